@@ -194,10 +194,12 @@ BENCHMARK(BM_ReadableTextsAgainstTheirStrokes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Arguments: 1 vertex marks shown, 0 hidden; threads as Paint takes them.
-void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
+// Paints `figures` and a drawing of kFigures lines at zoom all in turns,
+// with vertex marks shown (first argument 1) or hidden (0) and threads as
+// Paint takes them (second argument): the median of the ratios of the two
+// paints' times.
+double ZoomAllPaintPerLine(benchmark::State& state, Scene& figures) {
   const int threads = static_cast<int>(state.range(1));
-  Scene& figures = Figures();
   static std::unique_ptr<Scene> lines = [] {
     auto s = std::make_unique<Scene>();
     AddLines(*s);
@@ -214,19 +216,44 @@ void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
     const double f = PaintSeconds(figures, image, nullptr, threads);
     const double l = PaintSeconds(*lines, image, nullptr, threads);
     state.SetIterationTime(f);
-    // Both drawings hold kFigures figures.
     ratios.push_back(f / l);
   }
-  figures.View(1);
-  state.counters["figure_paint_per_line"] = bench::Median(ratios);
+  return bench::Median(ratios);
 }
-BENCHMARK(BM_ZoomAllFiguresAgainstLines)
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(7);
+
+// The rows of the zoom-all benchmarks: marks shown and hidden, on one
+// thread and in bands.
+void ZoomAllRows(benchmark::internal::Benchmark* b) {
+  b->Args({1, 1})
+      ->Args({0, 1})
+      ->Args({1, 0})
+      ->Args({0, 0})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(7);
+}
+
+// Both drawings hold kFigures figures.
+void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
+  Scene& figures = Figures();
+  state.counters["figure_paint_per_line"] = ZoomAllPaintPerLine(state, figures);
+  figures.View(1);
+}
+BENCHMARK(BM_ZoomAllFiguresAgainstLines)->Apply(ZoomAllRows);
+
+// The polylines of the mixed drawing alone, as many of them as the lines:
+// polyline_paint_per_line.
+void BM_ZoomAllPolylinesAgainstLines(benchmark::State& state) {
+  static std::unique_ptr<Scene> polylines = [] {
+    auto s = std::make_unique<Scene>();
+    s->doc.InitDrawingData(kFigures * 6 + 1000);
+    bench::TextsAndPolylines mix{kWidth, kHeight, 25, {6, 9, 12, 18}, 182};
+    mix.texts = false;
+    bench::AddTextsAndPolylines(s->doc, 2 * kFigures, mix);
+    return s;
+  }();
+  state.counters["polyline_paint_per_line"] = ZoomAllPaintPerLine(state, *polylines);
+}
+BENCHMARK(BM_ZoomAllPolylinesAgainstLines)->Apply(ZoomAllRows);
 
 }  // namespace

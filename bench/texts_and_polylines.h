@@ -15,6 +15,8 @@ struct TextsAndPolylines {
   double side = 0;                  // each polyline side reaches this far each way
   std::array<double, 4> heights{};  // the texts' heights, taken in turns
   unsigned seed = 0;
+  // Without the texts the polylines are the same ones, of as many figures.
+  bool texts = true;
 };
 
 inline void AddTextsAndPolylines(document::COrvaneDoc& doc, int figures,
@@ -30,6 +32,7 @@ inline void AddTextsAndPolylines(document::COrvaneDoc& doc, int figures,
     doc.current_attributes().color = static_cast<std::uint8_t>(1 + i % 8);
     if (i % 2 == 0) {
       const double tx = x(rng), ty = y(rng);
+      if (!mix.texts) continue;
       const int at = doc.AddText(strings[(i / 2) % 4], tx, ty, 0);
       geometry::PrimitiveRecord* t = doc.RecordAt(at);
       const double h = mix.heights[(i / 8) % 4];

@@ -1,6 +1,7 @@
 #include "view/canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -16,6 +17,26 @@ bool RgbImage::Allocate(int w, int h) {
   width = w;
   height = h;
   return true;
+}
+
+void Canvas::Polyline(const PixelPoint* points, int count) {
+  if (count <= 0) return;
+  MoveTo(points[0].x, points[0].y);
+  // A stroke from a pixel to itself lights nothing (LineTo leaves out its
+  // end pixel) and leaves the pen where it stands.
+  for (int i = 1; i < count; ++i)
+    if (!(points[i] == points[i - 1])) LineTo(points[i].x, points[i].y);
+}
+
+void Canvas::FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color) {
+  // Squares beyond the int range are cut to it.
+  auto at = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+  };
+  for (int i = 0; i < count; ++i) {
+    const long long x = centres[i].x, y = centres[i].y;
+    FillRect({at(x - reach), at(y - reach), at(x + reach + 1), at(y + reach + 1)}, color);
+  }
 }
 
 void RgbImage::Fill(ColorValue color) {

@@ -794,7 +794,7 @@ bool PaintPass::Poll(CancelSource* cancel, int records) {
 bool PaintPass::DrawOne(int index, int count) {
   const geometry::PrimitiveRecord& r = doc_.records()[index];
   if (!geometry::IsLive(r) || !Complete(r, count)) return false;
-  const bool printer = canvas_.IsPrinter();
+  const bool printer = printer_;
   if (!printer && s_.HighLight && (r.flag() & geometry::kFlagSelected)) return false;
   const KindFlags& k = painter_.kinds;
   const bool solid = IsSolidPrimitive(&r), flat = IsFlatPrimitive(&r);
@@ -802,7 +802,8 @@ bool PaintPass::DrawOne(int index, int count) {
   if (flat && !k.view2d) return false;
   int mode = kModeNormal;
   if (!printer) {
-    if (Locked(doc_, r.layer()) || (flat && k.edit2d == 0) || (solid && k.edit3d == 0))
+    if ((FlagsOfLayer(r.layer()) & document::layer_entry::kLocked) || (flat && k.edit2d == 0) ||
+        (solid && k.edit3d == 0))
       mode = kModeLocked;
   }
   if (bands_ && !PaintedByItself(r.type())) {
@@ -953,6 +954,9 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     StartBands();
   }
 
+  printer_ = printer;
+  static_assert(document::kAttributeTableSize == 256);
+  for (int layer = 0; layer < 256; ++layer) layer_flags_[layer] = LayerFlags(doc_, layer);
   const geometry::PrimitiveRecord* records = doc_.records();
   const int used = doc_.used_count();
   int drawn = 0;
@@ -972,9 +976,10 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       // The next index without waiting for this record's count to arrive.
       index_ = geometry::NextRecordIndex(index_, r);
       const int own_layer = r.layer();
-      if (layer >= 0 ? own_layer != layer : (own_layer < 256 && Hidden(doc_, own_layer)))
+      const std::uint8_t flags = FlagsOfLayer(own_layer);
+      if (layer >= 0 ? own_layer != layer : (flags & document::layer_entry::kHidden) != 0)
         continue;
-      if (layer < 0 && skip_locked && own_layer < 256 && Locked(doc_, own_layer)) continue;
+      if (layer < 0 && skip_locked && (flags & document::layer_entry::kLocked)) continue;
       if (DrawOne(at, count)) {
         drawn += count;
         if (Poll(cancel, count)) {

@@ -4,6 +4,7 @@
 // be stopped early by the user.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -111,6 +112,12 @@ class PaintPass {
   int index_ = 0;
   int counter_ = 0;
   bool in_use_[256] = {};
+  // Taken once a figure: whether the canvas is a printer, and the flags
+  // of the layers of the layer table as they were when Run was called (a
+  // pass runs in slices, between which the layers may change).
+  bool printer_ = false;
+  std::uint8_t layer_flags_[256] = {};
+  std::uint8_t FlagsOfLayer(int layer) const { return layer < 256 ? layer_flags_[layer] : 0; }
   PenDescription saved_pen_;
   BrushDescription saved_brush_;
   int saved_rop_ = 13;

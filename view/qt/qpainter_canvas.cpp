@@ -102,6 +102,39 @@ void BresenhamClipped(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0,
   }
 }
 
+// One raster operation on a 32-bit pixel, or (`on` false) none, chosen
+// without a branch: the chain of strokes of a figure seen whole is mostly
+// steps of one pixel or none, as they come.
+template <int kRop>
+inline void ApplyIf(quint32* p, quint32 pixel, bool on) {
+  const quint32 mask = 0u - static_cast<quint32>(on);
+  if constexpr (kRop == 7) *p = (*p ^ (pixel & mask)) | (0xFF000000u & mask);
+  else if constexpr (kRop == 15) *p |= pixel & mask;
+  else *p = (*p & ~mask) | (pixel & mask);
+}
+
+// Fills the squares of side kSide about `centres` that lie wholly within
+// the columns [0, width) and the rows [top, bottom); the others go to
+// `cut`.
+template <int kRop, int kSide, typename Cut>
+void FillSquaresInside(uchar* bits, qsizetype bpl, quint32 pixel, const PixelPoint* centres,
+                       int count, int side, int width, int top, int bottom, Cut cut) {
+  const int n = kSide > 0 ? kSide : side, reach = (n - 1) / 2;
+  for (int i = 0; i < count; ++i) {
+    const long long left = static_cast<long long>(centres[i].x) - reach;
+    const long long first = static_cast<long long>(centres[i].y) - reach;
+    if (left < 0 || left > width - n || first < top || first > bottom - n) {
+      cut(centres[i]);
+      continue;
+    }
+    uchar* row = bits + first * bpl;
+    for (int y = 0; y < n; ++y, row += bpl) {
+      quint32* p = reinterpret_cast<quint32*>(row) + left;
+      for (int x = 0; x < n; ++x) Apply<kRop>(p + x, pixel);
+    }
+  }
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage* image, bool printer)
@@ -601,6 +634,74 @@ void QPainterCanvas::LineTo(int x, int y) {
   }
   cx_ = x;
   cy_ = y;
+}
+
+void QPainterCanvas::Polyline(const PixelPoint* points, int count) {
+  if (!fast_ || count <= 0) {
+    Canvas::Polyline(points, count);
+    return;
+  }
+  // Strokes queued under an earlier pen lie beneath these.
+  if (!lines_.empty() || !points_.empty()) Flush();
+  cx_ = points[0].x;
+  cy_ = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    const int x = points[i].x, y = points[i].y;
+    const long long dx = static_cast<long long>(x) - cx_, dy = static_cast<long long>(y) - cy_;
+    if (static_cast<unsigned long long>(dx + 1) <= 2 && static_cast<unsigned long long>(dy + 1) <= 2) {
+      // A step of one pixel lights its start pixel alone where that is the
+      // image's and the band's, as LineTo's walk would; a step of none
+      // lights nothing.
+      if (static_cast<unsigned>(cx_) < static_cast<unsigned>(image_width_) &&
+          static_cast<unsigned>(cy_ - band_top_) < static_cast<unsigned>(band_bottom_ - band_top_)) {
+        quint32* p = reinterpret_cast<quint32*>(bits_ + cy_ * bytes_per_line_) + cx_;
+        const bool step = (dx | dy) != 0;
+        switch (rop_) {
+          case 7: ApplyIf<7>(p, pen_pixel_, step); break;
+          case 15: ApplyIf<15>(p, pen_pixel_, step); break;
+          default: ApplyIf<13>(p, pen_pixel_, step); break;
+        }
+      }
+    } else {
+      FastLine(cx_, cy_, x, y);
+    }
+    cx_ = x;
+    cy_ = y;
+  }
+}
+
+void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach,
+                                 ColorValue color) {
+  constexpr int kMaxReach = 1 << 12;
+  if (bits_ == nullptr || !(rop_ == 13 || rop_ == 15) || reach < 0 || reach > kMaxReach) {
+    Canvas::FillSquares(centres, count, reach, color);
+    return;
+  }
+  // As FillRect: only the strokes queued before go first.
+  if (!lines_.empty() || !points_.empty()) DrawQueuedStrokes();
+  const quint32 pixel = OpaquePixel(color);
+  const int side = 2 * reach + 1;
+  auto cut = [&](PixelPoint p) { Canvas::FillSquares(&p, 1, reach, color); };
+  // The marks' usual sizes with rows of a known length.
+  auto fill = [&](auto rop) {
+    constexpr int kRop = decltype(rop)::value;
+    switch (side) {
+      case 3:
+        FillSquaresInside<kRop, 3>(bits_, bytes_per_line_, pixel, centres, count, side,
+                                   image_width_, band_top_, band_bottom_, cut);
+        break;
+      case 5:
+        FillSquaresInside<kRop, 5>(bits_, bytes_per_line_, pixel, centres, count, side,
+                                   image_width_, band_top_, band_bottom_, cut);
+        break;
+      default:
+        FillSquaresInside<kRop, 0>(bits_, bytes_per_line_, pixel, centres, count, side,
+                                   image_width_, band_top_, band_bottom_, cut);
+        break;
+    }
+  };
+  if (rop_ == 15) fill(std::integral_constant<int, 15>{});
+  else fill(std::integral_constant<int, 13>{});
 }
 
 bool QPainterCanvas::Ellipse(int l, int t, int r, int b) {

@@ -2,6 +2,7 @@
 // marks, and the curves of control polygons drawn on the fly.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/angles.h"
 #include "geometry/bounds.h"
@@ -35,6 +36,37 @@ void ForEachMember(const PrimitiveRecord* poly, int n, Visit visit) {
     i += std::max<int>(m->nrec(), 1);
   }
 }
+
+// The pixels of the points of a box in the view's plane, as WorldToScreen
+// gives them, when every one of them is well within the int range: then
+// WorldToScreen never saturates, and its steps alone are taken.
+class BoxPixels {
+ public:
+  BoxPixels(const ViewTransform& t, const double box[4])
+      : x0_(t.m_WinXMin), y1_(t.m_WinYMax), sx_(t.m_ScaleX), sy_(t.m_ScaleY) {
+    // The steps are monotonic in each coordinate: the box's corners bound
+    // what its points give.
+    constexpr double kLimit = 1 << 30;
+    auto small = [&](double v) { return std::fabs(v) < kLimit; };
+    plain_ = small((box[0] - x0_) * sx_) && small((box[2] - x0_) * sx_) &&
+             small((y1_ - box[1]) * sy_) && small((y1_ - box[3]) * sy_) &&
+             small(t.m_ScrLeft) && small(t.m_ScrTop);
+    if (plain_) {
+      left_ = static_cast<int>(t.m_ScrLeft);
+      top_ = static_cast<int>(t.m_ScrTop);
+    }
+  }
+  bool plain() const { return plain_; }
+  // A point of the box, when plain().
+  PixelPoint operator()(double x, double y) const {
+    return {static_cast<int>((x - x0_) * sx_) + left_, static_cast<int>((y1_ - y) * sy_) + top_};
+  }
+
+ private:
+  double x0_, y1_, sx_, sy_;
+  int left_ = 0, top_ = 0;
+  bool plain_ = false;
+};
 
 }  // namespace
 
@@ -106,7 +138,16 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
       // The polyline's own pen, when the pass keeps it, is the one a member
       // of the polyline's attributes selects.
       const bool kept = s.path == Path::kPlainPen && !s.restore_pen && !s.reset_ends;
-      DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr);
+      const BoxPixels pixels(t, box);
+      if (pixels.plain())
+        DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr, pixels);
+      else
+        DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr,
+                          [&t](double x, double y) {
+                            PixelPoint p;
+                            t.WorldToScreen(x, y, &p.x, &p.y, 0);
+                            return p;
+                          });
     } else {
       for (int i = 1; i < n;) {
         DrawPrimitive(c, r + i, n - i, a);
@@ -118,20 +159,22 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   return 0;
 }
 
+template <typename Pixel>
 void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n,
                                          const DrawArgs& a, const PrimitiveRecord* pen_of,
-                                         VertexPixels* vertices) {
-  const ViewTransform& t = *t_;
-  auto pixel = [&t](double x, double y) {
-    PixelPoint p;
-    t.WorldToScreen(x, y, &p.x, &p.y, 0);
-    return p;
-  };
+                                         VertexPixels* vertices, const Pixel& pixel) {
   if (vertices != nullptr) vertices->known = true;
-  // Where the canvas's pen stands (`placed`: known), and where drawing
-  // each member from its own start would have left it.
-  PixelPoint pen{}, left_at{};
-  bool placed = false, moved = false;
+  // The members drawn in the canvas's pen since it was last chosen, as one
+  // chain of strokes from the first point through each other in turn: the
+  // canvas draws it in one call. A member that starts away from where the
+  // chain ends starts a chain of its own.
+  constexpr int kChain = 64;
+  PixelPoint chain[kChain];
+  int links = 0;
+  auto draw_chain = [&] {
+    if (links > 1) c.Polyline(chain, links);
+    links = 0;
+  };
   // `pen_of`: the record whose pen the canvas holds, set up by that record
   // alone in the pass's own pens; a member of the same colour, line type
   // and width would select the same pen again, which changes nothing.
@@ -145,8 +188,7 @@ void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, in
     if (m->type() != geometry::OBJ_LINE) {
       // Drawn by its own painter, from where the members before it left
       // the pen; what it selects is not known here.
-      if (moved) c.MoveTo(left_at.x, left_at.y);
-      moved = placed = false;
+      draw_chain();
       pen_of = nullptr;
       if (vertices != nullptr) vertices->known = false;
       DrawPrimitive(c, m, n - at, a);
@@ -173,35 +215,31 @@ void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, in
     Stroke stroke;
     if (pen_of == nullptr || m->color() != pen_of->color() || m->ltype() != pen_of->ltype() ||
         m->width() != pen_of->width()) {
+      // The strokes before were drawn in the pen the canvas holds now.
+      draw_chain();
       stroke = ResolveStroke(c, m, a, false);
-      if (stroke.path == Path::kSkip) {
-        pen_of = nullptr;
-        continue;
-      }
       pen_of = nullptr;
+      if (stroke.path == Path::kSkip) continue;
     } else {
       stroke.path = Path::kPlainPen;
     }
     if (stroke.path == Path::kTrueWidth || stroke.path == Path::kThinPattern) {
-      if (moved) c.MoveTo(left_at.x, left_at.y);
-      moved = placed = false;
+      draw_chain();
       DrawPatternSegment(c, x1, y1, x2, y2, StrokePattern(m, a));
-    } else if (p1 == p2) {
-      // LineTo leaves out its end pixel: a stroke from a pixel to itself
-      // lights nothing and only moves the pen.
-      left_at = p2;
-      moved = !placed || !(pen == p2);
     } else {
-      if (!placed || !(pen == p1)) c.MoveTo(p1.x, p1.y);
-      c.LineTo(p2.x, p2.y);
-      pen = left_at = p2;
-      placed = true;
-      moved = false;
+      // A full chain goes on in a new one from its last point.
+      if (links == kChain || (links > 0 && !(chain[links - 1] == p1))) draw_chain();
+      if (links == 0) chain[links++] = p1;
+      chain[links++] = p2;
     }
-    if (stroke.restore_pen || stroke.reset_ends) FinishStroke(c, stroke);
-    else if (stroke.path == Path::kPlainPen) pen_of = m;
+    if (stroke.restore_pen || stroke.reset_ends) {
+      draw_chain();
+      FinishStroke(c, stroke);
+    } else if (stroke.path == Path::kPlainPen) {
+      pen_of = m;
+    }
   }
-  if (moved) c.MoveTo(left_at.x, left_at.y);
+  draw_chain();
 }
 
 void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int available, int mode,
@@ -278,11 +316,33 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
   // Nothing else is drawn between a polyline's marks, all of one colour,
   // and a square copied or merged onto itself changes no pixel: a square
-  // already filled on a pixel (a member's end is mostly the next one's
-  // start; seen whole, a polyline's vertices share few pixels) is not
-  // filled again.
+  // on a pixel among those the last few squares were filled on (seen
+  // whole, a polyline's vertices share few pixels; a member's start is
+  // mostly the last one's end) is not filled again.
   MarkedPixels marked;
+  if (vertices != nullptr && vertices->known && c.IsRaster()) {
+    // Into pixels, all in one call, a pixel left out only where it repeats
+    // the one before: filled twice it is the same. Whether it repeats comes
+    // as it comes, and is counted in rather than branched on.
+    PixelPoint centres[VertexPixels::kKept];
+    int count = 0;
+    bool any = false;
+    std::uint64_t last = 0;
+    for (int i = 0; i < vertices->count; ++i) {
+      const PixelPoint p = vertices->pixels[i];
+      const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32 |
+                                static_cast<std::uint32_t>(p.y);
+      const bool seen = vertices->seen[i];
+      centres[count] = p;
+      count += seen & (!any | (key != last));
+      last ^= (key ^ last) & (std::uint64_t{0} - seen);
+      any |= seen;
+    }
+    c.FillSquares(centres, count, s_->PolylineBoxSize, brush.color);
+    return;
+  }
   if (vertices != nullptr && vertices->known) {
+    // A picture of its drawing calls gets the squares one by one.
     const int s = s_->PolylineBoxSize;
     for (int i = 0; i < vertices->count; ++i) {
       const PixelPoint p = vertices->pixels[i];

@@ -278,9 +278,11 @@ class alignas(64) PrimitivePainter {
   // DrawLinePrimitive draws it, the others by their own painters. `pen_of`
   // (may be null): a record whose stroke alone set the canvas's pen, from
   // the pass's own pens. The members' ends' pixels into `vertices` (may be
-  // null).
+  // null); `pixel` gives the pixel of a point of the view's plane.
+  template <typename Pixel>
   void DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a,
-                         const PrimitiveRecord* pen_of, VertexPixels* vertices);
+                         const PrimitiveRecord* pen_of, VertexPixels* vertices,
+                         const Pixel& pixel);
   // The marks of a polyline's vertices, at `vertices` when they are known.
   void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
                                std::uint32_t color_arg, const VertexPixels* vertices = nullptr);

@@ -131,6 +131,60 @@ TEST_F(Pass, HiddenLockedAndDeadPrimitives) {
   EXPECT_EQ(canvas.calls[3].pen.color, MakePaletteColor(app.settings.LockColor));
 }
 
+// A pass runs in slices, and the layers may change between them: each
+// slice paints by the layers as they are when it starts, whether they were
+// hidden or locked, shown or unlocked, in the slice before.
+TEST_F(Pass, LayersChangedBetweenSlicesCountFromTheNextSlice) {
+  for (int layer = 1; layer <= 12; ++layer) AddLineOnLayer(layer);
+  app.settings.bFillPoly = 0;
+  std::uint8_t* flags[13];
+  for (int layer = 1; layer <= 12; ++layer)
+    flags[layer] = &doc.layer_table()[layer].bytes[document::layer_entry::kFlags];
+  *flags[9] |= document::layer_entry::kHidden;
+  *flags[11] |= document::layer_entry::kLocked;
+  PaintPass pass(*painter, doc, canvas);
+  // Slices of about four lines.
+  ASSERT_EQ(pass.Run(nullptr, 4), PaintPass::State::kRunning);
+  *flags[6] |= document::layer_entry::kHidden;
+  *flags[7] |= document::layer_entry::kLocked;
+  *flags[9] &= static_cast<std::uint8_t>(~document::layer_entry::kHidden);
+  *flags[11] &= static_cast<std::uint8_t>(~document::layer_entry::kLocked);
+  while (pass.Run(nullptr, 4) == PaintPass::State::kRunning) {
+  }
+  EXPECT_EQ(LineRows(), (std::vector<int>{10, 20, 30, 40, 50, 70, 80, 90, 100, 110, 120}));
+  for (const auto& call : canvas.calls) {
+    if (call.name != "MoveTo") continue;
+    const int row = 400 - call.args[1];
+    EXPECT_EQ(call.pen.color == MakePaletteColor(app.settings.LockColor), row == 70) << row;
+  }
+}
+
+// A canvas that keeps its drawing calls (a picture of them, as a copied
+// drawing is) gets a polyline's vertex marks as one square a pixel, a
+// pixel it comes back to included: a closed polyline, and one whose
+// vertices go back and forth.
+TEST_F(Pass, VertexMarksAreOneSquareAPixelOnACanvasOfCalls) {
+  app.settings.bFillPoly = 0;
+  app.settings.PolylineBoxDraw = 1;
+  struct Case {
+    std::vector<double> xs, ys;
+    int squares;
+  } cases[] = {
+      {{100.5, 140.5, 140.5, 100.5, 100.5}, {100.5, 100.5, 140.5, 140.5, 100.5}, 4},
+      {{200.5, 230.5, 200.5, 260.5, 230.5}, {300.5, 300.5, 300.5, 310.5, 300.5}, 3},
+  };
+  for (const Case& c : cases) {
+    doc.InitDrawingData(100);
+    geometry::PrimitiveRecord buffer[8];
+    const int n = doc.MakePolyline(buffer, static_cast<int>(c.xs.size()), c.xs.data(),
+                                   c.ys.data(), 0, 0, 0, 0, 0);
+    doc.AddPrimitive(n, buffer);
+    canvas.calls.clear();
+    RunPass();
+    EXPECT_EQ(canvas.Count("FillRect"), c.squares) << c.xs[0];
+  }
+}
+
 TEST_F(Pass, LockedLayersOffThePrinterOnlyWhenTheDrawingSaysSo) {
   AddLineOnLayer(1);
   AddLineOnLayer(2);  // locked

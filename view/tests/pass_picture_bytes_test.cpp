@@ -477,13 +477,14 @@ class PassPictureBytes : public ViewFixture {
   // pixels on a dark grey ground, on which merged colours still show, on
   // each of `threads`, to be the picture `expected` with more than
   // `more_than` pixels drawn.
+  // The view's screen rectangle starts at `corner` of the image.
   void ExpectPictureOnThreads(std::initializer_list<int> threads, int width, int height, int rop,
                               double x0, double y0, double x1, double y1, int more_than,
-                              std::uint64_t expected) {
+                              std::uint64_t expected, PixelPoint corner = {0, 0}) {
     for (int t : threads) {
       SCOPED_TRACE(t);
       constexpr QRgb kGround = 0xff202830u;
-      ExpectPicture(PaintWindow(width, height, kGround, rop, x0, y0, x1, y1, t), kGround,
+      ExpectPicture(PaintWindow(width, height, kGround, rop, x0, y0, x1, y1, t, corner), kGround,
                     more_than, expected);
     }
   }
@@ -493,8 +494,8 @@ class PassPictureBytes : public ViewFixture {
   std::uint16_t pen_width_mm = 0;
 
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
-                     double x1, double y1, int threads) {
-    transform.SetScreenRect(0, 0, width, height);
+                     double x1, double y1, int threads, PixelPoint corner = {0, 0}) {
+    transform.SetScreenRect(corner.x, corner.y, corner.x + width, corner.y + height);
     transform.SetWorldWindow(x0, y0, x1, y1, 0);
     DeleteColorPens();
     app.CreateColorPens();
@@ -697,6 +698,10 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
       {"no marks", 640, 400, 13, 0, 0, 2, 0, 0, 0, 25600, 16000, 0x9d4f5a8f599ee1d4ull},
       {"big marks, merged", 640, 400, 13, 1, 1, 4, 0, 0, 0, 25600, 16000, 0x815ed518a8fae63bull},
       {"huge marks", 640, 400, 13, 0, 1, 9, 0, 0, 0, 25600, 16000, 0xcc62890818198e80ull},
+      {"one-pixel marks", 640, 400, 13, 0, 1, 0, 0, 0, 0, 25600, 16000, 0xd10fbb14d99b1d3bull},
+      {"small marks, merged", 640, 400, 13, 1, 1, 1, 0, 0, 0, 25600, 16000, 0x1d64d068859441a6ull},
+      {"marks of a size under 0", 640, 400, 13, 0, 1, -1, 0, 0, 0, 25600, 16000, 0x9d4f5a8f599ee1d4ull},
+      {"small marks, zoomed in", 640, 400, 13, 0, 1, 1, 0, 0, 0, 2560, 1600, 0xc295a90a9b199e68ull},
       {"XOR", 640, 400, 7, 0, 1, 2, 0, 0, 0, 25600, 16000, 0xb7fa45da318d5804ull},
       {"dash patterns", 640, 400, 13, 0, 1, 2, 1, 0, 0, 25600, 16000, 0x576ad1bcd03e9bc5ull},
       // Seen whole, every width is under a pixel.
@@ -719,6 +724,22 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
   }
   transform.m_bDrafter = 0;
   transform.SetDraftAngle(0);
+  app.settings.bDrawOR = 0;
+  app.settings.PolylineBoxDraw = 1;
+  app.settings.PolylineBoxSize = 2;
+  app.settings.bDrawPrintLineType = 0;
+  app.settings.bDrawPrintLineWidth = 0;
+  // The view's screen rectangle off the image's corner, either way: every
+  // pixel of a view's picture lies off its plane's by the corner.
+  struct Offset {
+    PixelPoint corner;
+    std::uint64_t picture;
+  };
+  const Offset offsets[] = {{{7, 5}, 0xe5230397dc302d68ull}, {{-13, -3}, 0xfd50eec9fd2a1913ull}};
+  for (const Offset& o : offsets) {
+    SCOPED_TRACE(o.corner.x);
+    ExpectPictureOnThreads({1, 5}, 640, 400, 13, 0, 0, 25600, 16000, 1000, o.picture, o.corner);
+  }
 }
 
 }  // namespace

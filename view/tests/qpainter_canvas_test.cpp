@@ -5,6 +5,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPdfWriter>
 
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -259,6 +261,112 @@ TEST(QPainterCanvas, FilledRectanglesChangeOnlyTheImagesPixelsTheyCover) {
                                 py >= band.top && py < band.bottom;
             EXPECT_EQ(image.pixel(px, py) != 0xff102030u, inside) << "at " << px << "," << py;
           }
+      }
+    }
+  }
+}
+
+// A chain of strokes drawn in one call lights what its strokes drawn one by
+// one light and leaves the pen where they leave it: steps of one pixel and
+// of none in every direction, longer strokes, chains over the image's
+// corners, through it from outside and far away, in solid, dotted and wide
+// pens, copied, merged and XOR, whole and in a band.
+TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
+  constexpr int kW = 9, kH = 7;
+  const std::vector<std::vector<PixelPoint>> chains = {
+      {{3, 3}, {4, 3}, {4, 4}, {3, 5}, {3, 5}, {2, 4}, {2, 3}, {3, 2}, {4, 2}, {4, 2}, {5, 3}},
+      {{0, 1}, {0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, 0}, {1, 1}},
+      {{8, 5}, {8, 6}, {9, 6}, {9, 7}, {8, 7}, {7, 6}, {7, 6}},
+      {{0, 2}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 4}, {3, 5}, {4, 5}, {4, 4}},
+      {{2, 2}, {7, 5}, {1, 6}, {1, 6}, {8, 0}, {8, 1}},
+      {{-5, 3}, {12, 3}, {4, -8}, {4, 20}, {-1, 6}, {0, 6}},
+      {{-40000, 2}, {40000, 3}, {5, 5}, {6, 6}},
+      {{4, 4}},
+      {{3, 1}, {3, 1}, {3, 1}},
+  };
+  const PenDescription pens[] = {{true, 0, 0, Rgb(200, 100, 50)},
+                                 {true, 0, 1, Rgb(200, 100, 50)},
+                                 {true, 2, 0, Rgb(200, 100, 50)},
+                                 {true, 0, 3, Rgb(200, 100, 50)}};
+  struct Band {
+    int top, bottom;
+  } bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      for (const PenDescription& pen : pens) {
+        for (std::size_t k = 0; k < chains.size(); ++k) {
+          SCOPED_TRACE(::testing::Message() << "chain " << k << " rop " << rop << " pen style "
+                                            << pen.style << " width " << pen.width << " band "
+                                            << band.top);
+          const std::vector<PixelPoint>& chain = chains[k];
+          // The chain alone, and with one more stroke from where the pen
+          // was left.
+          auto paint = [&](bool in_one_call, bool stroke_after) {
+            QImage image(kW, kH, QImage::Format_RGB32);
+            image.fill(0xff102030u);
+            PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+              c.SetRop(rop);
+              c.SetPen(pen);
+              if (in_one_call) {
+                c.Polyline(chain.data(), static_cast<int>(chain.size()));
+              } else {
+                c.MoveTo(chain[0].x, chain[0].y);
+                for (std::size_t i = 1; i < chain.size(); ++i) c.LineTo(chain[i].x, chain[i].y);
+              }
+              if (stroke_after) c.LineTo(6, 1);
+            });
+            return image;
+          };
+          EXPECT_EQ(paint(true, false), paint(false, false));
+          EXPECT_EQ(paint(true, true), paint(false, true));
+        }
+      }
+    }
+  }
+}
+
+// Squares filled in one call light the pixels within their reach of their
+// centres, in the image and the band, and no others: centres inside, on
+// and over each edge, beside the image, far away and at the ends of the int
+// range, next to each other and on each other, of reaches from 0 to 9 and
+// below 0, copied and merged; in XOR a pixel two squares cover is lit no
+// more, as their rectangles filled one by one leave it.
+TEST(QPainterCanvas, SquaresLightThePixelsWithinTheirReach) {
+  constexpr int kW = 9, kH = 7;
+  const std::vector<PixelPoint> centres = {
+      {4, 3},      {5, 3},       {4, 3},       {0, 0},       {-1, 3},      {8, 6},
+      {9, 3},      {4, -2},      {4, 8},       {-3, -3},     {40000, 3},   {INT_MIN, 3},
+      {3, INT_MAX}, {INT_MAX, INT_MIN}, {2, 5}};
+  struct Band {
+    int top, bottom;
+  } bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      for (int reach : {0, 1, 2, 3, 9, -1}) {
+        // Each centre alone, and all of them in one call.
+        for (std::size_t k = 0; k <= centres.size(); ++k) {
+          const bool all = k == centres.size();
+          SCOPED_TRACE(::testing::Message() << "centre " << k << " reach " << reach << " rop "
+                                            << rop << " band " << band.top);
+          const PixelPoint* first = all ? centres.data() : &centres[k];
+          const int count = all ? static_cast<int>(centres.size()) : 1;
+          QImage image(kW, kH, QImage::Format_RGB32);
+          image.fill(0xff102030u);
+          PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+            c.SetRop(rop);
+            c.FillSquares(first, count, reach, Rgb(200, 100, 50));
+          });
+          for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px) {
+              int covering = 0;
+              for (int i = 0; i < count; ++i)
+                covering += std::llabs(static_cast<long long>(first[i].x) - px) <= reach &&
+                            std::llabs(static_cast<long long>(first[i].y) - py) <= reach;
+              const bool lit = (rop == 7 ? covering % 2 == 1 : covering > 0) &&
+                               py >= band.top && py < band.bottom;
+              EXPECT_EQ(image.pixel(px, py) != 0xff102030u, lit) << "at " << px << "," << py;
+            }
+        }
       }
     }
   }
