@@ -13,11 +13,6 @@
 // the drawing stay under the build.
 #include <gtest/gtest.h>
 
-#include <QtCore/QEvent>
-#include <QtCore/QObject>
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -32,6 +27,7 @@
 #include "journeys/busy_scene.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
 #include "view/navigation/display_services.h"
 #include "view/qt/drawing_view.h"
 
@@ -48,36 +44,6 @@ bool IsBuildProgress(const QWidget* w) {
          title == QStringLiteral("隠面除去表示");
 }
 
-// Runs `steps` once, as soon as the build's progress window has shown: they
-// are posted when it shows and run at the build's first look at the events,
-// inside the build, which goes on only when they return.
-class WhenBuildShows : public QObject {
- public:
-  explicit WhenBuildShows(std::function<void(QWidget*)> steps) : steps_(std::move(steps)) {
-    qApp->installEventFilter(this);
-  }
-  ~WhenBuildShows() override { qApp->removeEventFilter(this); }
-  bool ran() const { return ran_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (steps_ && event->type() == QEvent::Show && w && w->isWindow() && IsBuildProgress(w)) {
-      QPointer<QWidget> shown(w);
-      QTimer::singleShot(0, this, [this, shown, steps = std::exchange(steps_, nullptr)] {
-        ran_ = true;
-        ASSERT_FALSE(shown.isNull()) << "the progress window went before the events were looked at";
-        steps(shown.data());
-      });
-    }
-    return false;
-  }
-
- private:
-  std::function<void(QWidget*)> steps_;
-  bool ran_ = false;
-};
-
 bool HiddenSurfacesShown(Journey& journey) {
   view::DrawingView* v = journey.view();
   return v && v->display3d_services &&
@@ -89,7 +55,7 @@ class HiddenSurfaceBusyJourney : public journeys::BusySceneJourney {
   HiddenSurfaceBusyJourney() : BusySceneJourney(QStringLiteral("hidden-surface-client")) {}
   // Types XWING, waits for the display to come on and for the progress
   // window to go.
-  void ShowHiddenSurfaces(const WhenBuildShows& during_build) {
+  void ShowHiddenSurfaces(const journeys::WhenWindowShows& during_build) {
     journey.TypeLine(QStringLiteral("XWING"));
     ASSERT_TRUE(journey.WaitUntil([&] { return during_build.ran() && HiddenSurfacesShown(journey); }, 200000))
         << "the hidden surfaces are not shown";
@@ -116,7 +82,7 @@ TEST_F(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved
   // made while the tree is built.
   std::vector<journeys::SceneLine> answered;
   bool shown_throughout = false;
-  WhenBuildShows during_build([&](QWidget* progress) {
+  journeys::WhenWindowShows during_build(IsBuildProgress, [&](QWidget* progress) {
     journeys::AddClientLinesWithRedraws(journey, client, opened.drawing, &answered);
     shown_throughout = progress->isVisible();
   });
@@ -136,7 +102,7 @@ TEST_F(HiddenSurfaceBusyJourney, CloseWhileTheDisplayIsBuiltIsRefusedAndTheDrawi
   // under it.
   QString refused;
   bool shown_throughout = false;
-  WhenBuildShows during_build([&](QWidget* progress) {
+  journeys::WhenWindowShows during_build(IsBuildProgress, [&](QWidget* progress) {
     refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("Close")));
     shown_throughout = progress->isVisible();
   });
