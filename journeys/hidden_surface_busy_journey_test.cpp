@@ -10,7 +10,8 @@
 // user's, each where it was drawn with the drawing's current layer and
 // colour, and nothing else. The client's Close of the unchanged drawing
 // while the tree is built is refused, as during a rendering: the view and
-// the drawing stay under the build.
+// the drawing stay under the build; so is its ask for a point picked by the
+// user, who could not answer it under the build's progress window.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QWidget>
@@ -112,6 +113,27 @@ TEST_F(HiddenSurfaceBusyJourney, CloseWhileTheDisplayIsBuiltIsRefusedAndTheDrawi
   EXPECT_TRUE(shown_throughout) << "the build ended under the call";
   ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
       << "Close took the scene's window";
+  SaveAndCompare({});
+}
+
+TEST_F(HiddenSurfaceBusyJourney, PickAskedWhileTheDisplayIsBuiltIsRefusedAndTheBuildEnds) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The build's progress window holds the main window while it shows: a
+  // pick waiting under it could never be answered there, and the build
+  // would wait on it for ever. The client is told the drawing is being
+  // rendered.
+  QString refused;
+  bool shown_throughout = false;
+  journeys::WhenWindowShows during_build(IsBuildProgress, [&](QWidget* progress) {
+    refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("GCIN"), {1500.5, 2000.25}));
+    shown_throughout = progress->isVisible();
+  });
+  ShowHiddenSurfaces(during_build);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "GCIN: " << refused.toStdString();
+  EXPECT_TRUE(shown_throughout) << "the build ended under the call";
   SaveAndCompare({});
 }
 
