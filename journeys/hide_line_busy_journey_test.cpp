@@ -40,36 +40,40 @@ using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
-// The scene opened by the client and turned south-west by the user, and
-// 隠線除去 chosen from the menu: its dialog shows, its OK not yet clicked.
-void ChooseHiddenLinesOnTheScene(Journey& journey, Client& client, journeys::OpenedScene* opened,
-                                 QStringList* windows_before) {
-  journeys::OpenBusyScene(journey, client, opened);
-  if (::testing::Test::HasFatalFailure()) return;
-  // The menu bar of a drawing comes with the frame's next idle pass after
-  // its window came forward; a user waits for it.
-  ASSERT_TRUE(journey.WaitUntil([&] {
-    for (QAction* menu : journey.frame().menuBar()->actions())
-      if (journeys::PlainText(menu->text()) == QStringLiteral("レンダリング")) return true;
-    return false;
-  })) << "the drawing's menu bar does not come";
-  // Hidden lines need a 3D view, typed into the drawing's window once the
-  // user has clicked it forward.
-  journeys::TurnSceneSouthWest(journey);
-  if (::testing::Test::HasFatalFailure()) return;
-  *windows_before = journeys::WindowTitlesInOpeningOrder(journey);
-  journey.Menu({QStringLiteral("表示"), QStringLiteral("隠線除去")});
-  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去"))) << "隠線除去 shows no dialog";
-}
-
-TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
+// The program started for another program, with the journey's own bus and
+// a client on it.
+class HideLineBusyJourney : public ::testing::Test {
+ protected:
+  // The scene opened by the client and turned south-west by the user, and
+  // 隠線除去 chosen from the menu: its dialog shows, its OK not yet clicked.
+  void ChooseHiddenLinesOnTheScene() {
+    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+    journeys::OpenBusyScene(journey, client, &opened);
+    if (HasFatalFailure()) return;
+    // The menu bar of a drawing comes with the frame's next idle pass after
+    // its window came forward; a user waits for it.
+    ASSERT_TRUE(journey.WaitUntil([&] {
+      for (QAction* menu : journey.frame().menuBar()->actions())
+        if (journeys::PlainText(menu->text()) == QStringLiteral("レンダリング")) return true;
+      return false;
+    })) << "the drawing's menu bar does not come";
+    // Hidden lines need a 3D view, typed into the drawing's window once the
+    // user has clicked it forward.
+    journeys::TurnSceneSouthWest(journey);
+    if (HasFatalFailure()) return;
+    windows_before = journeys::WindowTitlesInOpeningOrder(journey);
+    journey.Menu({QStringLiteral("表示"), QStringLiteral("隠線除去")});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去"))) << "隠線除去 shows no dialog";
+  }
   journeys::PrivateBus bus;
-  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-  Journey journey(std::chrono::seconds(280));
-  Client client(bus, QStringLiteral("hide-line-client"));
+  Journey journey{std::chrono::seconds(280)};
+  Client client{bus, QStringLiteral("hide-line-client")};
   journeys::OpenedScene opened;
   QStringList windows_before;
-  ChooseHiddenLinesOnTheScene(journey, client, &opened, &windows_before);
+};
+
+TEST_F(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
+  ChooseHiddenLinesOnTheScene();
   if (HasFatalFailure()) return;
   const std::filesystem::path& scene_file = opened.file;
   const QString& scene = opened.drawing;
@@ -117,14 +121,8 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
 // until the engine has ended, and the hidden-line drawing opens after it: a
 // client's Quit meanwhile (the scene has no change) is refused, the program
 // stays and the drawing opens.
-TEST(HideLineBusyJourney, QuitWhileItCalculatesIsRefusedAndTheDrawingOpens) {
-  journeys::PrivateBus bus;
-  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-  Journey journey(std::chrono::seconds(280));
-  Client client(bus, QStringLiteral("hide-line-quit-client"));
-  journeys::OpenedScene opened;
-  QStringList windows_before;
-  ChooseHiddenLinesOnTheScene(journey, client, &opened, &windows_before);
+TEST_F(HideLineBusyJourney, QuitWhileItCalculatesIsRefusedAndTheDrawingOpens) {
+  ChooseHiddenLinesOnTheScene();
   if (HasFatalFailure()) return;
 
   QString refused;
