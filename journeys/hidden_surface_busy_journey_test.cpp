@@ -10,14 +10,10 @@
 // user's, each where it was drawn with the drawing's current layer and
 // colour, and nothing else. The client's Close of the unchanged drawing
 // while the tree is built is refused, as during a rendering: the view and
-// the drawing stay under the build.
+// the drawing stay under the build; so is its ask for a point picked by the
+// user, who could not answer it under the build's progress window.
 #include <gtest/gtest.h>
 
-#include <QtCore/QEvent>
-#include <QtCore/QObject>
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -32,6 +28,7 @@
 #include "journeys/busy_scene.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
 #include "view/navigation/display_services.h"
 #include "view/qt/drawing_view.h"
 
@@ -48,36 +45,6 @@ bool IsBuildProgress(const QWidget* w) {
          title == QStringLiteral("隠面除去表示");
 }
 
-// Runs `steps` once, as soon as the build's progress window has shown: they
-// are posted when it shows and run at the build's first look at the events,
-// inside the build, which goes on only when they return.
-class WhenBuildShows : public QObject {
- public:
-  explicit WhenBuildShows(std::function<void(QWidget*)> steps) : steps_(std::move(steps)) {
-    qApp->installEventFilter(this);
-  }
-  ~WhenBuildShows() override { qApp->removeEventFilter(this); }
-  bool ran() const { return ran_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (steps_ && event->type() == QEvent::Show && w && w->isWindow() && IsBuildProgress(w)) {
-      QPointer<QWidget> shown(w);
-      QTimer::singleShot(0, this, [this, shown, steps = std::exchange(steps_, nullptr)] {
-        ran_ = true;
-        ASSERT_FALSE(shown.isNull()) << "the progress window went before the events were looked at";
-        steps(shown.data());
-      });
-    }
-    return false;
-  }
-
- private:
-  std::function<void(QWidget*)> steps_;
-  bool ran_ = false;
-};
-
 bool HiddenSurfacesShown(Journey& journey) {
   view::DrawingView* v = journey.view();
   return v && v->display3d_services &&
@@ -89,7 +56,7 @@ class HiddenSurfaceBusyJourney : public journeys::BusySceneJourney {
   HiddenSurfaceBusyJourney() : BusySceneJourney(QStringLiteral("hidden-surface-client")) {}
   // Types XWING, waits for the display to come on and for the progress
   // window to go.
-  void ShowHiddenSurfaces(const WhenBuildShows& during_build) {
+  void ShowHiddenSurfaces(const journeys::WhenWindowShows& during_build) {
     journey.TypeLine(QStringLiteral("XWING"));
     ASSERT_TRUE(journey.WaitUntil([&] { return during_build.ran() && HiddenSurfacesShown(journey); }, 200000))
         << "the hidden surfaces are not shown";
@@ -116,7 +83,7 @@ TEST_F(HiddenSurfaceBusyJourney, LinesAddedWhileTheDisplayIsBuiltAreKeptAndSaved
   // made while the tree is built.
   std::vector<journeys::SceneLine> answered;
   bool shown_throughout = false;
-  WhenBuildShows during_build([&](QWidget* progress) {
+  journeys::WhenWindowShows during_build(IsBuildProgress, [&](QWidget* progress) {
     journeys::AddClientLinesWithRedraws(journey, client, opened.drawing, &answered);
     shown_throughout = progress->isVisible();
   });
@@ -136,7 +103,7 @@ TEST_F(HiddenSurfaceBusyJourney, CloseWhileTheDisplayIsBuiltIsRefusedAndTheDrawi
   // under it.
   QString refused;
   bool shown_throughout = false;
-  WhenBuildShows during_build([&](QWidget* progress) {
+  journeys::WhenWindowShows during_build(IsBuildProgress, [&](QWidget* progress) {
     refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("Close")));
     shown_throughout = progress->isVisible();
   });
@@ -146,6 +113,27 @@ TEST_F(HiddenSurfaceBusyJourney, CloseWhileTheDisplayIsBuiltIsRefusedAndTheDrawi
   EXPECT_TRUE(shown_throughout) << "the build ended under the call";
   ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
       << "Close took the scene's window";
+  SaveAndCompare({});
+}
+
+TEST_F(HiddenSurfaceBusyJourney, PickAskedWhileTheDisplayIsBuiltIsRefusedAndTheBuildEnds) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The build's progress window holds the main window while it shows: a
+  // pick waiting under it could never be answered there, and the build
+  // would wait on it for ever. The client is told the drawing is being
+  // rendered.
+  QString refused;
+  bool shown_throughout = false;
+  journeys::WhenWindowShows during_build(IsBuildProgress, [&](QWidget* progress) {
+    refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("GCIN"), {1500.5, 2000.25}));
+    shown_throughout = progress->isVisible();
+  });
+  ShowHiddenSurfaces(during_build);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "GCIN: " << refused.toStdString();
+  EXPECT_TRUE(shown_throughout) << "the build ended under the call";
   SaveAndCompare({});
 }
 

@@ -11,8 +11,11 @@
 // and the independent reader's diff of the file against the one it was
 // opened from lists the client's lines and the user's, each where it was
 // drawn with the drawing's current layer and colour, and nothing else.
+// A client's Quit while the progress window shows is refused: the program
+// stays and the hidden-line drawing opens.
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtTest/QTest>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenuBar>
@@ -37,31 +40,44 @@ using journeys::Client;
 using journeys::ErrorOf;
 using journeys::Journey;
 
-TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
+// The program started for another program, with the journey's own bus and
+// a client on it.
+class HideLineBusyJourney : public ::testing::Test {
+ protected:
+  // The scene opened by the client and turned south-west by the user, and
+  // 隠線除去 chosen from the menu: its dialog shows, its OK not yet clicked.
+  void ChooseHiddenLinesOnTheScene() {
+    ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+    journeys::OpenBusyScene(journey, client, &opened);
+    if (HasFatalFailure()) return;
+    // The menu bar of a drawing comes with the frame's next idle pass after
+    // its window came forward; a user waits for it.
+    ASSERT_TRUE(journey.WaitUntil([&] {
+      for (QAction* menu : journey.frame().menuBar()->actions())
+        if (journeys::PlainText(menu->text()) == QStringLiteral("レンダリング")) return true;
+      return false;
+    })) << "the drawing's menu bar does not come";
+    // Hidden lines need a 3D view, typed into the drawing's window once the
+    // user has clicked it forward.
+    journeys::TurnSceneSouthWest(journey);
+    if (HasFatalFailure()) return;
+    windows_before = journeys::WindowTitlesInOpeningOrder(journey);
+    journey.Menu({QStringLiteral("表示"), QStringLiteral("隠線除去")});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去"))) << "隠線除去 shows no dialog";
+  }
   journeys::PrivateBus bus;
-  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
-  Journey journey(std::chrono::seconds(280));
-  Client client(bus, QStringLiteral("hide-line-client"));
+  Journey journey{std::chrono::seconds(280)};
+  Client client{bus, QStringLiteral("hide-line-client")};
   journeys::OpenedScene opened;
-  journeys::OpenBusyScene(journey, client, &opened);
+  QStringList windows_before;
+};
+
+TEST_F(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
+  ChooseHiddenLinesOnTheScene();
   if (HasFatalFailure()) return;
   const std::filesystem::path& scene_file = opened.file;
   const QString& scene = opened.drawing;
-  // The menu bar of a drawing comes with the frame's next idle pass after
-  // its window came forward; a user waits for it.
-  ASSERT_TRUE(journey.WaitUntil([&] {
-    for (QAction* menu : journey.frame().menuBar()->actions())
-      if (journeys::PlainText(menu->text()) == QStringLiteral("レンダリング")) return true;
-    return false;
-  })) << "the drawing's menu bar does not come";
-  // Hidden lines need a 3D view, typed into the drawing's window once the
-  // user has clicked it forward.
-  journeys::TurnSceneSouthWest(journey);
-  if (HasFatalFailure()) return;
-  const QStringList windows_before = journeys::WindowTitlesInOpeningOrder(journey);
 
-  journey.Menu({QStringLiteral("表示"), QStringLiteral("隠線除去")});
-  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("隠線除去"))) << "隠線除去 shows no dialog";
   // What the user and the client do once the progress window shows: this
   // runs inside the calculation's own wait, which goes on only when it
   // returns, so every call below is made while the calculation runs.
@@ -99,6 +115,33 @@ TEST(HideLineBusyJourney, LinesAddedWhileItCalculatesAreKeptAndSaved) {
   // Every face kept as it was; the client's lines and the user's added and
   // nothing else.
   journeys::ExpectOnlyLinesAdded(opened.before, scene_file, answered);
+}
+
+// The calculation's progress window holds the program in a loop of its own
+// until the engine has ended, and the hidden-line drawing opens after it: a
+// client's Quit meanwhile (the scene has no change) is refused, the program
+// stays and the drawing opens.
+TEST_F(HideLineBusyJourney, QuitWhileItCalculatesIsRefusedAndTheDrawingOpens) {
+  ChooseHiddenLinesOnTheScene();
+  if (HasFatalFailure()) return;
+
+  QString refused;
+  bool progress_shown = false, calculating_throughout = false;
+  journey.AnswerNextDialog([&](QWidget* progress) {
+    progress_shown = progress->windowTitle() == QStringLiteral("隠線処理計算中 ... ");
+    refused = ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit")));
+    calculating_throughout = progress->isVisible();
+  });
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows_before.size() + 1; },
+                                200000))
+      << "the hidden-line drawing does not open";
+  ASSERT_TRUE(journeys::CommandEnds(journey, 30000));
+  ASSERT_TRUE(progress_shown) << "no progress window showed";
+  EXPECT_TRUE(calculating_throughout) << "the calculation ended under the call";
+  EXPECT_TRUE(refused.contains(QStringLiteral("busy"))) << "Quit: " << refused.toStdString();
+  EXPECT_TRUE(journey.frame().isVisible()) << "the main window went";
+  EXPECT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr) << "the scene's window went";
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 // ticked and typed numbers of hours: every point of each line is in shadow
 // for that long, as the test counts the minutes from 8 to 16 hours whose
 // shadow covers it. 補助/日影チャート gives the hours each typed point lies in
-// that shadow.
+// that shadow. While the time shadows are calculated, another program's
+// Quit over a bus of the journey's own is refused: the calculation would
+// draw into a drawing the quit had closed.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
@@ -21,16 +23,20 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/sunshadow/sun_dialogs.h"
+#include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "journeys/automation_bus.h"
 #include "journeys/drawn_figures.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
 
 namespace {
 
@@ -245,6 +251,60 @@ TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
     }
     EXPECT_TRUE(found) << "no outline with the corners" << Listed(expected) << "\n" << added.Describe();
   }
+}
+
+// The calculation of equal-time lines runs beside the events with its
+// progress window shown, and draws the lines into the drawing once it has
+// ended. A client saves the drawing meanwhile (OK stored the conditions in
+// it), so no unsaved change holds the program, and quits: the Quit is
+// refused, the program stays, and the lines of each duration are drawn and
+// saved as without the calls.
+TEST(ShadowDiagramJourney, QuitWhileTheShadowsAreCalculatedIsRefusedAndTheLinesAreDrawn) {
+  journeys::PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::Client client(bus, QStringLiteral("shadow-client"));
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path file = journey.WriteDrawing("SUN.MPX", FillCuboid);
+  journey.StartForAutomation();
+  ASSERT_TRUE(client.connected());
+  const QString drawing = client.Open(journey, file);
+  ASSERT_FALSE(drawing.isEmpty());
+  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(file);
+  ASSERT_TRUE(before.read) << before.error;
+
+  OpenShadowDialog(journey, QStringLiteral("等時間日影図"));
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journeys::ClickControl(journey, sun::kFirstHours + 2);  // 2 hours
+  journeys::ClickControl(journey, sun::kFirstHours + 5);  // 4 hours
+  QString saved_by_client = QStringLiteral("not called"), refused;
+  bool calculating_throughout = false;
+  journeys::WhenWindowShows during_calculation(
+      [](const QWidget* w) { return w->windowTitle() == QStringLiteral("等時間日影 : ただいま計算中 ..."); },
+      [&](QWidget* progress) {
+        saved_by_client = journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("Save")));
+        refused = journeys::ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit")));
+        calculating_throughout = progress->isVisible();
+      });
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 60000)) << journey.running_command().toStdString();
+  ASSERT_TRUE(during_calculation.ran()) << "the progress window did not show";
+  EXPECT_TRUE(calculating_throughout) << "the calculation ended under the calls";
+  EXPECT_EQ(saved_by_client, QString()) << "Save while the shadows are calculated";
+  EXPECT_TRUE(refused.contains(QStringLiteral("busy"))) << "Quit: " << refused.toStdString();
+  ASSERT_TRUE(journey.frame().isVisible()) << "the main window went";
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_EQ(added.Strings(), (std::vector<std::string>{"2", "4"})) << added.Describe();
+  ASSERT_EQ(added.faces.size(), 2u) << added.Describe();
+  for (const journeys::SavedFace& face : added.faces) EXPECT_TRUE(face.closed) << added.Describe();
 }
 
 TEST(ShadowDiagramJourney, EqualTimeLinesBoundTheGroundInShadowThatLong) {

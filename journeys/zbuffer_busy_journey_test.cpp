@@ -10,7 +10,9 @@
 // with the drawing's current layer and colour, and nothing else. The
 // client's Close of the unchanged drawing while the picture is drawn is
 // refused, as during a rendering: the view and the drawing stay under it;
-// so is the client's Quit, which the picture could not let through.
+// so is the client's Quit, which the picture could not let through, and its
+// ask for a point picked by the user, who could not answer it under the
+// picture, which would then never end.
 #include <gtest/gtest.h>
 
 #include <QtCore/QObject>
@@ -158,5 +160,28 @@ TEST_F(ZBufferBusyJourney, QuitWhileTheZBufferPictureIsDrawnIsRefusedAndTheProgr
   EXPECT_TRUE(journey.frame().isVisible()) << "the main window went";
   ASSERT_NE(journeys::DrawingWindowTitled(journey, QStringLiteral("SCENE.MPX")), nullptr)
       << "Quit took the scene's window";
+  SaveAndCompare(journey, opened, {});
+}
+
+TEST_F(ZBufferBusyJourney, PickAskedWhileTheZBufferPictureIsDrawnIsRefusedAndThePictureEnds) {
+  OpenSceneSouthWest();
+  if (HasFatalFailure()) return;
+
+  // The picture takes the user's clicks and keys while it runs: a pick
+  // waiting under it could never be answered, and the picture would wait
+  // on it for ever. The client is told the drawing is being rendered.
+  QString refused;
+  bool drawing_throughout = false;
+  WhenDrawing during_picture([&] { return ZBufferPictureDrawing(journey); }, [&] {
+    refused = ErrorOf(client.Call(journey, opened.drawing, QStringLiteral("GCIN"), {1500.5, 2000.25}));
+    drawing_throughout = ZBufferPictureDrawing(journey);
+  });
+  journey.TypeLine(QStringLiteral("ZBUF"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return during_picture.ran() && !ZBufferPictureDrawing(journey); }, 200000))
+      << "the Z-buffer picture is not drawn";
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "GCIN: " << refused.toStdString();
+  EXPECT_TRUE(drawing_throughout) << "the picture ended under the call";
+  EXPECT_TRUE(ZBufferOn(journey));
+  EXPECT_NE(journey.prompt(), QStringLiteral("点を指示")) << "a pick is still asked for";
   SaveAndCompare(journey, opened, {});
 }

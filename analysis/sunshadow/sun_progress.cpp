@@ -87,7 +87,13 @@ int RunWithProgress(int mode, const std::function<int(const ShadowControl&)>& ca
   std::unique_ptr<ui::DialogView> window;
   if (show_window) window = ui::MakeDialogView(dialog);
   ui::CommandDialogFrame* frame = ui::CommandDialogHostFrame();
-  if (window) window->Show(true);
+  if (window) {
+    // Only the progress window takes the user's input while the worker
+    // calculates: the command draws into its drawing once it has ended, so
+    // the drawing must neither close nor change commands meanwhile.
+    ui::BlockProgramWhileShown(*window);
+    window->Show(true);
+  }
   if (frame) frame->EnableFrame(false);
 
   std::atomic<bool> cancel{false}, done{false};

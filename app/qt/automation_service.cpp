@@ -9,6 +9,7 @@
 #include <QtDBus/QDBusContext>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -97,6 +98,14 @@ bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
   }
   return false;
 }
+
+// A long operation's progress window (the shadow and hidden-line
+// calculations) or a dialog waiting for its answer holds the program in a
+// loop of its own, which lets calls in: the program cannot close or wait for
+// a pick under it. The client is told instead.
+bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+const QString kBusy = QStringLiteral("the program is busy with a long operation; try again when its window has closed");
 
 }  // namespace
 
@@ -244,6 +253,10 @@ bool AutomationService::Quit() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return false;
   }
+  if (ModalWindowOpen()) {
+    sendErrorReply(QDBusError::AccessDenied, kBusy);
+    return false;
+  }
   // Posted: the call returns before the program closes.
   QTimer::singleShot(0, this, &AutomationService::FinishQuit);
   return true;
@@ -371,6 +384,16 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
   setDelayedReply(true);
   QDBusMessage call = message();
   QTimer::singleShot(0, this, [this, call] {
+    // The pick waits in a loop of its own: under a picture drawn in one go,
+    // the build of a view's tree or a progress window, which take the
+    // user's clicks and keys themselves, nobody could answer it, and the
+    // work under it would never go on.
+    const bool rendering = PictureInWork(service_->frame(), nullptr);
+    if (rendering || ModalWindowOpen()) {
+      QDBusConnection::sessionBus().send(call.createErrorReply(
+          QDBusError::AccessDenied, rendering ? QStringLiteral("the drawing is being rendered") : kBusy));
+      return;
+    }
     command::InputRequest request;
     COrvaneApp* app = service_->app();
     bool picked = false;
