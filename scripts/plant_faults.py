@@ -142,11 +142,23 @@ def tests_matching(build, pattern):
     return tests
 
 
-def ninja_targets(build, programs):
-    # ninja knows each program by its path inside the build folder.
+def ninja_targets(build, tests):
+    # ninja knows each program by its path inside the build folder. ctest
+    # names no program that was never built: such a test is named after its
+    # target (less the suffix of the tests that run on an X server), which
+    # ninja is asked about.
     targets = set()
-    for program in programs:
+    for name, program in tests.items():
         if not program:
+            for suffix in ("_on_display", "_under_wm", ""):
+                if suffix and not name.endswith(suffix):
+                    continue
+                target = name[:len(name) - len(suffix)] if suffix else name
+                known = subprocess.run(["ninja", "-C", str(build), "-t", "query", target],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if known.returncode == 0:
+                    targets.add(target)
+                    break
             continue
         p = Path(program)
         try:
@@ -252,7 +264,7 @@ def main():
             if not tests:
                 results.append((fault["name"], "not tried", f"no test matches {pattern}"))
                 continue
-            targets = ninja_targets(build, tests.values())
+            targets = ninja_targets(build, tests)
             built.update(targets)
             log = work / f"{fault['name']}.build.log"
             if not args.no_baseline and pattern not in baseline_failed:

@@ -1081,7 +1081,7 @@ TEST(TextCodes, FontCodes) {
 // Texts read back from the drawing.
 struct TextOut {
   std::string text;
-  double x, y, width, angle;
+  double x, y, width, angle, slant;
   int alignment;
 };
 
@@ -1093,7 +1093,7 @@ class DxfTextTest : public DwgReaderTest {
     for (const PrimitiveRecord* r : Heads()) {
       if (r->type() != geometry::OBJ_TEXT) continue;
       texts.push_back({geometry::ReadTextString(r, r->nrec()), Get(r, tf::x), Get(r, tf::y),
-                       Get(r, tf::haba), Get(r, tf::kaiten), Get(r, tf::genten)});
+                       Get(r, tf::haba), Get(r, tf::kaiten), Get(r, tf::katamuki), Get(r, tf::genten)});
     }
     return texts;
   }
@@ -1138,7 +1138,8 @@ TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
     ASSERT_TRUE(doc.InitDrawingData());
     Set("nTextWidth", c.text_width);
     DxfText t = Tables();
-    t(0, "TEXT")(8, "0")(7, c.style)(10, 0.0)(20, 0.0)(30, 0.0)(40, 2.0)(41, 1.0)(50, 30.0)(1, c.text)(72, std::to_string(c.h72))(11, 40.0)(21, 0.0)(31, 0.0)(73, std::to_string(c.v73));
+    // Every text slanted by 12.5 degrees: the slant is kept whatever the justification.
+    t(0, "TEXT")(8, "0")(7, c.style)(10, 0.0)(20, 0.0)(30, 0.0)(40, 2.0)(41, 1.0)(50, 30.0)(51, 12.5)(1, c.text)(72, std::to_string(c.h72))(11, 40.0)(21, 0.0)(31, 0.0)(73, std::to_string(c.v73));
     t.End("ENDSEC");
     ASSERT_EQ(Import(t.str()), 1);
     const auto texts = Texts();
@@ -1148,6 +1149,7 @@ TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
     EXPECT_EQ(texts[0].y, c.y);
     EXPECT_NEAR(texts[0].width, c.width, 1e-12);
     EXPECT_EQ(texts[0].angle, c.angle == 0 ? 30 : c.angle);
+    EXPECT_EQ(texts[0].slant, 12.5);
     EXPECT_EQ(texts[0].alignment, c.alignment);
   }
 }
