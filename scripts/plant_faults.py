@@ -5,7 +5,8 @@ Each fault of the table (scripts/planted_faults.json) names a source file,
 an exact text that occurs once in it, the text put in its place, and the
 ctest -R pattern of the tests that reach the changed code. For each fault
 in turn the script changes the file, rebuilds the programs those tests run
-(found from ctest's own list of their commands), runs them and puts the
+(found from ctest's own list of their commands, or for a program never
+built from the test's name), runs them and puts the
 file back as it was, byte for byte, also when the build or a test fails,
 on Ctrl+C and on a kill: a copy of the file waits in the build folder
 until it is back, and the next run puts back whatever a killed run left.
