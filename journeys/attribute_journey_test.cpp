@@ -122,12 +122,12 @@ TEST(AttributeJourney, PropertySheetChangesThePickedLineWithOkOnly) {
 }
 
 // PROPERTY on a text drawn off the current attributes, ahead of a line and
-// an arc: a fractional height and a longer string typed on the text page
-// reach the text with OK, its string now one record longer; its place,
+// an arc: a fractional height, slant and line pitch and a longer string
+// typed on the text page reach the text with OK, its string now one record longer; its place,
 // angle and attributes stay, and so does every figure after it, although
 // their records move.
 TEST(AttributeJourney, PropertySheetChangesOnlyWhatTheTextPageGives) {
-  constexpr int kTextHeight = 1465, kTextString = 1007;
+  constexpr int kTextHeight = 1465, kTextSlant = 1468, kTextLinePitch = 1026, kTextString = 1007;
   const std::string longer(60, 'B');
   journeys::Journey journey(std::chrono::seconds(60));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -147,6 +147,9 @@ TEST(AttributeJourney, PropertySheetChangesOnlyWhatTheTextPageGives) {
   ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
   ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("文字"))) << "no text page";
   journeys::TypeOverControl(journey, kTextHeight, "1234.5");
+  // The slant and the pitch of the lines each land in their own field.
+  journeys::TypeOverControl(journey, kTextSlant, "12.5");
+  journeys::TypeOverControl(journey, kTextLinePitch, "777.25");
   journeys::TypeOverMultiLine(journey, kTextString, longer.c_str());
   journey.ClickDialogButton(QStringLiteral("OK"));
   EXPECT_EQ(journey.ActiveDialog(), nullptr) << "the sheet stays";
@@ -158,7 +161,8 @@ TEST(AttributeJourney, PropertySheetChangesOnlyWhatTheTextPageGives) {
   const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
   // 60 characters take 60 / 48 + 4 records.
   journeys::ExpectChanged(diff, {{"OBJ_TEXT",
-                                  {{"takasa", journeys::Becomes(1234.5)}, {"nmoji", journeys::Becomes(60)},
+                                  {{"takasa", journeys::Becomes(1234.5)}, {"katamuki", journeys::Becomes(12.5)},
+                                   {"pitch", journeys::Becomes(777.25)}, {"nmoji", journeys::Becomes(60)},
                                    {"nrec", journeys::Becomes(5)}},
                                   {{"text", longer}, {"lines[0]", longer}}}});
   EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();

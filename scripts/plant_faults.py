@@ -5,7 +5,8 @@ Each fault of the table (scripts/planted_faults.json) names a source file,
 an exact text that occurs once in it, the text put in its place, and the
 ctest -R pattern of the tests that reach the changed code. For each fault
 in turn the script changes the file, rebuilds the programs those tests run
-(found from ctest's own list of their commands), runs them and puts the
+(found from ctest's own list of their commands, or for a program never
+built from the test's name), runs them and puts the
 file back as it was, byte for byte, also when the build or a test fails,
 on Ctrl+C and on a kill: a copy of the file waits in the build folder
 until it is back, and the next run puts back whatever a killed run left.
@@ -142,11 +143,23 @@ def tests_matching(build, pattern):
     return tests
 
 
-def ninja_targets(build, programs):
-    # ninja knows each program by its path inside the build folder.
+def ninja_targets(build, tests):
+    # ninja knows each program by its path inside the build folder. ctest
+    # names no program that was never built: such a test is named after its
+    # target (less the suffix of the tests that run on an X server), which
+    # ninja is asked about.
     targets = set()
-    for program in programs:
+    for name, program in tests.items():
         if not program:
+            for suffix in ("_on_display", "_under_wm", ""):
+                if suffix and not name.endswith(suffix):
+                    continue
+                target = name[:len(name) - len(suffix)] if suffix else name
+                known = subprocess.run(["ninja", "-C", str(build), "-t", "query", target],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if known.returncode == 0:
+                    targets.add(target)
+                    break
             continue
         p = Path(program)
         try:
@@ -252,7 +265,7 @@ def main():
             if not tests:
                 results.append((fault["name"], "not tried", f"no test matches {pattern}"))
                 continue
-            targets = ninja_targets(build, tests.values())
+            targets = ninja_targets(build, tests)
             built.update(targets)
             log = work / f"{fault['name']}.build.log"
             if not args.no_baseline and pattern not in baseline_failed:

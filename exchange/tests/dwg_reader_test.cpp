@@ -1198,7 +1198,7 @@ TEST(TextCodes, FontCodes) {
 // Texts read back from the drawing.
 struct TextOut {
   std::string text;
-  double x, y, width, angle;
+  double x, y, width, angle, slant;
   int alignment;
 };
 
@@ -1210,7 +1210,7 @@ class DxfTextTest : public DwgReaderTest {
     for (const PrimitiveRecord* r : Heads()) {
       if (r->type() != geometry::OBJ_TEXT) continue;
       texts.push_back({geometry::ReadTextString(r, r->nrec()), Get(r, tf::x), Get(r, tf::y),
-                       Get(r, tf::haba), Get(r, tf::kaiten), Get(r, tf::genten)});
+                       Get(r, tf::haba), Get(r, tf::kaiten), Get(r, tf::katamuki), Get(r, tf::genten)});
     }
     return texts;
   }
@@ -1255,7 +1255,8 @@ TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
     ASSERT_TRUE(doc.InitDrawingData());
     Set("nTextWidth", c.text_width);
     DxfText t = Tables();
-    t(0, "TEXT")(8, "0")(7, c.style)(10, 0.0)(20, 0.0)(30, 0.0)(40, 2.0)(41, 1.0)(50, 30.0)(1, c.text)(72, std::to_string(c.h72))(11, 40.0)(21, 0.0)(31, 0.0)(73, std::to_string(c.v73));
+    // Every text slanted by 12.5 degrees: the slant is kept whatever the justification.
+    t(0, "TEXT")(8, "0")(7, c.style)(10, 0.0)(20, 0.0)(30, 0.0)(40, 2.0)(41, 1.0)(50, 30.0)(51, 12.5)(1, c.text)(72, std::to_string(c.h72))(11, 40.0)(21, 0.0)(31, 0.0)(73, std::to_string(c.v73));
     t.End("ENDSEC");
     ASSERT_EQ(Import(t.str()), 1);
     const auto texts = Texts();
@@ -1265,6 +1266,7 @@ TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
     EXPECT_EQ(texts[0].y, c.y);
     EXPECT_NEAR(texts[0].width, c.width, 1e-12);
     EXPECT_EQ(texts[0].angle, c.angle == 0 ? 30 : c.angle);
+    EXPECT_EQ(texts[0].slant, 12.5);
     EXPECT_EQ(texts[0].alignment, c.alignment);
   }
 }
@@ -1505,6 +1507,39 @@ TEST_F(DwgReaderTest, HatchPatternLinesAreClippedToTheBoundary) {
         EXPECT_NEAR(Get(r, line::x1), c.pieces[k].first, 1e-12) << y;
         EXPECT_NEAR(Get(r, line::x2), c.pieces[k].second, 1e-12) << y;
       }
+  }
+}
+
+// Lines of a pattern at an angle run at that angle and end on the boundary
+// (the offset between them, as the helper gives it, not along the lines).
+TEST_F(DwgReaderTest, TurnedHatchPatternLinesRunAtTheirAngleBetweenTheEdges) {
+  using namespace geometry;
+  for (double angle : {30.0, 60.0, 135.0}) {
+    SCOPED_TRACE(angle);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    RectangleHatch(t, 0, 0.5, 10, 10.5, false, {}, angle, 1.25);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), OBJ_PACKAGE);
+    ASSERT_GT(h[0]->nrec(), 6);
+    const auto on_edge = [](double x, double y) {
+      return std::fabs(x) < 1e-9 || std::fabs(x - 10) < 1e-9 || std::fabs(y - 0.5) < 1e-9 ||
+             std::fabs(y - 10.5) < 1e-9;
+    };
+    for (int i = 1; i < h[0]->nrec(); ++i) {
+      const PrimitiveRecord* r = h[0] + i;
+      ASSERT_EQ(r->type(), OBJ_LINE);
+      const double x1 = Get(r, line::x1), y1 = Get(r, line::y1), x2 = Get(r, line::x2), y2 = Get(r, line::y2);
+      double direction = CalcAngleDeg(x2 - x1, y2 - y1);
+      direction = std::fmod(direction, 180.0);
+      EXPECT_NEAR(direction, std::fmod(angle, 180.0), 1e-9) << i;
+      EXPECT_TRUE(on_edge(x1, y1)) << i << ": " << x1 << "," << y1;
+      EXPECT_TRUE(on_edge(x2, y2)) << i << ": " << x2 << "," << y2;
+    }
   }
 }
 
@@ -1755,7 +1790,7 @@ TEST_F(DwgReaderTest, LooseEdgeFillsAndSplineBoundariesWrittenByAnotherProgram) 
 struct DimOut {
   int kind = 0, flags = 0, arrow1 = 0, arrow2 = 0, textpos = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, arrow_w = 0, arrow_l = 0;
-  double value = 0, text_x = 0, text_y = 0, text_h = 0;
+  double value = 0, text_x = 0, text_y = 0, text_h = 0, text_angle = 0;
   int text_color = -1, color = -1;
   std::string text;
 };
@@ -1780,6 +1815,7 @@ DimOut ReadDimOut(const PrimitiveRecord* head) {
       o.value = Get(&r, fields::text::value);
       o.text_x = Get(&r, fields::text::x), o.text_y = Get(&r, fields::text::y);
       o.text_h = Get(&r, fields::text::takasa);
+      o.text_angle = Get(&r, fields::text::kaiten);
       o.text_color = r.color();
       o.text = ReadTextString(&r, head->nrec() - k);
     }
@@ -2061,6 +2097,18 @@ TEST_F(DwgReaderTest, DimensionsTakeTheHeaderStyleAndTheirOverrides) {
          ASSERT_EQ(o.size(), 1u);
          EXPECT_EQ(o[0].flags & document::dim::kKeepText, document::dim::kKeepText);
          EXPECT_EQ(std::make_pair(o[0].text_x, o[0].text_y), std::make_pair(3.0, 20.0));
+       }},
+      {"a text at the user's position turned by its own rotation",
+       {},
+       [](DxfText& t) {
+         t(0, "DIMENSION")(8, "0")(2, "*D1")(10, 10.0)(20, 5.0)(30, 0.0)(11, 3.0)(21, 20.0)(
+             70, "128")(13, 0.0)(23, 0.0)(14, 10.0)(24, 0.0)(50, 0.0)(53, 25.5);
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 1u);
+         EXPECT_EQ(std::make_pair(o[0].text_x, o[0].text_y), std::make_pair(3.0, 20.0));
+         EXPECT_NEAR(o[0].text_angle, 25.5, 1e-12);
        }},
       {"dropped: parallel lines, an arc point on the vertex; the rest opens",
        {},

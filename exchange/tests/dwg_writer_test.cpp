@@ -34,7 +34,9 @@ namespace {
 using geometry::PrimitiveRecord;
 
 // A drawing in R12 DXF: a hidden, locked layer 3 with colour 2, a named
-// layer, every plain kind, a block and a turned, scaled reference to it.
+// layer, every plain kind, a block and a turned, scaled reference to it, a
+// line with a thickness, a SOLID, and an array of references with unequal
+// scales.
 constexpr char kSourceDxf[] = R"(0
 SECTION
 2
@@ -295,6 +297,82 @@ BOX
 1.0
 50
 30.0
+0
+LINE
+8
+3
+39
+2.5
+10
+5.0
+20
+5.0
+30
+0.0
+11
+15.0
+21
+5.0
+31
+0.0
+0
+SOLID
+8
+3
+62
+5
+10
+0.0
+20
+-30.0
+30
+0.0
+11
+10.0
+21
+-30.0
+31
+0.0
+12
+0.0
+22
+-20.0
+32
+0.0
+13
+10.0
+23
+-20.0
+33
+0.0
+0
+INSERT
+8
+3
+2
+BOX
+10
+300.0
+20
+0.0
+30
+0.0
+41
+1.5
+42
+0.5
+43
+1.0
+50
+90.0
+70
+2
+71
+2
+44
+10.0
+45
+20.0
 0
 ENDSEC
 0
@@ -627,11 +705,21 @@ TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
               "CIRCLE layer=5_WALL color=1 ltype=HIDDEN (50,60,0) r=12.5\n"
               "ARC layer=0 color=4 ltype=CONTINUOUS (-5,-6,0) r=7 30..120\n"
               "POINT layer=3 color=2 ltype=CONTINUOUS (7,8,0)\n"
-              "INSERT layer=5_WALL color=1 ltype=HIDDEN BOX at (200,100,0) scale=2,2 rot=30\n");
+              "INSERT layer=5_WALL color=1 ltype=HIDDEN BOX at (200,100,0) scale=2,2 rot=30\n"
+              "LINE layer=3 color=2 ltype=CONTINUOUS thickness=2.5 (5,5,0)-(15,5,0)\n"
+              // A SOLID's corners run in a Z: the polyline runs round them.
+              "POLYLINE layer=3 color=5 ltype=CONTINUOUS flags=1 (0,-30,0)/0 (10,-30,0)/0 (10,-20,0)/0 (0,-20,0)/0\n"
+              // Two columns 10 apart and two rows 20 apart, turned by 90.
+              "INSERT layer=3 color=2 ltype=CONTINUOUS BOX at (300,0,0) scale=1.5,0.5 rot=90\n"
+              "INSERT layer=3 color=2 ltype=CONTINUOUS BOX at (300,10,0) scale=1.5,0.5 rot=90\n"
+              "INSERT layer=3 color=2 ltype=CONTINUOUS BOX at (280,0,0) scale=1.5,0.5 rot=90\n"
+              "INSERT layer=3 color=2 ltype=CONTINUOUS BOX at (280,10,0) scale=1.5,0.5 rot=90\n");
   }
 }
 
 TEST_F(DwgWriterTest, ReadingTheSavedFileGivesTheSameRecords) {
+  // The SOLID is read as a polyline; its saved POLYLINE reads as one too.
+  profile.WriteInt("DWGRead", "bPlinePline", 1);
   document::COrvaneDoc first;
   Read(kSourceDxf, &first);
   const auto path = folder / "again.dxf";

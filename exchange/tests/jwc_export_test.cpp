@@ -282,6 +282,31 @@ TEST(JwcExport, FourteenTextSizesWithThresholdSeven) {
   EXPECT_EQ(limited.text_sizes()[13].type, 10);
 }
 
+// A text's size in tenths of a paper millimetre: a width of 0 is the
+// height's, as the text is drawn.
+TEST(JwcExport, TextSizesInTenthsOfAMillimetreAWidthOf0IsTheHeight) {
+  const struct {
+    double height, width, spacing;
+    int want_width, want_height, want_spacing;
+  } cases[] = {
+      {250, 0, 30, 25, 25, 3},
+      {250, 150, 0, 15, 25, 0},
+      {420, 0, 0, 42, 42, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.height << " x " << c.width);
+    Drawing d;
+    d.SetTextSize(c.height, c.width, c.spacing);
+    d.doc.AddText("T", 0, 0, 0);
+    JwcExporter exporter(d.doc, JwcWriteSettings{});
+    ASSERT_EQ(exporter.text_sizes().size(), 1u);
+    const JwcTextSize& size = exporter.text_sizes()[0];
+    EXPECT_EQ(size.width, c.want_width);
+    EXPECT_EQ(size.height, c.want_height);
+    EXPECT_EQ(size.spacing, c.want_spacing);
+  }
+}
+
 TEST(JwcExport, StringAreaOf64KibibytesIsRefused) {
   Drawing d;
   const std::string long_text(1000, 'x');

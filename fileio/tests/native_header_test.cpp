@@ -91,9 +91,13 @@ TEST(NativeHeader, RoundTripKeepsEverySectionAndSetting) {
   EXPECT_EQ(back.records, d.records);
   EXPECT_EQ(back.layers, d.layers);
   EXPECT_EQ(back.colors, d.colors);
+  EXPECT_EQ(back.line_types, d.line_types);
+  EXPECT_EQ(back.widths, d.widths);
   EXPECT_EQ(back.text_styles, d.text_styles);
   ASSERT_EQ(back.blocks.size(), 2u);
   EXPECT_EQ(back.blocks[1].records, d.blocks[1].records);
+  EXPECT_EQ(back.layer_states[2].in_use, 1);
+  EXPECT_EQ(back.layer_states[1].in_use, 0);
   EXPECT_EQ(back.layer_states[2].states[255], 7);
   EXPECT_EQ(FixedText(back.layer_states[2].name.data(), 32), "floor");
   EXPECT_DOUBLE_EQ(back.settings.unit_factor, 0.001);

@@ -20,14 +20,18 @@ const int kColorOnly[kAttrCount] = {0, 1, 0, 0, 0, 0};
 const int kLayerOnly[kAttrCount] = {1, 0, 0, 0, 0, 0};
 const int kValues[kAttrCount] = {40, 8, 3, 2, 9, 500};
 
-TEST(RecordAttributes, DimensionsChangeOnlyTheirTexts) {
-  std::vector<PrimitiveRecord> dim = {Rec(OBJ_DIM, 6), Rec(OBJ2_DIML, 1), Rec(OBJ_TEXT, 4),
-                                      Rec(CMARK, 0), Rec(CMARK, 0), Rec(CMARK, 0)};
-  dim[1].set_color(1);
-  SetRecordAttributes(dim.data(), 6, kColorOnly, kValues);
-  EXPECT_EQ(dim[0].color(), 8);
-  EXPECT_EQ(dim[1].color(), 1);
-  EXPECT_EQ(dim[2].color(), 8);
+TEST(RecordAttributes, DimensionsAndLeadersChangeOnlyTheirTexts) {
+  // The shown value of a dimension may be a text or a numeric text.
+  for (std::uint8_t owner : {OBJ_DIM, OBJ_LEADER})
+    for (std::uint8_t text : {OBJ_TEXT, OBJ_NUMTEXT}) {
+      SCOPED_TRACE(::testing::Message() << "owner " << int(owner) << ", text " << int(text));
+      std::vector<PrimitiveRecord> dim = {Rec(owner, 6), Rec(owner == OBJ_DIM ? OBJ2_DIML : OBJ2_LEADL, 1),
+                                          Rec(text, 4), Rec(CMARK, 0), Rec(CMARK, 0), Rec(CMARK, 0)};
+      SetRecordAttributes(dim.data(), 6, kColorOnly, kValues);
+      EXPECT_EQ(dim[0].color(), 8);
+      EXPECT_EQ(dim[1].color(), 1);
+      EXPECT_EQ(dim[2].color(), 8);
+    }
 }
 
 TEST(RecordAttributes, PackagesPolylinesAndReferences) {

@@ -254,12 +254,20 @@ TEST(RecordTransformTest, ScalesReferencesAndTexts) {
   EXPECT_EQ(D(image, 2, 24), -60);
 
   for (int keep : {0, 1}) {
+    // Height, width, spacing and the pitch of its lines scale together, or
+    // none of them when paper sizes are kept.
     Records text = Text(1, 1, 2);
     text[1].bytes[12] = 1;  // paper units
+    Set(text.data(), fields::text::haba, 1.5);
+    Set(text.data(), fields::text::kankaku, 0.25);
+    Set(text.data(), fields::text::pitch, 4.5);
     ScalePrimitive(text.data(), 0, 0, 0, -3, 2, 5, keep);
     EXPECT_EQ(Get(text.data(), fields::text::x), -3);
     EXPECT_EQ(Get(text.data(), fields::text::y), 2);
     EXPECT_EQ(Get(text.data(), fields::text::takasa), keep ? 2 : 6);
+    EXPECT_EQ(Get(text.data(), fields::text::haba), keep ? 1.5 : 4.5);
+    EXPECT_EQ(Get(text.data(), fields::text::kankaku), keep ? 0.25 : 0.75);
+    EXPECT_EQ(Get(text.data(), fields::text::pitch), keep ? 4.5 : 13.5);
     EXPECT_EQ(Get(text.data(), fields::text::h), keep ? 1 : 5);
   }
 
@@ -395,6 +403,9 @@ TEST(RecordTransformTest, ScalesEachKind) {
           {"point", OBJ_POINT, 1, {{0, 16, 2}, {0, 24, 2}, {0, 48, 2}},
            {{0, 16, 3}, {0, 24, -2}, {0, 48, 5}}},
           {"line", OBJ_LINE, 1, {{0, 32, 0}, {0, 56, 1}}, {{0, 32, -1}, {0, 56, 4}}},
+          // Height and thickness of circles and arcs scale in z as a line's do.
+          {"circle", OBJ_CIRCLE, 2, {{0, 48, 0.5}, {0, 56, 1}}, {{0, 48, -1}, {0, 56, 4}}},
+          {"arc", OBJ_ARC, 2, {{0, 48, 2}, {0, 56, -0.25}}, {{0, 48, 5}, {0, 56, -1}}},
           {"symbol", OBJ_SYMBOL, 3, {{1, 40, 1}, {1, 48, 1}, {1, 56, 1}, {1, 32, 2}},
            {{1, 40, 2}, {1, 48, -3}, {1, 56, 4}, {1, 32, 5}}},
           {"rect item", OBJ_RECTITEM, 1, {{0, 16, 2}, {0, 32, 1}, {0, 40, 1}},

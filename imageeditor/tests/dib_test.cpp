@@ -222,10 +222,24 @@ TEST(MaskTest, MultiplyReduceAndBounds) {
   DibRect rect;
   ASSERT_EQ(GetMaskBoundingRect(Mask(10, 10, 0), &rect), kOk);
   EXPECT_EQ(rect, (DibRect{0, 0, 0, 0}));
-  HDIB one = Mask(10, 10, 0);
-  SetMask(one, 5, 7, 1);
-  ASSERT_EQ(GetMaskBoundingRect(one, &rect), kOk);
-  EXPECT_EQ(rect, (DibRect{5, 7, 6, 8}));
+  // Set pixels inside, and on each edge of the mask: the rectangle ends one
+  // past the last set column and row.
+  const struct {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> set;
+    DibRect want;
+  } cases[] = {
+      {{{5, 7}}, {5, 7, 6, 8}},
+      {{{9, 4}}, {9, 4, 10, 5}},
+      {{{3, 9}}, {3, 9, 4, 10}},
+      {{{0, 0}}, {0, 0, 1, 1}},
+      {{{2, 1}, {9, 9}}, {2, 1, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    HDIB mask = Mask(10, 10, 0);
+    for (auto [x, y] : c.set) SetMask(mask, x, y, 1);
+    ASSERT_EQ(GetMaskBoundingRect(mask, &rect), kOk);
+    EXPECT_EQ(rect, c.want) << c.set.back().first << "," << c.set.back().second;
+  }
 }
 
 TEST(MaskTest, SmoothingPassesAndEdges) {
@@ -393,6 +407,26 @@ TEST(FillTest, ThroughMaskOnPaletteAndRectangles) {
   HDIB grey = Mask(1, 1, 0);
   ASSERT_EQ(FillDIBThroughMask(grey, Mask(1, 1, 128), 200, 200, 200, 0, 0, false), kOk);
   EXPECT_EQ(DibAccess(grey).row(0)[0], 128 * 200 / 255);
+
+  // An inverted mask fills where the mask is clear, weighted by 255 less
+  // the mask's value; the palette image takes its colour where the mask is 0.
+  HDIB weights = Mask(3, 1, 0);
+  SetMask(weights, 1, 0, 255);
+  SetMask(weights, 2, 0, 51);
+  HDIB rgb = Rgb(3, 1, 10, 20, 30);
+  ASSERT_EQ(FillDIBThroughMask(rgb, weights, 250, 120, 60, 0, 0, true), kOk);
+  EXPECT_EQ(GetDIBPixelColor(0, 0, rgb), 250u | 120u << 8 | 60u << 16);
+  EXPECT_EQ(GetDIBPixelColor(1, 0, rgb), 10u | 20u << 8 | 30u << 16);
+  const std::uint32_t w = 255 - 51;
+  EXPECT_EQ(GetDIBPixelColor(2, 0, rgb), (w * 250 + 51 * 10) / 255 | (w * 120 + 51 * 20) / 255 << 8 |
+                                             (w * 60 + 51 * 30) / 255 << 16);
+  HDIB inverted_sixteen;
+  ASSERT_EQ(CreateDIB(&inverted_sixteen, 2, 1, 4, false, 0, 0, 0), kOk);
+  ASSERT_EQ(FillDIBThroughMask(inverted_sixteen, mask, 255, 255, 255, 0, 0, true), kOk);
+  GetDIBPixelColor(0, 0, inverted_sixteen, &index);
+  EXPECT_EQ(index, 15);
+  GetDIBPixelColor(1, 0, inverted_sixteen, &index);
+  EXPECT_EQ(index, 0);
 
   HDIB image = Rgb(4, 4, 0, 0, 0);
   HDIB filled;

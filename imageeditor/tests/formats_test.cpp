@@ -314,6 +314,19 @@ TEST_F(EncoderPeers, LosslessEncodersRoundTripThroughThePeer) {
   HDIB bilevel;
   CreateDIB(&bilevel, 19, 5, 1, false, 0, 0, 0);
   for (std::uint32_t y = 0; y < 5; ++y) DibAccess(bilevel).row(y)[0] = static_cast<std::uint8_t>(0xA5 >> y);
+  // Rows longer than one run can hold (255 pixels): runs of 600, of 256
+  // and of 255 and 1, each an index that differs from its neighbours'.
+  HDIB wide8, wide4;
+  CreateDIB(&wide8, 600, 3, 8, false, 0, 0, 0);
+  CreateDIB(&wide4, 600, 3, 4, false, 0, 0, 0);
+  for (HDIB* wide : {&wide8, &wide4}) {
+    const std::uint32_t bits = LayoutOf(*wide).bits;
+    for (std::uint32_t x = 0; x < 600; ++x) {
+      SetRowIndex(DibAccess(*wide).row(0), x, bits, 9);
+      SetRowIndex(DibAccess(*wide).row(1), x, bits, x < 256 ? 3 : 12);
+      SetRowIndex(DibAccess(*wide).row(2), x, bits, x < 255 ? 5 : x == 255 ? 1 : 10);
+    }
+  }
   struct Case {
     const char* name;
     const HDIB* image;
@@ -329,7 +342,8 @@ TEST_F(EncoderPeers, LosslessEncodersRoundTripThroughThePeer) {
       {"g.tif", &grey, 26, 2, true},    {"p.tif", &palette, 26, 3, false}, {"f.tif", &bilevel, 26, 0, false},
       {"h.tif", &bilevel, 26, 1, false}, {"a.ppm", &image_, 20, 0, false}, {"b.ppm", &image_, 20, 1, false},
       {"a.pgm", &grey, 17, 0, true},    {"b.pgm", &grey, 17, 1, true},     {"a.pbm", &bilevel, 14, 0, false},
-      {"b.pbm", &bilevel, 14, 1, false},
+      {"b.pbm", &bilevel, 14, 1, false}, {"o4.bmp", &palette, 1, 0, false}, {"w8.bmp", &wide8, 1, 2, false},
+      {"w4.bmp", &wide4, 1, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

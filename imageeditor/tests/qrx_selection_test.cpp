@@ -2,6 +2,7 @@
 #include "imageeditor/image_dialogs.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
 #include "platform/atomic_file.h"
+#include "ui/command_dialog.h"
 
 namespace imageeditor {
 namespace {
@@ -33,6 +34,30 @@ TEST_F(QrxSelectionTest, SelectAllCoversTheImage) {
   EXPECT_FALSE(doc->selection_mask);
   doc->OnCommand(kCmdEditUndo);
   EXPECT_EQ(doc->selection_rect, (DibRect{0, 0, 100, 50}));
+}
+
+// The transparent colour takes the colour and tolerance the user gives in
+// its dialog out of the selection, and keeps both for the next time.
+TEST_F(QrxSelectionTest, TransparentColourUsesAndKeepsTheColourAndToleranceGiven) {
+  auto doc = MakeDoc(20, 20);
+  doc->OnCommand(kCmdSelectAll);
+  int tolerance_used = -1;
+  app_.services.remove_colour_from_selection = [&](CQRXDoc&, std::uint8_t, std::uint8_t, std::uint8_t,
+                                                    int tolerance, int) {
+    tolerance_used = tolerance;
+    return kOk;
+  };
+  ui::SetModalRunner([](ui::DialogModel& dialog) {
+    auto& asked = dynamic_cast<CTransparentColorDlg&>(dialog);
+    asked.colour = 2;
+    asked.tolerance = 17;
+    return 1;
+  });
+  doc->OnCommand(kCmdSelectTransparent);
+  ui::SetModalRunner(nullptr);
+  EXPECT_EQ(tolerance_used, 17);
+  EXPECT_EQ(profile_.GetInt("Selections", "SelectionTransTolerance", 0), 17);
+  EXPECT_EQ(profile_.GetInt("Selections", "SelectionTransColor", 0), 2);
 }
 
 TEST_F(QrxSelectionTest, MaskValuesAreReadFromTheTop) {

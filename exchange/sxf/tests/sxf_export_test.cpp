@@ -253,6 +253,46 @@ TEST(SxfExport, RoundTripKeepsGeometryAttributesGroupsAndBlocks) {
   EXPECT_EQ(string, Sjis("文字ABC"));
 }
 
+// Each figure keeps its own width and line type, whatever the others use,
+// and an arc running clockwise comes back the same arc running clockwise.
+TEST(SxfExport, EachFigureKeepsItsWidthLineTypeAndDirection) {
+  Drawing d;
+  const struct {
+    int type, width, hundredths;
+  } looks[] = {{2, 3, 35}, {3, 6, 70}, {6, 2, 13}};
+  for (int k = 0; k < 3; ++k) {
+    d.doc.width_table()[looks[k].width].Set<std::uint16_t>(document::width_entry::kValue,
+                                                           static_cast<std::uint16_t>(looks[k].hundredths));
+    d.Attributes(1, 1, looks[k].type, looks[k].width);
+    d.doc.AddLine(10, 20 + 10 * k, 110.5, 20 + 10 * k, 0, 0);
+  }
+  d.Attributes(1, 1, 1, 1);
+  const int arc = d.doc.AddArc(50.5, 60.25, 30.125, 200.5, 20.25, 0, 0);
+  PrimitiveRecord* reversed = d.doc.RecordAt(arc);
+  reversed->set_flag(reversed->flag() | geometry::kFlagReversed);
+  const auto original = d.Heads();
+
+  Drawing back;
+  Import(Export(d.doc), &back);
+  const auto heads = back.Heads();
+  const auto was = OfType(original, geometry::OBJ_LINE), now = OfType(heads, geometry::OBJ_LINE);
+  ASSERT_EQ(now.size(), 3u);
+  const auto hundredths_of = [](const document::COrvaneDoc& doc, int index) {
+    return doc.width_table()[index].Get<std::uint16_t>(document::width_entry::kValue);
+  };
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(hundredths_of(back.doc, now[k]->width()), looks[k].hundredths);
+    for (int other = 0; other < 3; ++other)
+      EXPECT_EQ(now[k]->ltype() == now[other]->ltype(), was[k]->ltype() == was[other]->ltype()) << other;
+  }
+  const auto arcs = OfType(heads, geometry::OBJ_ARC);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(geometry::Get(arcs[0], geometry::fields::circle::sdeg), 200.5, 1e-9);
+  EXPECT_NEAR(geometry::Get(arcs[0], geometry::fields::circle::edeg), 20.25, 1e-9);
+  EXPECT_NE(arcs[0]->flag() & geometry::kFlagReversed, 0);
+}
+
 TEST(SxfExport, GroupsAndBlocksComeBackAsPackagesAndReferences) {
   Drawing d;
   d.Attributes(1);

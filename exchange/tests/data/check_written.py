@@ -18,6 +18,9 @@ def point(p):
 def describe(e):
     t = e.dxftype()
     head = "%s layer=%s color=%d ltype=%s" % (t, e.dxf.layer, e.dxf.color, e.dxf.linetype)
+    # A thickness shows only when there is one: most figures have none.
+    if e.dxf.hasattr("thickness") and e.dxf.thickness != 0:
+        head += " thickness=%s" % num(e.dxf.thickness)
     if t == "LINE":
         return head + " %s-%s" % (point(e.dxf.start), point(e.dxf.end))
     if t == "POINT":
