@@ -222,8 +222,12 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   }
   if (!flags.quiet_open) RememberFolder(given);
   std::filesystem::path path = given;
-  // A drawing saved under a ".SYM" name is a native compound file.
-  if (*format == FileFormat::Sym && IsCompoundFile(given)) format = FileFormat::Mpz;
+  // A drawing saved under a ".SYM" name is a native compound file. So is
+  // one renamed to ".MPX": read as a plain file its container's first bytes
+  // would pass for a header of version 0, an empty drawing that the next
+  // save would write over the drawing the file holds.
+  if ((*format == FileFormat::Sym || *format == FileFormat::Mpx) && IsCompoundFile(given))
+    format = FileFormat::Mpz;
   if (*format == FileFormat::Mml) {
     // The render file opens the drawing of the same name, found without
     // regard to the case of its extension.

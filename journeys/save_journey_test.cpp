@@ -23,6 +23,7 @@
 #include "fileio/byte_order.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "fileio/compound_file.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "platform/atomic_file.h"
@@ -287,6 +288,45 @@ TEST(SaveJourney, FileMenuRightAfterAnOptionDialogClosesSaves) {
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
   ASSERT_TRUE(saved.read) << saved.error;
   EXPECT_TRUE(saved.HoldsLine({from.x, from.y}, {to.x, to.y})) << saved.Describe();
+}
+
+// A compound drawing renamed to ".MPX" opens in the window with its
+// figures; a deletion and Ctrl+S write the rest of them into the plain file
+// its name asks for, each figure with its own layer and colour.
+TEST(SaveJourney, CompoundDrawingRenamedPlainKeepsItsFiguresWhenSaved) {
+  Journey journey;
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path compound = journey.WriteDrawing("PLAN.MPZ", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(3000.25, 4000.5, 25000.75, 4000.5, 0, 0), {3, 5, 0, 2, 4});
+    journeys::GiveAttributes(doc, doc.AddLine(3000.25, 20000.125, 25000.5, 26000.75, 0, 0), {7, 9, 0, 3, 2});
+    journeys::GiveAttributes(doc, doc.AddArc(40000.5, 20000.25, 3000.125, 12.5, 167.25, 0, 0), {4, 6, 0, 1, 3});
+  });
+  const std::filesystem::path plain = journey.folder() / "PLAN.MPX";
+  std::filesystem::rename(compound, plain);
+  journey.Start(plain);
+  journey.TypeLine(QStringLiteral("DEL"));
+  AnswerOptionDialog(journey);
+  journey.Click({14000, 4000.5});
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  ASSERT_TRUE(journey.WaitUntil([&] { return !fileio::IsCompoundFile(plain); }))
+      << "Ctrl+S left the compound file in place";
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plain);
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_FALSE(saved.HoldsLine({3000.25, 4000.5}, {25000.75, 4000.5})) << saved.Describe();
+  ASSERT_EQ(saved.lines.size(), 1u) << saved.Describe();
+  const journeys::SavedLine& kept = saved.lines[0];
+  EXPECT_EQ(std::vector<double>({kept.x1, kept.y1, kept.x2, kept.y2}),
+            std::vector<double>({3000.25, 20000.125, 25000.5, 26000.75}));
+  EXPECT_EQ(std::vector<int>({kept.layer, kept.color, kept.ltype, kept.width}), std::vector<int>({7, 9, 3, 2}));
+  ASSERT_EQ(saved.arcs.size(), 1u) << saved.Describe();
+  const journeys::SavedRound& arc = saved.arcs[0];
+  EXPECT_EQ(std::vector<double>({arc.x, arc.y, arc.r, arc.start, arc.end}),
+            std::vector<double>({40000.5, 20000.25, 3000.125, 12.5, 167.25}));
+  EXPECT_EQ(std::vector<int>({arc.layer, arc.color, arc.ltype, arc.width}), std::vector<int>({4, 6, 1, 3}));
 }
 
 }  // namespace

@@ -207,6 +207,32 @@ TEST_F(DrawingIo, SavedDrawingOpensAgainInBothContainers) {
   EXPECT_EQ(profile.GetString("General", "FilePath"), folder.string() + "/");
 }
 
+// A compound drawing renamed to ".MPX" opens with its figures, and saving
+// it under that name writes them as a plain file: never the empty drawing
+// its container's first bytes would make of it read as a plain header.
+TEST_F(DrawingIo, CompoundDrawingUnderAPlainNameKeepsItsFigures) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  SetFixedText(state.settings.comment.data(), 256, "renamed");
+  const auto records = Records(doc);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  std::filesystem::rename(folder / "PLAN.MPZ", folder / "PLAN.MPX");
+  for (int pass = 0; pass < 2; ++pass) {
+    COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(folder / "PLAN.MPX", &back, &back_state)) << "pass " << pass;
+    EXPECT_EQ(Records(back), records) << "pass " << pass;
+    ASSERT_EQ(back.block_table().count(), 1) << "pass " << pass;
+    EXPECT_EQ(FixedText(back_state.settings.comment.data(), 256), "renamed") << "pass " << pass;
+    // The first pass saves the drawing read from the compound file as the
+    // plain file its name asks for; the second reads that plain file.
+    if (pass == 0) ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPX", &back, &back_state));
+  }
+  EXPECT_FALSE(IsCompoundFile(folder / "PLAN.MPX"));
+  EXPECT_TRUE(user.messages.empty());
+}
+
 // An open decides from what the records it reads hold which steps follow:
 // a record that a file holds selected, or deleted at an undo level, is
 // deselected or dropped wherever it stands, thousands of records in too.
