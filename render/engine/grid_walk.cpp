@@ -361,7 +361,7 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
                                       CRtVector* local) const {
   if (face.contour_size < 0) return IsInsideFace(face.record, p, local);
   const CRtVector* frame = projected.data() + face.record;
-  *local = ProjectToFrame2D(p - face.origin, frame[0], frame[1]);
+  *local = ProjectToFrame2D(p - FaceOrigin(face.record), frame[0], frame[1]);
   const double pu = local->x, pv = local->z;
   int crossings = 0;
   // The contour from the frame's origin, (0, 0), round to it again.
@@ -397,7 +397,6 @@ void RenderEngine::BuildPackedGrid() {
   std::size_t entries = 0;
   for (const std::vector<int>& list : cells) entries += list.size();
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
-  g.number.assign(planes.size(), -1);
   g.start.resize(cells.size() + 1);
   g.faces.reserve(entries);
   g.planes.reserve(entries);
@@ -411,8 +410,9 @@ void RenderEngine::BuildPackedGrid() {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
       if (k < 0 || k >= used || static_cast<std::size_t>(k) + 1 >= planes.size()) return;
-      std::int32_t& number = g.number[static_cast<std::size_t>(k)];
+      std::int32_t number = NumberInEntry(g, k);
       if (number < 0) {
+        if (!HasNumberEntry(k)) return;
         number = static_cast<std::int32_t>(g.face.size());
         PackedFace face;
         const FaceHead head = HeadOf(k);
@@ -420,7 +420,6 @@ void RenderEngine::BuildPackedGrid() {
         face.sphere = planes[k];
         face.material = head.material;
         face.casts_shadow = Material(face.material).CastsShadow != 0;
-        face.origin = FaceOrigin(k);
         if (!head.holes) {
           // The vertices IsInsideFace walks: those after the origin's
           // record up to the face's last record.
@@ -428,6 +427,7 @@ void RenderEngine::BuildPackedGrid() {
           face.contour_size = std::max(end - (k + 2), 0);
         }
         g.face.push_back(face);
+        projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
       g.faces.push_back(number);
       const CRtPlane& plane = planes[k + 1];

@@ -757,9 +757,12 @@ class RenderEngine {
   struct PackedPlane {
     double x, y, z, w;
   };
-  // A face's frame axes and the (u, v) of its vertices after the frame's
-  // origin are read where the scene keeps them, one block of `projected`
-  // from the face's record on: a copy would take fresh pages for every face.
+  // A face's frame (its axes, its origin) and the (u, v) of its vertices
+  // after the frame's origin are read where the scene keeps them, one
+  // block of `projected` from the face's record on and planes[record + 3]:
+  // a copy would take fresh pages for every face, and the inside test that
+  // reads them runs only for the few faces whose plane and sphere the ray
+  // meets inside the cell.
   struct PackedFace {
     int record = 0;
     // The vertices after the origin (projected[record + 2] on); −1 for a
@@ -768,7 +771,6 @@ class RenderEngine {
     bool casts_shadow = false;
     int material = 0;
     CRtPlane sphere;  // planes[record]
-    CRtVector origin;
   };
   // The grid's arrays take their blocks from packed_room_ while they fit.
   template <class T>
@@ -780,7 +782,6 @@ class RenderEngine {
           faces(RoomAllocator<std::int32_t>(room)),
           planes(RoomAllocator<PackedPlane>(room)),
           face(RoomAllocator<PackedFace>(room)),
-          number(RoomAllocator<std::int32_t>(room)),
           group_start{PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room)),
                       PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room))},
           group{PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room)),
@@ -792,7 +793,6 @@ class RenderEngine {
     PackedArray<std::int32_t> faces;   // face numbers
     PackedArray<PackedPlane> planes;   // the plane of each run entry's face
     PackedArray<PackedFace> face;
-    PackedArray<std::int32_t> number;  // by record: the face number, or −1
     // Each cell's run in groups of kGroupSizes[level] entries (the last
     // shorter), group i of cell c at group_start[level][c] + i: a sphere
     // around the bounding spheres of the group's faces (centre x, y, z,
@@ -882,12 +882,31 @@ class RenderEngine {
     packed_room_.Rewind();
   }
   void BuildPackedGrid();
-  // The face number of a record, or −1 for one the packed grid lacks.
-  int PackedNumber(int record) const {
-    return record >= 0 && static_cast<std::size_t>(record) < packed_.number.size()
-               ? packed_.number[static_cast<std::size_t>(record)]
-               : -1;
+  // A packed face keeps its number in the y of projected[record +
+  // kNumberEntry]: the entry of a vertex of every face of four records or
+  // more (every face the scene converts), with holes or without, which the
+  // frame projection leaves 0 and no test reads. An array by record would
+  // take 4 bytes for every record of the scene, most of them edges.
+  static constexpr int kNumberEntry = 3;
+  // Whether `record`'s face can keep its number in the scene's entries.
+  bool HasNumberEntry(int record) const {
+    const FaceHead head = HeadOf(record);
+    return head.records >= kNumberEntry + 1 &&
+           static_cast<std::size_t>(record) + kNumberEntry < projected.size();
   }
+  // The number that `record`'s entry holds in `grid`, or −1: checked
+  // against the face it names, as an entry may hold a number from an
+  // earlier grid, or be no face's vertex at all.
+  int NumberInEntry(const PackedGrid& grid, int record) const {
+    if (record < 0 || static_cast<std::size_t>(record) + kNumberEntry >= projected.size())
+      return -1;
+    const double kept = projected[static_cast<std::size_t>(record) + kNumberEntry].y;
+    if (!(kept >= 0 && kept < static_cast<double>(grid.face.size()))) return -1;
+    const auto number = static_cast<std::size_t>(kept);
+    return grid.face[number].record == record ? static_cast<int>(number) : -1;
+  }
+  // The face number of a record, or −1 for one the packed grid lacks.
+  int PackedNumber(int record) const { return NumberInEntry(packed_, record); }
   // A cell's bounds widened by 1e-6, as IsInCell tests them.
   struct CellBounds {
     double x0, x1, y0, y1, z0, z1;

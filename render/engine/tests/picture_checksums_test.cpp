@@ -7,6 +7,7 @@
 // grid sizes must all keep every byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -389,32 +390,56 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
       }
       return seen;
     };
+    // Packed again after the lists changed their order, the grid numbers
+    // its faces anew: no number the first packing kept with a face may
+    // stand in the second.
     std::vector<Seen> from_lists;
-    for (const Ray& ray : rays) from_lists.push_back(trace(ray));
-    engine.PackCells();
-    ASSERT_TRUE(engine.CellsPacked());
-    int hits = 0, dimmed = 0;
-    for (std::size_t i = 0; i < rays.size(); ++i) {
-      const Seen want = from_lists[i], got = trace(rays[i]);
-      const std::string at = "grid " + std::to_string(grid) + ", ray " + std::to_string(i);
-      ASSERT_EQ(got.face, want.face) << at;
-      hits += want.face >= 0;
-      if (want.face < 0) continue;
-      EXPECT_EQ(std::memcmp(&got.hit, &want.hit, sizeof got.hit), 0) << at;
-      EXPECT_EQ(std::memcmp(&got.local, &want.local, sizeof got.local), 0) << at;
-      EXPECT_EQ(std::memcmp(&got.distance, &want.distance, sizeof got.distance), 0) << at;
-      EXPECT_EQ(std::memcmp(got.walk.cell, want.walk.cell, sizeof got.walk.cell), 0) << at;
-      EXPECT_EQ(std::memcmp(got.walk.next, want.walk.next, sizeof got.walk.next), 0) << at;
-      ASSERT_EQ(got.shares.size(), want.shares.size()) << at;
-      EXPECT_EQ(std::memcmp(got.shares.data(), want.shares.data(),
-                            got.shares.size() * sizeof(double)),
-                0)
-          << at;
-      for (const double share : want.shares) dimmed += share > 0 && share < 1;
+    for (const bool reordered : {false, true}) {
+      if (reordered) {
+        for (std::vector<int> &list : engine.cells)
+          std::reverse(list.begin(), list.end());
+        engine.IndexOccupiedCells();
+        ASSERT_FALSE(engine.CellsPacked());
+      }
+      from_lists.clear();
+      for (const Ray &ray : rays)
+        from_lists.push_back(trace(ray));
+      engine.PackCells();
+      ASSERT_TRUE(engine.CellsPacked());
+      int hits = 0, dimmed = 0;
+      for (std::size_t i = 0; i < rays.size(); ++i) {
+        const Seen want = from_lists[i], got = trace(rays[i]);
+        const std::string at = "grid " + std::to_string(grid) +
+                               (reordered ? ", lists reversed" : "") +
+                               ", ray " + std::to_string(i);
+        ASSERT_EQ(got.face, want.face) << at;
+        hits += want.face >= 0;
+        if (want.face < 0)
+          continue;
+        EXPECT_EQ(std::memcmp(&got.hit, &want.hit, sizeof got.hit), 0) << at;
+        EXPECT_EQ(std::memcmp(&got.local, &want.local, sizeof got.local), 0)
+            << at;
+        EXPECT_EQ(
+            std::memcmp(&got.distance, &want.distance, sizeof got.distance), 0)
+            << at;
+        EXPECT_EQ(
+            std::memcmp(got.walk.cell, want.walk.cell, sizeof got.walk.cell), 0)
+            << at;
+        EXPECT_EQ(
+            std::memcmp(got.walk.next, want.walk.next, sizeof got.walk.next), 0)
+            << at;
+        ASSERT_EQ(got.shares.size(), want.shares.size()) << at;
+        EXPECT_EQ(std::memcmp(got.shares.data(), want.shares.data(),
+                              got.shares.size() * sizeof(double)),
+                  0)
+            << at;
+        for (const double share : want.shares)
+          dimmed += share > 0 && share < 1;
+      }
+      // The rays meet faces, and some shadow rays pass transparent ones.
+      EXPECT_GT(hits, static_cast<int>(rays.size()) / 3) << "grid " << grid;
+      EXPECT_GT(dimmed, 10) << "grid " << grid;
     }
-    // The rays meet faces, and some shadow rays pass transparent ones.
-    EXPECT_GT(hits, static_cast<int>(rays.size()) / 3) << "grid " << grid;
-    EXPECT_GT(dimmed, 10) << "grid " << grid;
 
     // As a band traces them: each shadow ray first tries the face that
     // stopped the last one toward its light. Each ray twice (its own
