@@ -158,6 +158,15 @@ class ProgressBusyJourney : public ::testing::Test {
     EXPECT_EQ(saved.texts[0].string, kText);
     EXPECT_TRUE(Same(saved.texts[0].x, kTextAt.x) && Same(saved.texts[0].y, kTextAt.y));
   }
+  // A client's Quit, then its pick in the ladder: what each is answered.
+  QStringList AskQuitAndPick() {
+    return {ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit"))),
+            ErrorOf(client.Call(journey, drawing, QStringLiteral("GCIN"), {1500.5, 2000.25}))};
+  }
+  static void ExpectToldBusy(const QStringList& answers) {
+    for (const QString& answer : answers)
+      EXPECT_TRUE(answer.contains(QStringLiteral("busy"))) << "answered: " << answer.toStdString();
+  }
   journeys::PrivateBus bus;
   Journey journey{std::chrono::seconds(200)};
   Client client{bus, QStringLiteral("progress-client")};
@@ -165,28 +174,17 @@ class ProgressBusyJourney : public ::testing::Test {
   QString drawing;
 };
 
-// A Quit taken while the doubled lines are cleared would close the program
-// under the clearing. The client is told the program is busy; the program
-// stays and the clearing ends.
-TEST_F(ProgressBusyJourney, QuitWhileDoubledLinesAreClearedIsRefusedAndTheClearingEnds) {
+// A Quit taken while the doubled lines are cleared was answered as done
+// while the program stayed, and a pick asked then could never be made with
+// the main window off, the clearing waiting on it for ever. The client is
+// told the program is busy; the program stays and the clearing ends.
+TEST_F(ProgressBusyJourney, QuitAndPickWhileDoubledLinesAreClearedAreRefusedAndTheClearingEnds) {
   OpenLadder();
   if (HasFatalFailure()) return;
-  QString refused;
-  ClearWhile([&] { refused = ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit"))); });
+  QStringList answers;
+  ClearWhile([&] { answers = AskQuitAndPick(); });
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(refused.contains(QStringLiteral("busy"))) << "Quit: " << refused.toStdString();
-  ExpectLadderSaved(1);
-}
-
-// The main window is off while the clearing runs: a pick asked then could
-// never be made, and the clearing would wait on it for ever.
-TEST_F(ProgressBusyJourney, PickAskedWhileDoubledLinesAreClearedIsRefusedAndTheClearingEnds) {
-  OpenLadder();
-  if (HasFatalFailure()) return;
-  QString refused;
-  ClearWhile([&] { refused = ErrorOf(client.Call(journey, drawing, QStringLiteral("GCIN"), {1500.5, 2000.25})); });
-  if (HasFatalFailure()) return;
-  EXPECT_TRUE(refused.contains(QStringLiteral("busy"))) << "GCIN: " << refused.toStdString();
+  ExpectToldBusy(answers);
   ExpectLadderSaved(1);
 }
 
@@ -210,26 +208,21 @@ TEST_F(ProgressBusyJourney, LineAndCloseWhileDoubledLinesAreClearedAreRefused) {
   ExpectLadderSaved(1);
 }
 
-// Quit and a pick asked while the drawing is written as DXF: refused, the
-// program stays, and the file written holds the ladder as it stands.
+// Quit and a pick asked while the drawing is written as DXF, where the
+// same befell them: refused, the program stays and the writing ends.
 TEST_F(ProgressBusyJourney, QuitAndPickWhileTheDrawingIsWrittenAsDxfAreRefused) {
   OpenLadder();
   if (HasFatalFailure()) return;
-  QString quit_refused, pick_refused;
-  WriteDxfWhile([&] {
-    quit_refused = ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit")));
-    pick_refused = ErrorOf(client.Call(journey, drawing, QStringLiteral("GCIN"), {1500.5, 2000.25}));
-  });
+  QStringList answers;
+  WriteDxfWhile([&] { answers = AskQuitAndPick(); });
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(quit_refused.contains(QStringLiteral("busy"))) << "Quit: " << quit_refused.toStdString();
-  EXPECT_TRUE(pick_refused.contains(QStringLiteral("busy"))) << "GCIN: " << pick_refused.toStdString();
+  ExpectToldBusy(answers);
 }
 
-// The writing reads the drawing's records in place and marks the drawing
-// saved once the file is written: a close then would take the drawing
-// from under it, and a line added then would miss the file and be lost
-// with the drawing taken for saved. Both are refused; the file holds the
-// ladder and the drawing stands for it, unchanged.
+// The writing reads the drawing's records in place: a close then took the
+// drawing from under it and ended the program, and a line added then lies
+// past the records it goes over, so that the file would lack it. Both are
+// refused; the drawing stands for the file, unchanged.
 TEST_F(ProgressBusyJourney, CloseAndLineWhileTheDrawingIsWrittenAsDxfAreRefused) {
   OpenLadder();
   if (HasFatalFailure()) return;
