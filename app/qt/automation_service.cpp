@@ -99,11 +99,21 @@ bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
   return false;
 }
 
-// A long operation's progress window (the shadow and hidden-line
-// calculations) or a dialog waiting for its answer holds the program in a
-// loop of its own, which lets calls in: the program cannot close or wait for
-// a pick under it. The client is told instead.
-bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+// A progress window that turns the main window off instead of being modal
+// (DWG and DXF reading and writing, the clearing of doubled figures): its
+// operation goes over the drawings' records in place and lets calls in
+// between them, so a drawing closed or changed then is taken from under
+// it, and what is added misses the file it writes.
+bool MainWindowHeld(const CMainFrame* frame) { return frame && !frame->isEnabled(); }
+
+// A long operation's progress window, modal (the shadow and hidden-line
+// calculations) or holding the main window, or a dialog waiting for its
+// answer holds the program in a loop of its own, which lets calls in: the
+// program cannot close or wait for a pick under it. The client is told
+// instead.
+bool LongOperationRunning(const CMainFrame* frame) {
+  return QApplication::activeModalWidget() != nullptr || MainWindowHeld(frame);
+}
 
 const QString kBusy = QStringLiteral("the program is busy with a long operation; try again when its window has closed");
 
@@ -142,6 +152,9 @@ class AutomationDrawing : public QObject, protected QDBusContext {
     sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("a coordinate is not a finite number"));
     return -1;
   }
+  // A close or an edit is refused while a long operation holds the main
+  // window: the client is told it is busy.
+  bool RefuseWhileHeld();
   view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
 
   AutomationService* service_;
@@ -253,7 +266,7 @@ bool AutomationService::Quit() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return false;
   }
-  if (ModalWindowOpen()) {
+  if (LongOperationRunning(frame_)) {
     sendErrorReply(QDBusError::AccessDenied, kBusy);
     return false;
   }
@@ -389,7 +402,7 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
     // user's clicks and keys themselves, nobody could answer it, and the
     // work under it would never go on.
     const bool rendering = PictureInWork(service_->frame(), nullptr);
-    if (rendering || ModalWindowOpen()) {
+    if (rendering || LongOperationRunning(service_->frame())) {
       QDBusConnection::sessionBus().send(call.createErrorReply(
           QDBusError::AccessDenied, rendering ? QStringLiteral("the drawing is being rendered") : kBusy));
       return;
@@ -447,6 +460,7 @@ void AutomationDrawing::Close() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }
+  if (RefuseWhileHeld()) return;
   // Without a person to ask, changes are never thrown away.
   if (doc->IsModified()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has unsaved changes; save it first"));
@@ -479,10 +493,17 @@ void AutomationDrawing::Save() {
   }
 }
 
+bool AutomationDrawing::RefuseWhileHeld() {
+  if (!MainWindowHeld(service_->frame())) return false;
+  sendErrorReply(QDBusError::AccessDenied, kBusy);
+  return true;
+}
+
 int AutomationDrawing::SetText(const QString& text, double x, double y) {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return -1;
   if (!Finite({x, y})) return RefuseNumbers();
+  if (RefuseWhileHeld()) return -1;
   std::string cp932;
   if (!platform::TryUtf8ToCp932(text.toStdString(), &cp932)) {
     sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the text has characters a drawing cannot hold"));
@@ -507,6 +528,7 @@ int AutomationDrawing::SetLine(double x1, double y1, double x2, double y2) {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return -1;
   if (!Finite({x1, y1, x2, y2})) return RefuseNumbers();
+  if (RefuseWhileHeld()) return -1;
   const int index = doc->AddLine(x1, y1, x2, y2, 0, 0);
   if (index < 0) {
     sendErrorReply(QDBusError::Failed, QStringLiteral("the line could not be added"));
