@@ -104,7 +104,7 @@ void SetGuards(int n, double* c, int closed) {
 
 int CalcInterpolatingBSplineControlPoints(int n, const double* xs, const double* ys, int closed,
                                           int* count, double* control_xs, double* control_ys,
-                                          double tolerance) {
+                                          double tolerance, int* sweeps_made) {
   if (n < 2 || !(tolerance > 0)) return -1;
   double* cx = new double[n + 2];
   double* cy = new double[n + 2];
@@ -112,9 +112,15 @@ int CalcInterpolatingBSplineControlPoints(int n, const double* xs, const double*
     cx[i + 1] = xs[i];
     cy[i + 1] = ys[i];
   }
-  // Each sweep contracts the corrections by about a half, so a few dozen
-  // sweeps reach any sensible tolerance; the cap guards against NaN input.
-  for (int sweep = 0; sweep < 10000; ++sweep) {
+  // Each sweep shrinks the largest correction to at most 7/8 of the last
+  // one's (the open ends) and to about a half elsewhere, so a few dozen
+  // sweeps reach any sensible tolerance. A sweep whose largest correction is
+  // no smaller than the last one's is therefore working on rounding alone:
+  // far from the origin the spacing of doubles is coarser than the
+  // tolerance, and sweeping on would only spin for the whole cap.
+  int sweeps = 0;
+  double previous_largest = 0;
+  while (sweeps < 10000) {
     SetGuards(n, cx, closed);
     SetGuards(n, cy, closed);
     double largest = 0;
@@ -126,7 +132,10 @@ int CalcInterpolatingBSplineControlPoints(int n, const double* xs, const double*
       cy[i] += dy;
       largest = std::fmax(largest, std::hypot(dx, dy));
     }
+    ++sweeps;
     if (!(largest > tolerance)) break;
+    if (sweeps > 1 && !(largest < previous_largest)) break;
+    previous_largest = largest;
   }
   for (int i = 0; i < n; ++i) {
     control_xs[i] = cx[i + 1];
@@ -135,6 +144,7 @@ int CalcInterpolatingBSplineControlPoints(int n, const double* xs, const double*
   delete[] cx;
   delete[] cy;
   *count = n;
+  if (sweeps_made) *sweeps_made = sweeps;
   return 0;
 }
 

@@ -38,12 +38,14 @@ void CalcBezierPoint(double x0, double y0, double x1, double y1, double x2, doub
 
 // Control points of the cubic B-spline that passes through the n given
 // points (closed or open), refined until the largest correction of a sweep
-// is not above `tolerance`. *count := n; control_xs/ys take n points (the
-// guard points are not returned). 0; -1 for n < 2 or a tolerance that is not
-// positive (nothing written).
+// is not above `tolerance`, or no longer shrinks (the points lie so far out
+// that rounding alone moves them). *count := n; control_xs/ys take n points
+// (the guard points are not returned); *sweeps_made, when given, the number
+// of sweeps. 0; -1 for n < 2 or a tolerance that is not positive (nothing
+// written).
 int CalcInterpolatingBSplineControlPoints(int n, const double* xs, const double* ys, int closed,
                                           int* count, double* control_xs, double* control_ys,
-                                          double tolerance);
+                                          double tolerance, int* sweeps_made = nullptr);
 
 // The arc that leaves (sx, sy) along the unit tangent (tx, ty) and ends at
 // (ex, ey), stored counter-clockwise from *start_angle to *end_angle;

@@ -14,6 +14,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -332,6 +333,18 @@ void Journey::StartWith(const std::vector<std::filesystem::path>& drawings, cons
   };
   while (splash_shown() && !splash_gone.hasExpired()) QTest::qWait(20);
   EXPECT_FALSE(splash_shown()) << "the start picture stays";
+  // The frame brings the command popup window from the event loop once it
+  // is first on screen, and this platform gives the activation to every
+  // window shown, tool windows included. When a slow start let the start
+  // picture go in the same turn of the event loop as that exposure, the
+  // popup came after the main window had been made active and took the keys
+  // typed next. So the windows of the start come first: the frame exposed
+  // and what its exposure brings handled, then the main window active.
+  EXPECT_TRUE(WaitUntil([this] {
+    const QWindow* handle = state_->window->windowHandle();
+    return handle && handle->isExposed();
+  })) << "the main window never came on screen";
+  Settle();
   state_->window->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(state_->window.get()));
   Settle(100);

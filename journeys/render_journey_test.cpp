@@ -15,6 +15,7 @@
 #include "geometry/primitive_record.h"
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "render/files/render_file.h"
 
 namespace {
@@ -30,10 +31,10 @@ void OpenAndCloseTable(const char* command, const char* button) {
   EXPECT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr; }))
       << command << ": the window stays after " << button;
   journey.TypeLine(QStringLiteral("DEL"));
-  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
+  EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("DEL"))) << "after " << command << ": DEL does not run";
   // The right button with nothing deleted ends DEL.
   journey.RightClick(journey.ViewPoint(0.5, 0.5));
-  EXPECT_TRUE(journey.running_command().isEmpty());
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "after " << command << ": the right button does not end DEL";
 }
 
 TEST(TableJourney, LightTableClosesWithOk) { OpenAndCloseTable("LTABLE", "OK"); }
@@ -155,7 +156,7 @@ void RunPropertyRows(journeys::Journey& journey, const std::vector<PropertyRow>&
     journey.ClickDialogButton(QString::fromUtf8(row.button));
     EXPECT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr; })) << "the dialog stays";
     journey.RightClick(journey.ViewPoint(0.9, 0.9));
-    EXPECT_TRUE(journey.running_command().isEmpty()) << "the right button did not end the selection";
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << "the right button did not end the selection";
   }
   journey.Save();
   const auto back = journey.ReadBack();
@@ -210,7 +211,7 @@ TEST(TableJourney, TablesFromTheMenuKeepTheNameClosedWithOk) {
   }
   journey.Save();
   journey.TypeLine(QStringLiteral("DEL"));
-  EXPECT_EQ(journey.running_command(), QStringLiteral("DEL")) << "the program does not answer";
+  EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("DEL"))) << "the program does not answer";
   journey.RightClick(journey.ViewPoint(0.5, 0.5));
 
   SavedTables tables;
