@@ -288,7 +288,8 @@ class Exporter {
     std::vector<std::pair<double, int>> written;
     for (int w = 1; w <= 16; ++w) {
       if (!used_widths_[w]) continue;
-      const int hundredths = doc_.width_table()[w].Get<std::uint16_t>(document::width_entry::kValue);
+      // The width the width table shows and its dialog edits.
+      const int hundredths = doc_.width_table()[w].Get<std::uint16_t>(document::width_entry::kPenWidth);
       const double mm = StandardSxfWidth(hundredths);
       const auto same = std::find_if(written.begin(), written.end(), [&](const auto& e) { return e.first == mm; });
       if (same != written.end()) {

@@ -235,6 +235,14 @@ class Importer {
 
   // ---- Tables ----
 
+  // A width in hundredths of a millimetre goes where the width table shows
+  // it (and the width dialog and the SXF writer take it from), and into the
+  // second field that drawings read from SXF have always held it in.
+  static void SetWidth(document::AttributeEntry* entry, std::uint16_t hundredths) {
+    entry->Set<std::uint16_t>(document::width_entry::kPenWidth, hundredths);
+    entry->Set<std::uint16_t>(document::width_entry::kValue, hundredths);
+  }
+
   void PresetTables() {
     document::AttributeEntry* colours = doc_->color_table();
     for (int c = 1; c <= 16; ++c) {
@@ -244,8 +252,7 @@ class Importer {
       colours[c].Set<std::uint32_t>(document::color_entry::kColorCopy, value);
     }
     document::AttributeEntry* widths = doc_->width_table();
-    for (int w = 1; w <= 16; ++w)
-      widths[w].Set<std::uint16_t>(document::width_entry::kValue, static_cast<std::uint16_t>(kPresetWidths[w]));
+    for (int w = 1; w <= 16; ++w) SetWidth(&widths[w], static_cast<std::uint16_t>(kPresetWidths[w]));
     for (int code = 1; code <= 16; ++code) colour_of_code_[code] = kColourOfPredefined[code];
   }
 
@@ -426,7 +433,7 @@ class Importer {
           case kSxfWidthTable: {
             if (code < 1 || code > 16) return;
             const double hundredths = std::clamp(std::get<SxfWidth>(entry).width * 100, 0.0, 65535.0);
-            widths[code].Set<std::uint16_t>(document::width_entry::kValue, static_cast<std::uint16_t>(hundredths));
+            SetWidth(&widths[code], static_cast<std::uint16_t>(hundredths));
             return;
           }
           case kSxfFontTable: {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,43 @@ TEST(SxfExport, ThreeLayersOfOneNameAndALineTypeArePutInTheTables) {
   EXPECT_NE(bytes.find("line_feature('1','4','16','1'"), std::string::npos) << bytes;
 }
 
+// The widths in millimetres that the SFC text's width table gives the lines,
+// in the order the lines are written: each line's width code looked up in
+// the width features, numbered in their order from 1.
+std::vector<double> LineWidthsInTheFile(const std::string& bytes) {
+  std::vector<double> table;
+  const std::regex width(R"(width_feature\('([-0-9.eE+]+)'\))");
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), width); it != std::sregex_iterator(); ++it)
+    table.push_back(std::stod((*it)[1]));
+  std::vector<double> lines;
+  const std::regex line(R"(line_feature\('[^']*','[^']*','[^']*','([0-9]+)')");
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), line); it != std::sregex_iterator(); ++it) {
+    const int code = std::stoi((*it)[1]);
+    lines.push_back(code >= 1 && code <= static_cast<int>(table.size()) ? table[code - 1] : -1);
+  }
+  return lines;
+}
+
+// The width a figure is drawn with is the one the drawing's width table
+// shows and the width dialog edits: a new drawing's defaults, and a width
+// the user set, go out as the nearest standard widths, not as a band of
+// no width.
+TEST(SxfExport, EachLineIsWrittenWithTheWidthTheWidthTableShows) {
+  Drawing d;
+  d.doc.width_table()[5].Set<std::uint16_t>(document::width_entry::kPenWidth, 125);
+  const struct {
+    int width;
+    double mm;
+  } rows[] = {{3, 0.13}, {9, 0.35}, {16, 1.0}, {5, 1.4}, {2, 0.05}};
+  for (int k = 0; k < 5; ++k) {
+    d.Attributes(1, 1, 1, rows[k].width);
+    d.doc.AddLine(10, 20 + 10 * k, 110.5, 20 + 10 * k, 0, 0);
+  }
+  const std::vector<double> widths = LineWidthsInTheFile(Export(d.doc));
+  ASSERT_EQ(widths.size(), 5u);
+  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(widths[k], rows[k].mm) << "width " << rows[k].width;
+}
+
 TEST(SxfExport, AtAScaleOnePartialDrawingHoldsTheDrawing) {
   Drawing d(0.01);
   d.Attributes(1);
@@ -234,8 +272,8 @@ TEST(SxfExport, RoundTripKeepsGeometryAttributesGroupsAndBlocks) {
     }
   }
   EXPECT_EQ(back.doc.layer_table()[1].name(), Sjis("壁"));
-  const int width = d.doc.width_table()[3].Get<std::uint16_t>(document::width_entry::kValue);
-  EXPECT_EQ(back.doc.width_table()[1].Get<std::uint16_t>(document::width_entry::kValue),
+  const int width = d.doc.width_table()[3].Get<std::uint16_t>(document::width_entry::kPenWidth);
+  EXPECT_EQ(back.doc.width_table()[1].Get<std::uint16_t>(document::width_entry::kPenWidth),
             static_cast<int>(StandardSxfWidth(width) * 100 + 0.5));
   const PrimitiveRecord* text = OfType(heads, geometry::OBJ_TEXT)[0];
   // A text of the style's natural width (0) comes back with its width given,
@@ -261,7 +299,7 @@ TEST(SxfExport, EachFigureKeepsItsWidthLineTypeAndDirection) {
     int type, width, hundredths;
   } looks[] = {{2, 3, 35}, {3, 6, 70}, {6, 2, 13}};
   for (int k = 0; k < 3; ++k) {
-    d.doc.width_table()[looks[k].width].Set<std::uint16_t>(document::width_entry::kValue,
+    d.doc.width_table()[looks[k].width].Set<std::uint16_t>(document::width_entry::kPenWidth,
                                                            static_cast<std::uint16_t>(looks[k].hundredths));
     d.Attributes(1, 1, looks[k].type, looks[k].width);
     d.doc.AddLine(10, 20 + 10 * k, 110.5, 20 + 10 * k, 0, 0);
@@ -278,7 +316,7 @@ TEST(SxfExport, EachFigureKeepsItsWidthLineTypeAndDirection) {
   const auto was = OfType(original, geometry::OBJ_LINE), now = OfType(heads, geometry::OBJ_LINE);
   ASSERT_EQ(now.size(), 3u);
   const auto hundredths_of = [](const document::COrvaneDoc& doc, int index) {
-    return doc.width_table()[index].Get<std::uint16_t>(document::width_entry::kValue);
+    return doc.width_table()[index].Get<std::uint16_t>(document::width_entry::kPenWidth);
   };
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);

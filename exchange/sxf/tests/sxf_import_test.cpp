@@ -79,11 +79,14 @@ TEST(SxfImport, TablesBecomeTheDrawingsLayersColoursLineTypesAndWidths) {
   EXPECT_EQ(colours[2].name(), "red");
   EXPECT_EQ(colours[1].Get<std::uint32_t>(document::color_entry::kColor), document::PaletteRgb(0, 0, 255));
   EXPECT_EQ(colours[17].Get<std::uint32_t>(document::color_entry::kColor), 0x1E140Au);  // plain RGB 10, 20, 30
+  // The widths where the width table shows them, and in the field drawings
+  // read before have held them in.
   const document::AttributeEntry* widths = in.doc.width_table();
-  EXPECT_EQ(widths[1].Get<std::uint16_t>(document::width_entry::kValue), 13);
-  EXPECT_EQ(widths[2].Get<std::uint16_t>(document::width_entry::kValue), 35);
-  EXPECT_EQ(widths[9].Get<std::uint16_t>(document::width_entry::kValue), 200);
-  EXPECT_EQ(widths[10].Get<std::uint16_t>(document::width_entry::kValue), 0);
+  const int expected_widths[][2] = {{1, 13}, {2, 35}, {9, 200}, {10, 0}};
+  for (const auto& [w, hundredths] : expected_widths) {
+    EXPECT_EQ(widths[w].Get<std::uint16_t>(document::width_entry::kPenWidth), hundredths) << w;
+    EXPECT_EQ(widths[w].Get<std::uint16_t>(document::width_entry::kValue), hundredths) << w;
+  }
 }
 
 TEST(SxfImport, MappingTablesOfCodes) {

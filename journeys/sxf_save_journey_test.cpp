@@ -1,0 +1,156 @@
+// A plan saved as an SXF drawing (SFC form) through 名前をつけて保存 and its
+// write sheet, the file read back here with a plain scan of its feature
+// lines: every line goes out with the width the drawing's width table
+// shows, as the nearest standard SXF width, whether the table holds a new
+// drawing's defaults or a width the user typed into the width dialog, and
+// keeps its layer's name and its length.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "commands/layer/line_width_table.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "journeys/file_menu_steps.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+#include "platform/cp932.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+using journeys::Journey;
+namespace layer = commands::layer;
+
+// A line as the SFC file gives it: its layer's name (UTF-8), its width in
+// millimetres from the width table the file's width features make, and
+// its end points.
+struct FileLine {
+  std::string layer;
+  double width_mm = -1;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+std::vector<FileLine> LinesOfTheFile(const std::string& text) {
+  std::vector<std::string> layers;
+  std::vector<double> widths;
+  std::vector<FileLine> lines;
+  const std::regex feature(R"(#\d+ = (\w+)\((.*)\)\r?\n)");
+  const std::regex layer(R"(^\\?'(.*?)\\?','[01]'$)");
+  const std::regex width(R"(^'([-0-9.eE+]+)'$)");
+  const std::regex line(
+      R"(^'([0-9]+)','[0-9]+','[0-9]+','([0-9]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)'$)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), feature); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1], args = (*it)[2];
+    std::smatch m;
+    if (name == "layer_feature" && std::regex_match(args, m, layer)) {
+      layers.push_back(platform::Cp932ToUtf8(m[1].str()));
+    } else if (name == "width_feature" && std::regex_match(args, m, width)) {
+      widths.push_back(std::stod(m[1]));
+    } else if (name == "line_feature" && std::regex_match(args, m, line)) {
+      FileLine l;
+      const std::size_t layer_code = std::stoul(m[1]), width_code = std::stoul(m[2]);
+      if (layer_code >= 1 && layer_code <= layers.size()) l.layer = layers[layer_code - 1];
+      if (width_code >= 1 && width_code <= widths.size()) l.width_mm = widths[width_code - 1];
+      l.x1 = std::stod(m[3]), l.y1 = std::stod(m[4]), l.x2 = std::stod(m[5]), l.y2 = std::stod(m[6]);
+      lines.push_back(l);
+    }
+  }
+  return lines;
+}
+
+QListWidget* WidthList(Journey& journey) {
+  return qobject_cast<QListWidget*>(journeys::DialogControl(journey, layer::kLineWidthList));
+}
+
+// The width dialog (WIDTH typed): width `number` selected in the list, its
+// millimetres typed over the edit's text, its check box checked (the
+// current width), OK.
+void SetAndTakeWidth(Journey& journey, int number, const QString& millimetres) {
+  journey.TypeLine(QStringLiteral("WIDTH"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線幅の設定"), 3000));
+  QListWidget* list = WidthList(journey);
+  ASSERT_NE(list, nullptr);
+  list->scrollToItem(list->item(number - 1));
+  const QRect row = list->visualRect(list->model()->index(number - 1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, layer::kLineWidthEdit));
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, millimetres);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 8, row.center().y()));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey, 3000)) << journey.ActiveDialogTitle().toStdString() << " stays";
+  ASSERT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
+}
+
+TEST(SxfSaveJourney, EveryLineGoesOutWithTheWidthTheTableShows) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  // Lines off the defaults: on named layers, in other colours and line
+  // types, at fractional places, each of a width a new drawing's table
+  // gives (width 9: 0.40 mm, width 16: 1.00 mm, width 3: 0.10 mm).
+  struct Row {
+    int layer, color, ltype, width;
+    double x1, y1, x2, y2;
+    const char* layer_name;
+    double width_mm;  // the standard SXF width it goes out as
+  };
+  const Row rows[] = {
+      {2, 3, 2, 9, 1000.5, 30000.25, 9000.75, 30000.25, "壁", 0.35},
+      {3, 10, 1, 16, 2000.125, 26000.5, 14000.5, 26000.5, "通り芯", 1.0},
+      {4, 6, 3, 3, 3000.25, 22000.75, 12000.5, 22000.75, "建具", 0.13},
+  };
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [&rows](document::COrvaneDoc& doc) {
+    for (const Row& r : rows) {
+      doc.layer_table()[r.layer].set_name(platform::Utf8ToCp932(r.layer_name));
+      const int at = doc.used_count();
+      geometry::PrimitiveRecord line = journeys::LineRecord(doc, r.x1, r.y1, r.x2, r.y2);
+      doc.AddPrimitive(1, &line);
+      journeys::GiveAttributes(doc, at, {r.layer, r.color, 0, r.ltype, r.width});
+    }
+  }));
+
+  // Width 5 made 1.25 mm in the width dialog and taken for a line drawn
+  // with the mouse: it goes out as the standard 1.4 mm.
+  SetAndTakeWidth(journey, 5, QStringLiteral("1.25"));
+  const journeys::SavedLine drawn = journeys::LineDrawnAndSavedAt(journey, 18000);
+  ASSERT_EQ(drawn.width, 5);
+
+  const std::filesystem::path sfc = journey.folder() / "PLAN.SFC";
+  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(sfc, &text)) << sfc;
+  const std::vector<FileLine> lines = LinesOfTheFile(text);
+  ASSERT_EQ(lines.size(), 4u) << text;
+
+  // The file's lines by their length along x, which the write keeps (the
+  // sheet's origin moves their ends alike).
+  const auto line_of_length = [&lines](double length) -> const FileLine* {
+    for (const FileLine& l : lines)
+      if (std::abs(std::abs(l.x2 - l.x1) - length) < 1e-3) return &l;
+    return nullptr;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.layer_name);
+    const FileLine* l = line_of_length(r.x2 - r.x1);
+    ASSERT_NE(l, nullptr) << text;
+    EXPECT_DOUBLE_EQ(l->width_mm, r.width_mm) << "the line's width";
+    EXPECT_EQ(l->layer, r.layer_name);
+    EXPECT_NEAR(l->y2 - l->y1, 0, 1e-6);
+  }
+  const FileLine* mouse_line = line_of_length(drawn.x2 - drawn.x1);
+  ASSERT_NE(mouse_line, nullptr) << text;
+  EXPECT_DOUBLE_EQ(mouse_line->width_mm, 1.4) << "the width typed into the width dialog";
+}
+
+}  // namespace
