@@ -3,7 +3,9 @@
 // lines: every line goes out with the width the drawing's width table
 // shows, as the nearest standard SXF width, whether the table holds a new
 // drawing's defaults or a width the user typed into the width dialog, and
-// keeps its layer's name and its length.
+// keeps its layer's name and its length; a text sized in millimetres on
+// the paper goes out with its characters' spacing in drawing units, as its
+// width and height are.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -151,6 +153,83 @@ TEST(SxfSaveJourney, EveryLineGoesOutWithTheWidthTheTableShows) {
   const FileLine* mouse_line = line_of_length(drawn.x2 - drawn.x1);
   ASSERT_NE(mouse_line, nullptr) << text;
   EXPECT_DOUBLE_EQ(mouse_line->width_mm, 1.4) << "the width typed into the width dialog";
+}
+
+// The texts of an SFC file: string (UTF-8), layer name, height, width,
+// spacing and angle as the feature line gives them.
+struct FileText {
+  std::string string, layer;
+  double height = 0, width = 0, spacing = 0, angle = 0;
+};
+
+std::vector<FileText> TextsOfTheFile(const std::string& text) {
+  std::vector<std::string> layers;
+  std::vector<FileText> texts;
+  const std::regex feature(R"(#\d+ = (\w+)\((.*)\)\r?\n)");
+  const std::regex layer(R"(^\\?'(.*?)\\?','[01]'$)");
+  // Layer, colour and font codes, the string, x, y, height, width,
+  // spacing, angle, slant, base point and direction.
+  const std::regex string(
+      R"(^'([0-9]+)','[0-9]+','[0-9]+',\\?'(.*?)\\?','[-0-9.eE+]+','[-0-9.eE+]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)',)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), feature); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1], args = (*it)[2];
+    std::smatch m;
+    if (name == "layer_feature" && std::regex_match(args, m, layer)) {
+      layers.push_back(platform::Cp932ToUtf8(m[1].str()));
+    } else if (name == "text_string_feature" && std::regex_search(args, m, string)) {
+      FileText t;
+      const std::size_t layer_code = std::stoul(m[1]);
+      if (layer_code >= 1 && layer_code <= layers.size()) t.layer = layers[layer_code - 1];
+      t.string = platform::Cp932ToUtf8(m[2].str());
+      t.height = std::stod(m[3]), t.width = std::stod(m[4]), t.spacing = std::stod(m[5]), t.angle = std::stod(m[6]);
+      texts.push_back(t);
+    }
+  }
+  return texts;
+}
+
+TEST(SxfSaveJourney, ATextSizedOnThePaperKeepsItsSpacingInDrawingUnits) {
+  Journey journey(std::chrono::seconds(120));
+  // At the new drawing's 1:100: a text in paper millimetres (3.5 high,
+  // characters 3 wide and 0.75 apart) and its twin in drawing units, on a
+  // named layer in another colour, turned.
+  const struct {
+    const char* string;
+    int scaleflag;
+    double height, width, spacing, y;
+  } rows[] = {{"壁面ABC", 1, 3.5, 3, 0.75, 15000.25}, {"壁面XYZ", 0, 350, 300, 75, 9000.75}};
+  journey.Start(journey.WriteDrawing("NOTES.MPX", [&rows](document::COrvaneDoc& doc) {
+    doc.layer_table()[3].set_name(platform::Utf8ToCp932("注記"));
+    for (const auto& row : rows) {
+      const int at = doc.AddText(platform::Utf8ToCp932(row.string), 12000.5, row.y, 0);
+      ASSERT_GE(at, 0);
+      geometry::PrimitiveRecord* t = doc.RecordAt(at);
+      geometry::Set(t, geometry::fields::text::scaleflag, row.scaleflag);
+      geometry::Set(t, geometry::fields::text::takasa, row.height);
+      geometry::Set(t, geometry::fields::text::haba, row.width);
+      geometry::Set(t, geometry::fields::text::kankaku, row.spacing);
+      geometry::Set(t, geometry::fields::text::kaiten, 30.5);
+      journeys::GiveAttributes(doc, at, {3, 5, 0, 1, 1});
+    }
+  }));
+
+  const std::filesystem::path sfc = journey.folder() / "NOTES.SFC";
+  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(sfc, &text)) << sfc;
+  const std::vector<FileText> texts = TextsOfTheFile(text);
+  ASSERT_EQ(texts.size(), 2u) << text;
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(rows[k].string);
+    EXPECT_EQ(texts[k].string, rows[k].string);
+    EXPECT_EQ(texts[k].layer, "注記");
+    EXPECT_NEAR(texts[k].spacing, 75, 1e-6) << "the characters' spacing in drawing units";
+    EXPECT_NEAR(texts[k].height, 350, 1e-6);
+    // Seven characters (two of them double-byte) with six spacings: the
+    // text as long in the file as its twin.
+    EXPECT_NEAR(texts[k].width, texts[1 - k].width, 1e-6);
+    EXPECT_NEAR(texts[k].angle, 30.5, 1e-6);
+  }
 }
 
 }  // namespace

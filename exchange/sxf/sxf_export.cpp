@@ -665,7 +665,11 @@ class Exporter {
     SxfTextPlacement& p = text->place;
     p.x = geometry::Get(r, gf::text::x) - ox;
     p.y = geometry::Get(r, gf::text::y) - oy;
-    p.spacing = std::max(0.0, geometry::Get(r, gf::text::kankaku));
+    // In drawing units, as the frame's width and height are: a text sized
+    // on the paper keeps its spacing in paper millimetres.
+    double spacing = geometry::Get(r, gf::text::kankaku);
+    if (geometry::Get(r, gf::text::scaleflag)) spacing /= scale_;
+    p.spacing = std::max(0.0, spacing);
     double slant = Normalized(geometry::Get(r, gf::text::katamuki), 0);
     if (slant > 180) slant -= 360;
     p.slant = std::clamp(slant, -85.0, 85.0);

@@ -182,6 +182,46 @@ TEST(SxfExport, EachLineIsWrittenWithTheWidthTheWidthTableShows) {
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(widths[k], rows[k].mm) << "width " << rows[k].width;
 }
 
+// A text whose sizes are in millimetres on the paper and one of the same
+// look in drawing units, at 1:100: both are written with the spacing of
+// their characters in drawing units, as their width and height are, and
+// come back alike, their characters as wide and as far apart as drawn.
+TEST(SxfExport, ATextsSpacingIsWrittenInTheUnitsOfItsWidth) {
+  Drawing d(0.01);
+  d.Attributes(1);
+  const struct {
+    const char* name;
+    int scaleflag;
+    double height, width, spacing;
+  } rows[] = {{"paper millimetres", 1, 3, 2, 1.5}, {"drawing units", 0, 300, 200, 150}};
+  double y = 4000;
+  for (const auto& row : rows) {
+    PrimitiveRecord* t = d.doc.RecordAt(d.doc.AddText("ABCD", 3000.5, y += 1000, 0));
+    geometry::Set(t, gf::text::scaleflag, row.scaleflag);
+    geometry::Set(t, gf::text::takasa, row.height);
+    geometry::Set(t, gf::text::haba, row.width);
+    geometry::Set(t, gf::text::kankaku, row.spacing);
+  }
+  const std::string bytes = Export(d.doc);
+  const std::regex text(R"(text_string_feature\('[^']*','[^']*','[^']*','ABCD',(?:'[^']*',){4}'([-0-9.eE+]+)')");
+  std::vector<double> spacings;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), text); it != std::sregex_iterator(); ++it)
+    spacings.push_back(std::stod((*it)[1]));
+  ASSERT_EQ(spacings.size(), 2u) << bytes;
+  for (double spacing : spacings) EXPECT_DOUBLE_EQ(spacing, 150);
+
+  Drawing back;
+  Import(bytes, &back);
+  const auto texts = OfType(back.Heads(), geometry::OBJ_TEXT);
+  ASSERT_EQ(texts.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(rows[k].name);
+    EXPECT_NEAR(geometry::Get(texts[k], gf::text::kankaku), 150, 1e-9);
+    EXPECT_NEAR(geometry::Get(texts[k], gf::text::haba), 200, 1e-9);
+    EXPECT_NEAR(geometry::Get(texts[k], gf::text::takasa), 300, 1e-9);
+  }
+}
+
 TEST(SxfExport, AtAScaleOnePartialDrawingHoldsTheDrawing) {
   Drawing d(0.01);
   d.Attributes(1);
