@@ -7,7 +7,8 @@
 // reader finds them in the sample. A circle's radius and diameter
 // dimensions saved through the save-as dialog as DXF and as DWG read in
 // ezdxf and in the DWG reader from the points they were drawn with, and so
-// does a rotated dimension beside them.
+// does a rotated dimension beside them. A leader's note with braces and a
+// backslash reads in ezdxf as it was written.
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
@@ -34,10 +35,12 @@
 #include <vector>
 
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/tests/dimension_fixture.h"
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "geometry/record_buffer.h"
+#include "platform/cp932.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "platform/atomic_file.h"
@@ -491,5 +494,63 @@ TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
   }
 }
 
-}  // namespace
+// The plain text of each MTEXT a DXF file holds, as ezdxf reads it: its
+// count of characters, then their code points.
+const char* const kEzdxfNotes =
+    "import sys, ezdxf\n"
+    "msp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    "for e in msp.query('MTEXT'):\n"
+    "    t = e.plain_text()\n"
+    "    print(len(t), *[ord(c) for c in t])\n";
 
+std::vector<double> CodePoints(const std::u32string& text) {
+  std::vector<double> out = {static_cast<double>(text.size())};
+  for (char32_t c : text) out.push_back(static_cast<double>(c));
+  return out;
+}
+
+// Notes that hold what marks formatting in the file's multi-line texts:
+// braces, a backslash before letters, a backslash as the last character,
+// a double-byte character whose second byte is a backslash's (表) and two
+// lines; saved as DXF through 名前をつけて保存, each leader's note reads in
+// ezdxf as the user wrote it, the second line on a line of its own.
+TEST(DwgJourney, ALeadersNoteWithBracesAndBackslashesReadsAsWritten) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  const std::u32string notes[] = {U"{仕上} 床 C:\\Files\\表.txt", U"見積\\Ptotal\\", U"{A}\n表示"};
+  journey.Start(journey.WriteDrawing("NOTES.MPX", [&notes](document::COrvaneDoc& doc) {
+    double y = 8000.5;
+    for (const std::u32string& note : notes) {
+      document::LeaderValues leader;
+      leader.leadid = 1;
+      leader.arrowstyle1 = 1;
+      leader.xs = {1000.25, 2500.5, 4000};
+      leader.ys = {y, y + 500, y + 500};
+      leader.sa1 = 2, leader.sa2 = 3;
+      leader.text_x = 4100, leader.text_y = y + 600;
+      // The note's lines end in carriage returns, as a typed text's do.
+      std::string utf8;
+      for (char32_t c : note) {
+        if (c == U'\n') utf8 += "\r\n";
+        else utf8 += QString::fromUcs4(&c, 1).toStdString();
+      }
+      leader.text = platform::Utf8ToCp932(utf8);
+      geometry::RecordBuffer run;
+      ASSERT_GT(document::MakeLeader(doc, leader, &run), 0);
+      journeys::GiveAttributes(doc, doc.AddPrimitive(run.count(), run.data()), {4, 6, 0, 1, 1});
+      y -= 3000;
+    }
+  }));
+  const std::filesystem::path dxf = journey.folder() / "NOTES.DXF";
+  journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
+  const std::vector<double> read = journeys::NumbersPrintedBy(kEzdxfNotes, {QString::fromStdString(dxf.string())});
+  std::vector<double> expected;
+  for (const std::u32string& note : notes) {
+    const std::vector<double> one = CodePoints(note);
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  EXPECT_EQ(read, expected);
+}
+
+}  // namespace

@@ -220,6 +220,20 @@ class WriterEntitiesTest : public ::testing::Test {
     Add(records);
   }
 
+  // A leader through the points with an arrow of shape 1 and its text 10
+  // right of and 5 above the last point.
+  void AddLeader(std::vector<double> xs, std::vector<double> ys, const std::string& text, int alignment) {
+    document::LeaderValues v;
+    v.arrowstyle1 = 1;
+    v.text_x = xs.back() + 10, v.text_y = ys.back() + 5;
+    v.xs = std::move(xs), v.ys = std::move(ys);
+    v.alignment = alignment;
+    v.text = text;
+    geometry::RecordBuffer run;
+    ASSERT_GT(document::MakeLeader(doc, v, &run), 0);
+    ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  }
+
   platform::SettingsStore store;
   platform::Profile profile{store, "Software\\Test"};
   ExchangeEnvironment environment;
@@ -812,16 +826,7 @@ TEST_F(WriterEntitiesTest, LeadersTakeAStyleOfTheirArrow) {
 }
 
 TEST_F(WriterEntitiesTest, LeadersAreLeaderAndMTextFromAC1012On) {
-  document::LeaderValues v;
-  v.arrowstyle1 = 1;
-  v.xs = {0, 10, 20, 30};
-  v.ys = {0, 10, 10, 10};
-  v.text_x = 40, v.text_y = 15;
-  v.alignment = 10;
-  v.text = "ABC";
-  geometry::RecordBuffer run;
-  ASSERT_GT(document::MakeLeader(doc, v, &run), 0);
-  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  AddLeader({0, 10, 20, 30}, {0, 10, 10, 10}, "ABC", 10);
   const std::string all = Convert();
   // Three segments: their starts and the end of the last; the text 10
   // right of and 5 above that end.
@@ -837,6 +842,41 @@ TEST_F(WriterEntitiesTest, LeadersAreLeaderAndMTextFromAC1012On) {
   const std::string r12 = Convert(old);
   EXPECT_EQ(r12.find("LEADER"), std::string::npos);
   EXPECT_NE(r12.find("LINE 1 c5 10=0 20=0 30=0 11=10 21=10"), std::string::npos) << r12;
+}
+
+// What would start a formatting code or a group in an MTEXT is escaped;
+// the second byte of a double-byte character, though it is a backslash's
+// or a brace's, is not.
+TEST(DwgMTextContentsTest, BackslashesAndBracesAreEscapedOutsideDoubleByteCharacters) {
+  const struct {
+    std::string text, contents;  // UTF-8
+  } cases[] = {
+      {"ABC", "ABC"},
+      {"{仕上} C:\\Files", "\\{仕上\\} C:\\\\Files"},
+      {"見積\\Ptotal\\", "見積\\\\Ptotal\\\\"},
+      {"一行目\r二行目", "一行目\\P二行目"},
+      {"表示ソ能", "表示ソ能"},  // second bytes 0x5C
+      {"ｱ{ｲ}", "ｱ\\{ｲ\\}"},       // single-byte kana around braces
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(platform::Cp932ToUtf8(MTextContents(platform::Utf8ToCp932(c.text))), c.contents);
+  }
+  // A lead byte cut off at the end goes as it is.
+  EXPECT_EQ(MTextContents("A\x95"), "A\x95");
+}
+
+TEST_F(WriterEntitiesTest, LeaderAndDimensionTextsAreEscapedInTheirMText) {
+  AddLeader({0, 10, 20}, {0, 10, 10}, "{A}\\B", 0);
+  document::DimensionValues d = document::StraightDimensionValues();
+  d.has_text = true;
+  d.text = "{1}\\";
+  geometry::RecordBuffer dim;
+  ASSERT_GT(document::MakeDimension(doc, d, &dim), 0);
+  ASSERT_GE(doc.AddPrimitive(dim.count(), dim.data()), 0);
+  const std::string all = Convert();
+  EXPECT_EQ(Only(all, "MTEXT", {1}), "1=\\{A\\}\\\\B\n");
+  EXPECT_NE(others.find("1={\\A1;\\{1\\}\\\\}"), std::string::npos) << others;
 }
 
 TEST_F(WriterEntitiesTest, HeaderAndViewportShowThePaperAndLineTypesTheirPatterns) {

@@ -165,6 +165,23 @@ double ArcBulge(double sdeg, double edeg, bool reversed) {
   return reversed ? -bulge : bulge;
 }
 
+std::string MTextContents(std::string_view cp932) {
+  std::string contents;
+  for (std::size_t i = 0; i < cp932.size(); ++i) {
+    const char c = cp932[i];
+    if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < cp932.size()) {
+      contents += c;
+      contents += cp932[++i];
+    } else if (c == '\r') {
+      contents += "\\P";
+    } else {
+      if (c == '\\' || c == '{' || c == '}') contents += '\\';
+      contents += c;
+    }
+  }
+  return contents;
+}
+
 toolkit::DwgDrawing& CDwgWriter::Drawing() const {
   return *static_cast<CDwgSession*>(session_)->drawing();
 }

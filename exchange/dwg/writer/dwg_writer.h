@@ -97,6 +97,13 @@ bool RemoveSpacesFromName(std::string* cp932);
 // negated for one traversed clockwise.
 double ArcBulge(double sdeg, double edeg, bool reversed);
 
+// A text as displayed (CP932, lines ended by carriage returns) as the
+// contents of an MTEXT that shows it so: line breaks become "\P", and the
+// single-byte backslash and braces, which would start a formatting code or
+// a group there, are escaped. Double-byte characters go as they are, their
+// second byte being no backslash or brace of the contents.
+std::string MTextContents(std::string_view cp932);
+
 class CDwgWriter : public fileio::CDwgWriter {
  public:
   // The width correction of fitted texts holding double-byte characters.

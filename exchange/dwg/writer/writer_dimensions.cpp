@@ -742,8 +742,7 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
     TextAnchorPoint(text, parts.text_count, text_on_line ? 0 : 1, &anchor_x, &anchor_y);
     text_color = text->color() == r->color() ? 0 : MapColor(text->color(), layer);
     if (settings_.version >= 2) {
-      std::string contents;
-      for (char c : shown) contents += c == '\r' ? std::string("\\P") : std::string(1, c);
+      const std::string contents = MTextContents(shown);
       std::vector<GroupValue> groups = Points({{anchor_x, anchor_y, 0}}, 10);
       for (const GroupValue& g :
            {GroupValue::Real(40, text_h), GroupValue::Real(41, 0), GroupValue::Integer(71, text_on_line ? 8 : 5),

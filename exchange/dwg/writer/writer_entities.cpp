@@ -338,8 +338,7 @@ int CDwgWriter::WriteLeader(const PrimitiveRecord* r, int count, toolkit::BlockE
   std::vector<GroupValue> mtext;
   if (annotated) {
     // Lines become the paragraphs of the MTEXT.
-    std::string contents;
-    for (char c : shown) contents += c == '\r' ? std::string("\\P") : std::string(1, c);
+    const std::string contents = MTextContents(shown);
     static constexpr int kAttachment[11] = {7, 8, 9, 7, 4, 5, 6, 7, 1, 2, 3};
     const int alignment = Get(text, f::text::genten);
     const double tx = Get(text, f::text::x), ty = Get(text, f::text::y);
