@@ -37,19 +37,42 @@ namespace layer = commands::layer;
 // its end points.
 struct FileLine {
   std::string layer;
-  double width_mm = -1;
+  double width_mm = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-std::vector<FileLine> LinesOfTheFile(const std::string& text) {
+// A text as the SFC file gives it: string and layer name (UTF-8), height,
+// width, spacing and angle.
+struct FileText {
+  std::string string, layer;
+  double height = 0, width = 0, spacing = 0, angle = 0;
+};
+
+// The lines and texts of an SFC file, read with a plain scan of its
+// feature lines, in their order.
+struct FileFigures {
+  std::vector<FileLine> lines;
+  std::vector<FileText> texts;
+};
+
+FileFigures FiguresOfTheFile(const std::string& text) {
   std::vector<std::string> layers;
   std::vector<double> widths;
-  std::vector<FileLine> lines;
+  FileFigures figures;
+  const auto named = [](const auto& table, const std::string& code) {
+    const std::size_t n = std::stoul(code);
+    return n >= 1 && n <= table.size() ? table[n - 1] : typename std::decay_t<decltype(table)>::value_type{};
+  };
   const std::regex feature(R"(#\d+ = (\w+)\((.*)\)\r?\n)");
   const std::regex layer(R"(^\\?'(.*?)\\?','[01]'$)");
   const std::regex width(R"(^'([-0-9.eE+]+)'$)");
+  // Layer, colour, line type and width codes, the end points.
   const std::regex line(
       R"(^'([0-9]+)','[0-9]+','[0-9]+','([0-9]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)'$)");
+  // Layer, colour and font codes, the string, x, y, height, width,
+  // spacing, angle, then slant, base point and direction.
+  const std::regex string(
+      R"(^'([0-9]+)','[0-9]+','[0-9]+',\\?'(.*?)\\?','[-0-9.eE+]+','[-0-9.eE+]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)',)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), feature); it != std::sregex_iterator(); ++it) {
     const std::string name = (*it)[1], args = (*it)[2];
     std::smatch m;
@@ -58,15 +81,23 @@ std::vector<FileLine> LinesOfTheFile(const std::string& text) {
     } else if (name == "width_feature" && std::regex_match(args, m, width)) {
       widths.push_back(std::stod(m[1]));
     } else if (name == "line_feature" && std::regex_match(args, m, line)) {
-      FileLine l;
-      const std::size_t layer_code = std::stoul(m[1]), width_code = std::stoul(m[2]);
-      if (layer_code >= 1 && layer_code <= layers.size()) l.layer = layers[layer_code - 1];
-      if (width_code >= 1 && width_code <= widths.size()) l.width_mm = widths[width_code - 1];
-      l.x1 = std::stod(m[3]), l.y1 = std::stod(m[4]), l.x2 = std::stod(m[5]), l.y2 = std::stod(m[6]);
-      lines.push_back(l);
+      figures.lines.push_back({named(layers, m[1]), named(widths, m[2]),
+                               std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
+    } else if (name == "text_string_feature" && std::regex_search(args, m, string)) {
+      figures.texts.push_back({platform::Cp932ToUtf8(m[2].str()), named(layers, m[1]), std::stod(m[3]),
+                               std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
     }
   }
-  return lines;
+  return figures;
+}
+
+// 名前をつけて保存 as an SFC file of that name in the journey's folder
+// (its write sheet's OK); the file's text and what the scan finds in it.
+FileFigures SavedAsSfc(Journey& journey, const char* name, std::string* text) {
+  const std::filesystem::path sfc = journey.folder() / name;
+  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
+  EXPECT_TRUE(platform::ReadWholeFile(sfc, text)) << sfc;
+  return FiguresOfTheFile(*text);
 }
 
 QListWidget* WidthList(Journey& journey) {
@@ -128,11 +159,8 @@ TEST(SxfSaveJourney, EveryLineGoesOutWithTheWidthTheTableShows) {
   const journeys::SavedLine drawn = journeys::LineDrawnAndSavedAt(journey, 18000);
   ASSERT_EQ(drawn.width, 5);
 
-  const std::filesystem::path sfc = journey.folder() / "PLAN.SFC";
-  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
   std::string text;
-  ASSERT_TRUE(platform::ReadWholeFile(sfc, &text)) << sfc;
-  const std::vector<FileLine> lines = LinesOfTheFile(text);
+  const std::vector<FileLine> lines = SavedAsSfc(journey, "PLAN.SFC", &text).lines;
   ASSERT_EQ(lines.size(), 4u) << text;
 
   // The file's lines by their length along x, which the write keeps (the
@@ -153,39 +181,6 @@ TEST(SxfSaveJourney, EveryLineGoesOutWithTheWidthTheTableShows) {
   const FileLine* mouse_line = line_of_length(drawn.x2 - drawn.x1);
   ASSERT_NE(mouse_line, nullptr) << text;
   EXPECT_DOUBLE_EQ(mouse_line->width_mm, 1.4) << "the width typed into the width dialog";
-}
-
-// The texts of an SFC file: string (UTF-8), layer name, height, width,
-// spacing and angle as the feature line gives them.
-struct FileText {
-  std::string string, layer;
-  double height = 0, width = 0, spacing = 0, angle = 0;
-};
-
-std::vector<FileText> TextsOfTheFile(const std::string& text) {
-  std::vector<std::string> layers;
-  std::vector<FileText> texts;
-  const std::regex feature(R"(#\d+ = (\w+)\((.*)\)\r?\n)");
-  const std::regex layer(R"(^\\?'(.*?)\\?','[01]'$)");
-  // Layer, colour and font codes, the string, x, y, height, width,
-  // spacing, angle, slant, base point and direction.
-  const std::regex string(
-      R"(^'([0-9]+)','[0-9]+','[0-9]+',\\?'(.*?)\\?','[-0-9.eE+]+','[-0-9.eE+]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)',)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), feature); it != std::sregex_iterator(); ++it) {
-    const std::string name = (*it)[1], args = (*it)[2];
-    std::smatch m;
-    if (name == "layer_feature" && std::regex_match(args, m, layer)) {
-      layers.push_back(platform::Cp932ToUtf8(m[1].str()));
-    } else if (name == "text_string_feature" && std::regex_search(args, m, string)) {
-      FileText t;
-      const std::size_t layer_code = std::stoul(m[1]);
-      if (layer_code >= 1 && layer_code <= layers.size()) t.layer = layers[layer_code - 1];
-      t.string = platform::Cp932ToUtf8(m[2].str());
-      t.height = std::stod(m[3]), t.width = std::stod(m[4]), t.spacing = std::stod(m[5]), t.angle = std::stod(m[6]);
-      texts.push_back(t);
-    }
-  }
-  return texts;
 }
 
 TEST(SxfSaveJourney, ATextSizedOnThePaperKeepsItsSpacingInDrawingUnits) {
@@ -213,11 +208,8 @@ TEST(SxfSaveJourney, ATextSizedOnThePaperKeepsItsSpacingInDrawingUnits) {
     }
   }));
 
-  const std::filesystem::path sfc = journey.folder() / "NOTES.SFC";
-  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
   std::string text;
-  ASSERT_TRUE(platform::ReadWholeFile(sfc, &text)) << sfc;
-  const std::vector<FileText> texts = TextsOfTheFile(text);
+  const std::vector<FileText> texts = SavedAsSfc(journey, "NOTES.SFC", &text).texts;
   ASSERT_EQ(texts.size(), 2u) << text;
   for (std::size_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(rows[k].string);
