@@ -282,53 +282,40 @@ TEST_F(StretchGeometryTest, ATurnedImageStretchesAlongItsOwnAxes) {
 
 namespace text = geometry::fields::text;
 
+// A box text grows or shrinks along its own axes by the edge inside the
+// window, never below one character; its insertion point (the top-left
+// corner) moves along those axes too.
 TEST_F(StretchGeometryTest, ABoxTextFollowsTheEdgeInsideAndKeepsOneCharacter) {
   const struct {
-    double dx;
-    double x, width;
+    double x0, y0, angle;
+    double dx, dy;
+    double x, y, width;
   } cases[] = {
-      {20, 50, 70},     // right edge out: wider
-      {-80, 20, 30},    // past the left edge: swapped
-      {-49.5, 50, 3},   // nearly flat: one character wide
+      // Top-left (50, 5), 50 wide and 10 high: its right corners are inside.
+      {50, 5, 0, 20, 0, 50, 5, 70},        // right edge out: wider
+      {50, 5, 0, -80, 0, 20, 5, 30},       // past the left edge: swapped
+      {50, 5, 0, -49.5, 0, 50, 5, 3},      // nearly flat: one character wide
+      // Turned 90 degrees at (95, 0): 50 wide up the y axis, 10 high along
+      // x; its first edge, (95, 0) to (105, 0), lies inside.
+      {95, 0, 90, 0, -20.5, 95, -20.5, 70.5},
   };
   for (const auto& c : cases) {
-    // Top-left (50, 5), 50 wide and 10 high: its right corners are inside.
-    const int i = h.doc().AddText("AB", 50, 5, 0);
+    const int i = h.doc().AddText("AB", c.x0, c.y0, 0);
     PrimitiveRecord* t = h.doc().records() + i;
     Set(t, text::rectflag, std::uint8_t{1});
+    Set(t, text::kaiten, c.angle);
     Set(t, text::x1, 50.0);
     Set(t, text::y1, 10.0);
     Set(t, text::haba, 3.0);
     Set(t, text::takasa, 3.0);
-    EXPECT_TRUE(Stretch(i, c.dx, 0)) << c.dx;
+    EXPECT_TRUE(Stretch(i, c.dx, c.dy)) << c.dx << " " << c.angle;
     t = h.doc().records() + i;
-    EXPECT_NEAR(Get(t, text::x), c.x, 1e-9) << c.dx;
-    EXPECT_NEAR(Get(t, text::y), 5, 1e-9) << c.dx;
-    EXPECT_NEAR(Get(t, text::x1), c.width, 1e-9) << c.dx;
-    EXPECT_NEAR(Get(t, text::y1), 10, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::x), c.x, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_NEAR(Get(t, text::y), c.y, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_NEAR(Get(t, text::x1), c.width, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_NEAR(Get(t, text::y1), 10, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_EQ(Get(t, text::kaiten), c.angle);
   }
-}
-
-// A turned box text grows along its own axes, and its insertion point (the
-// top-left corner) moves along them too.
-TEST_F(StretchGeometryTest, ATurnedBoxTextMovesItsInsertionPointAlongItsOwnAxes) {
-  // Turned 90 degrees at (95, 0): 50 wide up the y axis, 10 high along x.
-  // Its first edge, (95, 0) to (105, 0), lies inside the window.
-  const int i = h.doc().AddText("AB", 95, 0, 0);
-  PrimitiveRecord* t = h.doc().records() + i;
-  Set(t, text::rectflag, std::uint8_t{1});
-  Set(t, text::kaiten, 90.0);
-  Set(t, text::x1, 50.0);
-  Set(t, text::y1, 10.0);
-  Set(t, text::haba, 3.0);
-  Set(t, text::takasa, 3.0);
-  EXPECT_TRUE(Stretch(i, 0, -20.5));
-  t = h.doc().records() + i;
-  EXPECT_NEAR(Get(t, text::x), 95, 1e-9);
-  EXPECT_NEAR(Get(t, text::y), -20.5, 1e-9);
-  EXPECT_NEAR(Get(t, text::x1), 70.5, 1e-9);
-  EXPECT_NEAR(Get(t, text::y1), 10, 1e-9);
-  EXPECT_EQ(Get(t, text::kaiten), 90);
 }
 
 TEST_F(StretchGeometryTest, AFittedTextKeepsTheEndOutside) {
