@@ -146,6 +146,32 @@ TEST_F(UndoTest, LevelsAgeOutAfterUndoMaxSteps) {
   EXPECT_EQ(doc.undo_count(), 3);
 }
 
+// As many steps as are kept can all be undone and then all redone: the
+// oldest undone step sits at the last level kept and still comes back.
+TEST_F(UndoTest, EveryKeptStepUndoesAndRedoesInFull) {
+  app.undo_max = 3;
+  doc.BeginUndoStep();  // A: line 1
+  int line = CreateLine(1);
+  for (double x : {2.0, 3.0}) {  // B, C: the next line replaces the last
+    doc.BeginUndoStep();
+    const int previous = line;
+    line = CreateLine(x);
+    ASSERT_EQ(doc.DeletePrimitive(previous, 1), 0);
+  }
+  const std::vector<std::vector<double>> undone = {{2}, {1}, {}};
+  for (const std::vector<double>& expected : undone) {
+    doc.OnEditUndo();
+    EXPECT_EQ(LiveLines(), expected) << doc.undo_count();
+  }
+  EXPECT_EQ(doc.redo_count(), 3);
+  const std::vector<std::vector<double>> redone = {{1}, {2}, {3}};
+  for (const std::vector<double>& expected : redone) {
+    doc.OnEditRedo();
+    EXPECT_EQ(LiveLines(), expected) << doc.redo_count();
+  }
+  EXPECT_EQ(doc.undo_count(), 3);
+}
+
 TEST_F(UndoTest, NewStepDiscardsUndoneSteps) {
   doc.BeginUndoStep();
   const int kept = CreateLine(1);

@@ -883,6 +883,48 @@ TEST_F(DwgWriterTest, LayerNamesFollowTheModeAndStayUnique) {
   }
 }
 
+// A layer that is only hidden, one that is only locked and the last own
+// layer, each with a figure, read back from the file as they were; the
+// colour map's last drawing colour is taken from the settings as well.
+TEST_F(DwgWriterTest, LayerStatesTheLastLayerAndTheLastColourReadBack) {
+  profile.WriteInt("DWGWrite", "Color252", 9);
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  const struct {
+    int layer;
+    const char* name;
+    bool hidden, locked;
+    int color;
+  } layers[] = {{7, "HIDDEN", true, false, 3}, {8, "LOCKED", false, true, 252}, {254, "LAST", false, false, 12}};
+  for (const auto& l : layers) {
+    doc.layer_table()[l.layer].set_name(l.name);
+    PrimitiveRecord line[1]{};
+    ASSERT_GT(doc.MakeLine(line, 0, l.layer, 100.5, l.layer, 0, 0), 0);
+    line[0].set_attr(static_cast<std::uint16_t>(l.layer));
+    line[0].set_color(static_cast<std::uint8_t>(l.color));
+    ASSERT_GE(doc.AddPrimitive(1, line), 0);
+  }
+  for (const auto& l : layers) {
+    if (l.hidden) doc.ShowLayer(l.layer, 0, 0);
+    if (l.locked) doc.LockLayer(l.layer, 1, 0);
+  }
+  for (const bool dwg : {false, true}) {
+    SCOPED_TRACE(dwg ? "DWG" : "DXF");
+    const auto path = folder / (dwg ? "states.dwg" : "states.dxf");
+    ASSERT_EQ(Save(&doc, path, dwg), 0);
+    document::COrvaneDoc back;
+    Read(Slurp(path), &back);
+    for (const auto& l : layers) {
+      EXPECT_EQ(back.IsLayerHidden(l.layer), l.hidden) << l.name;
+      EXPECT_EQ(back.IsLayerLocked(l.layer), l.locked) << l.name;
+      EXPECT_EQ(back.layer_table()[l.layer].name(), l.name);
+    }
+    std::vector<std::pair<int, int>> figures;  // layer, colour
+    for (const PrimitiveRecord* r : Heads(back)) figures.push_back({r->layer(), r->color()});
+    EXPECT_EQ(figures, (std::vector<std::pair<int, int>>{{7, 3}, {8, 9}, {254, 12}}));
+  }
+}
+
 TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {
   // The reader maps file colours 1-7 to 2, 6, 4, 5, 1, 3, 7: the writer
   // undoes that.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -484,6 +486,55 @@ TEST_F(DrawingIo, ConversionTableChangesTheFileButNotTheDrawing) {
   EXPECT_EQ(back.layer_table()[4].name(), std::string(31, 'N'));
   EXPECT_EQ(doc.layer_table()[4].name(), layer4_name);
   EXPECT_EQ((*doc.block_table().records(0))[0].color(), 5);
+}
+
+// Every entry of the layer and colour tables the file holds comes back
+// from a save as it was, the first and the last ones too: names, states,
+// colours and pens.
+TEST_F(DrawingIo, LayerAndColourTablesSurviveTheSaveToTheirLastEntries) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  namespace le = document::layer_entry;
+  namespace ce = document::color_entry;
+  const struct {
+    int layer;
+    const char* name;
+    std::uint8_t flags;
+    std::uint16_t color;
+  } layers[] = {
+      {1, "\x95\xc7", le::kInUse, 3},                 // 壁
+      {200, "GRID-200", le::kHidden | le::kInUse, 12},
+      {254, "LAST-BUT-ONE", le::kLocked, 250},
+      {255, "\x8d\xc5\x8c\xe3", le::kHidden | le::kLocked, 252},  // 最後
+  };
+  for (const auto& l : layers) {
+    document::AttributeEntry& e = doc.layer_table()[l.layer];
+    e.set_name(l.name);
+    e.bytes[le::kFlags] = l.flags;
+    e.Set<std::uint16_t>(le::kColor, l.color);
+  }
+  for (const auto& [entry, rgb, pen] : {std::tuple{1, document::PaletteRgb(12, 34, 56), 3},
+                                        {128, document::PaletteRgb(200, 1, 2), 7},
+                                        {252, document::PaletteRgb(250, 240, 230), 9}}) {
+    document::AttributeEntry& e = doc.color_table()[entry];
+    e.Set<std::uint32_t>(ce::kColor, rgb);
+    e.Set<std::uint32_t>(ce::kColorCopy, rgb);
+    e.Set<std::uint16_t>(ce::kPenWidth, static_cast<std::uint16_t>(pen));
+  }
+  for (const char* name : {"TABLES.MPX", "TABLES.MPZ"}) {
+    ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state)) << name;
+    COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state)) << name;
+    for (int i = 1; i <= 255; ++i)
+      EXPECT_EQ(std::memcmp(back.layer_table()[i].bytes, doc.layer_table()[i].bytes, 64), 0)
+          << name << " layer " << i << " " << back.layer_table()[i].name();
+    for (int i = 1; i <= 252; ++i)
+      EXPECT_EQ(std::memcmp(back.color_table()[i].bytes, doc.color_table()[i].bytes, 64), 0)
+          << name << " colour " << i;
+    EXPECT_EQ(back.layer_table()[255].name(), "\x8d\xc5\x8c\xe3") << name;
+  }
 }
 
 TEST_F(DrawingIo, SaveOptionsStayWhenAskedTo) {

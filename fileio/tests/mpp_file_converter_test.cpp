@@ -88,6 +88,35 @@ TEST_F(MppFiles, AFileThatCannotBeReadIsReported) {
   EXPECT_EQ(user.messages.back().text, "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました\n" + (folder / "NONE.MPP").string());
 }
 
+// The old formats hold the shown and locked states of layers 1 to 200:
+// each comes back from a save as it was, the last one too.
+TEST_F(MppFiles, LayerStatesUpToTheLastLayerTheFormatHoldsSurviveTheSave) {
+  const auto folder = TestFolder("mpp_layer_states");
+  document::COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(doc.InitDrawingData());
+  geometry::PrimitiveRecord line = {};
+  line.set_type(geometry::OBJ_LINE);
+  line.set_nrec(1);
+  line.set_attr(3);
+  line.set_color(1);
+  Set(&line, f::line::x2, 100.0);
+  ASSERT_GE(doc.AddPrimitive(1, &line), 0);
+  const int hidden[] = {7, 150, 200}, locked[] = {8, 199, 200};
+  for (int layer : hidden) doc.ShowLayer(layer, 0, 0);
+  for (int layer : locked) doc.LockLayer(layer, 1, 0);
+  ASSERT_TRUE(SaveDrawing(folder / "S.MPP", &doc, &state));
+  document::COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "S.MPP", &back, &back_state));
+  for (int layer = 1; layer <= 200; ++layer) {
+    EXPECT_EQ(back.IsLayerHidden(layer), doc.IsLayerHidden(layer)) << layer;
+    EXPECT_EQ(back.IsLayerLocked(layer), doc.IsLayerLocked(layer)) << layer;
+  }
+  EXPECT_TRUE(back.IsLayerHidden(200));
+  EXPECT_TRUE(back.IsLayerLocked(200));
+}
+
 // An ellipse is written as the chords of its polyline, for both formats, and
 // the drawing keeps its ellipse after the save.
 TEST_F(MppFiles, EllipsesAreWrittenFlattenedAndTheDrawingKeepsThem) {

@@ -161,6 +161,36 @@ TEST(TextOutline, BoxTextsUseTheirBoxAsStoredAndTheWrapCountsEveryBreak) {
   EXPECT_EQ(length, 0);
 }
 
+// The wrap of a box text in plain characters: every character takes its
+// width and the spacing after it, on the first line and on each line the
+// wrap opens, and half-width katakana and its punctuation take half a width.
+TEST(TextOutline, BoxTextWrapMeasuresEveryCharacterWithItsSpacing) {
+  TextLayoutContext ctx;  // half-width ratio 0.5
+  struct Case {
+    const char* why;
+    std::string s;
+    double spacing, box;
+    double height;
+  } cases[] = {
+      // 10 + 1 each in a box 31 wide: two on a line, then two, then one.
+      {"spacing on every line", "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0", 1, 31, 10 + 15 + 15},
+      // Nine half-width characters of 5 in a box 40 wide: one wrap.
+      {"half-width kana and punctuation", "\xa2\xb1\xb2\xb3\xb4\xb5\xa3\xa1\xa4", 0, 40, 10 + 15},
+      {"half-width kana alone", "\xb1\xb2\xb3\xb4\xb5\xb6\xb7\xb8", 0, 40, 10},
+  };
+  for (const Case& c : cases) {
+    TextSpec t;
+    t.box = true;
+    t.spacing = c.spacing;
+    t.x1 = c.box;
+    t.s = c.s;
+    auto r = MakeText(t);
+    double length = -1;
+    EXPECT_EQ(GetWrappedTextHeight(r.data(), static_cast<int>(r.size()), ctx, &length), 1) << c.why;
+    EXPECT_NEAR(length, c.height, 1e-9) << c.why;
+  }
+}
+
 TEST(TextOutline, MeasureModeDoesNotDependOnTheZoomAndFallsBackWithoutAPrinter) {
   FixedMetricMeasurer window;
   TextSpec t;
@@ -270,6 +300,24 @@ TEST(TextLine, BoxTextSplitsIntoTopLeftLineRecords) {
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"\x82\xa0\x82\xa0", "\x82\xa0", "AB"}));
   EXPECT_EQ(ys, (std::vector<double>{200, 185, 170}));
+
+  // A turned box text: each line steps 15 down the text's own axis, turned
+  // with it about the text's position (100, 200).
+  for (double angle : {90.0, 30.0, -45.0}) {
+    TextSpec turned = t;
+    turned.angle = angle;
+    auto tr = MakeText(turned);
+    geometry::RecordBuffer split;
+    ASSERT_EQ(SplitBoxTextLines(tr.data(), static_cast<int>(tr.size()), ctx, &split), 12) << angle;
+    const double a = angle * 3.14159265358979323846 / 180;
+    int line = 0;
+    for (int i = 0; i < split.count(); i += split[i].nrec(), ++line) {
+      EXPECT_NEAR(Get(&split[i], tf::x), 100 + 15 * line * std::sin(a), 1e-9) << angle << " " << line;
+      EXPECT_NEAR(Get(&split[i], tf::y), 200 - 15 * line * std::cos(a), 1e-9) << angle << " " << line;
+      EXPECT_EQ(Get(&split[i], tf::kaiten), angle);
+    }
+    EXPECT_EQ(line, 3) << angle;
+  }
   TextSpec empty = t;
   empty.s = "";
   auto e = MakeText(empty);

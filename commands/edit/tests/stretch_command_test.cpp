@@ -172,6 +172,30 @@ TEST_F(StretchGeometryTest, AnArcBentFlatBecomesTheLineFromItsStartToItsEnd) {
   EXPECT_EQ(r[1].type(), geometry::OBJ_FREE);
 }
 
+// Stretched in a side view, the window may hold only the bottom or only the
+// top of a figure standing up; dragged past the other level, the two levels
+// change places and the thickness stays positive.
+TEST_F(StretchGeometryTest, LevelsDraggedPastEachOtherChangePlaces) {
+  const struct {
+    std::uint8_t bits;  // which level lies inside
+    double dz;
+    double h, t;
+  } cases[] = {
+      {kStretchFirstTop | kStretchSecondTop, -50.5, -20.5, 30.5},  // top below the bottom
+      {kStretchFirst | kStretchSecond, 45.25, 30, 25.25},          // bottom above the top
+      {kStretchFirstTop | kStretchSecondTop, 7.5, 10, 27.5},       // top raised: no crossing
+  };
+  for (const auto& c : cases) {
+    const int i = h.doc().AddLine(0, 0, 30, 0, 10, 20);
+    PrimitiveRecord* r = h.doc().records() + i;
+    const std::uint8_t flags[1] = {c.bits};
+    StretchRecord(r, 1, flags, 0, 0, c.dz, true);
+    EXPECT_DOUBLE_EQ(Get(r, line::h), c.h) << c.dz;
+    EXPECT_DOUBLE_EQ(Get(r, line::t), c.t) << c.dz;
+    EXPECT_EQ(Get(r, line::x2), 30) << c.dz;
+  }
+}
+
 TEST_F(StretchGeometryTest, RectangleItemsGrowByTheirCornersAndNeverFlatten) {
   const struct {
     double dx, dy;
@@ -258,30 +282,39 @@ TEST_F(StretchGeometryTest, ATurnedImageStretchesAlongItsOwnAxes) {
 
 namespace text = geometry::fields::text;
 
+// A box text grows or shrinks along its own axes by the edge inside the
+// window, never below one character; its insertion point (the top-left
+// corner) moves along those axes too.
 TEST_F(StretchGeometryTest, ABoxTextFollowsTheEdgeInsideAndKeepsOneCharacter) {
   const struct {
-    double dx;
-    double x, width;
+    double x0, y0, angle;
+    double dx, dy;
+    double x, y, width;
   } cases[] = {
-      {20, 50, 70},     // right edge out: wider
-      {-80, 20, 30},    // past the left edge: swapped
-      {-49.5, 50, 3},   // nearly flat: one character wide
+      // Top-left (50, 5), 50 wide and 10 high: its right corners are inside.
+      {50, 5, 0, 20, 0, 50, 5, 70},        // right edge out: wider
+      {50, 5, 0, -80, 0, 20, 5, 30},       // past the left edge: swapped
+      {50, 5, 0, -49.5, 0, 50, 5, 3},      // nearly flat: one character wide
+      // Turned 90 degrees at (95, 0): 50 wide up the y axis, 10 high along
+      // x; its first edge, (95, 0) to (105, 0), lies inside.
+      {95, 0, 90, 0, -20.5, 95, -20.5, 70.5},
   };
   for (const auto& c : cases) {
-    // Top-left (50, 5), 50 wide and 10 high: its right corners are inside.
-    const int i = h.doc().AddText("AB", 50, 5, 0);
+    const int i = h.doc().AddText("AB", c.x0, c.y0, 0);
     PrimitiveRecord* t = h.doc().records() + i;
     Set(t, text::rectflag, std::uint8_t{1});
+    Set(t, text::kaiten, c.angle);
     Set(t, text::x1, 50.0);
     Set(t, text::y1, 10.0);
     Set(t, text::haba, 3.0);
     Set(t, text::takasa, 3.0);
-    EXPECT_TRUE(Stretch(i, c.dx, 0)) << c.dx;
+    EXPECT_TRUE(Stretch(i, c.dx, c.dy)) << c.dx << " " << c.angle;
     t = h.doc().records() + i;
-    EXPECT_NEAR(Get(t, text::x), c.x, 1e-9) << c.dx;
-    EXPECT_NEAR(Get(t, text::y), 5, 1e-9) << c.dx;
-    EXPECT_NEAR(Get(t, text::x1), c.width, 1e-9) << c.dx;
-    EXPECT_NEAR(Get(t, text::y1), 10, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::x), c.x, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_NEAR(Get(t, text::y), c.y, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_NEAR(Get(t, text::x1), c.width, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_NEAR(Get(t, text::y1), 10, 1e-9) << c.dx << " " << c.angle;
+    EXPECT_EQ(Get(t, text::kaiten), c.angle);
   }
 }
 

@@ -287,6 +287,63 @@ TEST_F(TrimTest, CrossingWallsOpenTheirInnerSquareInOneUndoStep) {
   EXPECT_EQ(Lines().size(), 4u);
 }
 
+// Each piece the trim leaves is its line's: layer, colour, line type,
+// width, group, height and thickness. A line on a locked layer across the
+// rectangle is neither cut nor cuts.
+TEST_F(TrimTest, PiecesKeepTheirLinesAttributesAndLockedLayersStayWhole) {
+  CrossingWalls();
+  struct Look {
+    std::uint16_t layer;
+    std::uint8_t color, ltype, width;
+    std::uint16_t group;
+    double h, t;
+  };
+  const Look looks[] = {{3, 2, 4, 5, 7, 0, 2400.5},
+                        {4, 6, 2, 3, 0, 120.25, 2250},
+                        {12, 9, 0, 1, 3, 0, 0},
+                        {3, 254, 9, 7, 0, 15.5, 0.75}};
+  for (int i = 0; i < 4; ++i) {
+    PrimitiveRecord* r = h.doc().RecordAt(i);
+    r->set_attr(looks[i].layer);
+    r->set_color(looks[i].color);
+    r->set_ltype(looks[i].ltype);
+    r->set_width(looks[i].width);
+    r->set_group(looks[i].group);
+    Set(r, line::h, looks[i].h);
+    Set(r, line::t, looks[i].t);
+  }
+  const int locked = h.doc().AddLine(0, -1000, 0, 1000, 0, 0);
+  h.doc().RecordAt(locked)->set_attr(9);
+  h.doc().LockLayer(9, 1, 0);
+  StartWith(10);
+  h.ClickAt(-200, -200);
+  h.ClickAt(200, 200);
+  int pieces = 0, whole = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    if (p->layer() == 9) {
+      ++whole;
+      EXPECT_EQ(Get(p, line::y1), -1000);
+      EXPECT_EQ(Get(p, line::y2), 1000);
+      continue;
+    }
+    // The walls are told apart by where they run: y = -50, y = 50,
+    // x = -50 and x = 50.
+    const double x = Get(p, line::x1), y = Get(p, line::y1);
+    const int wall = Get(p, line::y2) == y ? (y < 0 ? 0 : 1) : (x < 0 ? 2 : 3);
+    const Look& look = looks[wall];
+    EXPECT_EQ(p->layer(), look.layer) << wall;
+    EXPECT_EQ(p->color(), look.color) << wall;
+    EXPECT_EQ(p->ltype(), look.ltype) << wall;
+    EXPECT_EQ(p->width(), look.width) << wall;
+    EXPECT_EQ(p->group(), look.group) << wall;
+    EXPECT_EQ(Get(p, line::h), look.h) << wall;
+    EXPECT_EQ(Get(p, line::t), look.t) << wall;
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, 8);
+  EXPECT_EQ(whole, 1);
+}
+
 TEST_F(TrimTest, AdvancedModeOpensTheCrossingAndKeepsElevations) {
   CrossingWalls();
   for (int i = 0; i < h.doc().used_count(); ++i) Set(h.doc().RecordAt(i), line::t, 2400.0);

@@ -2,6 +2,7 @@
 // and pentagon.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
@@ -36,6 +37,24 @@ TEST(SkewTest, SizesAndRefusals) {
 
 const RgbColour kPicture{10, 20, 30};
 const RgbColour kBackground{200, 100, 50};
+
+// Skewed either way, the picture's last column (red here) is still there:
+// the right edge is sampled, not the column before it.
+TEST(SkewTest, TheLastColumnIsKept) {
+  const RgbColour red{250, 0, 0};
+  HDIB image = testing::Rgb24(60, 40, kPicture);
+  for (std::uint32_t y = 0; y < 40; ++y) testing::SetRgb(image, 59, y, red);
+  for (const auto& [horizontal, vertical] : {std::pair{45, 0}, {-45, 0}, {0, 30}, {0, -30}}) {
+    HDIB out;
+    ASSERT_EQ(SkewDIB(nullptr, image, &out, horizontal, vertical, 200, 100, 50), kOk);
+    const DibLayout l = LayoutOf(out);
+    int reds = 0;
+    for (std::uint32_t y = 0; y < l.height; ++y)
+      for (std::uint32_t x = 0; x < l.width; ++x) reds += testing::PixelRgb(out, x, y) == red;
+    // One red pixel a row at least, across (or down) the whole picture.
+    EXPECT_GE(reds, 40) << horizontal << " " << vertical;
+  }
+}
 
 // Stripes `width` pixels wide across (or, `upright` false, rows high), black and white.
 HDIB Stripes(std::uint32_t w, std::uint32_t h, std::uint32_t width, bool upright) {

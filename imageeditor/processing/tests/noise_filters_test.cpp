@@ -108,6 +108,17 @@ TEST(MotionBlurTest, StepsAndRuns) {
   EXPECT_EQ(At(out, 0, 0), 0);    // forward is -256: the left neighbour, outside
   EXPECT_EQ(At(out, 1, 0), 50);
   EXPECT_EQ(At(out, 2, 0), 50);
+  // Distance 2 along the rows: the pixel, its right neighbour and its left
+  // one, those that lie inside. A row as wide as its storage puts nothing
+  // between its last pixel and the next row's first.
+  HDIB four = Grey8(4, 2, 0);
+  const int rows[2][4] = {{10, 20, 30, 40}, {200, 100, 50, 250}};
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 4; ++x) testing::SetIndex(four, x, y, rows[y][x]);
+  ASSERT_EQ(MotionBlurDIB(nullptr, four, &out, 2, 90), kOk);
+  const int blurred[2][4] = {{15, 20, 30, 35}, {150, 116, 133, 150}};
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(At(out, x, y), blurred[y][x]) << x << " " << y;
   const HDIB single = Grey8(1, 1, 77);
   ASSERT_EQ(MotionBlurDIB(nullptr, single, &out, 40, 30), kOk);
   EXPECT_EQ(out, single);

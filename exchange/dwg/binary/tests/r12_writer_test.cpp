@@ -99,7 +99,7 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version) {
   add(kCircle, on(grid, 5), {V::Real(10, 50), V::Real(20, 30), V::Real(30, 0), V::Real(40, 12.5)});
   add(kArc, on(grid), {V::Real(10, 20), V::Real(20, 30), V::Real(30, 0), V::Real(40, 7), V::Real(50, 45), V::Real(51, 200)});
   add(kText, on(wall), {V::Real(10, 10), V::Real(20, 70), V::Real(30, 0), V::Real(40, 3.5), V::Text(1, kJapanese),
-                        V::Real(50, 30), V::Real(41, 0.8), V::Text(7, "MINCHO")});
+                        V::Real(50, 30), V::Real(41, 0.8), V::Real(51, 15), V::Text(7, "MINCHO")});
   add(kText, on(wall), {V::Real(10, 30), V::Real(20, 70), V::Real(30, 0), V::Real(40, 2.5), V::Text(1, "CENTRED"),
                         V::Integer(72, 1), V::Real(11, 40), V::Real(21, 70), V::Real(31, 0)});
   add(kSolid, on(wall), {V::Real(10, 0), V::Real(20, 0), V::Real(30, 0), V::Real(11, 1), V::Real(21, 0), V::Real(31, 0),
@@ -119,6 +119,12 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version) {
   add(kDimension, on(wall), {V::Text(2, "*D0"), V::Real(10, 100), V::Real(20, 10), V::Real(30, 0), V::Real(11, 50),
                              V::Real(21, 12), V::Real(31, 0), V::Integer(70, 0), V::Text(1, ""), V::Real(13, 0),
                              V::Real(23, 0), V::Real(33, 0), V::Real(14, 100), V::Real(24, 0), V::Real(34, 0)});
+  // An array of doors, 3 columns 12.5 apart and 2 rows 7.25 apart, and a
+  // line rising from the ground: each one's values in other places than
+  // the plain cases'.
+  add(kInsert, on(grid, 4), {V::Text(2, "DOOR"), V::Real(10, 60), V::Real(20, 50), V::Real(30, 0), V::Real(41, 1),
+                             V::Real(42, 1), V::Integer(70, 3), V::Integer(71, 2), V::Real(44, 12.5), V::Real(45, 7.25)});
+  add(kLine, on(grid, 6), {V::Real(10, 5), V::Real(20, 75), V::Real(30, 0), V::Real(11, 25.5), V::Real(21, 75), V::Real(31, 2.5)});
   // A kind these versions lack.
   add(kEllipse, on(grid), {V::Real(10, 0), V::Real(20, 0), V::Real(30, 0), V::Real(11, 5), V::Real(21, 0), V::Real(31, 0), V::Real(40, 0.5)});
   return d;

@@ -170,9 +170,12 @@ std::unique_ptr<DwgDrawing> EveryKind(const char* version, std::vector<Seen>* ex
       add(kVertex, on(grid), {V::Real(10, 300 + p), V::Real(20, q), V::Real(30, p * q), V::Integer(70, 64)});
   add(kSeqEnd, on(grid), {});
   expect(m, "POLYLINE_MESH", "GRID", {300, 0, 0});
+  // The second vertex tapers from 1.5 to 0.25.
   add(d->ClassType("LWPOLYLINE"), on(wall), {V::Integer(90, 3), V::Integer(70, 1), V::Real(43, 0), V::Real(10, 100),
-                                             V::Real(20, 100), V::Real(42, 0), V::Real(10, 110), V::Real(20, 100),
-                                             V::Real(42, 1), V::Real(10, 110), V::Real(20, 120), V::Real(42, 0)});
+                                             V::Real(20, 100), V::Real(40, 0), V::Real(41, 0), V::Real(42, 0),
+                                             V::Real(10, 110), V::Real(20, 100), V::Real(40, 1.5), V::Real(41, 0.25),
+                                             V::Real(42, 1), V::Real(10, 110), V::Real(20, 120), V::Real(40, 0),
+                                             V::Real(41, 0), V::Real(42, 0)});
   expect(m, std::string(version) == "AC1014" ? "LWPOLYLINE" : "POLYLINE2D", wall_name, {100, 100, 0});
   add(kSolid, on(wall), {V::Real(10, 0), V::Real(20, 0), V::Real(30, 0), V::Real(11, 1), V::Real(21, 0), V::Real(31, 0),
                          V::Real(12, 0), V::Real(22, 1), V::Real(32, 0), V::Real(13, 1), V::Real(23, 1), V::Real(33, 0)});
@@ -588,6 +591,17 @@ void ExpectSameEntities(const DwgDrawing& a, const DwgDrawing& b, const std::str
           EXPECT_EQ(theirs[j]->header.type, kVertex) << where;
           EXPECT_EQ(v.Real(10), g.Find(10, k)->real) << where << " vertex " << k;
           EXPECT_EQ(v.Real(20), g.Find(20, k)->real) << where << " vertex " << k;
+          // The vertex's own widths follow its point; without them, the
+          // polyline's constant width.
+          double start = g.Real(43), end = g.Real(43);
+          for (int i = 0, n = 0; i < g.size(); ++i) {
+            if (g.at(i).code == 10) ++n;
+            if (n != k + 1) continue;
+            if (g.at(i).code == 40) start = g.at(i).real;
+            if (g.at(i).code == 41) end = g.at(i).real;
+          }
+          EXPECT_EQ(v.Real(40), start) << where << " vertex " << k;
+          EXPECT_EQ(v.Real(41), end) << where << " vertex " << k;
         }
         ASSERT_LT(++j, theirs.size()) << where;
         EXPECT_EQ(theirs[j]->header.type, kSeqEnd) << where;
