@@ -1,0 +1,604 @@
+// The editing commands that cut, join and remake figures, through the real
+// window, on figures that stand off the drawing's current attributes: each
+// on a layer, colour, group, line type and width of its own, at a height
+// and with a thickness, at fractional coordinates, and arcs beside lines.
+// A row reads the drawing saved before and after its command with the
+// independent reader's diff: the pieces a command leaves or makes keep the
+// look and heights of the figure they came from. Ctrl+Z then gives back
+// the drawing saved before, Ctrl+A the drawing saved after.
+#include <gtest/gtest.h>
+
+#include <QtCore/Qt>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::Answer;
+using journeys::At;
+using journeys::DrawingPoint;
+using journeys::Nowhere;
+using journeys::Right;
+using journeys::Typed;
+
+// The look of the edited figures, and of the boundaries they are cut at:
+// neither is the drawing's current one (layer 1, colour 1, group 0, line
+// type 1, width 1).
+constexpr journeys::FigureAttributes kEdited{5, 3, 3, 2, 3};
+constexpr journeys::FigureAttributes kBoundary{7, 4, 6, 3, 2};
+constexpr double kHeight = 1200.5, kThickness = 300.25;
+
+struct Ellipse {
+  double x, y, a, b, rotate;
+  // The point at the parameter angle (degrees).
+  DrawingPoint At(double t) const {
+    const double c = std::cos(rotate * M_PI / 180), s = std::sin(rotate * M_PI / 180);
+    const double u = a * std::cos(t * M_PI / 180), v = b * std::sin(t * M_PI / 180);
+    return {x + u * c - v * s, y + u * s + v * c};
+  }
+  // How far from the curve a point lies, in units of the ellipse's own
+  // equation (0 on it).
+  double Off(double px, double py) const {
+    const double c = std::cos(rotate * M_PI / 180), s = std::sin(rotate * M_PI / 180);
+    const double u = (px - x) * c + (py - y) * s, v = -(px - x) * s + (py - y) * c;
+    return std::abs(std::hypot(u / a, v / b) - 1);
+  }
+};
+
+// An arc crossed by one boundary line.
+constexpr DrawingPoint kCutArcCentre{7000.5, 22000.25};
+constexpr double kCutArcRadius = 4000.25, kCutBoundaryX = 10000.5;
+// An arc between two base lines.
+constexpr DrawingPoint kBrokenArcCentre{42000.5, 18000.25};
+constexpr double kBrokenArcRadius = 7000.25, kBaseLeftX = 40000.5, kBaseRightX = 44000.5;
+// An arc across the left edge of a clip rectangle.
+constexpr DrawingPoint kClippedArcCentre{20000.5, 35000.25};
+constexpr double kClippedArcRadius = 3000.25, kClipLeftX = 21000;
+
+// An elliptic arc between two base lines (its upper half: parameters 0
+// to 180 degrees).
+constexpr Ellipse kBrokenEllipse{24000.5, 14000.25, 5000.25, 2500.5, 20};
+constexpr double kEllipseBaseLeftX = 22000.5, kEllipseBaseRightX = 26000.5;
+// A whole ellipse across the left edge of a clip rectangle.
+constexpr Ellipse kClippedEllipse{55000.5, 20000.25, 3000.25, 1500.5, 30};
+constexpr double kEllipseClipLeftX = 56000;
+// Two elliptic arcs of one ellipse (parameters 0..90 and 180..270).
+constexpr Ellipse kUnifiedEllipse{30000.5, 35000.25, 3000.25, 1500.5, 15};
+// A whole ellipse into lines.
+constexpr Ellipse kLinedEllipse{8000.5, 36000.25, 3000.25, 1500.5, 40};
+// Two walls crossing two walls, on looks and heights of their own.
+constexpr double kWallY1 = 33000.25, kWallY2 = 35000.75, kWallX1 = 48000.5, kWallX2 = 50000.25;
+constexpr double kCrossHeight = 450.75, kCrossThickness = 0;
+
+double Degrees(double radians) { return radians * 180 / M_PI; }
+
+std::filesystem::path StyledDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("STYLED.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    const auto boundary = [&doc](int index) { journeys::GiveAttributes(doc, index, kBoundary); };
+    // UNIFY: two pieces of one line.
+    edited(doc.AddLine(5000.5, 3000.25, 10000.5, 3000.25, kHeight, kThickness));
+    edited(doc.AddLine(12000.5, 3000.25, 17000.25, 3000.25, kHeight, kThickness));
+    // C2ARC: a line bent into an arc.
+    edited(doc.AddLine(25000.5, 3000.25, 35000.5, 3000.25, kHeight, kThickness));
+    // C2LINE: a circle and an arc into lines.
+    edited(doc.AddCircle(45000.5, 5000.25, 2000.25, kHeight, kThickness));
+    edited(doc.AddArc(51000.5, 5000.25, 2000.25, 0, 180, kHeight, kThickness));
+    // CUTM: the arc from -30 to 90 degrees crosses the boundary once; the
+    // boundary ends before the arc's circle crosses it again.
+    boundary(doc.AddLine(kCutBoundaryX, 21000, kCutBoundaryX, 28000, 0, 0));
+    edited(doc.AddArc(kCutArcCentre.x, kCutArcCentre.y, kCutArcRadius, 330, 90, kHeight, kThickness));
+    // BREAKM: the arc crosses both base lines.
+    boundary(doc.AddLine(kBaseLeftX, 20000, kBaseLeftX, 30000, 0, 0));
+    boundary(doc.AddLine(kBaseRightX, 20000, kBaseRightX, 30000, 0, 0));
+    edited(doc.AddArc(kBrokenArcCentre.x, kBrokenArcCentre.y, kBrokenArcRadius, 30, 150, kHeight, kThickness));
+    // DELRI: the arc's part right of the clip's left edge goes.
+    edited(doc.AddArc(kClippedArcCentre.x, kClippedArcCentre.y, kClippedArcRadius, 0, 180, kHeight, kThickness));
+    const auto elliptic_arc = [&doc](const Ellipse& e, double start, double end) {
+      const int index = doc.AddEllipse(e.x, e.y, e.a, e.b, e.rotate, kHeight, kThickness);
+      geometry::PrimitiveRecord* r = doc.records() + index;
+      r->set_type(geometry::OBJ_EARC);
+      geometry::Set(r, geometry::fields::ellipse::sdeg, start);
+      geometry::Set(r, geometry::fields::ellipse::edeg, end);
+      return index;
+    };
+    // BREAKM: the elliptic arc crosses both base lines.
+    boundary(doc.AddLine(kEllipseBaseLeftX, 12000, kEllipseBaseLeftX, 20000, 0, 0));
+    boundary(doc.AddLine(kEllipseBaseRightX, 12000, kEllipseBaseRightX, 20000, 0, 0));
+    edited(elliptic_arc(kBrokenEllipse, 0, 180));
+    // DELRI: the ellipse's part right of the clip's left edge goes.
+    edited(doc.AddEllipse(kClippedEllipse.x, kClippedEllipse.y, kClippedEllipse.a, kClippedEllipse.b,
+                          kClippedEllipse.rotate, kHeight, kThickness));
+    // UNIFY: two elliptic arcs of one ellipse.
+    edited(elliptic_arc(kUnifiedEllipse, 0, 90));
+    edited(elliptic_arc(kUnifiedEllipse, 180, 270));
+    // C2LINE: a turned ellipse into lines.
+    edited(doc.AddEllipse(kLinedEllipse.x, kLinedEllipse.y, kLinedEllipse.a, kLinedEllipse.b, kLinedEllipse.rotate,
+                          kHeight, kThickness));
+    // TRIM: the level walls in the edited look, the upright ones in the
+    // boundaries' look at a height of their own.
+    for (double y : {kWallY1, kWallY2}) edited(doc.AddLine(44000.5, y, 54000.25, y, kHeight, kThickness));
+    for (double x : {kWallX1, kWallX2})
+      boundary(doc.AddLine(x, 30000.5, x, 39000.75, kCrossHeight, kCrossThickness));
+  });
+}
+
+using Values = std::map<std::string, journeys::DiffValue>;
+
+double Number(const Values& values, const std::string& field) {
+  const auto it = values.find(field);
+  EXPECT_NE(it, values.end()) << "no " << field;
+  return it == values.end() ? std::nan("") : it->second.number;
+}
+
+// The figure the diff lists as added keeps the look and the heights of
+// the figure it came from.
+void ExpectEditedLook(const journeys::DrawingDifference& added, const journeys::FigureAttributes& look = kEdited,
+                      double height = kHeight, double thickness = kThickness) {
+  SCOPED_TRACE(added.line);
+  const std::pair<const char*, double> fields[] = {
+      {"layer", look.layer}, {"color", look.color}, {"group", look.group}, {"ltype", look.ltype},
+      {"width", look.width}, {"h", height},         {"t", thickness}};
+  for (const auto& [field, wanted] : fields) EXPECT_EQ(Number(added.values, field), wanted) << field;
+}
+
+// What the row left: the figures it changed (in place or rewritten at
+// another record, paired by the diff), those it added besides and those
+// it removed.
+struct Outcome {
+  std::vector<journeys::FigureChange> changed;
+  std::vector<const journeys::DrawingDifference*> added, removed;
+};
+
+Outcome OutcomeOf(const journeys::DrawingDiff& diff) {
+  Outcome outcome;
+  for (const journeys::FigureChange& change : diff.FigureChanges())
+    if (!change.fields.empty()) outcome.changed.push_back(change);
+  outcome.added = diff.OnlyAfter();
+  outcome.removed = diff.OnlyBefore();
+  return outcome;
+}
+
+// The figures the row made or rewrote, all of one kind, each in the look
+// of the edited figure, and no figure changed in place but in `geometry`.
+std::vector<const journeys::DrawingDifference*> ExpectMadeInTheEditedLook(
+    const journeys::DrawingDiff& diff, const std::string& figure, std::size_t count,
+    const std::vector<std::string>& geometry = {}) {
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_EQ(outcome.added.size(), count) << diff.Describe();
+  for (const journeys::DrawingDifference* d : outcome.added) {
+    EXPECT_EQ(d->figure, figure) << diff.Describe();
+    ExpectEditedLook(*d);
+  }
+  for (const journeys::FigureChange& change : outcome.changed)
+    for (const auto& [field, values] : change.fields)
+      EXPECT_NE(std::find(geometry.begin(), geometry.end(), field), geometry.end())
+          << change.figure << " changed in " << field << ":\n" << diff.Describe();
+  return outcome.added;
+}
+
+struct Arc {
+  double x, y, r, start, end;
+};
+
+Arc ArcOf(const journeys::DrawingDifference& d) {
+  return {Number(d.values, "x"), Number(d.values, "y"), Number(d.values, "r"), Number(d.values, "sdeg"),
+          Number(d.values, "edeg")};
+}
+
+struct StyledRow {
+  std::string name;
+  std::vector<journeys::Step> steps;
+  // The diff between the drawing saved before and after the row.
+  std::function<void(const journeys::DrawingDiff&)> check;
+};
+
+const std::vector<StyledRow> kStyledRows = {
+    // Two pieces of one line become the line between their far ends.
+    {"UNIFY",
+     {Typed("UNIFY"), At(7000, 3000.25), At(15000, 3000.25), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       // One line remains, the first piece from its start to the second
+       // piece's end; the second piece goes.
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.added.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+       for (const auto& [field, values] : outcome.changed[0].fields) {
+         EXPECT_TRUE(field == "x1" || field == "x2") << field << ":\n" << diff.Describe();
+         EXPECT_TRUE(values.second.number == 5000.5 || values.second.number == 17000.25) << diff.Describe();
+       }
+     }},
+    // The line bent through the clicked point into an arc.
+    {"C2ARC",
+     {Answer("OK"), Typed("C2ARC"), At(30000, 3000.25), At(30000, 5000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto made = ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 1);
+       ASSERT_EQ(made.size(), 1u);
+       const Arc arc = ArcOf(*made[0]);
+       EXPECT_NEAR(std::hypot(25000.5 - arc.x, 3000.25 - arc.y), arc.r, 1e-6);
+       EXPECT_NEAR(std::hypot(35000.5 - arc.x, 3000.25 - arc.y), arc.r, 1e-6);
+     }},
+    // The circle into twelve sides of 30 degrees.
+    {"C2LINE a circle",
+     {Answer("OK"), Typed("C2LINE"), At(47000.75, 5000.25), Nowhere(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       for (const journeys::DrawingDifference* side : ExpectMadeInTheEditedLook(diff, "OBJ_LINE", 12)) {
+         EXPECT_NEAR(std::hypot(Number(side->values, "x1") - 45000.5, Number(side->values, "y1") - 5000.25),
+                     2000.25, 1e-6);
+       }
+     }},
+    // The half circle into six sides.
+    {"C2LINE an arc",
+     {Answer("OK"), Typed("C2LINE"), At(51000.5, 7000.5), Nowhere(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       for (const journeys::DrawingDifference* side : ExpectMadeInTheEditedLook(diff, "OBJ_LINE", 6)) {
+         EXPECT_NEAR(std::hypot(Number(side->values, "x2") - 51000.5, Number(side->values, "y2") - 5000.25),
+                     2000.25, 1e-6);
+       }
+     }},
+    // At the boundary, on its right: the arc loses its part right of it,
+    // from its start round to where it crosses the boundary.
+    {"CUTM an arc",
+     {Answer("OK"), Typed("CUTM"), At(kCutBoundaryX, 26000), At(13000, 26000),
+      At(kCutArcCentre.x + kCutArcRadius, kCutArcCentre.y), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double crossing = Degrees(std::acos((kCutBoundaryX - kCutArcCentre.x) / kCutArcRadius));
+       ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 0, {"sdeg"});
+       const auto changed = OutcomeOf(diff).changed;
+       ASSERT_EQ(changed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(changed[0].fields.count("sdeg"), 1u) << diff.Describe();
+       EXPECT_NEAR(changed[0].fields.at("sdeg").second.number, crossing, 1e-6) << diff.Describe();
+     }},
+    // Between two base lines: the arc loses its part between them, its two
+    // ends kept as two arcs.
+    {"BREAKM an arc",
+     {Answer("OK"), Typed("BREAKM"), At(kBaseLeftX, 28000), At(kBaseRightX, 28000),
+      At(kBrokenArcCentre.x, kBrokenArcCentre.y + kBrokenArcRadius), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double right = Degrees(std::acos((kBaseRightX - kBrokenArcCentre.x) / kBrokenArcRadius));
+       const double left = Degrees(std::acos((kBaseLeftX - kBrokenArcCentre.x) / kBrokenArcRadius));
+       const Outcome outcome = OutcomeOf(diff);
+       std::vector<Arc> arcs;
+       for (const journeys::DrawingDifference* d : outcome.added) {
+         EXPECT_EQ(d->figure, "OBJ_ARC");
+         ExpectEditedLook(*d);
+         arcs.push_back(ArcOf(*d));
+       }
+       for (const journeys::FigureChange& change : outcome.changed) {
+         ASSERT_EQ(change.figure, "OBJ_ARC") << diff.Describe();
+         for (const auto& [field, values] : change.fields)
+           EXPECT_TRUE(field == "sdeg" || field == "edeg") << field << ":\n" << diff.Describe();
+       }
+       // The two ends of the arc, from its start to the right base line
+       // and from the left base line to its end.
+       ASSERT_EQ(arcs.size() + outcome.changed.size(), 2u) << diff.Describe();
+       for (const journeys::FigureChange& change : outcome.changed) {
+         const auto start = change.fields.find("sdeg"), end = change.fields.find("edeg");
+         arcs.push_back({kBrokenArcCentre.x, kBrokenArcCentre.y, kBrokenArcRadius,
+                         start == change.fields.end() ? 30 : start->second.second.number,
+                         end == change.fields.end() ? 150 : end->second.second.number});
+       }
+       std::sort(arcs.begin(), arcs.end(), [](const Arc& a, const Arc& b) { return a.start < b.start; });
+       for (const Arc& arc : arcs) {
+         EXPECT_NEAR(arc.x, kBrokenArcCentre.x, 1e-6);
+         EXPECT_NEAR(arc.y, kBrokenArcCentre.y, 1e-6);
+         EXPECT_NEAR(arc.r, kBrokenArcRadius, 1e-6);
+       }
+       EXPECT_NEAR(arcs[0].start, 30, 1e-6) << diff.Describe();
+       EXPECT_NEAR(arcs[0].end, right, 1e-6) << diff.Describe();
+       EXPECT_NEAR(arcs[1].start, left, 1e-6) << diff.Describe();
+       EXPECT_NEAR(arcs[1].end, 150, 1e-6) << diff.Describe();
+     }},
+    // Inside the rectangle over the arc's right part: the part inside goes,
+    // the arc keeps the part outside.
+    {"DELRI an arc",
+     {Typed("DELRI"), At(kClipLeftX, 31000), At(26000, 40000), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double edge = Degrees(std::acos((journeys::Landed(kClipLeftX, 31000).x - kClippedArcCentre.x) / kClippedArcRadius));
+       ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 0, {"sdeg"});
+       const auto changed = OutcomeOf(diff).changed;
+       ASSERT_EQ(changed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(changed[0].fields.count("sdeg"), 1u) << diff.Describe();
+       EXPECT_NEAR(changed[0].fields.at("sdeg").second.number, edge, 1e-6) << diff.Describe();
+     }},
+    // Between two base lines: the elliptic arc loses its part between
+    // them; its two ends stay as elliptic arcs of the same turned ellipse.
+    {"BREAKM an elliptic arc",
+     {Answer("OK"), Typed("BREAKM"), At(kEllipseBaseLeftX, 19000), At(kEllipseBaseRightX, 19000),
+      At(kBrokenEllipse.At(90).x, kBrokenEllipse.At(90).y), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       ExpectEditedLook(*outcome.added[0]);
+       for (const auto& [field, values] : outcome.changed[0].fields)
+         EXPECT_TRUE(field == "sdeg" || field == "edeg") << field << ":\n" << diff.Describe();
+       const Values& piece = outcome.added[0]->values;
+       for (const char* field : {"x", "y", "xr", "yr", "rotate"})
+         EXPECT_NE(piece.find(field), piece.end()) << field;
+       EXPECT_NEAR(Number(piece, "x"), kBrokenEllipse.x, 1e-6);
+       EXPECT_NEAR(Number(piece, "y"), kBrokenEllipse.y, 1e-6);
+       EXPECT_NEAR(Number(piece, "xr"), kBrokenEllipse.a, 1e-6);
+       EXPECT_NEAR(Number(piece, "yr"), kBrokenEllipse.b, 1e-6);
+       EXPECT_NEAR(Number(piece, "rotate"), kBrokenEllipse.rotate, 1e-6);
+       // Each piece ends on a base line: the one from 0 on the right, the
+       // one to 180 on the left.
+       std::vector<std::pair<double, double>> pieces = {{Number(piece, "sdeg"), Number(piece, "edeg")}};
+       const auto& changed = outcome.changed[0].fields;
+       pieces.push_back({changed.count("sdeg") ? changed.at("sdeg").second.number : 0,
+                         changed.count("edeg") ? changed.at("edeg").second.number : 180});
+       std::sort(pieces.begin(), pieces.end());
+       EXPECT_NEAR(pieces[0].first, 0, 1e-6) << diff.Describe();
+       EXPECT_NEAR(kBrokenEllipse.At(pieces[0].second).x, kEllipseBaseRightX, 1e-6) << diff.Describe();
+       EXPECT_NEAR(kBrokenEllipse.At(pieces[1].first).x, kEllipseBaseLeftX, 1e-6) << diff.Describe();
+       EXPECT_NEAR(pieces[1].second, 180, 1e-6) << diff.Describe();
+     }},
+    // Inside the rectangle over the ellipse's right part: the ellipse
+    // becomes the elliptic arc outside, its ends on the clip's edge.
+    {"DELRI an ellipse",
+     {Typed("DELRI"), At(kEllipseClipLeftX, 16000), At(59000, 25000), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double edge = journeys::Landed(kEllipseClipLeftX, 16000).x;
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_TRUE(outcome.changed.empty()) << diff.Describe();
+       // The ellipse, its look and heights stay; the angles are new.
+       const journeys::DrawingDifference& arc = *outcome.added[0];
+       EXPECT_EQ(arc.figure, "OBJ_EARC");
+       ExpectEditedLook(arc);
+       const journeys::FigureChange change = journeys::FigureChange::Between(*outcome.removed[0], arc);
+       for (const auto& [field, values] : change.fields)
+         EXPECT_TRUE(field == "sdeg" || field == "edeg" || field == "type" || field == "name") << field << ":\n" << diff.Describe();
+       const double start = Number(arc.values, "sdeg"), end = Number(arc.values, "edeg");
+       EXPECT_NEAR(kClippedEllipse.At(start).x, edge, 1e-6) << diff.Describe();
+       EXPECT_NEAR(kClippedEllipse.At(end).x, edge, 1e-6) << diff.Describe();
+       // The part kept is the left one.
+       EXPECT_LT(kClippedEllipse.At((start + (end < start ? end + 360 : end)) / 2).x, edge) << diff.Describe();
+     }},
+    // Two elliptic arcs of one turned ellipse become one over both.
+    {"UNIFY elliptic arcs",
+     {Typed("UNIFY"), At(kUnifiedEllipse.At(45).x, kUnifiedEllipse.At(45).y),
+      At(kUnifiedEllipse.At(225).x, kUnifiedEllipse.At(225).y), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.added.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+       for (const auto& [field, values] : outcome.changed[0].fields)
+         EXPECT_TRUE(field == "sdeg" || field == "edeg") << field << ":\n" << diff.Describe();
+     }},
+    // The turned ellipse into lines whose corners lie on it.
+    {"C2LINE an ellipse",
+     {Answer("OK"), Typed("C2LINE"), At(kLinedEllipse.At(0).x, kLinedEllipse.At(0).y), Nowhere(),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.removed[0]->figure, "OBJ_ELLIPSE");
+       EXPECT_GE(outcome.added.size(), 8u) << diff.Describe();
+       for (const journeys::DrawingDifference* side : ExpectMadeInTheEditedLook(diff, "OBJ_LINE", outcome.added.size())) {
+         EXPECT_LT(kLinedEllipse.Off(Number(side->values, "x1"), Number(side->values, "y1")), 1e-9) << side->line;
+         EXPECT_LT(kLinedEllipse.Off(Number(side->values, "x2"), Number(side->values, "y2")), 1e-9) << side->line;
+       }
+     }},
+    // The envelope of the crossing walls: each wall cut open where the
+    // others cross it, every piece in the look and at the height of the
+    // wall it came from.
+    {"TRIM",
+     {Answer("OK"), Typed("TRIM"), At(46000, 31500), At(52000, 37500), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       // The diff's pairing of rewritten figures by order would take one
+       // wall's piece for another's: the pieces are read as it lists them.
+       std::vector<const journeys::DrawingDifference*> pieces;
+       for (const journeys::DrawingDifference& d : diff.differences) {
+         EXPECT_NE(d.kind, journeys::DrawingDifference::kChanged) << d.line;
+         if (d.kind == journeys::DrawingDifference::kOnlyAfter) pieces.push_back(&d);
+       }
+       ASSERT_EQ(pieces.size(), 8u) << diff.Describe();
+       for (const journeys::DrawingDifference* d : pieces) {
+         EXPECT_EQ(d->figure, "OBJ_LINE");
+         if (Number(d->values, "y1") == Number(d->values, "y2"))
+           ExpectEditedLook(*d);
+         else
+           ExpectEditedLook(*d, kBoundary, kCrossHeight, kCrossThickness);
+       }
+     }},
+};
+
+// --- The polyline edits, on polylines of a line, a corner and an arc
+// (each segment in the polyline's look, at its height), saved, undone and
+// redone as above.
+
+// Every figure of the polyline, its head and each segment, has the look
+// and heights of the polyline it came from: the values the diff lists
+// for it, "layer" and "segments[1].layer" alike.
+void ExpectPolylineLook(const journeys::DrawingDifference& polyline) {
+  SCOPED_TRACE(polyline.line);
+  const std::pair<const char*, double> fields[] = {
+      {"layer", kEdited.layer}, {"color", kEdited.color}, {"group", kEdited.group}, {"ltype", kEdited.ltype},
+      {"width", kEdited.width}, {"h", kHeight},           {"t", kThickness}};
+  int segments = 0;
+  for (const auto& [path, value] : polyline.values) {
+    const std::size_t dot = path.rfind('.');
+    const std::string field = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (path.rfind("segments[", 0) == 0 && field == "type") ++segments;
+    const bool of_the_polyline = dot == std::string::npos;
+    const bool of_a_segment = path.rfind("segments[", 0) == 0 && path.find('.') == dot;
+    for (const auto& [name, wanted] : fields)
+      if (field == name && (of_the_polyline || of_a_segment)) EXPECT_EQ(value.number, wanted) << path;
+  }
+  EXPECT_GT(segments, 0) << "the diff lists no segments";
+}
+
+// A polyline from `corners` (two straight segments) on to `arc_end` by a
+// half circle, in the edited look and at its heights.
+void AddStyledPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners, DrawingPoint arc_end) {
+  document::CurrentAttributes& current = doc.current_attributes();
+  const document::CurrentAttributes kept = current;
+  current.layer = static_cast<std::uint16_t>(kEdited.layer);
+  current.color = static_cast<std::uint8_t>(kEdited.color);
+  current.group = static_cast<std::uint16_t>(kEdited.group);
+  current.ltype = static_cast<std::uint8_t>(kEdited.ltype);
+  current.width = static_cast<std::uint8_t>(kEdited.width);
+  std::vector<double> xs, ys;
+  for (const DrawingPoint& p : corners) xs.push_back(p.x), ys.push_back(p.y);
+  const int n = static_cast<int>(corners.size());
+  std::vector<geometry::PrimitiveRecord> run(static_cast<std::size_t>(n + 2));
+  ASSERT_EQ(doc.MakePolyline(run.data(), n, xs.data(), ys.data(), 0, 0, 0, kHeight, kThickness), n);
+  // The half circle from the last corner to `arc_end`, counter-clockwise.
+  const DrawingPoint from = corners.back();
+  const DrawingPoint centre{(from.x + arc_end.x) / 2, (from.y + arc_end.y) / 2};
+  const double r = std::hypot(arc_end.x - centre.x, arc_end.y - centre.y);
+  const double start = Degrees(std::atan2(from.y - centre.y, from.x - centre.x));
+  ASSERT_EQ(doc.MakeArc(run.data() + n, centre.x, centre.y, r, start < 0 ? start + 360 : start,
+                        start + 180 < 0 ? start + 540 : start + 180, kHeight, kThickness), 2);
+  run[static_cast<std::size_t>(n)].set_flag(geometry::kFlagMember);
+  run[0].set_nrec(static_cast<std::uint16_t>(n + 2));
+  ASSERT_GE(doc.AddPrimitive(n + 2, run.data()), 0);
+  current = kept;
+}
+
+std::filesystem::path StyledPolylineDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("PLINES.MPX", [](document::COrvaneDoc& doc) {
+    AddStyledPolyline(doc, {{5000.5, 5000.25}, {15000.5, 5000.25}, {15000.5, 10000.75}}, {15000.5, 14000.75});
+    AddStyledPolyline(doc, {{5000.5, 20000.25}, {12000.5, 20000.25}, {12000.5, 24000.75}}, {12000.5, 28000.75});
+    AddStyledPolyline(doc, {{25000.5, 5000.25}, {35000.5, 5000.25}, {35000.5, 10000.75}}, {35000.5, 14000.75});
+    AddStyledPolyline(doc, {{25000.5, 20000.25}, {30000.5, 23000.75}, {35000.5, 20000.25}}, {35000.5, 24000.25});
+    AddStyledPolyline(doc, {{45000.5, 5000.25}, {52000.5, 5000.25}, {52000.5, 9000.75}}, {52000.5, 13000.75});
+  });
+}
+
+// The look and heights of the edited figures, by the field's name.
+const std::map<std::string, double>& EditedLookFields() {
+  static const std::map<std::string, double> fields = {
+      {"layer", kEdited.layer}, {"color", kEdited.color}, {"group", kEdited.group}, {"ltype", kEdited.ltype},
+      {"width", kEdited.width}, {"h", kHeight},           {"t", kThickness}};
+  return fields;
+}
+
+// The one polyline the row rewrote: only the fields whose paths start as
+// `allowed` changed, and a segment it made (its fields new) has the look
+// and heights of the polyline.
+void ExpectPolylineChangedIn(const journeys::DrawingDiff& diff, const std::vector<std::string>& allowed) {
+  const Outcome outcome = OutcomeOf(diff);
+  ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 1u) << diff.Describe();
+  for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
+  for (const journeys::FigureChange& change : outcome.changed)
+    for (const auto& [field, values] : change.fields) {
+      bool ok = false;
+      for (const std::string& a : allowed) ok = ok || field.rfind(a, 0) == 0;
+      EXPECT_TRUE(ok) << field << ": " << values.first.Describe() << " -> " << values.second.Describe() << "\n"
+                      << diff.Describe();
+      const std::size_t dot = field.rfind('.');
+      const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
+      if (look != EditedLookFields().end() && field.find('.') == dot && values.second.is_number)
+        EXPECT_EQ(values.second.number, look->second) << field << "\n" << diff.Describe();
+    }
+}
+
+const std::vector<StyledRow> kStyledPolylineRows = {
+    // The palette's vertex move: the corner between the line and the corner
+    // goes to the destination; the two segments meeting there follow.
+    {"PEDIT vertex move",
+     {Answer("頂点移動"), Typed("PEDIT"), At(14000, 5000.25), At(15000.5, 5000.25), At(18000, 5000),
+      Answer("キャンセル"), journeys::Esc()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectPolylineChangedIn(diff, {"segments[0].x2", "segments[0].y2", "segments[1].x1", "segments[1].y1", "points[1]"});
+     }},
+    // Into its lines and its arc, each in the polyline's look.
+    {"P2LINE",
+     {Typed("P2LINE"), At(8000, 20000.25), Nowhere(), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 3u) << diff.Describe();
+       for (const journeys::DrawingDifference* d : outcome.added) ExpectEditedLook(*d);
+     }},
+    // Closed from the palette: a closing segment from its end to its start.
+    {"PEDIT close",
+     {Answer("閉じる"), Typed("PEDIT"), At(30000, 5000.25), Nowhere(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"polyflag", "closed", "segments", "nrec", "points"}); }},
+    // Opened again by its typed name.
+    {"POPEN",
+     {Typed("POPEN"), At(30000, 5000.25), Nowhere(), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"polyflag", "closed", "segments", "nrec", "points"}); }},
+    // The palette's vertex delete: the middle corner goes, its two lines
+    // become one.
+    {"PEDIT vertex delete",
+     {Answer("頂点削除"), Typed("PEDIT"), At(27500.5, 21500.5), At(30000.5, 23000.75), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"segments", "nrec", "points"}); }},
+    // A corner added beyond the start.
+    {"PADD",
+     {Typed("PADD"), At(48000, 5000.25), At(45500, 5000.25), At(42000, 3000), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"segments", "nrec", "points"}); }},
+};
+
+void RunStyledRows(journeys::Journey& journey, const std::vector<StyledRow>& rows);
+
+TEST(StyledEditJourney, PolylineEditsKeepTheLookAndHeightsOfEverySegmentThroughUndoAndRedo) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(StyledPolylineDrawing(journey));
+  RunStyledRows(journey, kStyledPolylineRows);
+}
+
+// Both drawings hold the same figures with the same values, wherever the
+// program wrote them.
+void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
+  ASSERT_TRUE(diff.read) << diff.error;
+  for (const journeys::FigureChange& change : diff.FigureChanges())
+    EXPECT_EQ(change.FieldNames(), "") << what << ": a " << change.figure << " differs:\n" << diff.Describe();
+  EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << what << ":\n" << diff.Describe();
+}
+
+// Saves with Ctrl+S and gives the diff from the kept drawing to the saved one.
+journeys::DrawingDiff SavedSince(journeys::Journey& journey, const std::filesystem::path& kept) {
+  journey.Save();
+  return journeys::DiffSinceKept(journey, kept);
+}
+
+void RunStyledRows(journeys::Journey& journey, const std::vector<StyledRow>& rows) {
+  int k = 0;
+  for (const StyledRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ++k;
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(k) + ".mpx");
+    journeys::RunSteps(journey, row.steps);
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    EXPECT_TRUE(journey.answers_used());
+    const journeys::DrawingDiff diff = SavedSince(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    ASSERT_FALSE(diff.same()) << "the row changed nothing";
+    row.check(diff);
+    const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "after-" + std::to_string(k) + ".mpx");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    const journeys::DrawingDiff undone = SavedSince(journey, before);
+    ExpectSameFigures(undone, "Ctrl+Z did not give the drawing back");
+    journey.Key(Qt::Key_A, Qt::ControlModifier);
+    const journeys::DrawingDiff redone = SavedSince(journey, after);
+    ExpectSameFigures(redone, "Ctrl+A did not make the edit again");
+  }
+}
+
+TEST(StyledEditJourney, PiecesKeepTheLookAndHeightsOfTheirFigureThroughUndoAndRedo) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  // The envelope's simple way: every outline cut where others cross it.
+  journey.SetSetting("Trim", "modeFlag", 10u);
+  journey.Start(StyledDrawing(journey));
+  RunStyledRows(journey, kStyledRows);
+}
+
+}  // namespace
