@@ -80,6 +80,16 @@ constexpr Ellipse kLinedEllipse{8000.5, 36000.25, 3000.25, 1500.5, 40};
 constexpr double kWallY1 = 33000.25, kWallY2 = 35000.75, kWallX1 = 48000.5, kWallX2 = 50000.25;
 constexpr double kCrossHeight = 450.75, kCrossThickness = 0;
 
+// An elliptic arc cut at a position (its parameters 0 to 180).
+constexpr Ellipse kCutEllipse{30000.5, 22000.25, 3000.25, 1500.5, 25};
+// Two arcs whose circles cross: the upper left quarter of one and the
+// upper right quarter of the other.
+constexpr DrawingPoint kJoinedLeft{15000.5, 24000.25}, kJoinedRight{18000.5, 24000.25};
+constexpr double kJoinedRadius = 2000.25;
+// An arc copied parallel.
+constexpr DrawingPoint kParallelCentre{12000.5, 29000.25};
+constexpr double kParallelRadius = 1500.25;
+
 double Degrees(double radians) { return radians * 180 / M_PI; }
 
 std::filesystem::path StyledDrawing(journeys::Journey& journey) {
@@ -125,6 +135,13 @@ std::filesystem::path StyledDrawing(journeys::Journey& journey) {
     // C2LINE: a turned ellipse into lines.
     edited(doc.AddEllipse(kLinedEllipse.x, kLinedEllipse.y, kLinedEllipse.a, kLinedEllipse.b, kLinedEllipse.rotate,
                           kHeight, kThickness));
+    // CUT: an elliptic arc of a turned ellipse.
+    edited(elliptic_arc(kCutEllipse, 0, 180));
+    // JOIN: two arcs brought to where their circles cross.
+    edited(doc.AddArc(kJoinedLeft.x, kJoinedLeft.y, kJoinedRadius, 90, 180, kHeight, kThickness));
+    edited(doc.AddArc(kJoinedRight.x, kJoinedRight.y, kJoinedRadius, 0, 90, kHeight, kThickness));
+    // PARALLEL: an arc copied outwards.
+    edited(doc.AddArc(kParallelCentre.x, kParallelCentre.y, kParallelRadius, 0, 180, kHeight, kThickness));
     // TRIM: the level walls in the edited look, the upright ones in the
     // boundaries' look at a height of their own.
     for (double y : {kWallY1, kWallY2}) edited(doc.AddLine(44000.5, y, 54000.25, y, kHeight, kThickness));
@@ -393,6 +410,62 @@ const std::vector<StyledRow> kStyledRows = {
          EXPECT_LT(kLinedEllipse.Off(Number(side->values, "x2"), Number(side->values, "y2")), 1e-9) << side->line;
        }
      }},
+    // Cut at the position's direction from the centre: the elliptic arc
+    // loses its part from its start to there; its end, ellipse, look and
+    // heights stay.
+    {"CUT an elliptic arc",
+     {Typed("CUT"), At(kCutEllipse.At(45).x, kCutEllipse.At(45).y), At(31000.5, 23732.3), At(33500, 22500), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.added.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+       const auto& fields = outcome.changed[0].fields;
+       for (const auto& [field, values] : fields) EXPECT_EQ(field, "sdeg") << diff.Describe();
+       ASSERT_EQ(fields.count("sdeg"), 1u) << diff.Describe();
+       // The new start lies on the ray from the centre through the position.
+       const DrawingPoint position = journeys::Landed(31000.5, 23732.3);
+       const DrawingPoint start = kCutEllipse.At(fields.at("sdeg").second.number);
+       const double toward = std::atan2(position.y - kCutEllipse.y, position.x - kCutEllipse.x);
+       EXPECT_NEAR(std::atan2(start.y - kCutEllipse.y, start.x - kCutEllipse.x), toward, 1e-9) << diff.Describe();
+     }},
+    // The two arcs meet where their circles cross: the ends nearer the
+    // picks, the left one's start and the right one's end, move there.
+    {"JOIN two arcs",
+     {Answer("OK"), Typed("JOIN"), At(kJoinedLeft.x + kJoinedRadius * std::cos(110 * M_PI / 180), kJoinedLeft.y + kJoinedRadius * std::sin(110 * M_PI / 180)),
+      At(kJoinedRight.x + kJoinedRadius * std::cos(70 * M_PI / 180), kJoinedRight.y + kJoinedRadius * std::sin(70 * M_PI / 180)),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double half = (kJoinedRight.x - kJoinedLeft.x) / 2;
+       const double meet = Degrees(std::acos(half / kJoinedRadius));
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.added.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size(), 2u) << diff.Describe();
+       for (const journeys::FigureChange& change : outcome.changed) {
+         ASSERT_EQ(change.fields.size(), 1u) << diff.Describe();
+         const auto& [field, values] = *change.fields.begin();
+         if (field == "sdeg")
+           EXPECT_NEAR(values.second.number, meet, 1e-6) << diff.Describe();
+         else if (field == "edeg")
+           EXPECT_NEAR(values.second.number, 180 - meet, 1e-6) << diff.Describe();
+         else
+           ADD_FAILURE() << field << " changed:\n" << diff.Describe();
+       }
+     }},
+    // A copy of the arc outside it at the dialog's distance, in its look
+    // and at its heights.
+    {"PARALLEL an arc",
+     {Answer("OK"), Typed("PARALLEL"), At(kParallelCentre.x, kParallelCentre.y + kParallelRadius),
+      At(kParallelCentre.x, kParallelCentre.y + kParallelRadius + 600), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto made = ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 1);
+       ASSERT_EQ(made.size(), 1u);
+       const Arc arc = ArcOf(*made[0]);
+       EXPECT_NEAR(arc.x, kParallelCentre.x, 1e-6);
+       EXPECT_NEAR(arc.y, kParallelCentre.y, 1e-6);
+       EXPECT_NEAR(arc.r, kParallelRadius + 1250.5, 1e-6);
+       EXPECT_NEAR(arc.start, 0, 1e-6);
+       EXPECT_NEAR(arc.end, 180, 1e-6);
+     }},
     // The envelope of the crossing walls: each wall cut open where the
     // others cross it, every piece in the look and at the height of the
     // wall it came from.
@@ -477,6 +550,13 @@ std::filesystem::path StyledPolylineDrawing(journeys::Journey& journey) {
     AddStyledPolyline(doc, {{25000.5, 5000.25}, {35000.5, 5000.25}, {35000.5, 10000.75}}, {35000.5, 14000.75});
     AddStyledPolyline(doc, {{25000.5, 20000.25}, {30000.5, 23000.75}, {35000.5, 20000.25}}, {35000.5, 24000.25});
     AddStyledPolyline(doc, {{45000.5, 5000.25}, {52000.5, 5000.25}, {52000.5, 9000.75}}, {52000.5, 13000.75});
+    AddStyledPolyline(doc, {{5000.5, 32000.25}, {15000.5, 32000.25}, {15000.5, 35000.75}}, {15000.5, 39000.75});
+    AddStyledPolyline(doc, {{25000.5, 30000.25}, {30000.5, 30000.25}, {30000.5, 34000.75}}, {30000.5, 38000.75});
+    AddStyledPolyline(doc, {{45000.5, 20000.25}, {52000.5, 20000.25}, {52000.5, 22000.75}}, {52000.5, 26000.75});
+    AddStyledPolyline(doc, {{45000.5, 30000.25}, {50000.5, 30000.25}, {50000.5, 33000.75}}, {50000.5, 37000.75});
+    AddStyledPolyline(doc, {{17000.5, 16000.25}, {21000.5, 16000.25}, {21000.5, 18750.75}}, {21000.5, 22750.75});
+    AddStyledPolyline(doc, {{16000.5, 26000.25}, {20000.5, 26000.25}, {20000.5, 27000.75}}, {20000.5, 29000.75});
+    AddStyledPolyline(doc, {{22000.5, 29000.75}, {24000.5, 29000.75}, {24000.5, 27000.25}}, {24000.5, 25000.25});
   });
 }
 
@@ -543,6 +623,54 @@ const std::vector<StyledRow> kStyledPolylineRows = {
     {"PADD",
      {Typed("PADD"), At(48000, 5000.25), At(45500, 5000.25), At(42000, 3000), Right()},
      [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"segments", "nrec", "points"}); }},
+    // A corner inserted in the first segment, moved off it.
+    {"PINSERT",
+     {Typed("PINSERT"), At(8000, 32000.25), At(10000, 32000.25), At(10000, 34000), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"segments", "nrec", "points"}); }},
+    // The upright segment moved 2 m to the right: the line before and the
+    // arc after it follow.
+    {"PMOVEL",
+     {Typed("PMOVEL"), At(30000.5, 32000), At(30000.5, 32000), At(32000.5, 32000), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"segments", "nrec", "points"}); }},
+    // The start segment lengthened to the point before it.
+    {"PEXTEND",
+     {Typed("PEXTEND"), At(48000, 20000.25), At(45500, 20000.25), At(42000, 20000.25), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectPolylineChangedIn(diff, {"segments[0]", "points[0]"}); }},
+    // Divided at the corner nearest the click: two polylines, both in the
+    // look and at the heights of the one they came from.
+    {"PDIVIDE",
+     {Typed("PDIVIDE"), At(47000, 30000.25), At(49800, 30000.25), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 2u) << diff.Describe();
+       for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
+     }},
+    // Divided inside its arc: two polylines, each with a quarter of the
+    // half circle.
+    {"PDIVIDEL in the arc",
+     {Typed("PDIVIDEL"), At(19000, 16000.25), At(23000.5, 20750.75), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 2u) << diff.Describe();
+       for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
+     }},
+    // The end of the first (its arc) and the start of the second: one
+    // polyline, the gap bridged by a segment in the look.
+    {"PJOIN",
+     {Typed("PJOIN"), At(20174, 28985), At(22300, 29000.75), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 1u) << diff.Describe();
+       for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
+       for (const journeys::FigureChange& change : outcome.changed)
+         for (const auto& [field, values] : change.fields) {
+           const std::size_t dot = field.rfind('.');
+           const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
+           if (look != EditedLookFields().end() && field.find('.') == dot && values.second.is_number)
+             EXPECT_EQ(values.second.number, look->second) << field << "\n" << diff.Describe();
+         }
+     }},
 };
 
 void RunStyledRows(journeys::Journey& journey, const std::vector<StyledRow>& rows);
@@ -597,6 +725,7 @@ TEST(StyledEditJourney, PiecesKeepTheLookAndHeightsOfTheirFigureThroughUndoAndRe
   journey.SetSetting("General", "SnapMode", 0u);
   // The envelope's simple way: every outline cut where others cross it.
   journey.SetSetting("Trim", "modeFlag", 10u);
+  journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
   journey.Start(StyledDrawing(journey));
   RunStyledRows(journey, kStyledRows);
 }
