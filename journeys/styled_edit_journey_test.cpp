@@ -21,6 +21,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ constexpr double kJoinedRadius = 2000.25;
 constexpr DrawingPoint kParallelCentre{12000.5, 29000.25};
 constexpr double kParallelRadius = 1500.25;
 
+// An elliptic arc and a turned text of two lines carried by TWEEZERS.
+constexpr Ellipse kCarriedEllipse{36000.5, 29000.25, 2000.25, 1000.5, 35};
+constexpr DrawingPoint kCarriedText{37000.5, 36000.25};
+constexpr double kCarriedTextAngle = 30.5;
+
 double Degrees(double radians) { return radians * 180 / M_PI; }
 
 std::filesystem::path StyledDrawing(journeys::Journey& journey) {
@@ -142,6 +148,12 @@ std::filesystem::path StyledDrawing(journeys::Journey& journey) {
     edited(doc.AddArc(kJoinedRight.x, kJoinedRight.y, kJoinedRadius, 0, 90, kHeight, kThickness));
     // PARALLEL: an arc copied outwards.
     edited(doc.AddArc(kParallelCentre.x, kParallelCentre.y, kParallelRadius, 0, 180, kHeight, kThickness));
+    // TWEEZERS: an elliptic arc and a text of two lines at an angle.
+    edited(elliptic_arc(kCarriedEllipse, 0, 270));
+    const int text = doc.AddText(platform::Utf8ToCp932("寝室A\r\n6畳"), kCarriedText.x, kCarriedText.y, 0);
+    edited(text);
+    geometry::Set(doc.records() + text, geometry::fields::text::takasa, 350.5);
+    geometry::Set(doc.records() + text, geometry::fields::text::kaiten, kCarriedTextAngle);
     // TRIM: the level walls in the edited look, the upright ones in the
     // boundaries' look at a height of their own.
     for (double y : {kWallY1, kWallY2}) edited(doc.AddLine(44000.5, y, 54000.25, y, kHeight, kThickness));
@@ -465,6 +477,44 @@ const std::vector<StyledRow> kStyledRows = {
        EXPECT_NEAR(arc.r, kParallelRadius + 1250.5, 1e-6);
        EXPECT_NEAR(arc.start, 0, 1e-6);
        EXPECT_NEAR(arc.end, 180, 1e-6);
+     }},
+    // Carried by TWEEZERS from the click to the destination: the elliptic
+    // arc's centre alone moves.
+    {"TWEEZERS an elliptic arc",
+     {Answer("OK"), Typed("TWEEZERS"), At(kCarriedEllipse.At(135).x, kCarriedEllipse.At(135).y),
+      At(kCarriedEllipse.At(135).x + 1500, kCarriedEllipse.At(135).y - 1000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const DrawingPoint from = journeys::Landed(kCarriedEllipse.At(135).x, kCarriedEllipse.At(135).y);
+       const DrawingPoint to = journeys::Landed(kCarriedEllipse.At(135).x + 1500, kCarriedEllipse.At(135).y - 1000);
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.added.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+       const auto& fields = outcome.changed[0].fields;
+       for (const auto& [field, values] : fields) EXPECT_TRUE(field == "x" || field == "y") << field << "\n" << diff.Describe();
+       ASSERT_TRUE(fields.count("x") && fields.count("y")) << diff.Describe();
+       EXPECT_NEAR(fields.at("x").second.number, kCarriedEllipse.x + to.x - from.x, 1e-6) << diff.Describe();
+       EXPECT_NEAR(fields.at("y").second.number, kCarriedEllipse.y + to.y - from.y, 1e-6) << diff.Describe();
+     }},
+    // The turned text of two lines carried the same way: its place moves,
+    // its strings, angle, size and look stay.
+    {"TWEEZERS a text",
+     {Answer("OK"), Typed("TWEEZERS"), At(kCarriedText.x + 100, kCarriedText.y + 100),
+      At(kCarriedText.x - 1900, kCarriedText.y + 1100), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const DrawingPoint from = journeys::Landed(kCarriedText.x + 100, kCarriedText.y + 100);
+       const DrawingPoint to = journeys::Landed(kCarriedText.x - 1900, kCarriedText.y + 1100);
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.added.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+       const auto& fields = outcome.changed[0].fields;
+       for (const auto& [field, values] : fields) {
+         const bool across = field == "x" || field == "x1" || field == "x2";
+         const bool up = field == "y" || field == "y1" || field == "y2";
+         EXPECT_TRUE(across || up) << field << "\n" << diff.Describe();
+         if (across) EXPECT_NEAR(values.second.number - values.first.number, to.x - from.x, 1e-6) << field;
+         if (up) EXPECT_NEAR(values.second.number - values.first.number, to.y - from.y, 1e-6) << field;
+       }
+       EXPECT_TRUE(fields.count("x") && fields.count("y")) << diff.Describe();
      }},
     // The envelope of the crossing walls: each wall cut open where the
     // others cross it, every piece in the look and at the height of the
