@@ -732,6 +732,80 @@ TEST(StyledEditJourney, PolylineEditsKeepTheLookAndHeightsOfEverySegmentThroughU
   RunStyledRows(journey, kStyledPolylineRows);
 }
 
+// --- Copies and moves of the part of the figures inside a clip rectangle
+// (the dialogs' "矩形クリップ"): a line, an arc, a turned ellipse and a
+// polyline with an arc, all across the rectangle's sides.
+constexpr double kClipLeft = 10000, kClipRight = 20000, kClipBottom = 8000, kClipTop = 26000;
+// The second set of figures, moved: as high again.
+constexpr double kMovedSetBy = 17000;
+constexpr DrawingPoint kCopiedBy{25000, 0};
+
+void AddClippedFigures(document::COrvaneDoc& doc, double dy, bool with_polyline) {
+  const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+  edited(doc.AddLine(5000.5, 10000.25 + dy, 25000.5, 10000.25 + dy, kHeight, kThickness));
+  edited(doc.AddArc(15000.5, 11000.25 + dy, 6000.25, 0, 180, kHeight, kThickness));
+  edited(doc.AddEllipse(15000.5, 19000.25 + dy, 7000.25, 1500.5, 10, kHeight, kThickness));
+  if (with_polyline)
+    AddStyledPolyline(doc, {{5000.5, 24000.25 + dy}, {25000.5, 24000.25 + dy}, {25000.5, 25000.75 + dy}},
+                      {25000.5, 27000.75 + dy});
+}
+
+// Every figure the row added or changed keeps the look and heights of the
+// figure it came from; gives the added ones.
+std::vector<const journeys::DrawingDifference*> ExpectClippedPiecesInTheLook(const journeys::DrawingDiff& diff) {
+  const Outcome outcome = OutcomeOf(diff);
+  for (const journeys::DrawingDifference* d : outcome.added) {
+    if (d->figure == "OBJ_POLYLINE")
+      ExpectPolylineLook(*d);
+    else
+      ExpectEditedLook(*d);
+  }
+  for (const journeys::FigureChange& change : outcome.changed)
+    for (const auto& [field, values] : change.fields) {
+      const std::size_t dot = field.rfind('.');
+      const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
+      EXPECT_TRUE(look == EditedLookFields().end() || !values.second.is_number ||
+                  values.second.number == look->second)
+          << change.figure << " " << field << "\n" << diff.Describe();
+    }
+  return outcome.added;
+}
+
+const std::vector<StyledRow> kClipRows = {
+    // The parts inside the rectangle copied 25 m to the right; the figures
+    // stay as they were. The polyline across the rectangle's side is no
+    // part of the copy: a polyline is copied whole or not at all.
+    {"COPY clipped",
+     {Answer("OK"), Typed("COPY"), At(kClipLeft, kClipBottom), At(kClipRight, kClipTop), At(30000, 3000),
+      At(30000 + kCopiedBy.x, 3000 + kCopiedBy.y), Right(), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.removed.empty() && outcome.changed.empty()) << diff.Describe();
+       EXPECT_EQ(outcome.added.size(), 4u) << diff.Describe();
+       ExpectClippedPiecesInTheLook(diff);
+     }},
+    // The parts inside the rectangle moved 2 m up; the parts outside stay
+    // where they were, in the look of their figures.
+    {"MOVE clipped",
+     {Answer("OK"), Typed("MOVE"), At(kClipLeft, kClipTop), At(kClipRight, 39000), At(30000, 3000), At(30000, 5000),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       EXPECT_GE(ExpectClippedPiecesInTheLook(diff).size(), 4u) << diff.Describe();
+     }},
+};
+
+TEST(StyledEditJourney, ClippedCopiesAndMovesKeepTheLookAndHeightsOfTheirFigures) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Copy", "bClipRect", 1u);
+  journey.SetSetting("Move", "bClipRect", 1u);
+  journey.Start(journey.WriteDrawing("CLIPS.MPX", [](document::COrvaneDoc& doc) {
+    AddClippedFigures(doc, 0, true);
+    AddClippedFigures(doc, kMovedSetBy, false);
+  }));
+  RunStyledRows(journey, kClipRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
