@@ -806,6 +806,88 @@ TEST(StyledEditJourney, ClippedCopiesAndMovesKeepTheLookAndHeightsOfTheirFigures
   RunStyledRows(journey, kClipRows);
 }
 
+// --- DIVIDE of a figure into three (its "プリミティブ" way, lines to a base
+// point): the division points of a turned ellipse and of a turned elliptic
+// arc at equal polar angles from its centre, of an arc across 0 degrees at
+// equal angles.
+constexpr Ellipse kDividedEllipse{12000.5, 12000.25, 4000.25, 2000.5, 25};
+constexpr Ellipse kDividedEllipticArc{32000.5, 12000.25, 4000.25, 2000.5, 25};
+constexpr DrawingPoint kDividedArcCentre{12000.5, 30000.25};
+constexpr double kDividedArcRadius = 3000.25;
+constexpr DrawingPoint kDivideBase{45000, 25000};
+
+// The polar angles (degrees, 0..360) from `centre` of the ends the added
+// lines have away from the base point, sorted.
+std::vector<double> DivisionAngles(const journeys::DrawingDiff& diff, DrawingPoint centre) {
+  const DrawingPoint base = journeys::Landed(kDivideBase.x, kDivideBase.y);
+  std::vector<double> angles;
+  for (const journeys::DrawingDifference* d : diff.OnlyAfter()) {
+    EXPECT_EQ(d->figure, "OBJ_LINE") << d->line;
+    double x = Number(d->values, "x1"), y = Number(d->values, "y1");
+    if (std::hypot(x - base.x, y - base.y) < 1e-6) x = Number(d->values, "x2"), y = Number(d->values, "y2");
+    double a = Degrees(std::atan2(y - centre.y, x - centre.x));
+    if (a < 0) a += 360;
+    angles.push_back(a);
+  }
+  std::sort(angles.begin(), angles.end());
+  return angles;
+}
+
+void ExpectAngles(const std::vector<double>& got, std::vector<double> wanted, const journeys::DrawingDiff& diff) {
+  for (double& a : wanted) a = std::fmod(a + 720, 360);
+  std::sort(wanted.begin(), wanted.end());
+  ASSERT_EQ(got.size(), wanted.size()) << diff.Describe();
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], wanted[i], 1e-6) << i << "\n" << diff.Describe();
+}
+
+double PolarOf(const Ellipse& e, double t) {
+  const DrawingPoint p = e.At(t);
+  return Degrees(std::atan2(p.y - e.y, p.x - e.x));
+}
+
+const std::vector<StyledRow> kDivideRows = {
+    {"DIVIDE a turned ellipse",
+     {Answer("OK"), Typed("DIVIDE"), At(kDividedEllipse.At(60).x, kDividedEllipse.At(60).y), At(kDivideBase.x, kDivideBase.y),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double r = kDividedEllipse.rotate;
+       ExpectAngles(DivisionAngles(diff, {kDividedEllipse.x, kDividedEllipse.y}), {r + 120, r + 240, r + 360}, diff);
+     }},
+    {"DIVIDE a turned elliptic arc",
+     {Answer("OK"), Typed("DIVIDE"), At(kDividedEllipticArc.At(60).x, kDividedEllipticArc.At(60).y),
+      At(kDivideBase.x, kDivideBase.y), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double from = PolarOf(kDividedEllipticArc, 0);
+       double to = PolarOf(kDividedEllipticArc, 200);
+       while (to <= from) to += 360;
+       ExpectAngles(DivisionAngles(diff, {kDividedEllipticArc.x, kDividedEllipticArc.y}),
+                    {from + (to - from) / 3, from + 2 * (to - from) / 3}, diff);
+     }},
+    {"DIVIDE an arc across 0 degrees",
+     {Answer("OK"), Typed("DIVIDE"), At(kDividedArcCentre.x + kDividedArcRadius, kDividedArcCentre.y),
+      At(kDivideBase.x, kDivideBase.y), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectAngles(DivisionAngles(diff, kDividedArcCentre), {340, 20}, diff);
+     }},
+};
+
+TEST(StyledEditJourney, DivideSplitsTurnedEllipsesAndArcsAcrossZeroAtEqualAngles) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Divide", "Type", 3u);
+  journey.SetSetting("Divide", "DivideNum", 3u);
+  journey.SetSetting("Divide", "Line", 0u);
+  journey.Start(journey.WriteDrawing("DIVIDE.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    edited(doc.AddEllipse(kDividedEllipse.x, kDividedEllipse.y, kDividedEllipse.a, kDividedEllipse.b,
+                          kDividedEllipse.rotate, kHeight, kThickness));
+    edited(doc.AddEllipticArc(kDividedEllipticArc.x, kDividedEllipticArc.y, kDividedEllipticArc.a,
+                              kDividedEllipticArc.b, kDividedEllipticArc.rotate, 0, 200, kHeight, kThickness));
+    edited(doc.AddArc(kDividedArcCentre.x, kDividedArcCentre.y, kDividedArcRadius, 300, 60, kHeight, kThickness));
+  }));
+  RunStyledRows(journey, kDivideRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
