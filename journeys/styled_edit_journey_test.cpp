@@ -230,6 +230,8 @@ struct StyledRow {
   std::vector<journeys::Step> steps;
   // The diff between the drawing saved before and after the row.
   std::function<void(const journeys::DrawingDiff&)> check;
+  // The command may refuse the figure and leave the drawing as it was.
+  bool may_change_nothing = false;
 };
 
 const std::vector<StyledRow> kStyledRows = {
@@ -888,6 +890,81 @@ TEST(StyledEditJourney, DivideSplitsTurnedEllipsesAndArcsAcrossZeroAtEqualAngles
   RunStyledRows(journey, kDivideRows);
 }
 
+// --- The same commands on the members of a package a user made with
+// PACKAGE: whatever each takes of the package, the drawing stays whole
+// (both readers read it and agree), Ctrl+Z gives back the drawing saved
+// before and Ctrl+A the one saved after.
+const std::vector<StyledRow> kPackagedRows = {
+    {"CUTM a member",
+     {Answer("OK"), Typed("CUTM"), At(10000.5, 3500), At(13000, 3500), At(13000, 5000.25), Right(), Answer("キャンセル"),
+      Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"BREAKM a member",
+     {Answer("OK"), Typed("BREAKM"), At(7000.5, 12800), At(12000.5, 12800), At(14000, 8000.25), Right(),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"C2LINE a member",
+     {Answer("OK"), Typed("C2LINE"), At(25000.5, 8000.5), Nowhere(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"C2ARC a member",
+     {Answer("OK"), Typed("C2ARC"), At(35000, 5000.25), At(35000, 6500), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"UNIFY members",
+     {Typed("UNIFY"), At(44000, 5000.25), At(49000, 5000.25), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"JOIN members",
+     {Answer("OK"), Typed("JOIN"), At(44000, 8000.25), At(50000.5, 10000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"DIVIDE a member",
+     {Answer("OK"), Typed("DIVIDE"), At(33000, 8000.25), At(33000, 9500), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"PARALLEL a member",
+     {Answer("OK"), Typed("PARALLEL"), At(36000, 8000.25), At(36000, 9000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"TWEEZERS a member",
+     {Answer("OK"), Typed("TWEEZERS"), At(37000, 11000.25), At(37000, 12500), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+    {"DELRI across the package",
+     {Typed("DELRI"), At(3000, 2000), At(9000, 9000), Right()},
+     [](const journeys::DrawingDiff&) {}, true},
+};
+
+TEST(StyledEditJourney, EditsOfPackageMembersKeepTheDrawingWholeThroughUndoAndRedo) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PACKED.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    const auto boundary = [&doc](int index) { journeys::GiveAttributes(doc, index, kBoundary); };
+    edited(doc.AddLine(5000.5, 5000.25, 15000.5, 5000.25, kHeight, kThickness));
+    edited(doc.AddLine(5000.5, 8000.25, 15000.5, 8000.25, kHeight, kThickness));
+    edited(doc.AddArc(25000.5, 6000.25, 2000.25, 0, 180, kHeight, kThickness));
+    edited(doc.AddLine(30000.5, 5000.25, 40000.5, 5000.25, kHeight, kThickness));
+    edited(doc.AddLine(30000.5, 8000.25, 40000.5, 8000.25, kHeight, kThickness));
+    edited(doc.AddLine(30000.5, 11000.25, 40000.5, 11000.25, kHeight, kThickness));
+    edited(doc.AddLine(42000.5, 5000.25, 46000.5, 5000.25, kHeight, kThickness));
+    edited(doc.AddLine(47000.5, 5000.25, 51000.5, 5000.25, kHeight, kThickness));
+    edited(doc.AddLine(42000.5, 8000.25, 46000.5, 8000.25, kHeight, kThickness));
+    edited(doc.AddLine(50000.5, 9000.25, 50000.5, 12000.25, kHeight, kThickness));
+    // The boundary and the base lines stand outside the package.
+    boundary(doc.AddLine(10000.5, 3000, 10000.5, 13000, 0, 0));
+    boundary(doc.AddLine(7000.5, 7000, 7000.5, 13000, 0, 0));
+    boundary(doc.AddLine(12000.5, 7000, 12000.5, 13000, 0, 0));
+  }));
+  // PACKAGE over the figures: a window from above their left to below
+  // their right, which takes what lies wholly inside it, the boundary and
+  // base lines reaching out of it.
+  journey.TypeLine(QStringLiteral("PACKAGE"));
+  ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("PACKAGE")));
+  journey.Drag({4000, 12500}, {52000, 4500});
+  journeys::RunSteps(journey, {Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  const auto packed = journey.ReadBack();
+  ASSERT_NE(packed, nullptr);
+  ASSERT_EQ(journeys::LivePrimitives(*packed, geometry::OBJ_PACKAGE).size(), 1u);
+  RunStyledRows(journey, kPackagedRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
@@ -914,6 +991,7 @@ void RunStyledRows(journeys::Journey& journey, const std::vector<StyledRow>& row
     EXPECT_TRUE(journey.answers_used());
     const journeys::DrawingDiff diff = SavedSince(journey, before);
     ASSERT_TRUE(diff.read) << diff.error;
+    if (diff.same() && row.may_change_nothing) continue;
     ASSERT_FALSE(diff.same()) << "the row changed nothing";
     row.check(diff);
     const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "after-" + std::to_string(k) + ".mpx");
