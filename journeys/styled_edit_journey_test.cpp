@@ -965,6 +965,104 @@ TEST(StyledEditJourney, EditsOfPackageMembersKeepTheDrawingWholeThroughUndoAndRe
   RunStyledRows(journey, kPackagedRows);
 }
 
+// --- Whole circles and ellipses cut at a boundary and broken between two
+// base lines: the pieces are arcs of the same curve in its look, ending on
+// the lines.
+constexpr double kCircleBoundaryX = 10000.5, kEllipseBoundaryX = 30000.5;
+constexpr DrawingPoint kCutCircleCentre{8000.5, 10000.25};
+constexpr double kCutCircleRadius = 4000.25;
+constexpr Ellipse kCutWholeEllipse{28000.5, 10000.25, 4000.25, 2000.5, 30};
+constexpr DrawingPoint kBrokenCircleCentre{48000.5, 10000.25};
+constexpr double kBrokenCircleRadius = 4000.25, kCircleBaseLeftX = 46000.5, kCircleBaseRightX = 50000.5;
+
+// The figures the diff lists as added, each an arc (or elliptic arc) in
+// the edited look; the removed ones are the whole curve.
+std::vector<const journeys::DrawingDifference*> PiecesOfAWholeCurve(const journeys::DrawingDiff& diff,
+                                                                     const std::string& whole,
+                                                                     const std::string& piece) {
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_TRUE(outcome.changed.empty()) << diff.Describe();
+  EXPECT_EQ(outcome.removed.size(), 1u) << diff.Describe();
+  for (const journeys::DrawingDifference* d : outcome.removed) EXPECT_EQ(d->figure, whole) << diff.Describe();
+  for (const journeys::DrawingDifference* d : outcome.added) {
+    EXPECT_EQ(d->figure, piece) << diff.Describe();
+    ExpectEditedLook(*d);
+  }
+  return outcome.added;
+}
+
+const std::vector<StyledRow> kWholeCurveRows = {
+    // Cut at the boundary on its right: the circle keeps its part left of
+    // the boundary, an arc from where it crosses the boundary above round
+    // to where it crosses below.
+    {"CUTM a circle",
+     {Answer("OK"), Typed("CUTM"), At(kCircleBoundaryX, 17000), At(13000, 17000),
+      At(kCutCircleCentre.x + kCutCircleRadius, kCutCircleCentre.y), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto pieces = PiecesOfAWholeCurve(diff, "OBJ_CIRCLE", "OBJ_ARC");
+       ASSERT_EQ(pieces.size(), 1u) << diff.Describe();
+       const Arc arc = ArcOf(*pieces[0]);
+       const double crossing = Degrees(std::acos((kCircleBoundaryX - kCutCircleCentre.x) / kCutCircleRadius));
+       EXPECT_NEAR(arc.start, crossing, 1e-6) << diff.Describe();
+       EXPECT_NEAR(arc.end, 360 - crossing, 1e-6) << diff.Describe();
+       EXPECT_NEAR(arc.r, kCutCircleRadius, 1e-6);
+     }},
+    // The same for a turned ellipse: an elliptic arc left of the boundary,
+    // its ends on it.
+    {"CUTM an ellipse",
+     {Answer("OK"), Typed("CUTM"), At(kEllipseBoundaryX, 17000), At(33000, 17000),
+      At(kCutWholeEllipse.At(0).x, kCutWholeEllipse.At(0).y), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto pieces = PiecesOfAWholeCurve(diff, "OBJ_ELLIPSE", "OBJ_EARC");
+       ASSERT_EQ(pieces.size(), 1u) << diff.Describe();
+       const Values& v = pieces[0]->values;
+       for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+                {"x", kCutWholeEllipse.x}, {"y", kCutWholeEllipse.y}, {"xr", kCutWholeEllipse.a},
+                {"yr", kCutWholeEllipse.b}, {"rotate", kCutWholeEllipse.rotate}})
+         EXPECT_NEAR(Number(v, field), wanted, 1e-6) << field;
+       const double start = Number(v, "sdeg"), end = Number(v, "edeg");
+       EXPECT_NEAR(kCutWholeEllipse.At(start).x, kEllipseBoundaryX, 1e-6) << diff.Describe();
+       EXPECT_NEAR(kCutWholeEllipse.At(end).x, kEllipseBoundaryX, 1e-6) << diff.Describe();
+       EXPECT_LT(kCutWholeEllipse.At((start + (end < start ? end + 360 : end)) / 2).x, kEllipseBoundaryX)
+           << diff.Describe();
+     }},
+    // Broken between two base lines: the pieces are arcs of the circle,
+    // each end on a base line.
+    {"BREAKM a circle",
+     {Answer("OK"), Typed("BREAKM"), At(kCircleBaseLeftX, 17000), At(kCircleBaseRightX, 17000),
+      At(kBrokenCircleCentre.x, kBrokenCircleCentre.y + kBrokenCircleRadius), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto pieces = PiecesOfAWholeCurve(diff, "OBJ_CIRCLE", "OBJ_ARC");
+       ASSERT_FALSE(pieces.empty()) << diff.Describe();
+       for (const journeys::DrawingDifference* d : pieces) {
+         const Arc arc = ArcOf(*d);
+         EXPECT_NEAR(arc.x, kBrokenCircleCentre.x, 1e-6);
+         EXPECT_NEAR(arc.r, kBrokenCircleRadius, 1e-6);
+         for (double a : {arc.start, arc.end}) {
+           const double x = arc.x + arc.r * std::cos(a * M_PI / 180);
+           EXPECT_TRUE(std::abs(x - kCircleBaseLeftX) < 1e-6 || std::abs(x - kCircleBaseRightX) < 1e-6)
+               << a << "\n" << diff.Describe();
+         }
+       }
+     }},
+};
+
+TEST(StyledEditJourney, WholeCirclesAndEllipsesCutAndBrokenBecomeArcsInTheirLook) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("WHOLE.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    const auto boundary = [&doc](int index) { journeys::GiveAttributes(doc, index, kBoundary); };
+    for (double x : {kCircleBoundaryX, kEllipseBoundaryX, kCircleBaseLeftX, kCircleBaseRightX})
+      boundary(doc.AddLine(x, 2000, x, 18000, 0, 0));
+    edited(doc.AddCircle(kCutCircleCentre.x, kCutCircleCentre.y, kCutCircleRadius, kHeight, kThickness));
+    edited(doc.AddEllipse(kCutWholeEllipse.x, kCutWholeEllipse.y, kCutWholeEllipse.a, kCutWholeEllipse.b,
+                          kCutWholeEllipse.rotate, kHeight, kThickness));
+    edited(doc.AddCircle(kBrokenCircleCentre.x, kBrokenCircleCentre.y, kBrokenCircleRadius, kHeight, kThickness));
+  }));
+  RunStyledRows(journey, kWholeCurveRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
