@@ -1063,6 +1063,64 @@ TEST(StyledEditJourney, WholeCirclesAndEllipsesCutAndBrokenBecomeArcsInTheirLook
   RunStyledRows(journey, kWholeCurveRows);
 }
 
+// --- PARALLEL copies of curves outwards at the dialog's distance: a turned
+// ellipse, a turned elliptic arc and a polyline with an arc keep their
+// look, heights, centre and turn.
+constexpr Ellipse kParallelEllipse{10000.5, 10000.25, 4000.25, 2000.5, 30};
+constexpr Ellipse kParallelEllipticArc{30000.5, 10000.25, 4000.25, 2000.5, 30};
+constexpr double kParallelDistance = 1250.5;
+
+void ExpectParallelEllipse(const journeys::DrawingDiff& diff, const Ellipse& e, const std::string& figure) {
+  const auto made = ExpectMadeInTheEditedLook(diff, figure, 1);
+  ASSERT_EQ(made.size(), 1u);
+  const Values& v = made[0]->values;
+  EXPECT_NEAR(Number(v, "x"), e.x, 1e-6);
+  EXPECT_NEAR(Number(v, "y"), e.y, 1e-6);
+  EXPECT_NEAR(Number(v, "rotate"), e.rotate, 1e-6);
+  EXPECT_NEAR(Number(v, "xr"), e.a + kParallelDistance, 1e-6) << diff.Describe();
+  EXPECT_NEAR(Number(v, "yr"), e.b + kParallelDistance, 1e-6) << diff.Describe();
+}
+
+const std::vector<StyledRow> kParallelRows = {
+    {"PARALLEL a turned ellipse",
+     {Answer("OK"), Typed("PARALLEL"), At(kParallelEllipse.At(90).x, kParallelEllipse.At(90).y),
+      At(kParallelEllipse.x, kParallelEllipse.y + 4000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectParallelEllipse(diff, kParallelEllipse, "OBJ_ELLIPSE"); }},
+    {"PARALLEL a turned elliptic arc",
+     {Answer("OK"), Typed("PARALLEL"), At(kParallelEllipticArc.At(90).x, kParallelEllipticArc.At(90).y),
+      At(kParallelEllipticArc.x, kParallelEllipticArc.y + 4000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectParallelEllipse(diff, kParallelEllipticArc, "OBJ_EARC");
+       const auto made = OutcomeOf(diff).added;
+       ASSERT_EQ(made.size(), 1u);
+       EXPECT_NEAR(Number(made[0]->values, "sdeg"), 0, 1e-6);
+       EXPECT_NEAR(Number(made[0]->values, "edeg"), 180, 1e-6);
+     }},
+    {"PARALLEL a polyline with an arc",
+     {Answer("OK"), Typed("PARALLEL"), At(48000, 20000.25), At(48000, 18000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
+       ExpectPolylineLook(*outcome.added[0]);
+     }},
+};
+
+TEST(StyledEditJourney, ParallelCopiesOfCurvesKeepTheLookHeightsCentreAndTurn) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
+  journey.Start(journey.WriteDrawing("PARALLEL.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    edited(doc.AddEllipse(kParallelEllipse.x, kParallelEllipse.y, kParallelEllipse.a, kParallelEllipse.b,
+                          kParallelEllipse.rotate, kHeight, kThickness));
+    edited(doc.AddEllipticArc(kParallelEllipticArc.x, kParallelEllipticArc.y, kParallelEllipticArc.a,
+                              kParallelEllipticArc.b, kParallelEllipticArc.rotate, 0, 180, kHeight, kThickness));
+    AddStyledPolyline(doc, {{45000.5, 20000.25}, {52000.5, 20000.25}, {52000.5, 22000.75}}, {52000.5, 26000.75});
+  }));
+  RunStyledRows(journey, kParallelRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
