@@ -1121,6 +1121,86 @@ TEST(StyledEditJourney, ParallelCopiesOfCurvesKeepTheLookHeightsCentreAndTurn) {
   RunStyledRows(journey, kParallelRows);
 }
 
+// --- CUTM lengthens curves that stop short of the boundary: an arc and a
+// turned elliptic arc whose circle (ellipse) the boundary crosses twice,
+// each end brought round to the crossing it meets first.
+constexpr DrawingPoint kExtendedArcCentre{7000.5, 10000.25};
+constexpr double kExtendedArcRadius = 4000.25, kArcBoundaryX = 10000.5;
+constexpr Ellipse kExtendedEllipse{28000.5, 10000.25, 4000.25, 2000.5, 30};
+constexpr double kEllipticBoundaryX = 30000.5;
+// The same quarter by a boundary that reaches only the upper crossing.
+constexpr DrawingPoint kOneEndArcCentre{47000.5, 10000.25};
+constexpr double kShortBoundaryX = 50000.5;
+
+const std::vector<StyledRow> kExtendRows = {
+    // The quarter from 90 to 180 degrees: its start goes back to where its
+    // circle meets the boundary above the centre, its end on to where it
+    // meets it below.
+    {"CUTM extends an arc",
+     {Answer("OK"), Typed("CUTM"), At(kArcBoundaryX, 17000), At(13000, 17000),
+      At(kExtendedArcCentre.x + kExtendedArcRadius * std::cos(135 * M_PI / 180),
+         kExtendedArcCentre.y + kExtendedArcRadius * std::sin(135 * M_PI / 180)),
+      Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 0, {"sdeg", "edeg"});
+       const auto changed = OutcomeOf(diff).changed;
+       ASSERT_EQ(changed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(changed[0].fields.count("sdeg") + changed[0].fields.count("edeg"), 2u) << diff.Describe();
+       const double crossing = Degrees(std::acos((kArcBoundaryX - kExtendedArcCentre.x) / kExtendedArcRadius));
+       EXPECT_NEAR(changed[0].fields.at("sdeg").second.number, crossing, 1e-6) << diff.Describe();
+       EXPECT_NEAR(changed[0].fields.at("edeg").second.number, 360 - crossing, 1e-6) << diff.Describe();
+     }},
+    // A boundary that ends short of the lower crossing: the start alone is
+    // lengthened, the end stays.
+    {"CUTM extends one end of an arc",
+     {Answer("OK"), Typed("CUTM"), At(kShortBoundaryX, 17000), At(53000, 17000),
+      At(kOneEndArcCentre.x + kExtendedArcRadius * std::cos(135 * M_PI / 180),
+         kOneEndArcCentre.y + kExtendedArcRadius * std::sin(135 * M_PI / 180)),
+      Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 0, {"sdeg"});
+       const auto changed = OutcomeOf(diff).changed;
+       ASSERT_EQ(changed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(changed[0].fields.count("sdeg"), 1u) << diff.Describe();
+       const double crossing = Degrees(std::acos((kShortBoundaryX - kOneEndArcCentre.x) / kExtendedArcRadius));
+       EXPECT_NEAR(changed[0].fields.at("sdeg").second.number, crossing, 1e-6) << diff.Describe();
+     }},
+    // The elliptic arc from 90 to 200: both its ends go on to the boundary,
+    // the start back before 90, the end on beyond 200.
+    {"CUTM extends an elliptic arc",
+     {Answer("OK"), Typed("CUTM"), At(kEllipticBoundaryX, 17000), At(33000, 17000),
+      At(kExtendedEllipse.At(150).x, kExtendedEllipse.At(150).y), Right(), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       ExpectMadeInTheEditedLook(diff, "OBJ_EARC", 0, {"sdeg", "edeg"});
+       const auto changed = OutcomeOf(diff).changed;
+       ASSERT_EQ(changed.size(), 1u) << diff.Describe();
+       ASSERT_EQ(changed[0].fields.count("sdeg") + changed[0].fields.count("edeg"), 2u) << diff.Describe();
+       const double start = changed[0].fields.at("sdeg").second.number;
+       const double end = changed[0].fields.at("edeg").second.number;
+       EXPECT_NEAR(kExtendedEllipse.At(start).x, kEllipticBoundaryX, 1e-6) << diff.Describe();
+       EXPECT_NEAR(kExtendedEllipse.At(end).x, kEllipticBoundaryX, 1e-6) << diff.Describe();
+       // Lengthened, not cut: the new ends lie beyond the old ones.
+       EXPECT_LT(start, 90) << diff.Describe();
+       EXPECT_GT(end, 200) << diff.Describe();
+     }},
+};
+
+TEST(StyledEditJourney, ArcsAndEllipticArcsShortOfTheBoundaryAreLengthenedToIt) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("EXTEND.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    const auto boundary = [&doc](int index) { journeys::GiveAttributes(doc, index, kBoundary); };
+    for (double x : {kArcBoundaryX, kEllipticBoundaryX}) boundary(doc.AddLine(x, 2000, x, 18000, 0, 0));
+    boundary(doc.AddLine(kShortBoundaryX, 11000, kShortBoundaryX, 18000, 0, 0));
+    edited(doc.AddArc(kOneEndArcCentre.x, kOneEndArcCentre.y, kExtendedArcRadius, 90, 180, kHeight, kThickness));
+    edited(doc.AddArc(kExtendedArcCentre.x, kExtendedArcCentre.y, kExtendedArcRadius, 90, 180, kHeight, kThickness));
+    edited(doc.AddEllipticArc(kExtendedEllipse.x, kExtendedEllipse.y, kExtendedEllipse.a, kExtendedEllipse.b,
+                              kExtendedEllipse.rotate, 90, 200, kHeight, kThickness));
+  }));
+  RunStyledRows(journey, kExtendRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
