@@ -1201,6 +1201,65 @@ TEST(StyledEditJourney, ArcsAndEllipticArcsShortOfTheBoundaryAreLengthenedToIt) 
   RunStyledRows(journey, kExtendRows);
 }
 
+// --- TRIM in its thorough way ("高度", the settings' first choice) on walls
+// of two looks and heights: a T where an upright wall meets a level one
+// and a crossing of two walls. Every line it leaves has the look and
+// heights of the wall it belongs to.
+void ExpectWallLooks(const journeys::DrawingDiff& diff) {
+  std::vector<const journeys::DrawingDifference*> lines;
+  for (const journeys::DrawingDifference& d : diff.differences) {
+    if (d.kind == journeys::DrawingDifference::kChanged) {
+      const std::size_t dot = d.field.rfind('.');
+      const std::string field = dot == std::string::npos ? d.field : d.field.substr(dot + 1);
+      EXPECT_TRUE(field == "x1" || field == "y1" || field == "x2" || field == "y2") << d.line << "\n" << diff.Describe();
+    }
+    if (d.kind == journeys::DrawingDifference::kOnlyAfter) lines.push_back(&d);
+  }
+  ASSERT_FALSE(lines.empty()) << diff.Describe();
+  for (const journeys::DrawingDifference* d : lines) {
+    EXPECT_EQ(d->figure, "OBJ_LINE");
+    if (std::abs(Number(d->values, "y1") - Number(d->values, "y2")) < 1e-6)
+      ExpectEditedLook(*d);
+    else
+      ExpectEditedLook(*d, kBoundary, kCrossHeight, kCrossThickness);
+  }
+}
+
+const std::vector<StyledRow> kAdvancedTrimRows = {
+    {"TRIM a T thoroughly",
+     {Answer("OK"), Typed("TRIM"), At(8000, 8000), At(16000, 14000), Answer("キャンセル"), Right()},
+     ExpectWallLooks},
+    {"TRIM a crossing thoroughly",
+     {Answer("OK"), Typed("TRIM"), At(38000, 8000), At(46000, 16000), Answer("キャンセル"), Right()},
+     ExpectWallLooks},
+};
+
+TEST(StyledEditJourney, ThoroughEnvelopeKeepsTheLookAndHeightsOfEachWall) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Trim", "modeFlag", 0u);
+  journey.Start(journey.WriteDrawing("WALLS.MPX", [](document::COrvaneDoc& doc) {
+    const auto level = [&doc](double x1, double x2, double y) {
+      journeys::GiveAttributes(doc, doc.AddLine(x1, y, x2, y, kHeight, kThickness), kEdited);
+    };
+    const auto upright = [&doc](double x, double y1, double y2) {
+      journeys::GiveAttributes(doc, doc.AddLine(x, y1, x, y2, kCrossHeight, kCrossThickness), kBoundary);
+    };
+    // The T: a level wall 150.5 thick, an upright one ending on its lower
+    // face.
+    level(2000.5, 22000.5, 12000.25);
+    level(2000.5, 22000.5, 12150.75);
+    upright(11900.25, 3000.5, 12000.25);
+    upright(12100.75, 3000.5, 12000.25);
+    // The crossing.
+    level(32000.5, 52000.5, 12000.25);
+    level(32000.5, 52000.5, 12150.75);
+    upright(41900.25, 3000.5, 22000.5);
+    upright(42100.75, 3000.5, 22000.5);
+  }));
+  RunStyledRows(journey, kAdvancedTrimRows);
+}
+
 // Both drawings hold the same figures with the same values, wherever the
 // program wrote them.
 void ExpectSameFigures(const journeys::DrawingDiff& diff, const char* what) {
@@ -1248,6 +1307,45 @@ TEST(StyledEditJourney, PiecesKeepTheLookAndHeightsOfTheirFigureThroughUndoAndRe
   journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
   journey.Start(StyledDrawing(journey));
   RunStyledRows(journey, kStyledRows);
+}
+
+// --- Ctrl+Z while CUTM still holds its boundary: the last target cut comes
+// back, the command goes on with the boundary it holds and cuts the next
+// target; Ctrl+Z and Ctrl+A after the command take back and make again
+// that cut alone.
+TEST(StyledEditJourney, CtrlZWhileCutmHoldsItsBoundaryTakesBackTheLastCutAndTheCommandGoesOn) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("CUTUNDO.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(10000.5, 2000, 10000.5, 30000, 0, 0), kBoundary);
+    for (double y : {5000.25, 9000.75, 13000.5})
+      journeys::GiveAttributes(doc, doc.AddLine(5000.5, y, 15000.25, y, kHeight, kThickness), kEdited);
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  // The boundary, its right side, the first target cut.
+  journeys::RunSteps(journey, {Answer("OK"), Typed("CUTM"), At(10000.5, 25000), At(13000, 25000), At(13000, 5000.25)});
+  ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("CUTM")));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  // The next target, then the command left.
+  journeys::RunSteps(journey, {At(13000, 9000.75), Right(), Answer("キャンセル"), Right()});
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  const journeys::DrawingDiff diff = SavedSince(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  // The second line alone lost its part right of the boundary.
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_TRUE(outcome.added.empty() && outcome.removed.empty()) << diff.Describe();
+  ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+  const auto& fields = outcome.changed[0].fields;
+  ASSERT_EQ(fields.size(), 1u) << diff.Describe();
+  ASSERT_EQ(fields.count("x2"), 1u) << diff.Describe();
+  EXPECT_NEAR(fields.at("x2").second.number, 10000.5, 1e-6) << diff.Describe();
+  EXPECT_NEAR(fields.at("x2").first.number, 15000.25, 1e-6) << diff.Describe();
+  const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "after.mpx");
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  ExpectSameFigures(SavedSince(journey, before), "Ctrl+Z did not give the drawing back");
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  ExpectSameFigures(SavedSince(journey, after), "Ctrl+A did not make the cut again");
 }
 
 }  // namespace
