@@ -170,6 +170,14 @@ double Number(const Values& values, const std::string& field) {
   return it == values.end() ? std::nan("") : it->second.number;
 }
 
+// The look and heights of the edited figures, by the field's name.
+const std::map<std::string, double>& EditedLookFields() {
+  static const std::map<std::string, double> fields = {
+      {"layer", kEdited.layer}, {"color", kEdited.color}, {"group", kEdited.group}, {"ltype", kEdited.ltype},
+      {"width", kEdited.width}, {"h", kHeight},           {"t", kThickness}};
+  return fields;
+}
+
 // The figure the diff lists as added keeps the look and the heights of
 // the figure it came from.
 void ExpectEditedLook(const journeys::DrawingDifference& added, const journeys::FigureAttributes& look = kEdited,
@@ -551,9 +559,6 @@ const std::vector<StyledRow> kStyledRows = {
 // for it, "layer" and "segments[1].layer" alike.
 void ExpectPolylineLook(const journeys::DrawingDifference& polyline) {
   SCOPED_TRACE(polyline.line);
-  const std::pair<const char*, double> fields[] = {
-      {"layer", kEdited.layer}, {"color", kEdited.color}, {"group", kEdited.group}, {"ltype", kEdited.ltype},
-      {"width", kEdited.width}, {"h", kHeight},           {"t", kThickness}};
   int segments = 0;
   for (const auto& [path, value] : polyline.values) {
     const std::size_t dot = path.rfind('.');
@@ -561,8 +566,9 @@ void ExpectPolylineLook(const journeys::DrawingDifference& polyline) {
     if (path.rfind("segments[", 0) == 0 && field == "type") ++segments;
     const bool of_the_polyline = dot == std::string::npos;
     const bool of_a_segment = path.rfind("segments[", 0) == 0 && path.find('.') == dot;
-    for (const auto& [name, wanted] : fields)
-      if (field == name && (of_the_polyline || of_a_segment)) EXPECT_EQ(value.number, wanted) << path;
+    const auto look = EditedLookFields().find(field);
+    if (look != EditedLookFields().end() && (of_the_polyline || of_a_segment))
+      EXPECT_EQ(value.number, look->second) << path;
   }
   EXPECT_GT(segments, 0) << "the diff lists no segments";
 }
@@ -612,12 +618,17 @@ std::filesystem::path StyledPolylineDrawing(journeys::Journey& journey) {
   });
 }
 
-// The look and heights of the edited figures, by the field's name.
-const std::map<std::string, double>& EditedLookFields() {
-  static const std::map<std::string, double> fields = {
-      {"layer", kEdited.layer}, {"color", kEdited.color}, {"group", kEdited.group}, {"ltype", kEdited.ltype},
-      {"width", kEdited.width}, {"h", kHeight},           {"t", kThickness}};
-  return fields;
+
+// A changed figure's look and heights, wherever the diff lists them (its
+// own "layer" or a segment's "segments[1].layer"), are those of the
+// edited figures; a field a segment lost is not looked at.
+void ExpectChangedLookKept(const journeys::FigureChange& change, const journeys::DrawingDiff& diff) {
+  for (const auto& [field, values] : change.fields) {
+    const std::size_t dot = field.rfind('.');
+    const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
+    if (look != EditedLookFields().end() && field.find('.') == dot && values.second.is_number)
+      EXPECT_EQ(values.second.number, look->second) << change.figure << " " << field << "\n" << diff.Describe();
+  }
 }
 
 // The one polyline the row rewrote: only the fields whose paths start as
@@ -633,11 +644,16 @@ void ExpectPolylineChangedIn(const journeys::DrawingDiff& diff, const std::vecto
       for (const std::string& a : allowed) ok = ok || field.rfind(a, 0) == 0;
       EXPECT_TRUE(ok) << field << ": " << values.first.Describe() << " -> " << values.second.Describe() << "\n"
                       << diff.Describe();
-      const std::size_t dot = field.rfind('.');
-      const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
-      if (look != EditedLookFields().end() && field.find('.') == dot && values.second.is_number)
-        EXPECT_EQ(values.second.number, look->second) << field << "\n" << diff.Describe();
     }
+  for (const journeys::FigureChange& change : outcome.changed) ExpectChangedLookKept(change, diff);
+}
+
+// The polyline divided: two polylines where it was, each in its look.
+void ExpectTwoPolylinesInTheLook(const journeys::DrawingDiff& diff) {
+  const Outcome outcome = OutcomeOf(diff);
+  ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 2u) << diff.Describe();
+  for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
+  for (const journeys::FigureChange& change : outcome.changed) ExpectChangedLookKept(change, diff);
 }
 
 const std::vector<StyledRow> kStyledPolylineRows = {
@@ -692,20 +708,12 @@ const std::vector<StyledRow> kStyledPolylineRows = {
     // look and at the heights of the one they came from.
     {"PDIVIDE",
      {Typed("PDIVIDE"), At(47000, 30000.25), At(49800, 30000.25), Right()},
-     [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 2u) << diff.Describe();
-       for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
-     }},
+     ExpectTwoPolylinesInTheLook},
     // Divided inside its arc: two polylines, each with a quarter of the
     // half circle.
     {"PDIVIDEL in the arc",
      {Typed("PDIVIDEL"), At(19000, 16000.25), At(23000.5, 20750.75), Right()},
-     [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 2u) << diff.Describe();
-       for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
-     }},
+     ExpectTwoPolylinesInTheLook},
     // The end of the first (its arc) and the start of the second: one
     // polyline, the gap bridged by a segment in the look.
     {"PJOIN",
@@ -715,13 +723,7 @@ const std::vector<StyledRow> kStyledPolylineRows = {
        EXPECT_EQ(outcome.removed.size(), 1u) << diff.Describe();
        ASSERT_EQ(outcome.changed.size() + outcome.added.size(), 1u) << diff.Describe();
        for (const journeys::DrawingDifference* d : outcome.added) ExpectPolylineLook(*d);
-       for (const journeys::FigureChange& change : outcome.changed)
-         for (const auto& [field, values] : change.fields) {
-           const std::size_t dot = field.rfind('.');
-           const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
-           if (look != EditedLookFields().end() && field.find('.') == dot && values.second.is_number)
-             EXPECT_EQ(values.second.number, look->second) << field << "\n" << diff.Describe();
-         }
+       for (const journeys::FigureChange& change : outcome.changed) ExpectChangedLookKept(change, diff);
      }},
 };
 
@@ -762,14 +764,7 @@ std::vector<const journeys::DrawingDifference*> ExpectClippedPiecesInTheLook(con
     else
       ExpectEditedLook(*d);
   }
-  for (const journeys::FigureChange& change : outcome.changed)
-    for (const auto& [field, values] : change.fields) {
-      const std::size_t dot = field.rfind('.');
-      const auto look = EditedLookFields().find(dot == std::string::npos ? field : field.substr(dot + 1));
-      EXPECT_TRUE(look == EditedLookFields().end() || !values.second.is_number ||
-                  values.second.number == look->second)
-          << change.figure << " " << field << "\n" << diff.Describe();
-    }
+  for (const journeys::FigureChange& change : outcome.changed) ExpectChangedLookKept(change, diff);
   return outcome.added;
 }
 
