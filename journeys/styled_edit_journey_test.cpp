@@ -21,6 +21,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "view/qt/drawing_view.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -1341,6 +1342,129 @@ TEST(StyledEditJourney, CtrlZWhileCutmHoldsItsBoundaryTakesBackTheLastCutAndTheC
   ExpectSameFigures(SavedSince(journey, before), "Ctrl+Z did not give the drawing back");
   journey.Key(Qt::Key_A, Qt::ControlModifier);
   ExpectSameFigures(SavedSince(journey, after), "Ctrl+A did not make the cut again");
+}
+
+// --- Grip editing while no command runs: a click selects the figure, a
+// drag of one of its grips reshapes it; the figure keeps its look and
+// heights, Ctrl+Z gives back the drawing saved before and Ctrl+A the one
+// saved after.
+constexpr DrawingPoint kGripArcCentre{10000.5, 10000.25};
+constexpr double kGripArcRadius = 3000.25;
+constexpr Ellipse kGripEllipse{30000.5, 10000.25, 4000.25, 2000.5, 30};
+constexpr DrawingPoint kGripCircleCentre{20000.5, 30000.25};
+constexpr double kGripCircleRadius = 2000.25;
+
+DrawingPoint OnArc(DrawingPoint centre, double r, double degrees) {
+  return {centre.x + r * std::cos(degrees * M_PI / 180), centre.y + r * std::sin(degrees * M_PI / 180)};
+}
+
+struct GripRow {
+  std::string name;
+  DrawingPoint pick, grip, drop;
+  std::function<void(const journeys::DrawingDiff&, DrawingPoint dropped)> check;
+};
+
+// Fields of the one figure changed, each among `allowed`.
+const journeys::FigureChange* OneChangeIn(const journeys::DrawingDiff& diff, const std::vector<std::string>& allowed) {
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_TRUE(outcome.added.empty() && outcome.removed.empty()) << diff.Describe();
+  EXPECT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+  if (outcome.changed.size() != 1) return nullptr;
+  static journeys::FigureChange change;
+  change = outcome.changed[0];
+  for (const auto& [field, values] : change.fields) {
+    bool ok = false;
+    for (const std::string& a : allowed) ok = ok || field.rfind(a, 0) == 0;
+    EXPECT_TRUE(ok) << field << "\n" << diff.Describe();
+  }
+  ExpectChangedLookKept(change, diff);
+  return &change;
+}
+
+double After(const journeys::FigureChange& change, const std::string& field, double was) {
+  const auto it = change.fields.find(field);
+  return it == change.fields.end() ? was : it->second.second.number;
+}
+
+const std::vector<GripRow> kGripRows = {
+    // The arc's start grip: the arc now runs from the drop through its old
+    // middle to its old end.
+    {"arc start", OnArc(kGripArcCentre, kGripArcRadius, 90), OnArc(kGripArcCentre, kGripArcRadius, 30),
+     {13800, 9500.5},
+     [](const journeys::DrawingDiff& diff, DrawingPoint dropped) {
+       const journeys::FigureChange* change = OneChangeIn(diff, {"x", "y", "r", "sdeg", "edeg"});
+       ASSERT_NE(change, nullptr);
+       const double cx = After(*change, "x", kGripArcCentre.x), cy = After(*change, "y", kGripArcCentre.y);
+       const double r = After(*change, "r", kGripArcRadius);
+       for (const DrawingPoint& p : {dropped, OnArc(kGripArcCentre, kGripArcRadius, 90),
+                                     OnArc(kGripArcCentre, kGripArcRadius, 150)})
+         EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), r, 1e-6) << diff.Describe();
+     }},
+    // The turned ellipse's first axis end: that axis takes the distance of
+    // the drop from the centre.
+    {"ellipse axis", kGripEllipse.At(90), kGripEllipse.At(0),
+     {kGripEllipse.x + 5000 * std::cos(30 * M_PI / 180), kGripEllipse.y + 5000 * std::sin(30 * M_PI / 180)},
+     [](const journeys::DrawingDiff& diff, DrawingPoint dropped) {
+       const journeys::FigureChange* change = OneChangeIn(diff, {"xr", "rotate"});
+       ASSERT_NE(change, nullptr);
+       EXPECT_NEAR(After(*change, "xr", kGripEllipse.a), std::hypot(dropped.x - kGripEllipse.x, dropped.y - kGripEllipse.y),
+                   1e-6) << diff.Describe();
+     }},
+    // The circle's grip at 0 degrees: the radius becomes the drop's distance.
+    {"circle quarter", OnArc(kGripCircleCentre, kGripCircleRadius, 90), OnArc(kGripCircleCentre, kGripCircleRadius, 0),
+     {23000.5, 30000.25},
+     [](const journeys::DrawingDiff& diff, DrawingPoint dropped) {
+       const journeys::FigureChange* change = OneChangeIn(diff, {"r"});
+       ASSERT_NE(change, nullptr);
+       EXPECT_NEAR(After(*change, "r", kGripCircleRadius),
+                   std::hypot(dropped.x - kGripCircleCentre.x, dropped.y - kGripCircleCentre.y), 1e-6);
+     }},
+    // The polyline's corner between its line and its arc: both follow.
+    {"polyline corner beside an arc", {48000, 5000.25}, {52000.5, 9000.75}, {53000.5, 9500.25},
+     [](const journeys::DrawingDiff& diff, DrawingPoint) { OneChangeIn(diff, {"segments", "points"}); }},
+};
+
+TEST(StyledEditJourney, GripDragsKeepTheLookAndHeightsThroughUndoAndRedo) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "SelectType", 1u);
+  journey.SetSetting("General", "DrawCtrlBoxAll", 1u);
+  journey.Start(journey.WriteDrawing("GRIPS.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    edited(doc.AddArc(kGripArcCentre.x, kGripArcCentre.y, kGripArcRadius, 30, 150, kHeight, kThickness));
+    edited(doc.AddEllipse(kGripEllipse.x, kGripEllipse.y, kGripEllipse.a, kGripEllipse.b, kGripEllipse.rotate,
+                          kHeight, kThickness));
+    edited(doc.AddCircle(kGripCircleCentre.x, kGripCircleCentre.y, kGripCircleRadius, kHeight, kThickness));
+    AddStyledPolyline(doc, {{45000.5, 5000.25}, {52000.5, 5000.25}, {52000.5, 9000.75}}, {52000.5, 13000.75});
+  }));
+  int k = 0;
+  for (const GripRow& row : kGripRows) {
+    SCOPED_TRACE(row.name);
+    ++k;
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before-" + std::to_string(k) + ".mpx");
+    journey.Click(row.pick);
+    ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view()->document().selected_count() == 1; }, 3000))
+        << "a click on the figure did not select it";
+    journey.Drag(row.grip, row.drop);
+    journey.Settle();
+    EXPECT_TRUE(journey.running_command().isEmpty());
+    const DrawingPoint dropped = journey.Landed(row.drop);
+    const journeys::DrawingDiff diff = SavedSince(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    ASSERT_FALSE(diff.same()) << "the drag changed nothing";
+    row.check(diff, dropped);
+    const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "after-" + std::to_string(k) + ".mpx");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    ExpectSameFigures(SavedSince(journey, before), "Ctrl+Z did not give the drawing back");
+    journey.Key(Qt::Key_A, Qt::ControlModifier);
+    ExpectSameFigures(SavedSince(journey, after), "Ctrl+A did not make the drag again");
+    // A click where nothing is drawn lets go of the selection for the next
+    // row.
+    journey.Click({55000, 38000});
+    ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view()->document().selected_count() == 0; }, 3000))
+        << journey.view()->document().selected_count() << " still selected";
+  }
 }
 
 }  // namespace
