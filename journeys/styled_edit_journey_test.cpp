@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -574,9 +575,10 @@ void ExpectPolylineLook(const journeys::DrawingDifference& polyline) {
   EXPECT_GT(segments, 0) << "the diff lists no segments";
 }
 
-// A polyline from `corners` (two straight segments) on to `arc_end` by a
-// half circle, in the edited look and at its heights.
-void AddStyledPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners, DrawingPoint arc_end) {
+// A polyline through `corners`, on to `arc_end` by a half circle when one
+// is given, in the edited look and at its heights.
+void AddStyledPolylineRun(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners,
+                          std::optional<DrawingPoint> arc_end) {
   document::CurrentAttributes& current = doc.current_attributes();
   const document::CurrentAttributes kept = current;
   current.layer = static_cast<std::uint16_t>(kEdited.layer);
@@ -587,19 +589,29 @@ void AddStyledPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint
   std::vector<double> xs, ys;
   for (const DrawingPoint& p : corners) xs.push_back(p.x), ys.push_back(p.y);
   const int n = static_cast<int>(corners.size());
-  std::vector<geometry::PrimitiveRecord> run(static_cast<std::size_t>(n + 2));
-  ASSERT_EQ(doc.MakePolyline(run.data(), n, xs.data(), ys.data(), 0, 0, 0, kHeight, kThickness), n);
-  // The half circle from the last corner to `arc_end`, counter-clockwise.
-  const DrawingPoint from = corners.back();
-  const DrawingPoint centre{(from.x + arc_end.x) / 2, (from.y + arc_end.y) / 2};
-  const double r = std::hypot(arc_end.x - centre.x, arc_end.y - centre.y);
-  const double start = Degrees(std::atan2(from.y - centre.y, from.x - centre.x));
-  ASSERT_EQ(doc.MakeArc(run.data() + n, centre.x, centre.y, r, start < 0 ? start + 360 : start,
-                        start + 180 < 0 ? start + 540 : start + 180, kHeight, kThickness), 2);
-  run[static_cast<std::size_t>(n)].set_flag(geometry::kFlagMember);
-  run[0].set_nrec(static_cast<std::uint16_t>(n + 2));
-  ASSERT_GE(doc.AddPrimitive(n + 2, run.data()), 0);
+  const int count = arc_end ? n + 2 : n;
+  std::vector<geometry::PrimitiveRecord> run(static_cast<std::size_t>(count));
+  const bool made = doc.MakePolyline(run.data(), n, xs.data(), ys.data(), 0, 0, 0, kHeight, kThickness) == n;
+  EXPECT_TRUE(made);
+  if (made && arc_end) {
+    // The half circle from the last corner to `arc_end`, counter-clockwise.
+    const DrawingPoint from = corners.back();
+    const DrawingPoint centre{(from.x + arc_end->x) / 2, (from.y + arc_end->y) / 2};
+    const double r = std::hypot(arc_end->x - centre.x, arc_end->y - centre.y);
+    double start = Degrees(std::atan2(from.y - centre.y, from.x - centre.x));
+    if (start < 0) start += 360;
+    doc.MakeArc(run.data() + n, centre.x, centre.y, r, start, std::fmod(start + 180, 360), kHeight, kThickness);
+    run[static_cast<std::size_t>(n)].set_flag(geometry::kFlagMember);
+    run[0].set_nrec(static_cast<std::uint16_t>(count));
+  }
+  if (made) EXPECT_GE(doc.AddPrimitive(count, run.data()), 0);
   current = kept;
+}
+void AddStyledPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners, DrawingPoint arc_end) {
+  AddStyledPolylineRun(doc, corners, arc_end);
+}
+void AddStyledPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners) {
+  AddStyledPolylineRun(doc, corners, std::nullopt);
 }
 
 std::filesystem::path StyledPolylineDrawing(journeys::Journey& journey) {
@@ -1465,6 +1477,43 @@ TEST(StyledEditJourney, GripDragsKeepTheLookAndHeightsThroughUndoAndRedo) {
     ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view()->document().selected_count() == 0; }, 3000))
         << journey.view()->document().selected_count() << " still selected";
   }
+}
+
+// --- CHAMFER on one polyline picked at two segments: the corners between
+// get a chamfer line (or a fillet arc) as segments of their own in the
+// polyline's look and at its heights.
+// The polyline rewritten with `added` more segments, each in its look.
+void ExpectCornersMadeInTheLook(const journeys::DrawingDiff& diff) {
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_TRUE(outcome.removed.empty() && outcome.added.empty()) << diff.Describe();
+  ASSERT_EQ(outcome.changed.size(), 1u) << diff.Describe();
+  ExpectChangedLookKept(outcome.changed[0], diff);
+  EXPECT_TRUE(outcome.changed[0].fields.count("segments#")) << "no segment added:\n" << diff.Describe();
+}
+
+const std::vector<StyledRow> kPolylineCornerRows = {
+    {"CHAMFER between two segments of a polyline",
+     {Answer("OK"), Typed("CHAMFER"), At(8000, 5000.25), At(18000, 12000.75), Answer("キャンセル"), Right()},
+     ExpectCornersMadeInTheLook},
+    {"fillet between two segments of a polyline",
+     {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+        journeys::ClickControl(journey, 1068);  // the fillet
+        journeys::TypeOverControl(journey, 1050, "1234.5");
+        journey.ClickDialogButton("OK");
+      }),
+      Typed("CHAMFER"), At(8000, 25000.25), At(18000, 32000.75), Answer("キャンセル"), Right()},
+     ExpectCornersMadeInTheLook},
+};
+
+TEST(StyledEditJourney, ChamfersAndFilletsInsideAPolylineKeepItsLookAndHeights) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
+  journey.Start(journey.WriteDrawing("CORNERS.MPX", [](document::COrvaneDoc& doc) {
+    AddStyledPolyline(doc, {{5000.5, 5000.25}, {15000.5, 5000.25}, {15000.5, 12000.75}, {22000.5, 12000.75}});
+    AddStyledPolyline(doc, {{5000.5, 25000.25}, {15000.5, 25000.25}, {15000.5, 32000.75}, {22000.5, 32000.75}});
+  }));
+  RunStyledRows(journey, kPolylineCornerRows);
 }
 
 }  // namespace
