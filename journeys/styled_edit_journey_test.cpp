@@ -1496,12 +1496,7 @@ const std::vector<StyledRow> kPolylineCornerRows = {
      {Answer("OK"), Typed("CHAMFER"), At(8000, 5000.25), At(18000, 12000.75), Answer("キャンセル"), Right()},
      ExpectCornersMadeInTheLook},
     {"fillet between two segments of a polyline",
-     {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
-        journeys::ClickControl(journey, 1068);  // the fillet
-        journeys::TypeOverControl(journey, 1050, "1234.5");
-        journey.ClickDialogButton("OK");
-      }),
-      Typed("CHAMFER"), At(8000, 25000.25), At(18000, 32000.75), Answer("キャンセル"), Right()},
+     {journeys::AnswerFillet("1234.5"), Typed("CHAMFER"), At(8000, 25000.25), At(18000, 32000.75), Answer("キャンセル"), Right()},
      ExpectCornersMadeInTheLook},
 };
 
