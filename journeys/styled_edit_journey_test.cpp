@@ -1511,4 +1511,37 @@ TEST(StyledEditJourney, ChamfersAndFilletsInsideAPolylineKeepItsLookAndHeights) 
   RunStyledRows(journey, kPolylineCornerRows);
 }
 
+// --- Deletes by a clip rectangle over texts: a turned text of two
+// Japanese lines across the rectangle's edge stays as it was (the program
+// writes it anew, its strings, place, angle and look the same); a long
+// Japanese text wholly inside goes.
+const std::vector<StyledRow> kClippedTextRows = {
+    {"DELRI over texts",
+     {Typed("DELRI"), At(9000, 9000), At(30000, 20000), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       for (const journeys::FigureChange& change : diff.FigureChanges())
+         EXPECT_EQ(change.FieldNames(), "") << change.figure << "\n" << diff.Describe();
+       const auto removed = diff.OnlyBefore();
+       ASSERT_EQ(removed.size(), 1u) << diff.Describe();
+       EXPECT_EQ(removed[0]->figure, "OBJ_TEXT");
+       EXPECT_TRUE(diff.OnlyAfter().empty()) << diff.Describe();
+     }},
+};
+
+TEST(StyledEditJourney, ClipDeletesKeepATextAcrossTheEdgeAndTakeOneInside) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("TEXTS.MPX", [](document::COrvaneDoc& doc) {
+    const int across = doc.AddText(platform::Utf8ToCp932("寝室A\r\n6畳"), 8700.5, 15000.25, 0);
+    journeys::GiveAttributes(doc, across, kEdited);
+    geometry::Set(doc.records() + across, geometry::fields::text::takasa, 350.5);
+    geometry::Set(doc.records() + across, geometry::fields::text::kaiten, 30.5);
+    const int inside = doc.AddText(
+        platform::Utf8ToCp932("鉄筋コンクリート造陸屋根３階建共同住宅の耐震診断について、計算書一式"), 12000.5, 12000.25, 0);
+    journeys::GiveAttributes(doc, inside, kEdited);
+    geometry::Set(doc.records() + inside, geometry::fields::text::takasa, 250.25);
+  }));
+  RunStyledRows(journey, kClippedTextRows);
+}
+
 }  // namespace
