@@ -1,7 +1,9 @@
-// The editing commands that cut, join and remake figures, through the real
-// window, on figures that stand off the drawing's current attributes: each
-// on a layer, colour, group, line type and width of its own, at a height
-// and with a thickness, at fractional coordinates, and arcs beside lines.
+// The editing commands that cut, lengthen, join, divide and remake figures,
+// the polyline edits, the clipped copies and moves, the grip drags and the
+// edits of package members, through the real window, on figures that stand
+// off the drawing's current attributes: each on a layer, colour, group,
+// line type and width of its own, at a height and with a thickness, at
+// fractional coordinates, arcs, turned ellipses and texts beside lines.
 // A row reads the drawing saved before and after its command with the
 // independent reader's diff: the pieces a command leaves or makes keep the
 // look and heights of the figure they came from. Ctrl+Z then gives back
