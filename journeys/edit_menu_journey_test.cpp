@@ -625,12 +625,7 @@ const std::vector<KeepRow> kKeepRows = {
     // tangent to both lines, a copy of the first line picked in its look;
     // the lines end where it touches them.
     {"fillet",
-     {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
-        journeys::ClickControl(journey, 1068);  // the fillet
-        journeys::TypeOverControl(journey, 1050, "1234.5");
-        journey.ClickDialogButton("OK");
-      }),
-      Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
+     {journeys::AnswerFillet("1234.5"), Typed("CHAMFER"), At(50000, 10000.5), At(45000.5, 14000), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
        const auto added = ExpectChanged(diff, {{"OBJ_LINE", {{"x1", Becomes(46235)}}}, {"OBJ_LINE", {{"y1", Becomes(11235)}}}}, 1);
        ASSERT_EQ(added.size(), 1u);

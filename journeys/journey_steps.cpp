@@ -50,6 +50,15 @@ Step AnswerTyping(const char* text, const char* button) {
 Step AnswerBy(std::function<void(Journey&, QWidget* dialog)> answer) {
   return {Step::kAnswerBy, {}, {}, 0, {}, std::move(answer)};
 }
+Step AnswerFillet(const char* radius) {
+  const std::string typed = radius;
+  return AnswerBy([typed](Journey& journey, QWidget*) {
+    constexpr int kFillet = 1068, kRadius = 1050;
+    ClickControl(journey, kFillet);
+    TypeOverControl(journey, kRadius, typed.c_str());
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+}
 Step Running() { return {Step::kRunning, {}, {}}; }
 Step Idle() { return {Step::kIdle, {}, {}}; }
 Step Prompt(const char* text) { return {Step::kPrompt, {}, QString::fromUtf8(text)}; }

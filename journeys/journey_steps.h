@@ -82,6 +82,9 @@ Step AnswerTyping(const char* text, const char* button);
 // answer queued with Journey::AnswerNextDialog instead may come after the
 // next steps have already typed into the dialog.
 Step AnswerBy(std::function<void(Journey&, QWidget* dialog)> answer);
+// The next step opens CHAMFER's dialog: its fillet chosen, the radius
+// typed, then OK.
+Step AnswerFillet(const char* radius);
 // Checks: a command still runs; none runs; the prompt shows this text.
 Step Running();
 Step Idle();
