@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "view/qt/color_pen_cache.h"
@@ -148,18 +149,26 @@ constexpr int kMaxSquareReach = 1 << 12;
 bool ChainUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
                        int centre_count, int reach) {
   if (centre_count <= 0) return false;
+  // A point as one number, so that points compare without a branch.
+  auto key = [](const PixelPoint& p) {
+    std::uint64_t k;
+    static_assert(sizeof k == sizeof p);
+    std::memcpy(&k, &p, sizeof k);
+    return k;
+  };
   const long long longest = 2LL * reach + 1;
-  bool under = points[0] == centres[0];
+  bool under = key(points[0]) == key(centres[0]);
   int k = 0;
   for (int i = 1; i < count; ++i) {
     // A step of none lights nothing and stays at its centre. A step from
     // the last centre cannot come back to it: past the last, the chain is
     // told apart from the last centre.
-    k += !(points[i] == points[i - 1]);
-    const PixelPoint centre = centres[std::min(k, centre_count - 1)];
+    const std::uint64_t at = key(points[i]);
+    k += at != key(points[i - 1]);
+    const std::uint64_t centre = key(centres[std::min(k, centre_count - 1)]);
     const long long dx = std::llabs(static_cast<long long>(points[i].x) - points[i - 1].x);
     const long long dy = std::llabs(static_cast<long long>(points[i].y) - points[i - 1].y);
-    under &= (points[i] == centre) & (std::max(dx, dy) <= longest);
+    under &= (at == centre) & (std::max(dx, dy) <= longest);
   }
   return under;
 }
