@@ -83,7 +83,8 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
     }
     if (s_->bSplineMasterDraw != 1) return 0;
   }
-  if (PrintFiltered(c, r)) return 0;
+  const bool printer = c.IsPrinter();
+  if (PrintFiltered(printer, r)) return 0;
   // The box of the members turned into the view frame.
   const ViewTransform& t = *t_;
   double box[4] = {1e300, 1e300, -1e300, -1e300};
@@ -111,7 +112,7 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
       box[3] < t.m_ClipYMin || t.m_ClipYMax < box[1])
     return 0;
   const bool closed = (Get(r, f::polyline::polyflag) & 1) != 0;
-  const bool filled = polyid <= 1 && FillOn(c) && closed && Get(r, f::polyline::fillcolor) != 0;
+  const bool filled = polyid <= 1 && FillOn(printer) && closed && Get(r, f::polyline::fillcolor) != 0;
   if (filled) {
     FillPolyline(c, r, n, a.mode, a.color_arg);
     if (Get(r, f::polyline::polyflag) & 2) return 0;
@@ -119,7 +120,7 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
   const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
-  const bool marks = polyid == 0 && !c.IsPrinter() && s_->PolylineBoxDraw == 1 &&
+  const bool marks = polyid == 0 && !printer && s_->PolylineBoxDraw == 1 &&
                      c.rop() != kRopXor && !(filled && s_->bFillPoly) &&
                      (!patterned || s_->bPolyBoxPr);
   // In a pass, a plan view that is not turned holds a polyline whose box

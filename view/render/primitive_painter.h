@@ -152,6 +152,7 @@ class alignas(64) PrimitivePainter {
   // "bFillPoly" and "bFillPolyPr".
   int pass_fill_poly = -1, pass_fill_poly_pr = -1;
   bool FillOn(const Canvas& c) const;
+  bool FillOn(bool printer) const;  // on a printer or not
 
   // --- Pen cache of a whole-drawing pass.
   void BeginPass();
@@ -423,6 +424,9 @@ class alignas(64) PrimitivePainter {
   std::vector<const void*> references_in_progress_;
 
   bool PrintFiltered(Canvas& c, const PrimitiveRecord* r) const;
+  // The same on a printer (`printer`) or not: a figure that asks more than
+  // once asks the canvas once.
+  bool PrintFiltered(bool printer, const PrimitiveRecord* r) const;
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
   void FinishStroke(Canvas& c, const Stroke& s);
   void SelectTablePen(Canvas& c, int index, int style);
