@@ -39,6 +39,12 @@ void Canvas::FillSquares(const PixelPoint* centres, int count, int reach, ColorV
   }
 }
 
+void Canvas::PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
+                                  int centre_count, int reach, ColorValue color) {
+  if (count > 1) Polyline(points, count);
+  FillSquares(centres, centre_count, reach, color);
+}
+
 void RgbImage::Fill(ColorValue color) {
   for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
     pixels[i] = static_cast<std::uint8_t>(RedOf(color));

@@ -88,6 +88,11 @@ class Canvas {
   // Fills the square from x - reach to x + reach and y - reach to y + reach
   // about each of `count` centres, as FillRect would.
   virtual void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color);
+  // A chain of strokes and then squares over it, as Polyline (when `count`
+  // is more than 1) and FillSquares would draw them one after the other:
+  // a polyline's vertex marks after its last strokes.
+  virtual void PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
+                                    int centre_count, int reach, ColorValue color);
 
   // The target's clip box in pixels.
   virtual PixelRect ClipBox() const = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "view/qt/color_pen_cache.h"
@@ -133,6 +134,43 @@ void FillSquaresInside(uchar* bits, qsizetype bpl, quint32 pixel, const PixelPoi
       for (int x = 0; x < n; ++x) Apply<kRop>(p + x, pixel);
     }
   }
+}
+
+// Squares of a reach beyond this are filled as rectangles.
+constexpr int kMaxSquareReach = 1 << 12;
+
+// Whether every pixel a chain of strokes in a solid one-pixel pen lights
+// lies within `reach` of one of `centres`: each point of the chain is the
+// centre the one before it is, or the next centre, and a stroke from one
+// centre to the next is at most 2 reach + 1 pixels long. Each pixel the
+// walk of a stroke lights, short of its end, lies no farther across from
+// either end than along, so within reach of one of them. Told without a
+// branch for each point: the steps come as they come.
+bool ChainUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
+                       int centre_count, int reach) {
+  if (centre_count <= 0) return false;
+  // A point as one number, so that points compare without a branch.
+  auto key = [](const PixelPoint& p) {
+    std::uint64_t k;
+    static_assert(sizeof k == sizeof p);
+    std::memcpy(&k, &p, sizeof k);
+    return k;
+  };
+  const long long longest = 2LL * reach + 1;
+  bool under = key(points[0]) == key(centres[0]);
+  int k = 0;
+  for (int i = 1; i < count; ++i) {
+    // A step of none lights nothing and stays at its centre. A step from
+    // the last centre cannot come back to it: past the last, the chain is
+    // told apart from the last centre.
+    const std::uint64_t at = key(points[i]);
+    k += at != key(points[i - 1]);
+    const std::uint64_t centre = key(centres[std::min(k, centre_count - 1)]);
+    const long long dx = std::llabs(static_cast<long long>(points[i].x) - points[i - 1].x);
+    const long long dy = std::llabs(static_cast<long long>(points[i].y) - points[i - 1].y);
+    under &= (at == centre) & (std::max(dx, dy) <= longest);
+  }
+  return under;
 }
 
 }  // namespace
@@ -672,8 +710,7 @@ void QPainterCanvas::Polyline(const PixelPoint* points, int count) {
 
 void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach,
                                  ColorValue color) {
-  constexpr int kMaxReach = 1 << 12;
-  if (bits_ == nullptr || !(rop_ == 13 || rop_ == 15) || reach < 0 || reach > kMaxReach) {
+  if (bits_ == nullptr || !(rop_ == 13 || rop_ == 15) || reach < 0 || reach > kMaxSquareReach) {
     Canvas::FillSquares(centres, count, reach, color);
     return;
   }
@@ -702,6 +739,25 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
   };
   if (rop_ == 15) fill(std::integral_constant<int, 15>{});
   else fill(std::integral_constant<int, 13>{});
+}
+
+void QPainterCanvas::PolylineUnderSquares(const PixelPoint* points, int count,
+                                          const PixelPoint* centres, int centre_count, int reach,
+                                          ColorValue color) {
+  // Copied or merged in the strokes' own colour, the squares leave every
+  // pixel they cover as they alone would: strokes they wholly cover need
+  // not be drawn. A polyline seen whole mostly lies under its marks.
+  if (count > 1 && fast_ && (rop_ == 13 || rop_ == 15) && reach >= 0 &&
+      reach <= kMaxSquareReach && pen_pixel_ == OpaquePixel(color) &&
+      ChainUnderSquares(points, count, centres, centre_count, reach)) {
+    // Strokes queued under an earlier pen lie beneath these, as for Polyline.
+    if (!lines_.empty() || !points_.empty()) Flush();
+    cx_ = points[count - 1].x;
+    cy_ = points[count - 1].y;
+    FillSquares(centres, centre_count, reach, color);
+    return;
+  }
+  Canvas::PolylineUnderSquares(points, count, centres, centre_count, reach, color);
 }
 
 bool QPainterCanvas::Ellipse(int l, int t, int r, int b) {

@@ -83,7 +83,8 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
     }
     if (s_->bSplineMasterDraw != 1) return 0;
   }
-  if (PrintFiltered(c, r)) return 0;
+  const bool printer = c.IsPrinter();
+  if (PrintFiltered(printer, r)) return 0;
   // The box of the members turned into the view frame.
   const ViewTransform& t = *t_;
   double box[4] = {1e300, 1e300, -1e300, -1e300};
@@ -111,7 +112,7 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
       box[3] < t.m_ClipYMin || t.m_ClipYMax < box[1])
     return 0;
   const bool closed = (Get(r, f::polyline::polyflag) & 1) != 0;
-  const bool filled = polyid <= 1 && FillOn(c) && closed && Get(r, f::polyline::fillcolor) != 0;
+  const bool filled = polyid <= 1 && FillOn(printer) && closed && Get(r, f::polyline::fillcolor) != 0;
   if (filled) {
     FillPolyline(c, r, n, a.mode, a.color_arg);
     if (Get(r, f::polyline::polyflag) & 2) return 0;
@@ -119,7 +120,7 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
   const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
-  const bool marks = polyid == 0 && !c.IsPrinter() && s_->PolylineBoxDraw == 1 &&
+  const bool marks = polyid == 0 && !printer && s_->PolylineBoxDraw == 1 &&
                      c.rop() != kRopXor && !(filled && s_->bFillPoly) &&
                      (!patterned || s_->bPolyBoxPr);
   // In a pass, a plan view that is not turned holds a polyline whose box
@@ -129,6 +130,8 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
                              box[2] <= t.m_ClipXMax && box[1] >= t.m_ClipYMin &&
                              box[3] <= t.m_ClipYMax;
   VertexPixels vertices;
+  // With the marks, the last strokes are drawn together with them.
+  PixelChain chain;
   if (patterned) {
     DrawPatternPolyline(c, r, n, StrokePattern(r, a));
     FinishStroke(c, s);
@@ -140,14 +143,16 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
       const bool kept = s.path == Path::kPlainPen && !s.restore_pen && !s.reset_ends;
       const BoxPixels pixels(t, box);
       if (pixels.plain())
-        DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr, pixels);
+        DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr, pixels,
+                          &chain, marks);
       else
         DrawMembersInView(c, r, n, a, kept ? r : nullptr, marks ? &vertices : nullptr,
                           [&t](double x, double y) {
                             PixelPoint p;
                             t.WorldToScreen(x, y, &p.x, &p.y, 0);
                             return p;
-                          });
+                          },
+                          &chain, marks);
     } else {
       for (int i = 1; i < n;) {
         DrawPrimitive(c, r + i, n - i, a);
@@ -155,21 +160,22 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
       }
     }
   }
-  if (marks) DrawPolylineVertexMarks(c, r, n, a.mode, a.color_arg, &vertices);
+  if (marks) DrawPolylineVertexMarks(c, r, n, a.mode, a.color_arg, &vertices, &chain);
   return 0;
 }
 
 template <typename Pixel>
 void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n,
                                          const DrawArgs& a, const PrimitiveRecord* pen_of,
-                                         VertexPixels* vertices, const Pixel& pixel) {
+                                         VertexPixels* vertices, const Pixel& pixel,
+                                         PixelChain* strokes, bool keep_last) {
   if (vertices != nullptr) vertices->known = true;
   // The members drawn in the canvas's pen since it was last chosen, as one
   // chain of strokes from the first point through each other in turn: the
   // canvas draws it in one call. A member that starts away from where the
   // chain ends starts a chain of its own.
-  constexpr int kChain = 64;
-  PixelPoint chain[kChain];
+  constexpr int kChain = PixelChain::kMost;
+  PixelPoint* const chain = strokes->points;
   int links = 0;
   auto draw_chain = [&] {
     if (links > 1) c.Polyline(chain, links);
@@ -239,7 +245,8 @@ void PrimitivePainter::DrawMembersInView(Canvas& c, const PrimitiveRecord* r, in
       pen_of = m;
     }
   }
-  draw_chain();
+  if (keep_last) strokes->links = links;
+  else draw_chain();
 }
 
 void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int available, int mode,
@@ -300,7 +307,10 @@ void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int ava
 
 void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r,
                                                int available, int mode, std::uint32_t color_arg,
-                                               const VertexPixels* vertices) {
+                                               const VertexPixels* vertices,
+                                               const PixelChain* chain) {
+  const bool in_one_call = vertices != nullptr && vertices->known && c.IsRaster();
+  if (!in_one_call && chain != nullptr && chain->links > 1) c.Polyline(chain->points, chain->links);
   BrushDescription brush;
   if (mode == kModeRgb) {
     brush = {true, color_arg};
@@ -320,7 +330,7 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
   // whole, a polyline's vertices share few pixels; a member's start is
   // mostly the last one's end) is not filled again.
   MarkedPixels marked;
-  if (vertices != nullptr && vertices->known && c.IsRaster()) {
+  if (in_one_call) {
     // Into pixels, all in one call, a pixel left out only where it repeats
     // the one before: filled twice it is the same. Whether it repeats comes
     // as it comes, and is counted in rather than branched on.
@@ -338,7 +348,12 @@ void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord*
       last ^= (key ^ last) & (std::uint64_t{0} - seen);
       any |= seen;
     }
-    c.FillSquares(centres, count, s_->PolylineBoxSize, brush.color);
+    // The squares go with the last strokes, which they may cover.
+    if (chain != nullptr)
+      c.PolylineUnderSquares(chain->points, chain->links, centres, count, s_->PolylineBoxSize,
+                             brush.color);
+    else
+      c.FillSquares(centres, count, s_->PolylineBoxSize, brush.color);
     return;
   }
   if (vertices != nullptr && vertices->known) {

@@ -182,8 +182,10 @@ void PrimitivePainter::MakeTablePens(const Canvas& c) {
   }
 }
 
-bool PrimitivePainter::FillOn(const Canvas& c) const {
-  if (c.IsPrinter()) return (pass_fill_poly_pr >= 0 ? pass_fill_poly_pr : s_->bFillPolyPr) != 0;
+bool PrimitivePainter::FillOn(const Canvas& c) const { return FillOn(c.IsPrinter()); }
+
+bool PrimitivePainter::FillOn(bool printer) const {
+  if (printer) return (pass_fill_poly_pr >= 0 ? pass_fill_poly_pr : s_->bFillPolyPr) != 0;
   return (pass_fill_poly >= 0 ? pass_fill_poly : s_->bFillPoly) != 0;
 }
 
@@ -278,7 +280,11 @@ ColorValue PrimitivePainter::ResolveFillRgb(Canvas& c, int mode, int fill_index,
 }
 
 bool PrimitivePainter::PrintFiltered(Canvas& c, const PrimitiveRecord* r) const {
-  if (!(c.IsPrinter() || (container_draw && s_->bCopyByPrint))) return false;
+  return PrintFiltered(c.IsPrinter(), r);
+}
+
+bool PrimitivePainter::PrintFiltered(bool printer, const PrimitiveRecord* r) const {
+  if (!(printer || (container_draw && s_->bCopyByPrint))) return false;
   const int color = r->color();
   if (s_->bPrintNoWhite == 1 && RgbOnly(tables_.colors[color].print) == 0xFFFFFF) return true;
   if (s_->bPrintNoWidth0 == 1) {

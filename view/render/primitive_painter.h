@@ -152,6 +152,7 @@ class alignas(64) PrimitivePainter {
   // "bFillPoly" and "bFillPolyPr".
   int pass_fill_poly = -1, pass_fill_poly_pr = -1;
   bool FillOn(const Canvas& c) const;
+  bool FillOn(bool printer) const;  // on a printer or not
 
   // --- Pen cache of a whole-drawing pass.
   void BeginPass();
@@ -273,19 +274,31 @@ class alignas(64) PrimitivePainter {
     bool known = false;
     void Add(bool start_seen, PixelPoint start, bool end_seen, PixelPoint end);
   };
+  // Strokes from a pixel through each other in turn, in the canvas's pen,
+  // as Canvas::Polyline takes them.
+  struct PixelChain {
+    static constexpr int kMost = 64;
+    PixelPoint points[kMost];
+    int links = 0;
+  };
   // The members of the `n` records of a polyline that lies wholly inside
   // the window of a plan view not turned, in a pass: the lines each as
   // DrawLinePrimitive draws it, the others by their own painters. `pen_of`
   // (may be null): a record whose stroke alone set the canvas's pen, from
   // the pass's own pens. The members' ends' pixels into `vertices` (may be
-  // null); `pixel` gives the pixel of a point of the view's plane.
+  // null); `pixel` gives the pixel of a point of the view's plane. The
+  // strokes are gathered in `chain`; with `keep_last` the last ones are
+  // left there, in the pen the canvas holds, for the caller to draw next.
   template <typename Pixel>
   void DrawMembersInView(Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a,
                          const PrimitiveRecord* pen_of, VertexPixels* vertices,
-                         const Pixel& pixel);
-  // The marks of a polyline's vertices, at `vertices` when they are known.
+                         const Pixel& pixel, PixelChain* chain, bool keep_last);
+  // The marks of a polyline's vertices, at `vertices` when they are known;
+  // the strokes of `chain` (may be null), in the pen the canvas holds, are
+  // drawn first.
   void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
-                               std::uint32_t color_arg, const VertexPixels* vertices = nullptr);
+                               std::uint32_t color_arg, const VertexPixels* vertices = nullptr,
+                               const PixelChain* chain = nullptr);
   void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
                       int shape);
   // The pixel of a vertex mark, false for one outside the view.
@@ -411,6 +424,9 @@ class alignas(64) PrimitivePainter {
   std::vector<const void*> references_in_progress_;
 
   bool PrintFiltered(Canvas& c, const PrimitiveRecord* r) const;
+  // The same on a printer (`printer`) or not: a figure that asks more than
+  // once asks the canvas once.
+  bool PrintFiltered(bool printer, const PrimitiveRecord* r) const;
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
   void FinishStroke(Canvas& c, const Stroke& s);
   void SelectTablePen(Canvas& c, int index, int style);

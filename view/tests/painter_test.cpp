@@ -349,6 +349,48 @@ TEST_F(Dispatcher, PicturesFollowThePrintGates) {
   }
 }
 
+// A closed, filled polyline on paper and on the screen: filled by the fill
+// setting of its target, its marks on the screen only and not over a fill
+// there, and left off paper when its print colour is white and the drawing
+// says so.
+TEST_F(Dispatcher, PolylinesFollowThePrintGatesAndTheirTargetsFill) {
+  doc.current_attributes().color = 5;
+  const double xs[] = {10, 90, 90, 10, 10}, ys[] = {10, 10, 60, 60, 10};
+  PrimitiveRecord square[6];
+  const int n = doc.MakePolyline(square, 5, xs, ys, 0, geometry::fields::polyline::kClosed, 3,
+                                 0, 0);
+  ASSERT_GT(n, 0);
+  RecordingCanvas printer;
+  printer.printer = true;
+  app.settings.PolylineBoxDraw = 1;
+  struct Case {
+    const char* what;
+    bool on_paper;
+    int fill_poly, fill_poly_pr, no_white;
+    bool filled, stroked, marked;
+  } cases[] = {
+      {"screen fills", false, 1, 0, 0, true, true, false},
+      {"paper fills", false, 0, 1, 0, false, true, true},
+      {"on paper, paper fills", true, 0, 1, 0, true, true, false},
+      {"on paper, screen fills", true, 1, 0, 0, false, true, false},
+      {"white on paper", true, 0, 1, 1, false, false, false},
+      {"white on screen", false, 0, 1, 1, false, true, true},
+  };
+  painter->tables().colors[5].print = 0xFFFFFF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.settings.bFillPoly = c.fill_poly;
+    app.settings.bFillPolyPr = c.fill_poly_pr;
+    app.settings.bPrintNoWhite = c.no_white;
+    RecordingCanvas& target = c.on_paper ? printer : canvas;
+    target.calls.clear();
+    painter->DrawPrimitive(target, square, n, PlainArgs(kModeNormal));
+    EXPECT_EQ(target.Count("Polygon") > 0, c.filled);
+    EXPECT_EQ(target.Count("LineTo") > 0, c.stroked);
+    EXPECT_EQ(target.Count("FillRect") > 0, c.marked);
+  }
+}
+
 // A package of two lines on layers 1 and 3, drawn in layer order when
 // fills are on; the member records are never written.
 TEST_F(Dispatcher, PackageWalkUsesLayerOrderAndLeavesRecordsAlone) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "document/attribute_tables.h"
 #include "geometry/vector_font/vector_font.h"
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
@@ -739,6 +740,30 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
   for (const Offset& o : offsets) {
     SCOPED_TRACE(o.corner.x);
     ExpectPictureOnThreads({1, 5}, 640, 400, 13, 0, 0, 25600, 16000, 1000, o.picture, o.corner);
+  }
+  // A locked layer's polylines in the lock colour, their marks too, next to
+  // the others' in their own colours: copied and merged, with marks
+  // hidden, shown and of every reach the members' steps fall under and
+  // over.
+  doc.layer_table()[2].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
+  struct Locked {
+    const char* name;
+    int draw_or, vertex_marks, mark_size;
+    std::uint64_t picture;
+  };
+  const Locked locked[] = {
+      {"no marks", 0, 0, 2, 0xc12bf4706de18dacull},
+      {"marks", 0, 1, 2, 0xdd9810bf0249b13bull},
+      {"one-pixel marks, merged", 1, 1, 0, 0xdc5f207e5eb3ce4bull},
+      {"small marks", 0, 1, 1, 0x278df79f35a82436ull},
+      {"bigger marks, merged", 1, 1, 3, 0x955faf3e884384f8ull},
+  };
+  for (const Locked& l : locked) {
+    SCOPED_TRACE(l.name);
+    app.settings.bDrawOR = l.draw_or;
+    app.settings.PolylineBoxDraw = l.vertex_marks;
+    app.settings.PolylineBoxSize = l.mark_size;
+    ExpectPictureOnThreads({1, 3, 8}, 640, 400, 13, 0, 0, 25600, 16000, 1000, l.picture);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +367,96 @@ TEST(QPainterCanvas, SquaresLightThePixelsWithinTheirReach) {
                                py >= band.top && py < band.bottom;
               EXPECT_EQ(image.pixel(px, py) != 0xff102030u, lit) << "at " << px << "," << py;
             }
+        }
+      }
+    }
+  }
+}
+
+// Squares over a chain of strokes, drawn in one call, light what the chain
+// and then the squares light: chains through the centres with steps of none,
+// of one pixel and of 2 reach + 1 and 2 reach + 2 pixels, chains that miss
+// or leave out a centre or go back to one, over the image's edges and far
+// away, of one point; in the squares' colour and another, in solid, dotted
+// and wide pens, copied, merged and XOR, whole and in a band; and the pen
+// is left where the chain leaves it.
+TEST(QPainterCanvas, SquaresOverAChainLightWhatBothLight) {
+  constexpr int kW = 9, kH = 7;
+  struct Case {
+    std::vector<PixelPoint> chain;
+    // Empty: the chain's points, each one once where it repeats the one
+    // before, as a polyline's vertex marks are.
+    std::vector<PixelPoint> centres;
+  };
+  const Case cases[] = {
+      {{{3, 3}, {4, 3}, {4, 4}, {4, 4}, {3, 4}, {2, 3}}, {}},
+      {{{1, 1}, {1, 1}}, {}},
+      {{{1, 3}, {2, 3}}, {}},
+      {{{1, 3}, {3, 3}}, {}},
+      {{{1, 3}, {4, 2}}, {}},
+      {{{1, 2}, {5, 5}}, {}},
+      {{{0, 1}, {5, 0}, {5, 6}}, {}},
+      {{{0, 0}, {6, 1}}, {}},
+      {{{1, 0}, {8, 6}}, {}},
+      {{{0, 6}, {-1, 7}, {1, 6}, {8, -1}, {9, 0}}, {}},
+      {{{-2, 3}, {1, 3}, {1, 9}}, {}},
+      {{{40000, 3}, {40001, 3}, {40001, 4}}, {}},
+      {{{2, 2}, {3, 3}, {2, 2}}, {}},
+      {{{2, 2}, {3, 3}}, {{3, 3}, {2, 2}}},
+      {{{2, 2}, {3, 3}}, {{2, 2}}},
+      {{{2, 2}, {4, 4}}, {{2, 2}, {3, 3}, {4, 4}}},
+      {{{2, 2}, {4, 4}}, {{2, 2}, {4, 4}, {7, 1}}},
+      {{{2, 2}, {2, 3}}, {{5, 5}, {2, 2}, {2, 3}}},
+      {{{1, 1}, {2, 2}}, {{5, 5}, {2, 2}}},
+      {{{2, 2}, {5, 2}}, {{2, 2}, {6, 6}}},
+      {{{2, 2}, {5, 2}, {5, 3}}, {{2, 2}, {5, 2}, {1, 5}}},
+      {{{4, 4}}, {}},
+  };
+  const ColorValue kSquares = Rgb(200, 100, 50);
+  const PenDescription pens[] = {{true, 0, 0, kSquares},
+                                 {true, 0, 0, Rgb(20, 240, 90)},
+                                 {true, 2, 0, kSquares},
+                                 {true, 0, 3, kSquares}};
+  struct Band {
+    int top, bottom;
+  } bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      for (const PenDescription& pen : pens) {
+        for (int reach : {0, 1, 2, 3, 9, -1}) {
+          for (std::size_t k = 0; k < std::size(cases); ++k) {
+            SCOPED_TRACE(::testing::Message() << "case " << k << " reach " << reach << " rop "
+                                              << rop << " pen style " << pen.style << " width "
+                                              << pen.width << " colour " << pen.color
+                                              << " band " << band.top);
+            const std::vector<PixelPoint>& chain = cases[k].chain;
+            std::vector<PixelPoint> centres = cases[k].centres;
+            if (centres.empty())
+              for (const PixelPoint& p : chain)
+                if (centres.empty() || !(centres.back() == p)) centres.push_back(p);
+            const int links = static_cast<int>(chain.size());
+            const int count = static_cast<int>(centres.size());
+            auto paint = [&](bool in_one_call, bool stroke_after) {
+              QImage image(kW, kH, QImage::Format_RGB32);
+              image.fill(0xff102030u);
+              PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+                c.SetRop(rop);
+                c.SetPen(pen);
+                c.MoveTo(6, 5);
+                if (in_one_call) {
+                  c.PolylineUnderSquares(chain.data(), links, centres.data(), count, reach,
+                                         kSquares);
+                } else {
+                  if (links > 1) c.Polyline(chain.data(), links);
+                  c.FillSquares(centres.data(), count, reach, kSquares);
+                }
+                if (stroke_after) c.LineTo(7, 1);
+              });
+              return image;
+            };
+            EXPECT_EQ(paint(true, false), paint(false, false));
+            EXPECT_EQ(paint(true, true), paint(false, true));
+          }
         }
       }
     }
