@@ -484,7 +484,10 @@ class PassPictureBytes : public ViewFixture {
                              "0123456789012345678901234567890123456789012345678901234567890123456789"};
     // A cell's step as parts of a pixel: the cross of a cell reaches 0.95
     // of its width, so 1 / 0.95 puts a cross's end on the next pixel edge.
-    const double steps[] = {1.0 / 4, 1.0 / 3, 1.0 / 0.95, 1.0 / (4 * 0.95), 0.37, 1.0, 2.5};
+    // Steps a hair either side of half a pixel put double-byte cells a hair
+    // either side of a pixel apart.
+    const double steps[] = {1.0 / 4, 1.0 / 3, 1.0 / 0.95, 1.0 / (4 * 0.95), 0.37, 1.0, 2.5,
+                            0.4999999, 0.5000001, 0.9999999};
     const double angles[] = {0, 180, 90, 270, 0, 0.0001};
     namespace tf = geometry::fields::text;
     const double hair = scale * 1e-9;
@@ -764,14 +767,14 @@ TEST_F(PassPictureBytes, TextsInOneRowOrColumnStayByteForByte) {
     std::uint64_t picture;
   };
   const Case cases[] = {
-      {"copy, 40 units a pixel", 40, 13, 0, 0, 0x26fe8fcb4ecdcbc5ull},
-      {"merged, 40 units a pixel", 40, 13, 1, 0, 0xf9fd3f4805c759afull},
-      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x33265650eb9a67a7ull},
-      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x5f060c58a2855734ull},
-      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x57c6693adef74ab0ull},
-      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x368bebc5a5279bb6ull},
-      {"copy, 1 unit a pixel", 1, 13, 0, 0, 0x928a6818145c994full},
-      {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0x9282a43ccb072f9aull},
+      {"copy, 40 units a pixel", 40, 13, 0, 0, 0x16f53748da1419d0ull},
+      {"merged, 40 units a pixel", 40, 13, 1, 0, 0x35c40e62f55131edull},
+      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0xd5ed24dcc2c0076dull},
+      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0xb9acfc9892872097ull},
+      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x5919b2e8c1302823ull},
+      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x653b43399fd772b0ull},
+      {"copy, 1 unit a pixel", 1, 13, 0, 0, 0xf7766ef33fb38b26ull},
+      {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0x95db49f0202ef360ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
