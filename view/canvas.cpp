@@ -39,6 +39,13 @@ void Canvas::FillSquares(const PixelPoint* centres, int count, int reach, ColorV
   }
 }
 
+void Canvas::RowRuns(int y, const int* runs, int count) {
+  for (int i = 0; i < count; ++i) {
+    MoveTo(runs[2 * i], y);
+    LineTo(runs[2 * i + 1], y);
+  }
+}
+
 void RgbImage::Fill(ColorValue color) {
   for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
     pixels[i] = static_cast<std::uint8_t>(RedOf(color));

@@ -88,6 +88,16 @@ class Canvas {
   // Fills the square from x - reach to x + reach and y - reach to y + reach
   // about each of `count` centres, as FillRect would.
   virtual void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color);
+  // Whether the strokes of the pen in force light the pixels of their walks
+  // and nothing else, a pixel lit twice looking as lit once (a solid pen a
+  // pixel wide, copied or merged, on a target that keeps no record of its
+  // calls): the strokes of a figure may then be given as the runs of pixels
+  // they light, by RowRuns, rather than stroke by stroke.
+  virtual bool TakesPixelRuns() const { return false; }
+  // Lights the pixels of row y from runs[2k] up to runs[2k + 1], that one
+  // left out, for each of `count` runs, as MoveTo and LineTo would; the pen
+  // is left where the last run ends.
+  virtual void RowRuns(int y, const int* runs, int count);
 
   // The target's clip box in pixels.
   virtual PixelRect ClipBox() const = 0;

@@ -53,6 +53,8 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   void FillRect(const PixelRect& rect, ColorValue color) override;
   void Polyline(const PixelPoint* points, int count) override;
   void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color) override;
+  bool TakesPixelRuns() const override { return fast_ && rop_ != 7; }
+  void RowRuns(int y, const int* runs, int count) override;
   PixelRect ClipBox() const override;
   bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
   bool WritePixels(int left, int top, const RgbImage& image) override;
