@@ -144,10 +144,10 @@ enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
 // Where every end of every cross of a block falls, known before any cell
 // is placed (`spread`): in one pixel (*pixel), in one row (pixel->y) or one
 // column (pixel->x), or anywhere. True when the ends' pixels are bounded,
-// every coordinate of them near (see DrawGlyphCross). The ends lie in the box of the block's corners
-// widened by the box of the crosses' ends about a corner (`ends`: least and
-// greatest x, then y; `reach` the largest |x| + |y| of an end) and by far
-// more than the rounding that places the cells. An end's pixel never
+// every coordinate of them near (see DrawGlyphCross). The ends lie in the
+// box of the block's corners widened by the box of the crosses' ends about
+// a corner (`ends`: least and greatest x, then y; `reach` the largest |x| +
+// |y| of an end) and by far more than the rounding that places the cells. An end's pixel never
 // decreases as its coordinate grows (its row never increases), so the
 // pixels of the box's edges, computed as the ends' own are, bound the ends'.
 bool SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b, const double ends[4],
@@ -492,7 +492,8 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
   // A level text of one line whose every diagonal runs from one row to the
   // next and across less than a pixel, its cells less than a pixel apart
-  // (a text seen whole, straddling a row's edge): each diagonal is a step
+  // (a text seen whole, straddling a row's edge): its cells' corners are
+  // all at the height of the block's, and each diagonal is a step
   // of one pixel and lights its start pixel alone, on the row of its
   // start, and the starts of a diagonal of all the cells, never more than
   // a column apart, light every column from the first cell's to the last
@@ -503,6 +504,9 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   double first_x = 0, last_x = 0;
   const double(*last_d)[4] = crosses.half;
   auto plan_across = [&](double y) {
+    // One line: the cells of lines that lie on each other (no height and
+    // gap between them) would not run from the first cell to the last.
+    if (s.find('\r') != std::string_view::npos) return false;
     // Well under a pixel, rounding and all.
     const double under_a_pixel = (1 - 1e-5) / v.m_ScaleX;
     const double step = std::max(sz.width, sz.width * ratio) + sz.spacing;
@@ -532,8 +536,8 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
         // A text whose every diagonal would be left out draws nothing.
         if (spread == CrossSpread::kOnePixel) return false;
         SetVectorTextPen(c, r, a, text_pen);
-        across = bounded && spread != CrossSpread::kOneRow && k.sn == 0 && b.v0 == 0 &&
-                 b.v1 == 0 && c.TakesPixelRuns() && plan_across(b.oy);
+        across = bounded && spread != CrossSpread::kOneRow && k.sn == 0 && k.cs == 1 &&
+                 c.TakesPixelRuns() && plan_across(b.oy);
         return true;
       },
       [&](const text::VectorTextCell& cell) {

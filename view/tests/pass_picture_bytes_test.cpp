@@ -473,14 +473,14 @@ class PassPictureBytes : public ViewFixture {
   // cells that touch (spacing of minus the gap a cross leaves) or overlap,
   // no spacing and spacing; insertion points on pixel edges and a hair off
   // them across the text too, so that some texts straddle a row or column
-  // edge by a hair; several lines stacked in one row; texts of more cells
-  // than a pixel row has bits to a word; texts running off the view.
+  // edge by a hair; several lines stacked in one row, some on each other,
+  // of different lengths; texts of many cells; texts running off the view.
   void MakeTextsInOneRowOrColumn(double scale, int width, int height) {
     std::mt19937 rng(1862);
     std::uniform_int_distribution<int> column(-2, width + 1), row(-2, height + 1);
     std::uniform_real_distribution<double> frac(0, 1);
     const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d", "W1 \x8e\x9e\x96\x40 3.5m",
-                             "x", "AB\rCD", "\xb1\xb2\xb3 \x82\xa0",
+                             "x", "AB\rCD", "ABC\rD\rEF", "\xb1\xb2\xb3 \x82\xa0",
                              "0123456789012345678901234567890123456789012345678901234567890123456789"};
     // A cell's step as parts of a pixel: the cross of a cell reaches 0.95
     // of its width, so 1 / 0.95 puts a cross's end on the next pixel edge.
@@ -527,7 +527,9 @@ class PassPictureBytes : public ViewFixture {
             // Touching cells: the next cross starts where this one ends.
             const double spacings[] = {0.0, 0.0, -0.05 * w / 2, 0.1 * scale, 0.0, -0.3 * w};
             Set(t, tf::kankaku, spacings[(i / 6) % 6]);
-            Set(t, tf::pitch, i % 5 == 0 ? 0.05 * scale : 0.0);
+            // Lines a gap apart, and lines on each other (a gap of minus
+            // the height).
+            Set(t, tf::pitch, i % 5 == 0 ? 0.05 * scale : i % 5 == 1 ? -h : 0.0);
             Set(t, tf::kaiten, angle);
             Set(t, tf::katamuki, i % 7 == 0 ? 20.0 : i % 11 == 0 ? -35.0 : 0.0);
             Set(t, tf::tateflag, static_cast<std::uint8_t>(i % 13 == 0));
@@ -767,14 +769,14 @@ TEST_F(PassPictureBytes, TextsInOneRowOrColumnStayByteForByte) {
     std::uint64_t picture;
   };
   const Case cases[] = {
-      {"copy, 40 units a pixel", 40, 13, 0, 0, 0x16f53748da1419d0ull},
-      {"merged, 40 units a pixel", 40, 13, 1, 0, 0x35c40e62f55131edull},
-      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0xd5ed24dcc2c0076dull},
-      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0xb9acfc9892872097ull},
-      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x5919b2e8c1302823ull},
-      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x653b43399fd772b0ull},
-      {"copy, 1 unit a pixel", 1, 13, 0, 0, 0xf7766ef33fb38b26ull},
-      {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0x95db49f0202ef360ull},
+      {"copy, 40 units a pixel", 40, 13, 0, 0, 0xc9571a4d8d718690ull},
+      {"merged, 40 units a pixel", 40, 13, 1, 0, 0x767ed993e0205bdbull},
+      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x9045a861e989e4ecull},
+      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x1f76dccdfe5391f1ull},
+      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x5791e7fc0142ac47ull},
+      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0xb9f69be84bac47c1ull},
+      {"copy, 1 unit a pixel", 1, 13, 0, 0, 0x871726b628a33b45ull},
+      {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0xa32b3495bd3995f7ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
