@@ -504,9 +504,6 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   double first_x = 0, last_x = 0;
   const double(*last_d)[4] = crosses.half;
   auto plan_across = [&](double y) {
-    // One line: the cells of lines that lie on each other (no height and
-    // gap between them) would not run from the first cell to the last.
-    if (s.find('\r') != std::string_view::npos) return false;
     // Well under a pixel, rounding and all.
     const double under_a_pixel = (1 - 1e-5) / v.m_ScaleX;
     const double step = std::max(sz.width, sz.width * ratio) + sz.spacing;
@@ -522,7 +519,9 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
       end_row[i] = row(y + crosses.full[i][3]);
       if (std::abs(start_row[i] - end_row[i]) != 1) return false;
     }
-    return true;
+    // One line: the cells of lines that lie on each other (no height and
+    // gap between them) would not run from the first cell to the last.
+    return s.find('\r') == std::string_view::npos;
   };
   // A box text's block is not measured before its cells are placed.
   if (box) SetVectorTextPen(c, r, a, text_pen);
@@ -537,7 +536,7 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
         if (spread == CrossSpread::kOnePixel) return false;
         SetVectorTextPen(c, r, a, text_pen);
         across = bounded && spread != CrossSpread::kOneRow && k.sn == 0 && k.cs == 1 &&
-                 c.TakesPixelRuns() && plan_across(b.oy);
+                 plan_across(b.oy) && c.TakesPixelRuns();
         return true;
       },
       [&](const text::VectorTextCell& cell) {
