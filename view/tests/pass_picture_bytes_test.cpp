@@ -568,6 +568,33 @@ class PassPictureBytes : public ViewFixture {
   // width whatever the drawing's table.
   std::uint16_t pen_width_mm = 0;
 
+  // Pictures of texts seen whole: a drawing made by `make` for `scale`
+  // units a pixel over 640 x 397 pixels, painted whole in the raster
+  // operation and pens of each case, on one thread and in bands.
+  struct TextPictureCase {
+    const char* name;
+    double scale;  // drawing units a pixel
+    int rop, draw_or;
+    std::uint16_t true_width_mm;  // 0: the table's pens
+    std::uint64_t picture;
+  };
+  template <typename Make>
+  void ExpectTextPictures(std::initializer_list<TextPictureCase> cases, Make make) {
+    geometry::LoadVectorFontResource();
+    constexpr int kWidth = 640, kHeight = 397;
+    for (const TextPictureCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      doc.InitDrawingData(1000);
+      make(c.scale, kWidth, kHeight);
+      app.settings.FontHeightX = 5;
+      app.settings.bDrawOR = c.draw_or;
+      app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
+      pen_width_mm = c.true_width_mm;
+      ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
+                             kHeight * c.scale, 300, c.picture);
+    }
+  }
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads, PixelPoint corner = {0, 0}) {
     transform.SetScreenRect(corner.x, corner.y, corner.x + width, corner.y + height);
@@ -720,75 +747,43 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
 // at whole and fractional units a pixel, in the table's pens and in pens of
 // true width one pixel and wider.
 TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
-  geometry::LoadVectorFontResource();
-  constexpr int kWidth = 640, kHeight = 397;
-  struct Case {
-    const char* name;
-    double scale;  // drawing units a pixel
-    int rop, draw_or;
-    std::uint16_t true_width_mm;  // 0: the table's pens
-    std::uint64_t picture;
-  };
-  const Case cases[] = {
-      {"copy, 40 units a pixel", 40, 13, 0, 0, 0x1dde75f60b07fdcaull},
-      {"merged, 40 units a pixel", 40, 13, 1, 0, 0xeed8d78311dc7dc4ull},
-      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x3c3b6969fcf66459ull},
-      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x753eec77e62c89e5ull},
-      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x842df33084b14360ull},
-      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x36d703b8bc30c99bull},
-      {"copy, 40 units a pixel, pens 3 pixels wide", 40, 13, 0, 12000, 0x38d8e1b811be1ad6ull},
-      {"merged, 40 units a pixel, pens a pixel wide", 40, 13, 1, 6000, 0xeed8d78311dc7dc4ull},
-      {"copy, 13.7 units a pixel, pens 2 pixels wide", 13.7, 13, 0, 3000, 0xd7c0106d9cd8abb8ull},
-      {"XOR, 13.7 units a pixel, pens a pixel wide", 13.7, 7, 0, 1500, 0x36d703b8bc30c99bull},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    doc.InitDrawingData(1000);
-    MakeTextsUnderAPixel(c.scale, kWidth, kHeight);
-    app.settings.FontHeightX = 5;
-    app.settings.bDrawOR = c.draw_or;
-    app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
-    pen_width_mm = c.true_width_mm;
-    ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
-                           kHeight * c.scale, 300, c.picture);
-  }
+  ExpectTextPictures(
+      {
+          {"copy, 40 units a pixel", 40, 13, 0, 0, 0x1dde75f60b07fdcaull},
+          {"merged, 40 units a pixel", 40, 13, 1, 0, 0xeed8d78311dc7dc4ull},
+          {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x3c3b6969fcf66459ull},
+          {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x753eec77e62c89e5ull},
+          {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x842df33084b14360ull},
+          {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x36d703b8bc30c99bull},
+          {"copy, 40 units a pixel, pens 3 pixels wide", 40, 13, 0, 12000, 0x38d8e1b811be1ad6ull},
+          {"merged, 40 units a pixel, pens a pixel wide", 40, 13, 1, 6000, 0xeed8d78311dc7dc4ull},
+          {"copy, 13.7 units a pixel, pens 2 pixels wide", 13.7, 13, 0, 3000,
+           0xd7c0106d9cd8abb8ull},
+          {"XOR, 13.7 units a pixel, pens a pixel wide", 13.7, 7, 0, 1500, 0x36d703b8bc30c99bull},
+      },
+      [&](double scale, int width, int height) { MakeTextsUnderAPixel(scale, width, height); });
 }
 
 // Texts in one row or one column of pixels light the pixels whose edges
-// fall inside their crosses and not between them: the picture is the one
+// fall inside their crosses and not between them, and texts straddling a
+// row's edge the pixels their crosses step from: the picture is the one
 // thread's in every band split, copied, merged and XOR, at whole and
 // fractional units a pixel, in the table's pens and in a pen of true width.
 TEST_F(PassPictureBytes, TextsInOneRowOrColumnStayByteForByte) {
-  geometry::LoadVectorFontResource();
-  constexpr int kWidth = 640, kHeight = 397;
-  struct Case {
-    const char* name;
-    double scale;  // drawing units a pixel
-    int rop, draw_or;
-    std::uint16_t true_width_mm;  // 0: the table's pens
-    std::uint64_t picture;
-  };
-  const Case cases[] = {
-      {"copy, 40 units a pixel", 40, 13, 0, 0, 0xc9571a4d8d718690ull},
-      {"merged, 40 units a pixel", 40, 13, 1, 0, 0x767ed993e0205bdbull},
-      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x9045a861e989e4ecull},
-      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x1f76dccdfe5391f1ull},
-      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x5791e7fc0142ac47ull},
-      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0xb9f69be84bac47c1ull},
-      {"copy, 1 unit a pixel", 1, 13, 0, 0, 0x871726b628a33b45ull},
-      {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0xa32b3495bd3995f7ull},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    doc.InitDrawingData(1000);
-    MakeTextsInOneRowOrColumn(c.scale, kWidth, kHeight);
-    app.settings.FontHeightX = 5;
-    app.settings.bDrawOR = c.draw_or;
-    app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
-    pen_width_mm = c.true_width_mm;
-    ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
-                           kHeight * c.scale, 300, c.picture);
-  }
+  ExpectTextPictures(
+      {
+          {"copy, 40 units a pixel", 40, 13, 0, 0, 0xc9571a4d8d718690ull},
+          {"merged, 40 units a pixel", 40, 13, 1, 0, 0x767ed993e0205bdbull},
+          {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x9045a861e989e4ecull},
+          {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x1f76dccdfe5391f1ull},
+          {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x5791e7fc0142ac47ull},
+          {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0xb9f69be84bac47c1ull},
+          {"copy, 1 unit a pixel", 1, 13, 0, 0, 0x871726b628a33b45ull},
+          {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0xa32b3495bd3995f7ull},
+      },
+      [&](double scale, int width, int height) {
+        MakeTextsInOneRowOrColumn(scale, width, height);
+      });
 }
 
 // Polylines seen whole are mostly a pixel or a few across: the picture is

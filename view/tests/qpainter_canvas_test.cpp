@@ -25,6 +25,17 @@ QImage White(int w = 100, int h = 100) {
 
 bool Dark(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)) < 128; }
 
+// The pens of the tables of strokes: solid a pixel wide (of width 0 and 1),
+// dotted, and three pixels wide.
+const PenDescription kStrokePens[] = {{true, 0, 0, Rgb(200, 100, 50)},
+                                      {true, 0, 1, Rgb(200, 100, 50)},
+                                      {true, 2, 0, Rgb(200, 100, 50)},
+                                      {true, 0, 3, Rgb(200, 100, 50)}};
+// The rows a band canvas draws: all of them, or from top to bottom.
+struct Band {
+  int top, bottom;
+};
+
 TEST(QPainterCanvas, LineToLeavesOutTheEndPixel) {
   QImage image = White();
   {
@@ -284,16 +295,10 @@ TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
       {{4, 4}},
       {{3, 1}, {3, 1}, {3, 1}},
   };
-  const PenDescription pens[] = {{true, 0, 0, Rgb(200, 100, 50)},
-                                 {true, 0, 1, Rgb(200, 100, 50)},
-                                 {true, 2, 0, Rgb(200, 100, 50)},
-                                 {true, 0, 3, Rgb(200, 100, 50)}};
-  struct Band {
-    int top, bottom;
-  } bands[] = {{0, kH}, {2, 5}};
+  const Band bands[] = {{0, kH}, {2, 5}};
   for (const Band& band : bands) {
     for (int rop : {13, 15, 7}) {
-      for (const PenDescription& pen : pens) {
+      for (const PenDescription& pen : kStrokePens) {
         for (std::size_t k = 0; k < chains.size(); ++k) {
           SCOPED_TRACE(::testing::Message() << "chain " << k << " rop " << rop << " pen style "
                                             << pen.style << " width " << pen.width << " band "
@@ -335,16 +340,10 @@ TEST(QPainterCanvas, RowRunsLightWhatTheirStrokesLight) {
   const std::vector<std::vector<int>> rows_of_runs = {
       {2, 5}, {5, 2}, {3, 3}, {-4, 2}, {7, 12}, {-3, -1}, {9, 11}, {-40000, 40000},
       {0, 1, 3, 4, 6, 9}, {8, 0, 1, 2}, {0, 9}, {-2000000, 2}, {4, 3000000}};
-  const PenDescription pens[] = {{true, 0, 0, Rgb(200, 100, 50)},
-                                 {true, 0, 1, Rgb(200, 100, 50)},
-                                 {true, 2, 0, Rgb(200, 100, 50)},
-                                 {true, 0, 3, Rgb(200, 100, 50)}};
-  struct Band {
-    int top, bottom;
-  } bands[] = {{0, kH}, {2, 5}};
+  const Band bands[] = {{0, kH}, {2, 5}};
   for (const Band& band : bands) {
     for (int rop : {13, 15, 7}) {
-      for (const PenDescription& pen : pens) {
+      for (const PenDescription& pen : kStrokePens) {
         for (int y : {0, 3, 6, -1, 7}) {
           for (std::size_t k = 0; k < rows_of_runs.size(); ++k) {
             SCOPED_TRACE(::testing::Message() << "runs " << k << " row " << y << " rop " << rop
