@@ -19,6 +19,13 @@ bool RgbImage::Allocate(int w, int h) {
   return true;
 }
 
+void Canvas::RowRuns(int y, const int* runs, int count) {
+  for (int i = 0; i < count; ++i) {
+    MoveTo(runs[2 * i], y);
+    LineTo(runs[2 * i + 1], y);
+  }
+}
+
 void Canvas::Polyline(const PixelPoint* points, int count) {
   if (count <= 0) return;
   MoveTo(points[0].x, points[0].y);
@@ -36,13 +43,6 @@ void Canvas::FillSquares(const PixelPoint* centres, int count, int reach, ColorV
   for (int i = 0; i < count; ++i) {
     const long long x = centres[i].x, y = centres[i].y;
     FillRect({at(x - reach), at(y - reach), at(x + reach + 1), at(y + reach + 1)}, color);
-  }
-}
-
-void Canvas::RowRuns(int y, const int* runs, int count) {
-  for (int i = 0; i < count; ++i) {
-    MoveTo(runs[2 * i], y);
-    LineTo(runs[2 * i + 1], y);
   }
 }
 

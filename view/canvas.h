@@ -82,12 +82,6 @@ class Canvas {
   virtual bool Polygon(const PixelPoint* points, int count) = 0;
   // Fills a rectangle with a colour by a plain copy.
   virtual void FillRect(const PixelRect& rect, ColorValue color) = 0;
-  // Moves to the first of `count` points and strokes to each of the others
-  // in turn, as MoveTo and LineTo would; the pen is left at the last one.
-  virtual void Polyline(const PixelPoint* points, int count);
-  // Fills the square from x - reach to x + reach and y - reach to y + reach
-  // about each of `count` centres, as FillRect would.
-  virtual void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color);
   // Whether the strokes of the pen in force light the pixels of their walks
   // and nothing else, a pixel lit twice looking as lit once (a solid pen a
   // pixel wide, copied or merged, on a target that keeps no record of its
@@ -98,6 +92,12 @@ class Canvas {
   // left out, for each of `count` runs, as MoveTo and LineTo would; the pen
   // is left where the last run ends.
   virtual void RowRuns(int y, const int* runs, int count);
+  // Moves to the first of `count` points and strokes to each of the others
+  // in turn, as MoveTo and LineTo would; the pen is left at the last one.
+  virtual void Polyline(const PixelPoint* points, int count);
+  // Fills the square from x - reach to x + reach and y - reach to y + reach
+  // about each of `count` centres, as FillRect would.
+  virtual void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color);
 
   // The target's clip box in pixels.
   virtual PixelRect ClipBox() const = 0;
