@@ -19,6 +19,13 @@ bool RgbImage::Allocate(int w, int h) {
   return true;
 }
 
+void Canvas::RowRuns(int y, const int* runs, int count) {
+  for (int i = 0; i < count; ++i) {
+    MoveTo(runs[2 * i], y);
+    LineTo(runs[2 * i + 1], y);
+  }
+}
+
 void Canvas::Polyline(const PixelPoint* points, int count) {
   if (count <= 0) return;
   MoveTo(points[0].x, points[0].y);

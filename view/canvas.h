@@ -82,6 +82,16 @@ class Canvas {
   virtual bool Polygon(const PixelPoint* points, int count) = 0;
   // Fills a rectangle with a colour by a plain copy.
   virtual void FillRect(const PixelRect& rect, ColorValue color) = 0;
+  // Whether the strokes of the pen in force light the pixels of their walks
+  // and nothing else, a pixel lit twice looking as lit once (a solid pen a
+  // pixel wide, copied or merged, on a target that keeps no record of its
+  // calls): the strokes of a figure may then be given as the runs of pixels
+  // they light, by RowRuns, rather than stroke by stroke.
+  virtual bool TakesPixelRuns() const { return false; }
+  // Lights the pixels of row y from runs[2k] up to runs[2k + 1], that one
+  // left out, for each of `count` runs, as MoveTo and LineTo would; the pen
+  // is left where the last run ends.
+  virtual void RowRuns(int y, const int* runs, int count);
   // Moves to the first of `count` points and strokes to each of the others
   // in turn, as MoveTo and LineTo would; the pen is left at the last one.
   virtual void Polyline(const PixelPoint* points, int count);

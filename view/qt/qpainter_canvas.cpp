@@ -674,6 +674,32 @@ void QPainterCanvas::LineTo(int x, int y) {
   cy_ = y;
 }
 
+void QPainterCanvas::RowRuns(int y, const int* runs, int count) {
+  if (!TakesPixelRuns()) {
+    Canvas::RowRuns(y, runs, count);
+    return;
+  }
+  // Strokes queued under an earlier pen lie beneath these.
+  if (!lines_.empty() || !points_.empty()) Flush();
+  if (count <= 0) return;
+  cx_ = runs[2 * count - 1];
+  cy_ = y;
+  if (static_cast<unsigned>(y - band_top_) >= static_cast<unsigned>(band_bottom_ - band_top_))
+    return;
+  quint32* row = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
+  for (int i = 0; i < count; ++i) {
+    const int a = runs[2 * i], b = runs[2 * i + 1];
+    if (a == b) continue;
+    // From a towards b, b left out.
+    const long long first = std::max<long long>(a < b ? a : b + 1LL, 0);
+    const long long end = std::min<long long>(a < b ? b : a + 1LL, image_width_);
+    for (long long x = first; x < end; ++x) {
+      if (rop_ == 15) row[x] |= pen_pixel_;
+      else row[x] = pen_pixel_;
+    }
+  }
+}
+
 void QPainterCanvas::Polyline(const PixelPoint* points, int count) {
   if (!fast_ || count <= 0) {
     Canvas::Polyline(points, count);

@@ -51,6 +51,8 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
   bool Polygon(const PixelPoint* points, int count) override;
   void FillRect(const PixelRect& rect, ColorValue color) override;
+  bool TakesPixelRuns() const override { return fast_ && rop_ != 7; }
+  void RowRuns(int y, const int* runs, int count) override;
   void Polyline(const PixelPoint* points, int count) override;
   void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color) override;
   void PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,

@@ -142,16 +142,18 @@ constexpr double kNearPixels = 1073741824.0;
 enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
 
 // Where every end of every cross of a block falls, known before any cell
-// is placed: in one pixel (*pixel), in one row (pixel->y) or one column
-// (pixel->x), or anywhere. The ends lie in the box of the block's corners
-// widened by the box of the crosses' ends about a corner (`ends`: least and
-// greatest x, then y; `reach` the largest |x| + |y| of an end) and by far
-// more than the rounding that places the cells. An end's pixel never
+// is placed (`spread`): in one pixel (*pixel), in one row (pixel->y) or one
+// column (pixel->x), or anywhere. True when the ends' pixels are bounded,
+// every coordinate of them near (see DrawGlyphCross). The ends lie in the
+// box of the block's corners widened by the box of the crosses' ends about
+// a corner (`ends`: least and greatest x, then y; `reach` the largest |x| +
+// |y| of an end) and by far more than the rounding that places the cells. An end's pixel never
 // decreases as its coordinate grows (its row never increases), so the
 // pixels of the box's edges, computed as the ends' own are, bound the ends'.
-CrossSpread SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b,
-                            const double ends[4], double reach, PixelPoint* pixel) {
-  if (!b.bounded || !(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return CrossSpread::kAnywhere;
+bool SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b, const double ends[4],
+                     double reach, PixelPoint* pixel, CrossSpread* spread) {
+  *spread = CrossSpread::kAnywhere;
+  if (!b.bounded || !(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return false;
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
   for (double u : {b.u0, b.u1}) {
     for (double v : {b.v0, b.v1}) {
@@ -173,13 +175,14 @@ CrossSpread SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock&
   bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels &&
               std::isfinite(x0 + x1 + y0 + y1);
   for (double value : v) near &= std::fabs(value) < kNearPixels;
-  if (!near) return CrossSpread::kAnywhere;
+  if (!near) return false;
   const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
   const int c0 = static_cast<int>(v[0]) + left, c1 = static_cast<int>(v[1]) + left;
   const int r0 = static_cast<int>(v[2]) + top, r1 = static_cast<int>(v[3]) + top;
   *pixel = {c0, r0};
-  if (r0 != r1) return c0 == c1 ? CrossSpread::kOneColumn : CrossSpread::kAnywhere;
-  return c0 == c1 ? CrossSpread::kOnePixel : CrossSpread::kOneRow;
+  if (r0 != r1) *spread = c0 == c1 ? CrossSpread::kOneColumn : CrossSpread::kAnywhere;
+  else *spread = c0 == c1 ? CrossSpread::kOnePixel : CrossSpread::kOneRow;
+  return true;
 }
 
 }  // namespace
@@ -487,6 +490,39 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   const int top = screen_near ? static_cast<int>(v.m_ScrTop) : 0;
   auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
   auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  // A level text of one line whose every diagonal runs from one row to the
+  // next and across less than a pixel, its cells less than a pixel apart
+  // (a text seen whole, straddling a row's edge): its cells' corners are
+  // all at the height of the block's, and each diagonal is a step
+  // of one pixel and lights its start pixel alone, on the row of its
+  // start, and the starts of a diagonal of all the cells, never more than
+  // a column apart, light every column from the first cell's to the last
+  // one's. On a canvas that takes runs (whose pen lights a pixel lit twice
+  // as once) the text is drawn as those two runs.
+  bool bounded = false, across = false, any_cell = false;
+  int start_row[2] = {0, 0}, end_row[2] = {0, 0};
+  double first_x = 0, last_x = 0;
+  const double(*last_d)[4] = crosses.half;
+  auto plan_across = [&](double y) {
+    // Well under a pixel, rounding and all.
+    const double under_a_pixel = (1 - 1e-5) / v.m_ScaleX;
+    const double step = std::max(sz.width, sz.width * ratio) + sz.spacing;
+    if (!(step < under_a_pixel)) return false;
+    for (int i = 0; i < 2; ++i) {
+      // The starts, and the rows of the ends, the same in both widths.
+      if (crosses.full[i][0] != crosses.half[i][0] || crosses.full[i][1] != crosses.half[i][1] ||
+          crosses.full[i][3] != crosses.half[i][3] ||
+          !(std::fabs(crosses.full[i][2] - crosses.full[i][0]) < under_a_pixel) ||
+          !(std::fabs(crosses.half[i][2] - crosses.half[i][0]) < under_a_pixel))
+        return false;
+      start_row[i] = row(y + crosses.full[i][1]);
+      end_row[i] = row(y + crosses.full[i][3]);
+      if (std::abs(start_row[i] - end_row[i]) != 1) return false;
+    }
+    // One line: the cells of lines that lie on each other (no height and
+    // gap between them) would not run from the first cell to the last.
+    return s.find('\r') == std::string_view::npos;
+  };
   // A box text's block is not measured before its cells are placed.
   if (box) SetVectorTextPen(c, r, a, text_pen);
   text::ForEachVectorTextCell(
@@ -494,15 +530,24 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
       [&](const text::VectorTextBlock& b) {
         if (crosses.finite) {
           const double ends[4] = {crosses.x0, crosses.x1, crosses.y0, crosses.y1};
-          spread = SpreadOfCrosses(v, b, ends, crosses.reach, &pixel);
+          bounded = SpreadOfCrosses(v, b, ends, crosses.reach, &pixel, &spread);
         }
         // A text whose every diagonal would be left out draws nothing.
         if (spread == CrossSpread::kOnePixel) return false;
         SetVectorTextPen(c, r, a, text_pen);
+        across = bounded && spread != CrossSpread::kOneRow && k.sn == 0 && k.cs == 1 &&
+                 plan_across(b.oy) && c.TakesPixelRuns();
         return true;
       },
       [&](const text::VectorTextCell& cell) {
         const double(*d)[4] = cell.character.size() == 2 ? crosses.full : crosses.half;
+        if (across) {
+          if (!any_cell) first_x = cell.x;
+          any_cell = true;
+          last_x = cell.x;
+          last_d = d;
+          return;
+        }
         switch (spread) {
           case CrossSpread::kOneRow:
             for (int i = 0; i < 2; ++i)
@@ -515,6 +560,19 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
           default: DrawGlyphCross(c, cell.x, cell.y, d, &pen); return;
         }
       });
+  if (across) {
+    if (!any_cell) return;
+    for (int i = 0; i < 2; ++i) {
+      const int runs[2] = {column(first_x + crosses.full[i][0]),
+                           column(last_x + crosses.full[i][0]) + 1};
+      if (i == 1 && start_row[1] == start_row[0] && crosses.full[1][0] == crosses.full[0][0])
+        break;
+      c.RowRuns(start_row[i], runs, 1);
+    }
+    // The pen ends where the last diagonal ends.
+    c.MoveTo(column(last_x + last_d[1][2]), end_row[1]);
+    return;
+  }
   // The pen ends where the last diagonal drawn in full would have left it.
   if (!pen.moved) c.MoveTo(pen.end.x, pen.end.y);
 }

@@ -466,6 +466,81 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Texts under a pixel high whose crosses lie in one row or one column of
+  // pixels, `scale` units a pixel, where the pixels a text lights hang on
+  // where the pixel edges fall between its cells: level, upside down and
+  // upright at a quarter turn either way, slanted; cells whose crosses end
+  // on a pixel edge or a hair either side of it, cells that start on one,
+  // cells that touch (spacing of minus the gap a cross leaves) or overlap,
+  // no spacing and spacing; insertion points on pixel edges and a hair off
+  // them across the text too, so that some texts straddle a row or column
+  // edge by a hair; several lines stacked in one row, some on each other,
+  // of different lengths; texts of many cells; texts running off the view.
+  void MakeTextsInOneRowOrColumn(double scale, int width, int height) {
+    std::mt19937 rng(1862);
+    std::uniform_int_distribution<int> column(-2, width + 1), row(-2, height + 1);
+    std::uniform_real_distribution<double> frac(0, 1);
+    const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d", "W1 \x8e\x9e\x96\x40 3.5m",
+                             "x", "AB\rCD", "ABC\rD\rEF", "\xb1\xb2\xb3 \x82\xa0",
+                             "0123456789012345678901234567890123456789012345678901234567890123456789"};
+    // A cell's step as parts of a pixel: the cross of a cell reaches 0.95
+    // of its width, so 1 / 0.95 puts a cross's end on the next pixel edge.
+    // Steps a hair either side of half a pixel put double-byte cells a hair
+    // either side of a pixel apart.
+    const double steps[] = {1.0 / 4, 1.0 / 3, 1.0 / 0.95, 1.0 / (4 * 0.95), 0.37, 1.0, 2.5,
+                            0.4999999, 0.5000001, 0.9999999};
+    const double angles[] = {0, 180, 90, 270, 0, 0.0001};
+    namespace tf = geometry::fields::text;
+    const double hair = scale * 1e-9;
+    int i = 0;
+    for (const char* s : strings) {
+      for (double step : steps) {
+        for (double angle : angles) {
+          for (int variant = 0; variant < 6; ++variant) {
+            auto& attr = doc.current_attributes();
+            attr.color = static_cast<std::uint8_t>(1 + i % 8);
+            attr.layer = static_cast<std::uint16_t>(1 + i % 3);
+            ++i;
+            // One draw a statement: the order of a call's arguments is the
+            // compiler's to choose.
+            const int c = column(rng);
+            const int r = row(rng);
+            const double fy = frac(rng);
+            const double fx = frac(rng);
+            // Along the text on a pixel edge or a hair off it; across it
+            // inside the pixel, or a hair off an edge.
+            const double along[] = {0, hair, -hair, 0, fx, 0};
+            const double across[] = {0.5, 0.5, 0.5, hair, fy, -hair};
+            double tx = (c + along[variant]) * scale;
+            double ty = (height - r - across[variant]) * scale;
+            if (angle == 90 || angle == 270) {
+              tx = (c + across[variant]) * scale;
+              ty = (height - r - along[variant]) * scale;
+            }
+            const int at = doc.AddText(s, tx, ty, 0);
+            PrimitiveRecord* t = doc.RecordAt(at);
+            // A double-byte cell is the full width, a single-byte one half.
+            const double w = 2 * step * scale;
+            const double h = (variant == 4 ? 0.9 : 0.3) * scale;
+            Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+            Set(t, tf::takasa, h);
+            Set(t, tf::haba, variant == 5 ? 0.0 : w);
+            // Touching cells: the next cross starts where this one ends.
+            const double spacings[] = {0.0, 0.0, -0.05 * w / 2, 0.1 * scale, 0.0, -0.3 * w};
+            Set(t, tf::kankaku, spacings[(i / 6) % 6]);
+            // Lines a gap apart, and lines on each other (a gap of minus
+            // the height).
+            Set(t, tf::pitch, i % 5 == 0 ? 0.05 * scale : i % 5 == 1 ? -h : 0.0);
+            Set(t, tf::kaiten, angle);
+            Set(t, tf::katamuki, i % 7 == 0 ? 20.0 : i % 11 == 0 ? -35.0 : 0.0);
+            Set(t, tf::tateflag, static_cast<std::uint8_t>(i % 13 == 0));
+            Set(t, tf::genten, static_cast<std::uint16_t>(i % 12));
+          }
+        }
+      }
+    }
+  }
+
   QImage Paint(int width, int height, QRgb background, int rop, int draw_or, int true_widths,
                int threads) {
     app.settings.bDrawOR = draw_or;
@@ -493,6 +568,33 @@ class PassPictureBytes : public ViewFixture {
   // Every width index's width in 0.01 mm where not 0, for pens of true
   // width whatever the drawing's table.
   std::uint16_t pen_width_mm = 0;
+
+  // Pictures of texts seen whole: a drawing made by `make` for `scale`
+  // units a pixel over 640 x 397 pixels, painted whole in the raster
+  // operation and pens of each case, on one thread and in bands.
+  struct TextPictureCase {
+    const char* name;
+    double scale;  // drawing units a pixel
+    int rop, draw_or;
+    std::uint16_t true_width_mm;  // 0: the table's pens
+    std::uint64_t picture;
+  };
+  template <typename Make>
+  void ExpectTextPictures(std::initializer_list<TextPictureCase> cases, Make make) {
+    geometry::LoadVectorFontResource();
+    constexpr int kWidth = 640, kHeight = 397;
+    for (const TextPictureCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      doc.InitDrawingData(1000);
+      make(c.scale, kWidth, kHeight);
+      app.settings.FontHeightX = 5;
+      app.settings.bDrawOR = c.draw_or;
+      app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
+      pen_width_mm = c.true_width_mm;
+      ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
+                             kHeight * c.scale, 300, c.picture);
+    }
+  }
 
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads, PixelPoint corner = {0, 0}) {
@@ -646,38 +748,43 @@ TEST_F(PassPictureBytes, TextsOnTheViewEdgesStayByteForByte) {
 // at whole and fractional units a pixel, in the table's pens and in pens of
 // true width one pixel and wider.
 TEST_F(PassPictureBytes, TextsUnderAPixelStayByteForByte) {
-  geometry::LoadVectorFontResource();
-  constexpr int kWidth = 640, kHeight = 397;
-  struct Case {
-    const char* name;
-    double scale;  // drawing units a pixel
-    int rop, draw_or;
-    std::uint16_t true_width_mm;  // 0: the table's pens
-    std::uint64_t picture;
-  };
-  const Case cases[] = {
-      {"copy, 40 units a pixel", 40, 13, 0, 0, 0x1dde75f60b07fdcaull},
-      {"merged, 40 units a pixel", 40, 13, 1, 0, 0xeed8d78311dc7dc4ull},
-      {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x3c3b6969fcf66459ull},
-      {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x753eec77e62c89e5ull},
-      {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x842df33084b14360ull},
-      {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x36d703b8bc30c99bull},
-      {"copy, 40 units a pixel, pens 3 pixels wide", 40, 13, 0, 12000, 0x38d8e1b811be1ad6ull},
-      {"merged, 40 units a pixel, pens a pixel wide", 40, 13, 1, 6000, 0xeed8d78311dc7dc4ull},
-      {"copy, 13.7 units a pixel, pens 2 pixels wide", 13.7, 13, 0, 3000, 0xd7c0106d9cd8abb8ull},
-      {"XOR, 13.7 units a pixel, pens a pixel wide", 13.7, 7, 0, 1500, 0x36d703b8bc30c99bull},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    doc.InitDrawingData(1000);
-    MakeTextsUnderAPixel(c.scale, kWidth, kHeight);
-    app.settings.FontHeightX = 5;
-    app.settings.bDrawOR = c.draw_or;
-    app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
-    pen_width_mm = c.true_width_mm;
-    ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
-                           kHeight * c.scale, 300, c.picture);
-  }
+  ExpectTextPictures(
+      {
+          {"copy, 40 units a pixel", 40, 13, 0, 0, 0x1dde75f60b07fdcaull},
+          {"merged, 40 units a pixel", 40, 13, 1, 0, 0xeed8d78311dc7dc4ull},
+          {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x3c3b6969fcf66459ull},
+          {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x753eec77e62c89e5ull},
+          {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x842df33084b14360ull},
+          {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0x36d703b8bc30c99bull},
+          {"copy, 40 units a pixel, pens 3 pixels wide", 40, 13, 0, 12000, 0x38d8e1b811be1ad6ull},
+          {"merged, 40 units a pixel, pens a pixel wide", 40, 13, 1, 6000, 0xeed8d78311dc7dc4ull},
+          {"copy, 13.7 units a pixel, pens 2 pixels wide", 13.7, 13, 0, 3000,
+           0xd7c0106d9cd8abb8ull},
+          {"XOR, 13.7 units a pixel, pens a pixel wide", 13.7, 7, 0, 1500, 0x36d703b8bc30c99bull},
+      },
+      [&](double scale, int width, int height) { MakeTextsUnderAPixel(scale, width, height); });
+}
+
+// Texts in one row or one column of pixels light the pixels whose edges
+// fall inside their crosses and not between them, and texts straddling a
+// row's edge the pixels their crosses step from: the picture is the one
+// thread's in every band split, copied, merged and XOR, at whole and
+// fractional units a pixel, in the table's pens and in a pen of true width.
+TEST_F(PassPictureBytes, TextsInOneRowOrColumnStayByteForByte) {
+  ExpectTextPictures(
+      {
+          {"copy, 40 units a pixel", 40, 13, 0, 0, 0xc9571a4d8d718690ull},
+          {"merged, 40 units a pixel", 40, 13, 1, 0, 0x767ed993e0205bdbull},
+          {"XOR, 40 units a pixel", 40, 7, 0, 0, 0x9045a861e989e4ecull},
+          {"copy, 13.7 units a pixel", 13.7, 13, 0, 0, 0x1f76dccdfe5391f1ull},
+          {"merged, 13.7 units a pixel", 13.7, 13, 1, 0, 0x5791e7fc0142ac47ull},
+          {"XOR, 13.7 units a pixel", 13.7, 7, 0, 0, 0xb9f69be84bac47c1ull},
+          {"copy, 1 unit a pixel", 1, 13, 0, 0, 0x871726b628a33b45ull},
+          {"copy, 40 units a pixel, pens 2 pixels wide", 40, 13, 0, 8000, 0xa32b3495bd3995f7ull},
+      },
+      [&](double scale, int width, int height) {
+        MakeTextsInOneRowOrColumn(scale, width, height);
+      });
 }
 
 // Polylines seen whole are mostly a pixel or a few across: the picture is

@@ -26,6 +26,17 @@ QImage White(int w = 100, int h = 100) {
 
 bool Dark(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)) < 128; }
 
+// The pens of the tables of strokes: solid a pixel wide (of width 0 and 1),
+// dotted, and three pixels wide.
+const PenDescription kStrokePens[] = {{true, 0, 0, Rgb(200, 100, 50)},
+                                      {true, 0, 1, Rgb(200, 100, 50)},
+                                      {true, 2, 0, Rgb(200, 100, 50)},
+                                      {true, 0, 3, Rgb(200, 100, 50)}};
+// The rows a band canvas draws: all of them, or from top to bottom.
+struct Band {
+  int top, bottom;
+};
+
 TEST(QPainterCanvas, LineToLeavesOutTheEndPixel) {
   QImage image = White();
   {
@@ -285,16 +296,10 @@ TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
       {{4, 4}},
       {{3, 1}, {3, 1}, {3, 1}},
   };
-  const PenDescription pens[] = {{true, 0, 0, Rgb(200, 100, 50)},
-                                 {true, 0, 1, Rgb(200, 100, 50)},
-                                 {true, 2, 0, Rgb(200, 100, 50)},
-                                 {true, 0, 3, Rgb(200, 100, 50)}};
-  struct Band {
-    int top, bottom;
-  } bands[] = {{0, kH}, {2, 5}};
+  const Band bands[] = {{0, kH}, {2, 5}};
   for (const Band& band : bands) {
     for (int rop : {13, 15, 7}) {
-      for (const PenDescription& pen : pens) {
+      for (const PenDescription& pen : kStrokePens) {
         for (std::size_t k = 0; k < chains.size(); ++k) {
           SCOPED_TRACE(::testing::Message() << "chain " << k << " rop " << rop << " pen style "
                                             << pen.style << " width " << pen.width << " band "
@@ -320,6 +325,57 @@ TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
           };
           EXPECT_EQ(paint(true, false), paint(false, false));
           EXPECT_EQ(paint(true, true), paint(false, true));
+        }
+      }
+    }
+  }
+}
+
+// Runs along a row light what their strokes light and leave the pen where
+// the last one ends, where the canvas takes runs: a solid pen a pixel wide,
+// copied or merged, never XOR nor a wide or patterned pen. Runs inside the
+// image, over and beside its edges, backwards, of no length and reaching far
+// out, on rows inside, beside and off the band.
+TEST(QPainterCanvas, RowRunsLightWhatTheirStrokesLight) {
+  constexpr int kW = 9, kH = 7;
+  const std::vector<std::vector<int>> rows_of_runs = {
+      {2, 5}, {5, 2}, {3, 3}, {-4, 2}, {7, 12}, {-3, -1}, {9, 11}, {-40000, 40000},
+      {0, 1, 3, 4, 6, 9}, {8, 0, 1, 2}, {0, 9}, {-2000000, 2}, {4, 3000000}};
+  const Band bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      for (const PenDescription& pen : kStrokePens) {
+        for (int y : {0, 3, 6, -1, 7}) {
+          for (std::size_t k = 0; k < rows_of_runs.size(); ++k) {
+            SCOPED_TRACE(::testing::Message() << "runs " << k << " row " << y << " rop " << rop
+                                              << " pen style " << pen.style << " width "
+                                              << pen.width << " band " << band.top);
+            const std::vector<int>& runs = rows_of_runs[k];
+            const int count = static_cast<int>(runs.size() / 2);
+            bool took_runs = false;
+            auto paint = [&](bool as_runs) {
+              QImage image(kW, kH, QImage::Format_RGB32);
+              image.fill(0xff102030u);
+              PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+                c.SetRop(rop);
+                c.SetPen(pen);
+                if (as_runs) {
+                  took_runs = c.TakesPixelRuns();
+                  c.RowRuns(y, runs.data(), count);
+                } else {
+                  for (int i = 0; i < count; ++i) {
+                    c.MoveTo(runs[2 * i], y);
+                    c.LineTo(runs[2 * i + 1], y);
+                  }
+                }
+                // The next stroke starts where the last run ended.
+                c.LineTo(4, 2);
+              });
+              return image;
+            };
+            EXPECT_EQ(paint(true), paint(false));
+            EXPECT_EQ(took_runs, rop != 7 && pen.style == 0 && pen.width <= 1);
+          }
         }
       }
     }
