@@ -103,7 +103,9 @@ bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
 // (DWG and DXF reading and writing, the clearing of doubled figures): its
 // operation goes over the drawings' records in place and lets calls in
 // between them, so a drawing closed or changed then is taken from under
-// it, and what is added misses the file it writes.
+// it, what is added misses the file it writes, and a save writes the
+// drawing half done. An open may run such an operation of its own, whose
+// window turns the main window on again when it ends, under the first.
 bool MainWindowHeld(const CMainFrame* frame) { return frame && !frame->isEnabled(); }
 
 // A long operation's progress window, modal (the shadow and hidden-line
@@ -152,8 +154,8 @@ class AutomationDrawing : public QObject, protected QDBusContext {
     sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("a coordinate is not a finite number"));
     return -1;
   }
-  // A close or an edit is refused while a long operation holds the main
-  // window: the client is told it is busy.
+  // A close, a save or an edit is refused while a long operation holds the
+  // main window: the client is told it is busy.
   bool RefuseWhileHeld();
   view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
 
@@ -331,6 +333,10 @@ QDBusObjectPath AutomationService::Open(const QString& path) {
     sendErrorReply(QDBusError::Failed, QStringLiteral("the program is closing"));
     return {};
   }
+  if (MainWindowHeld(frame_)) {
+    sendErrorReply(QDBusError::AccessDenied, kBusy);
+    return {};
+  }
   const std::string text = path.toStdString();
   std::filesystem::path local(text);
   if (text.empty() || text.front() != '/') {
@@ -472,6 +478,7 @@ void AutomationDrawing::Close() {
 void AutomationDrawing::Save() {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return;
+  if (RefuseWhileHeld()) return;
   fileio::OpenedDrawing* drawing = service_->frame()->documents().Find(doc);
   if (!drawing || !drawing->state || drawing->state->path.empty()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has no file name"));
