@@ -338,4 +338,66 @@ TEST(AutomationJourney, KeywordsTypedAfterAClientOpensADrawingReachTheCommandLin
                           {"layer", kCurrentLayer}, {"color", kCurrentColor}}});
 }
 
+// A client's object of a drawing it has closed stands for that drawing
+// only: the program reused the closed drawing's place in memory for the
+// drawing opened next, and the old object then answered for the new one,
+// which took the line and the close asked of the closed drawing. Both are
+// refused; the drawing opened next keeps its own path, and its file, saved
+// by the user, holds only the user's line, with its current layer and
+// colour, its arc and its text as they were.
+TEST(AutomationJourney, ADrawingClosedByTheClientStaysClosedForItsObject) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  constexpr int kCurrentLayer = 9, kCurrentColor = 6;
+  const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX");
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(5000.5, 6000.25, 1200.75, 30, 210, 0, 0), {3, 5, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddText("ROOM B-2", 8000.25, 4000.5, 0), {4, 6, 0, 1, 1});
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = kCurrentLayer;
+    a.color = kCurrentColor;
+  });
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  std::filesystem::copy_file(room, before);
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("closing-client"));
+  ASSERT_TRUE(client.connected());
+  const QString first_path = client.Open(journey, first);
+  ASSERT_FALSE(first_path.isEmpty());
+  ASSERT_EQ(ErrorOf(client.Call(journey, first_path, QStringLiteral("Close"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return !HasTitle(Windows(journey), QStringLiteral("FIRST.MPX")); }))
+      << "FIRST stays open";
+
+  const QString room_path = client.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  EXPECT_NE(room_path, first_path) << "the drawing opened next took the closed drawing's object";
+  const QString line_refused =
+      ErrorOf(client.Call(journey, first_path, QStringLiteral("SetLine"), {1000.25, 2000.5, 9000.75, 2400.125}));
+  const QString close_refused = ErrorOf(client.Call(journey, first_path, QStringLiteral("Close")));
+  EXPECT_NE(line_refused, QString()) << "a line went in through the closed drawing's object";
+  EXPECT_NE(close_refused, QString()) << "the closed drawing's object closed a drawing";
+  ASSERT_TRUE(HasTitle(Windows(journey), QStringLiteral("ROOM.MPX"))) << "the room was closed";
+
+  ASSERT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == room; })) << "the room is not in front";
+  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("ROOM.MPX")));
+  journey.Type(QStringLiteral("LINE"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 60000))
+      << "the letters did not reach the command line: it shows \"" << journey.command_line().toStdString() << "\"";
+  journey.Return();
+  journeys::RunSteps(journey, {journeys::Typed("*2500.5,9000.25"), journeys::Typed("*7100.75,9600.5"),
+                               journeys::Right(), journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, room, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 1);
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", 2500.5}, {"y1", 9000.25}, {"x2", 7100.75}, {"y2", 9600.5},
+                          {"layer", kCurrentLayer}, {"color", kCurrentColor}}});
+}
+
 }  // namespace

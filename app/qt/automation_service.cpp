@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_window.h"
@@ -131,6 +132,9 @@ class AutomationDrawing : public QObject, protected QDBusContext {
  public:
   AutomationDrawing(AutomationService* service, document::COrvaneDoc* doc)
       : service_(service), doc_(doc) {}
+  // The drawing has closed: the object answers that it is no longer open,
+  // also once another drawing stands where it stood in memory.
+  void Forget() { doc_ = nullptr; }
 
  public slots:
   bool ShowWindow();
@@ -170,7 +174,9 @@ class AutomationService : public QObject, protected QDBusContext {
   Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
  public:
-  AutomationService(COrvaneApp* app, CMainFrame* frame) : app_(app), frame_(frame) {}
+  AutomationService(COrvaneApp* app, CMainFrame* frame) : app_(app), frame_(frame) {
+    if (frame) connect(frame, &CMainFrame::drawingClosed, this, &AutomationService::Forget);
+  }
   ~AutomationService() override;
 
   bool Register();
@@ -191,20 +197,24 @@ class AutomationService : public QObject, protected QDBusContext {
 
  private:
   QDBusObjectPath PathFor(document::COrvaneDoc* doc);
+  void Forget(const document::COrvaneDoc* doc);
   void FinishQuit();
 
   COrvaneApp* app_;
   QPointer<CMainFrame> frame_;
   int last_visible_ = 0;
   int next_id_ = 1;
-  std::map<document::COrvaneDoc*, std::pair<int, std::unique_ptr<AutomationDrawing>>> drawings_;
+  std::map<const document::COrvaneDoc*, std::pair<int, std::unique_ptr<AutomationDrawing>>> drawings_;
+  // The objects of closed drawings, kept at their paths (a call of their
+  // own may still run) and answering that their drawing is closed.
+  std::vector<std::unique_ptr<AutomationDrawing>> closed_;
 };
 
 // --- The application object.
 
 AutomationService::~AutomationService() {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  for (auto& [doc, entry] : drawings_) bus.unregisterObject(Q(kDrawingPathPrefix) + QString::number(entry.first));
+  for (int id = 1; id < next_id_; ++id) bus.unregisterObject(Q(kDrawingPathPrefix) + QString::number(id));
   bus.unregisterObject(Q(kApplicationPath));
   bus.unregisterService(Q(kServiceName));
 }
@@ -291,18 +301,19 @@ void AutomationService::FinishQuit() {
   if (frame_ && !frame_->isVisible()) QCoreApplication::quit();
 }
 
+void AutomationService::Forget(const document::COrvaneDoc* doc) {
+  // Let go as the drawing closes: a drawing opened later may be given the
+  // same address, and must never be taken for the closed one.
+  auto found = drawings_.find(doc);
+  if (found == drawings_.end()) return;
+  found->second.second->Forget();
+  closed_.push_back(std::move(found->second.second));
+  drawings_.erase(found);
+}
+
 QDBusObjectPath AutomationService::PathFor(document::COrvaneDoc* doc) {
-  // Objects of drawings closed since go first, so a new drawing never takes
-  // over the path of an old one.
-  for (auto it = drawings_.begin(); it != drawings_.end();) {
-    if (it->first != doc && !IsOpen(it->first)) {
-      QDBusConnection::sessionBus().unregisterObject(Q(kDrawingPathPrefix) +
-                                                     QString::number(it->second.first));
-      it = drawings_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // A drawing met for the first time gets a path of its own, never one an
+  // object of a closed drawing holds.
   auto found = drawings_.find(doc);
   if (found == drawings_.end()) {
     const int id = next_id_++;
