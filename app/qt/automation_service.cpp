@@ -34,6 +34,7 @@
 #include "platform/paths.h"
 #include "platform/unattended_user_services.h"
 #include "platform/user_services.h"
+#include "ui/dialog_pump.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 
@@ -110,12 +111,13 @@ bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
 bool MainWindowHeld(const CMainFrame* frame) { return frame && !frame->isEnabled(); }
 
 // A long operation's progress window, modal (the shadow and hidden-line
-// calculations) or holding the main window, or a dialog waiting for its
-// answer holds the program in a loop of its own, which lets calls in: the
-// program cannot close or wait for a pick under it. The client is told
-// instead.
+// calculations) or holding the main window, a calculation that lets the
+// events run without a window (the shadow chart of a few buildings), or a
+// dialog waiting for its answer holds the program in a loop of its own,
+// which lets calls in: the program cannot close or wait for a pick under
+// it. The client is told instead.
 bool LongOperationRunning(const CMainFrame* frame) {
-  return QApplication::activeModalWidget() != nullptr || MainWindowHeld(frame);
+  return QApplication::activeModalWidget() != nullptr || MainWindowHeld(frame) || ui::PumpingEvents();
 }
 
 const QString kBusy = QStringLiteral("the program is busy with a long operation; try again when its window has closed");
