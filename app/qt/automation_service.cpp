@@ -101,6 +101,19 @@ bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
   return false;
 }
 
+// A drawing (`doc`, or any when null) is being rendered: ray traced in a
+// window of its own, or drawn in one go as above. Closing it would end the
+// rendering and throw its picture away, which a person is asked about
+// first.
+bool RenderingInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
+  if (!frame) return false;
+  if (PictureInWork(frame, doc)) return true;
+  for (const auto& drawing : frame->documents().drawings())
+    if (drawing && drawing->doc && (!doc || drawing->doc.get() == doc) && drawing->doc->HasActiveRayTraceView())
+      return true;
+  return false;
+}
+
 // A progress window that turns the main window off instead of being modal
 // (DWG and DXF reading and writing, the clearing of doubled figures): its
 // operation goes over the drawings' records in place and lets calls in
@@ -274,9 +287,10 @@ bool AutomationService::Quit() {
   }
   // A view's picture drawn in one go (Z-buffer, hidden surfaces) or the
   // build of its tree lets the call in while it runs, and throws away the
-  // main window's close meanwhile: the program would stay open after
-  // telling the client it closes. The client is told instead, as Close is.
-  if (PictureInWork(frame_, nullptr)) {
+  // main window's close meanwhile; a ray tracing would have the exit ask a
+  // person whether to stop it: the program would stay open after telling
+  // the client it closes. The client is told instead, as Close is.
+  if (RenderingInWork(frame_, nullptr)) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return false;
   }
@@ -475,7 +489,7 @@ void AutomationDrawing::Close() {
   // picture drawn in one go (Z-buffer, hidden surfaces) and the build of
   // its tree let the call in while they run: closing would take the view
   // and the drawing from under them.
-  if (doc->HasActiveRayTraceView() || PictureInWork(service_->frame(), doc)) {
+  if (RenderingInWork(service_->frame(), doc)) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }
