@@ -120,6 +120,25 @@ QWidget* ShownWindowTitled(const QString& title) {
   return nullptr;
 }
 
+// ファイル/連続印刷/リストから印刷 with the list file and the page setup's OK,
+// until 連続印刷情報 shows the job ended: that window and its log.
+void PrintFromListFile(journeys::Journey& journey, const std::filesystem::path& list, QWidget** log_window,
+                       QString* logged) {
+  journey.AnswerNextDialog([&list](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(list.string())); });
+  AnswerPageSetup(journey, QDialogButtonBox::Ok);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("リストから印刷")});
+  ASSERT_TRUE(journey.answers_used()) << "リストから印刷 showed no open dialog or no page setup";
+  ASSERT_TRUE(journey.WaitUntil([&] {
+    *log_window = ShownWindowTitled(QStringLiteral("連続印刷情報"));
+    if (!*log_window) return false;
+    auto* button = (*log_window)->findChild<QPushButton*>();
+    return button && button->text().contains(QStringLiteral("閉じる"));
+  })) << "連続印刷情報 did not show the job ended";
+  auto* log = (*log_window)->findChild<QPlainTextEdit*>();
+  ASSERT_NE(log, nullptr);
+  *logged = log->toPlainText();
+}
+
 TEST(BatchPrintJourney, EveryOpenDrawingAndEveryListedDrawingPrintsToItsOwnFile) {
   journeys::Journey journey(std::chrono::seconds(180));
   const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX", DrawRect(kFirst));
@@ -153,21 +172,10 @@ TEST(BatchPrintJourney, EveryOpenDrawingAndEveryListedDrawingPrintsToItsOwnFile)
     std::ofstream out(list, std::ios::binary);
     out << listed.string() << "\r\n" << missing.string() << "\r\n";
   }
-  journey.AnswerNextDialog([&list](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(list.string())); });
-  AnswerPageSetup(journey, QDialogButtonBox::Ok);
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("リストから印刷")});
-  ASSERT_TRUE(journey.answers_used()) << "リストから印刷 showed no open dialog or no page setup";
-  const QString listed_pdf = In(journey, "batch-LISTED.pdf");
   QWidget* log_window = nullptr;
-  ASSERT_TRUE(journey.WaitUntil([&] {
-    log_window = ShownWindowTitled(QStringLiteral("連続印刷情報"));
-    if (!log_window) return false;
-    auto* button = log_window->findChild<QPushButton*>();
-    return button && button->text().contains(QStringLiteral("閉じる"));
-  })) << "連続印刷情報 did not show the job ended";
-  auto* log = log_window->findChild<QPlainTextEdit*>();
-  ASSERT_NE(log, nullptr);
-  const QString logged = log->toPlainText();
+  QString logged;
+  ASSERT_NO_FATAL_FAILURE(PrintFromListFile(journey, list, &log_window, &logged));
+  const QString listed_pdf = In(journey, "batch-LISTED.pdf");
   EXPECT_TRUE(logged.contains(QString::fromStdString(listed.string()) + QStringLiteral(" 印刷終了"))) << logged.toStdString();
   EXPECT_TRUE(logged.contains(QString::fromStdString(missing.string()))) << logged.toStdString();
   EXPECT_TRUE(logged.contains(QString::fromUtf8("ﾌｧｲﾙが見つかりませんでした。"))) << logged.toStdString();
@@ -317,22 +325,11 @@ TEST(BatchPrintJourney, TheDrawingAskedFromClosedByAClientWhileTheListPrints) {
   journeys::WhenWindowShows while_printing(
       [](const QWidget* w) { return w->windowTitle() == QStringLiteral("連続印刷情報"); },
       [&](QWidget*) { closed = journeys::ErrorOf(client.Call(journey, first_path, QStringLiteral("Close"))); });
-  journey.AnswerNextDialog([&list](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(list.string())); });
-  AnswerPageSetup(journey, QDialogButtonBox::Ok);
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("リストから印刷")});
-  ASSERT_TRUE(journey.answers_used()) << "リストから印刷 showed no open dialog or no page setup";
   QWidget* log_window = nullptr;
-  ASSERT_TRUE(journey.WaitUntil([&] {
-    log_window = ShownWindowTitled(QStringLiteral("連続印刷情報"));
-    if (!log_window) return false;
-    auto* button = log_window->findChild<QPushButton*>();
-    return button && button->text().contains(QStringLiteral("閉じる"));
-  })) << "連続印刷情報 did not show the job ended";
+  QString logged;
+  ASSERT_NO_FATAL_FAILURE(PrintFromListFile(journey, list, &log_window, &logged));
   ASSERT_TRUE(while_printing.ran()) << "the job let no events run";
   EXPECT_EQ(closed, QString()) << "Close while the list prints";
-  auto* log = log_window->findChild<QPlainTextEdit*>();
-  ASSERT_NE(log, nullptr);
-  const QString logged = log->toPlainText();
   for (const std::filesystem::path& p : {listed, second})
     EXPECT_TRUE(logged.contains(QString::fromStdString(p.string()) + QStringLiteral(" 印刷終了"))) << logged.toStdString();
   ExpectPageShows(journey, In(journey, "batch-LISTED.pdf"), kListed);

@@ -200,6 +200,18 @@ void OpenShadowDialog(journeys::Journey& journey, const QString& item) {
   ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
 }
 
+// The program started for another program, which opens the file and
+// brings its window forward: its object of the drawing.
+void OpenForTheClient(journeys::Journey& journey, journeys::Client& client, const std::filesystem::path& file,
+                      QString* drawing) {
+  journey.StartForAutomation();
+  ASSERT_TRUE(client.connected());
+  *drawing = client.Open(journey, file);
+  ASSERT_FALSE(drawing->isEmpty());
+  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, *drawing, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+}
+
 void OpenTimeShadowDialog(journeys::Journey& journey) { OpenShadowDialog(journey, QStringLiteral("時刻日影図")); }
 
 TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
@@ -294,12 +306,8 @@ TEST(ShadowDiagramJourney, QuitWhileTheShadowsAreCalculatedIsRefusedAndTheLinesA
   journey.SetSetting("3D", "nUse3d", 2u);
   journey.SetSetting("General", "SnapMode", 0u);
   const std::filesystem::path file = journey.WriteDrawing("SUN.MPX", FillCuboid);
-  journey.StartForAutomation();
-  ASSERT_TRUE(client.connected());
-  const QString drawing = client.Open(journey, file);
-  ASSERT_FALSE(drawing.isEmpty());
-  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+  QString drawing;
+  ASSERT_NO_FATAL_FAILURE(OpenForTheClient(journey, client, file, &drawing));
   const journeys::IndependentDrawing before = journeys::ReadIndependently(file);
   ASSERT_TRUE(before.read) << before.error;
 
@@ -625,12 +633,8 @@ TEST(ShadowDiagramJourney, QuitAndPickWhileAChartIsCalculatedWithoutAWindowAreRe
   const std::filesystem::path file = journey.WriteDrawing("CHART.MPX", FillChartScene);
   const journeys::IndependentDrawing before = journeys::ReadIndependently(file);
   ASSERT_TRUE(before.read) << before.error;
-  journey.StartForAutomation();
-  ASSERT_TRUE(client.connected());
-  const QString drawing = client.Open(journey, file);
-  ASSERT_FALSE(drawing.isEmpty());
-  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+  QString drawing;
+  ASSERT_NO_FATAL_FAILURE(OpenForTheClient(journey, client, file, &drawing));
 
   const QString item = QStringLiteral("日影チャート");
   OpenShadowDialog(journey, item);
