@@ -228,6 +228,7 @@ TEST_F(RenderBusyJourney, RedrawOverTheBusWhileItRendersAndCloseIsRefused) {
 // scene's Close is; the rendering ends and nothing is lost.
 TEST_F(RenderBusyJourney, QuitWhileItRendersIsRefusedAndTheRenderingEnds) {
   ASSERT_NO_FATAL_FAILURE(StartRendering());
+  ASSERT_FALSE(watch_->ended()) << "the rendering ended before the call";
   const QString refused = ErrorOf(client_.Call(journey_, journeys::kApplication, QStringLiteral("Quit")));
   EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "Quit: " << refused.toStdString();
   ASSERT_NO_FATAL_FAILURE(ExpectRenderingEndedAndProgramLives());

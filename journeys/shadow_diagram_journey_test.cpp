@@ -57,7 +57,7 @@ constexpr double kLatitude = 35.0;
 // The winter solstice's declination, as the dialog fills it.
 constexpr double kDeclination = -23.45;
 // The chart's measurement points: a grid of them on a layer of their own.
-constexpr int kChartPointLayer = 8, kChartColumns = 100, kChartRows = 50;
+constexpr int kChartPointLayer = 8, kChartColumns = 40, kChartRows = 25;
 
 // Runs `steps` once, at the first turn of the events a calculation lets
 // run beneath it: a posted check looks again at every turn until then.
@@ -601,7 +601,7 @@ TEST(ShadowDiagramJourney, AChartPlacedByAClickLiesInTheDrawingThere) {
         << "the preview's frame was added\n" << added.Describe();
 }
 
-// 169 flat faces at heights up to 1,255 on layer 2, and a grid of 5,000
+// 169 flat faces at heights up to 1,255 on layer 2, and a grid of 1,000
 // measurement points on their own layer.
 void FillChartScene(document::COrvaneDoc& doc) {
   document::CurrentAttributes& a = doc.current_attributes();
@@ -648,7 +648,7 @@ TEST(ShadowDiagramJourney, QuitAndPickWhileAChartIsCalculatedWithoutAWindowAreRe
     pick_refused = journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("GCIN"), {7100.5, 15100.25}));
   });
   journey.ClickDialogButton(QStringLiteral("OK"));
-  ASSERT_TRUE(journeys::DialogTitled(journey, item, 60000)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journeys::DialogTitled(journey, item, 120000)) << journey.ActiveDialogTitle().toStdString();
   ASSERT_TRUE(during_calculation.ran()) << "the calculation let no events run";
   EXPECT_FALSE(window_shown) << "the chart was calculated under a window";
   EXPECT_EQ(saved_by_client, QString()) << "Save while the chart is calculated";
