@@ -103,6 +103,52 @@ bool FileHoldsLine(const std::filesystem::path& file, DrawingPoint p, DrawingPoi
   return read.HoldsLine({p.x, p.y}, {q.x, q.y});
 }
 
+// The client brings the drawing (ROOM.MPX) forward; the user clicks its
+// title bar, types LINE and the ends of a line, and saves with Ctrl+S.
+void DrawTypedLineAndSave(Journey& journey, Client& client, const QString& drawing, const std::filesystem::path& file) {
+  ASSERT_EQ(ErrorOf(client.Call(journey, drawing, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("ROOM.MPX")));
+  journey.Type(QStringLiteral("LINE"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 60000))
+      << "the letters did not reach the command line: it shows \"" << journey.command_line().toStdString() << "\"";
+  journey.Return();
+  journeys::RunSteps(journey, {journeys::Typed("*2500.5,9000.25"), journeys::Typed("*7100.75,9600.5"),
+                               journeys::Right(), journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+}
+
+// ROOM.MPX: faces, an arc and a text on layers of their own, and the
+// current layer and colour off the defaults; `before` its copy as written.
+constexpr int kRoomLayer = 7, kRoomColor = 2;
+std::filesystem::path WriteRoom(Journey& journey, std::filesystem::path* before) {
+  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX", [](document::COrvaneDoc& doc) {
+    journeys::AddFaceGrid(doc, 120);
+    journeys::GiveAttributes(doc, doc.AddArc(5000.5, 6000.25, 1200.75, 30, 210, 0, 0), {3, 5, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddText("ROOM A-1", 8000.25, 4000.5, 0), {4, 6, 0, 1, 1});
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = kRoomLayer;
+    a.color = kRoomColor;
+  });
+  *before = journey.folder() / "BEFORE.MPX";
+  std::filesystem::copy_file(room, *before);
+  return room;
+}
+
+// The independent reader's diff of the saved room against the one opened:
+// the typed line, with the room's current layer and colour, and nothing
+// else.
+void ExpectOnlyTheTypedLineAdded(const std::filesystem::path& before, const std::filesystem::path& file) {
+  const int layer = kRoomLayer, color = kRoomColor;
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, file, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 1);
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", 2500.5}, {"y1", 9000.25}, {"x2", 7100.75}, {"y2", 9600.5},
+                          {"layer", layer}, {"color", color}}});
+}
+
 TEST(AutomationJourney, CloseWhileAPickWaitsIsRefusedAndNothingIsLost) {
   PrivateBus bus;
   ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
@@ -301,41 +347,53 @@ TEST(AutomationJourney, KeywordsTypedAfterAClientOpensADrawingReachTheCommandLin
   ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
   Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
-  constexpr int kCurrentLayer = 7, kCurrentColor = 2;
-  const std::filesystem::path room = journey.WriteDrawing("ROOM.MPX", [](document::COrvaneDoc& doc) {
-    journeys::AddFaceGrid(doc, 120);
-    journeys::GiveAttributes(doc, doc.AddArc(5000.5, 6000.25, 1200.75, 30, 210, 0, 0), {3, 5, 0, 2, 1});
-    journeys::GiveAttributes(doc, doc.AddText("ROOM A-1", 8000.25, 4000.5, 0), {4, 6, 0, 1, 1});
-    document::CurrentAttributes& a = doc.current_attributes();
-    a.layer = kCurrentLayer;
-    a.color = kCurrentColor;
-  });
-  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-  std::filesystem::copy_file(room, before);
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
   journey.StartForAutomation();
   Client client(bus, QStringLiteral("opening-client"));
   ASSERT_TRUE(client.connected());
   const QString room_path = client.Open(journey, room);
   ASSERT_FALSE(room_path.isEmpty());
-  ASSERT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == room; })) << "the drawing is not in front";
-  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("ROOM.MPX")));
+  ASSERT_NO_FATAL_FAILURE(DrawTypedLineAndSave(journey, client, room_path, room));
+  ExpectOnlyTheTypedLineAdded(before, room);
+}
 
-  journey.Type(QStringLiteral("LINE"));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("LINE"); }, 60000))
-      << "the letters did not reach the command line: it shows \"" << journey.command_line().toStdString() << "\"";
-  journey.Return();
-  journeys::RunSteps(journey, {journeys::Typed("*2500.5,9000.25"), journeys::Typed("*7100.75,9600.5"),
-                               journeys::Right(), journeys::Esc()});
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-  journey.Save();
+// A client's object of a drawing it has closed stands for that drawing
+// only: the program reused the closed drawing's place in memory for the
+// drawing opened next, and the old object then answered for the new one,
+// which took the line and the close asked of the closed drawing. Both are
+// refused; the drawing opened next keeps its own path, and its file, saved
+// by the user, holds only the user's line, with its current layer and
+// colour, its arc and its text as they were.
+TEST(AutomationJourney, ADrawingClosedByTheClientStaysClosedForItsObject) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX");
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("closing-client"));
+  ASSERT_TRUE(client.connected());
+  const QString first_path = client.Open(journey, first);
+  ASSERT_FALSE(first_path.isEmpty());
+  ASSERT_EQ(ErrorOf(client.Call(journey, first_path, QStringLiteral("Close"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return !HasTitle(Windows(journey), QStringLiteral("FIRST.MPX")); }))
+      << "FIRST stays open";
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, room, {"creundo", "delundo"});
-  ASSERT_TRUE(diff.read) << diff.error;
-  journeys::ExpectChanged(diff, {}, 1);
-  journeys::ExpectAdded(diff, "OBJ_LINE",
-                        {{{"x1", 2500.5}, {"y1", 9000.25}, {"x2", 7100.75}, {"y2", 9600.5},
-                          {"layer", kCurrentLayer}, {"color", kCurrentColor}}});
+  const QString room_path = client.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  EXPECT_NE(room_path, first_path) << "the drawing opened next took the closed drawing's object";
+  const QString line_refused =
+      ErrorOf(client.Call(journey, first_path, QStringLiteral("SetLine"), {1000.25, 2000.5, 9000.75, 2400.125}));
+  const QString close_refused = ErrorOf(client.Call(journey, first_path, QStringLiteral("Close")));
+  EXPECT_NE(line_refused, QString()) << "a line went in through the closed drawing's object";
+  EXPECT_NE(close_refused, QString()) << "the closed drawing's object closed a drawing";
+  ASSERT_TRUE(HasTitle(Windows(journey), QStringLiteral("ROOM.MPX"))) << "the room was closed";
+
+  ASSERT_NO_FATAL_FAILURE(DrawTypedLineAndSave(journey, client, room_path, room));
+  ExpectOnlyTheTypedLineAdded(before, room);
 }
 
 }  // namespace

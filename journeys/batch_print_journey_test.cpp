@@ -3,7 +3,8 @@
 // ファイル/連続印刷/すべて印刷 writes one file per open drawing after the page
 // setup (its Cancel prints nothing), ファイル/連続印刷/リストから印刷 prints
 // the drawings a list file names, logs a missing one in 連続印刷情報 and
-// closes what it opened, and ファイル/印刷範囲/解除 makes the next print the
+// closes what it opened (also when another program closes the drawing it
+// was asked from meanwhile), and ファイル/印刷範囲/解除 makes the next print the
 // whole paper again instead of the range. Every page is read with poppler's
 // tools: each drawing's rectangle where it lies on its paper.
 #include <gtest/gtest.h>
@@ -27,8 +28,10 @@
 #include <string>
 
 #include "document/orvane_doc.h"
+#include "journeys/automation_bus.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
 #include "view/print/tests/qt/pdf_pages.h"
 
 namespace {
@@ -117,6 +120,25 @@ QWidget* ShownWindowTitled(const QString& title) {
   return nullptr;
 }
 
+// ファイル/連続印刷/リストから印刷 with the list file and the page setup's OK,
+// until 連続印刷情報 shows the job ended: that window and its log.
+void PrintFromListFile(journeys::Journey& journey, const std::filesystem::path& list, QWidget** log_window,
+                       QString* logged) {
+  journey.AnswerNextDialog([&list](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(list.string())); });
+  AnswerPageSetup(journey, QDialogButtonBox::Ok);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("リストから印刷")});
+  ASSERT_TRUE(journey.answers_used()) << "リストから印刷 showed no open dialog or no page setup";
+  ASSERT_TRUE(journey.WaitUntil([&] {
+    *log_window = ShownWindowTitled(QStringLiteral("連続印刷情報"));
+    if (!*log_window) return false;
+    auto* button = (*log_window)->findChild<QPushButton*>();
+    return button && button->text().contains(QStringLiteral("閉じる"));
+  })) << "連続印刷情報 did not show the job ended";
+  auto* log = (*log_window)->findChild<QPlainTextEdit*>();
+  ASSERT_NE(log, nullptr);
+  *logged = log->toPlainText();
+}
+
 TEST(BatchPrintJourney, EveryOpenDrawingAndEveryListedDrawingPrintsToItsOwnFile) {
   journeys::Journey journey(std::chrono::seconds(180));
   const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX", DrawRect(kFirst));
@@ -150,21 +172,10 @@ TEST(BatchPrintJourney, EveryOpenDrawingAndEveryListedDrawingPrintsToItsOwnFile)
     std::ofstream out(list, std::ios::binary);
     out << listed.string() << "\r\n" << missing.string() << "\r\n";
   }
-  journey.AnswerNextDialog([&list](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(list.string())); });
-  AnswerPageSetup(journey, QDialogButtonBox::Ok);
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("リストから印刷")});
-  ASSERT_TRUE(journey.answers_used()) << "リストから印刷 showed no open dialog or no page setup";
-  const QString listed_pdf = In(journey, "batch-LISTED.pdf");
   QWidget* log_window = nullptr;
-  ASSERT_TRUE(journey.WaitUntil([&] {
-    log_window = ShownWindowTitled(QStringLiteral("連続印刷情報"));
-    if (!log_window) return false;
-    auto* button = log_window->findChild<QPushButton*>();
-    return button && button->text().contains(QStringLiteral("閉じる"));
-  })) << "連続印刷情報 did not show the job ended";
-  auto* log = log_window->findChild<QPlainTextEdit*>();
-  ASSERT_NE(log, nullptr);
-  const QString logged = log->toPlainText();
+  QString logged;
+  ASSERT_NO_FATAL_FAILURE(PrintFromListFile(journey, list, &log_window, &logged));
+  const QString listed_pdf = In(journey, "batch-LISTED.pdf");
   EXPECT_TRUE(logged.contains(QString::fromStdString(listed.string()) + QStringLiteral(" 印刷終了"))) << logged.toStdString();
   EXPECT_TRUE(logged.contains(QString::fromStdString(missing.string()))) << logged.toStdString();
   EXPECT_TRUE(logged.contains(QString::fromUtf8("ﾌｧｲﾙが見つかりませんでした。"))) << logged.toStdString();
@@ -281,6 +292,53 @@ TEST(BatchPrintJourney, AListOfAnotherExtensionIsReadAsTextAfterTheQuestion) {
   ExpectPageShows(journey, In(journey, "lst-LISTED.pdf"), kListed);
   QTest::mouseClick(log_window->findChild<QPushButton*>(), Qt::LeftButton);
   EXPECT_TRUE(journey.WaitUntil([] { return ShownWindowTitled(QStringLiteral("連続印刷情報")) == nullptr; }));
+}
+
+// リストから印刷 asked from a drawing's window that another program closes
+// over a bus of the journey's own while the list prints: the job lets the
+// events run between its drawings, and the close took the job's window
+// and log with the drawing's view and ended the program. The drawing
+// closes, the job prints every listed drawing to its own file and logs it,
+// and closes what it opened.
+TEST(BatchPrintJourney, TheDrawingAskedFromClosedByAClientWhileTheListPrints) {
+  journeys::PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  journeys::Journey journey(std::chrono::seconds(180));
+  journeys::Client client(bus, QStringLiteral("list-client"));
+  const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX", DrawRect(kFirst));
+  const std::filesystem::path listed = journey.WriteDrawing("LISTED.MPX", DrawRect(kListed));
+  const std::filesystem::path second = journey.WriteDrawing("SECOND.MPX", DrawRect(kSecond));
+  journey.StartForAutomation();
+  ASSERT_TRUE(client.connected());
+  const QString first_path = client.Open(journey, first);
+  ASSERT_FALSE(first_path.isEmpty());
+  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, first_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == first; })) << "FIRST is not in front";
+  ASSERT_NO_FATAL_FAILURE(PrintWithCtrlPTo(journey, In(journey, "batch.pdf")));
+
+  const std::filesystem::path list = journey.folder() / "plans.txt";
+  {
+    std::ofstream out(list, std::ios::binary);
+    out << listed.string() << "\r\n" << second.string() << "\r\n";
+  }
+  QString closed = QStringLiteral("not called");
+  journeys::WhenWindowShows while_printing(
+      [](const QWidget* w) { return w->windowTitle() == QStringLiteral("連続印刷情報"); },
+      [&](QWidget*) { closed = journeys::ErrorOf(client.Call(journey, first_path, QStringLiteral("Close"))); });
+  QWidget* log_window = nullptr;
+  QString logged;
+  ASSERT_NO_FATAL_FAILURE(PrintFromListFile(journey, list, &log_window, &logged));
+  ASSERT_TRUE(while_printing.ran()) << "the job let no events run";
+  EXPECT_EQ(closed, QString()) << "Close while the list prints";
+  for (const std::filesystem::path& p : {listed, second})
+    EXPECT_TRUE(logged.contains(QString::fromStdString(p.string()) + QStringLiteral(" 印刷終了"))) << logged.toStdString();
+  ExpectPageShows(journey, In(journey, "batch-LISTED.pdf"), kListed);
+  ExpectPageShows(journey, In(journey, "batch-SECOND.pdf"), kSecond);
+  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).isEmpty())
+      << journeys::WindowTitlesInOpeningOrder(journey).join(QStringLiteral(", ")).toStdString();
+  QTest::mouseClick(log_window->findChild<QPushButton*>(), Qt::LeftButton);
+  EXPECT_TRUE(journey.WaitUntil([] { return ShownWindowTitled(QStringLiteral("連続印刷情報")) == nullptr; }))
+      << "閉じる left 連続印刷情報 open";
 }
 
 }  // namespace

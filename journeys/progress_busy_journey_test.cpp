@@ -6,8 +6,10 @@
 // drawing's own records and let the program answer the bus between them.
 // A client's Quit, pick, close or edit then would pull the program or the
 // drawing from under the operation, wait where nobody can answer or miss
-// the file: each is refused, the operation ends, and the file holds every
-// line, the arc and the text as they were.
+// the file; its save would write the drawing half cleared, and its open of
+// a DXF plan would turn the main window on again under the writing: each
+// is refused, the operation ends, and the file holds every line, the arc
+// and the text as they were.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,51 @@ int TimesSaved(const journeys::IndependentDrawing& saved, const Line& line) {
   return n;
 }
 
+// A plan another program sent as DXF: a few walls on a layer of their own.
+void WritePlanDxf(const std::filesystem::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  auto pair = [&](int code, const std::string& value) { out << code << "\r\n" << value << "\r\n"; };
+  pair(0, "SECTION");
+  pair(2, "HEADER");
+  pair(9, "$ACADVER");
+  pair(1, "AC1009");
+  pair(0, "ENDSEC");
+  pair(0, "SECTION");
+  pair(2, "ENTITIES");
+  for (int k = 0; k < 60; ++k) {
+    pair(0, "LINE");
+    pair(8, "WALLS");
+    pair(10, std::to_string(250.5 * k));
+    pair(20, "0.25");
+    pair(30, "0.0");
+    pair(11, std::to_string(250.5 * k));
+    pair(21, "4000.75");
+    pair(31, "0.0");
+  }
+  pair(0, "ENDSEC");
+  pair(0, "EOF");
+}
+
+// The lines of a DXF file's model space as ezdxf reads them (a peer that
+// shares no code with the program).
+std::vector<journeys::SavedLine> LinesReadByEzdxf(const std::filesystem::path& dxf) {
+  static const char* const kScript =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+      "    print(repr(e.dxf.start.x), repr(e.dxf.start.y), repr(e.dxf.end.x), repr(e.dxf.end.y))\n";
+  const std::vector<double> numbers = journeys::NumbersPrintedBy(kScript, {QString::fromStdString(dxf.string())});
+  std::vector<journeys::SavedLine> lines;
+  for (std::size_t i = 0; i + 4 <= numbers.size(); i += 4) {
+    journeys::SavedLine line;
+    line.x1 = numbers[i];
+    line.y1 = numbers[i + 1];
+    line.x2 = numbers[i + 2];
+    line.y2 = numbers[i + 3];
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // The program started for another program, with the journey's own bus and
 // a client on it that opened the ladder and brought its window forward.
 class ProgressBusyJourney : public ::testing::Test {
@@ -143,6 +191,10 @@ class ProgressBusyJourney : public ::testing::Test {
   // layer and colour, and the arc and the text as they were.
   void ExpectLadderSaved(int doubled_times, const std::vector<Line>& added = {}) {
     journey.Save();
+    ExpectLadderInFile(doubled_times, added);
+  }
+  // The ladder's file as it stands, read as above.
+  void ExpectLadderInFile(int doubled_times, const std::vector<Line>& added = {}) {
     const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
     ASSERT_TRUE(saved.read) << saved.error;
     for (int k = 0; k < kRungs; ++k) EXPECT_EQ(TimesSaved(saved, Rung(k)), k < kDoubled ? doubled_times : 1) << "rung " << k;
@@ -239,6 +291,57 @@ TEST_F(ProgressBusyJourney, CloseAndLineWhileTheDrawingIsWrittenAsDxfAreRefused)
   ASSERT_NE(journey.view(), nullptr) << "no drawing is in front";
   EXPECT_FALSE(journey.view()->document().IsModified()) << "the drawing holds changes the file lacks";
   EXPECT_FALSE(journeys::HoldsLine(journey.view()->document(), added[0], added[1])) << "the line went into the drawing";
+}
+
+// A save asked while the clearing runs wrote the drawing half cleared, the
+// doubles gone so far missing and the rest still doubled, and answered it
+// saved. It is refused: the file keeps the ladder as it was, and the
+// user's Ctrl+S afterwards saves it cleared.
+TEST_F(ProgressBusyJourney, SaveWhileDoubledLinesAreClearedIsRefusedAndTheFileKeepsTheLadder) {
+  OpenLadder();
+  if (HasFatalFailure()) return;
+  QString save_refused;
+  ClearWhile([&] { save_refused = ErrorOf(client.Call(journey, drawing, QStringLiteral("Save"))); });
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(save_refused.contains(QStringLiteral("busy"))) << "Save: " << save_refused.toStdString();
+  ASSERT_NE(journey.view(), nullptr);
+  EXPECT_TRUE(journey.view()->document().IsModified()) << "the cleared drawing counts as saved";
+  ExpectLadderInFile(2);
+  if (HasFatalFailure()) return;
+  ExpectLadderSaved(1);
+}
+
+// A DXF plan the client opened while the drawing was written as DXF read
+// under a progress window of its own, whose end turned the main window on
+// under the writing: a close of the ladder was then taken and pulled it
+// from under the writer. The open is refused, so is the close, and the
+// file written holds the ladder.
+TEST_F(ProgressBusyJourney, OpenAndCloseWhileTheDrawingIsWrittenAsDxfAreRefused) {
+  const std::filesystem::path plan = journey.folder() / "PLAN.DXF";
+  WritePlanDxf(plan);
+  OpenLadder();
+  if (HasFatalFailure()) return;
+  // The user takes the plan's import sheet as it stands, should it show.
+  journeys::WhenWindowShows import_sheet(
+      [](const QWidget* w) { return w->windowTitle().startsWith(QStringLiteral("DWG/DXF読み込み")); },
+      [&](QWidget*) { journey.ClickDialogButton(QStringLiteral("OK")); });
+  QString open_refused, close_refused;
+  bool held_after_open = false;
+  WriteDxfWhile([&] {
+    open_refused = ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Open"),
+                                       {QString::fromStdString(plan.string())}));
+    held_after_open = !journey.frame().isEnabled();
+    close_refused = ErrorOf(client.Call(journey, drawing, QStringLiteral("Close")));
+  });
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(open_refused.contains(QStringLiteral("busy"))) << "Open: " << open_refused.toStdString();
+  EXPECT_TRUE(held_after_open) << "the main window came on under the writing";
+  EXPECT_TRUE(close_refused.contains(QStringLiteral("busy"))) << "Close: " << close_refused.toStdString();
+  EXPECT_EQ(journeys::DrawingWindowTitled(journey, QStringLiteral("PLAN.DXF")), nullptr) << "the plan opened";
+  const std::vector<journeys::SavedLine> written = LinesReadByEzdxf(journey.folder() / "LADDER.DXF");
+  journeys::IndependentDrawing as_read;
+  as_read.lines = written;
+  for (int k = 0; k < kRungs; ++k) EXPECT_EQ(TimesSaved(as_read, Rung(k)), k < kDoubled ? 2 : 1) << "rung " << k;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 //   window (Ctrl+F4) and the program (Exit), where the ray-trace window
 //   asks first and stays on いいえ;
 // - the client asks for the rendered drawing's repaint (Redraw) call after
-//   call; its Close is refused while the rendering runs;
+//   call; its Close is refused while the rendering runs, and so is its
+//   Quit;
 // - the client adds lines (SetLine), each answered with its index, and saves
 //   (Save), call after call.
 // Each goes on from the first row the window shows until the rendering has
@@ -219,6 +220,22 @@ TEST_F(RenderBusyJourney, RedrawOverTheBusWhileItRendersAndCloseIsRefused) {
   const journeys::IndependentDrawing gained = read.AddedSince(before_);
   ASSERT_EQ(gained.lines.size(), 1u) << gained.Describe();
   EXPECT_TRUE(read.HoldsLine({600.5, 700.25}, {6400.75, 900.5})) << gained.Describe();
+}
+
+// A Quit while the scene is rendered was answered as done, and the exit it
+// posted then asked in a box, for a person, whether to stop the rendering:
+// the program waited on nobody, and stayed on いいえ. It is refused as the
+// scene's Close is; the rendering ends and nothing is lost.
+TEST_F(RenderBusyJourney, QuitWhileItRendersIsRefusedAndTheRenderingEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartRendering());
+  ASSERT_FALSE(watch_->ended()) << "the rendering ended before the call";
+  const QString refused = ErrorOf(client_.Call(journey_, journeys::kApplication, QStringLiteral("Quit")));
+  EXPECT_TRUE(refused.contains(QStringLiteral("being rendered"))) << "Quit: " << refused.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ExpectRenderingEndedAndProgramLives());
+  EXPECT_TRUE(journey_.frame().isVisible()) << "the main window went";
+  EXPECT_TRUE(client_.NameOwned()) << "the program gave its bus name up";
+  const journeys::IndependentDrawing read = SaveAndRead();
+  EXPECT_TRUE(read.AddedSince(before_).lines.empty()) << read.AddedSince(before_).Describe();
 }
 
 TEST_F(RenderBusyJourney, LinesSetAndSavedOverTheBusWhileItRendersAreAllKept) {

@@ -12,11 +12,14 @@
 // shadow covers it. 補助/日影チャート gives the hours each typed point lies in
 // that shadow. While the time shadows are calculated, another program's
 // Quit over a bus of the journey's own is refused: the calculation would
-// draw into a drawing the quit had closed.
+// draw into a drawing the quit had closed. So are its Quit and its pick
+// while a chart is calculated without a window.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QObject>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,9 +38,11 @@
 #include "document/orvane_doc.h"
 #include "journeys/automation_bus.h"
 #include "journeys/drawn_figures.h"
+#include "journeys/face_grid.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "journeys/when_window_shows.h"
+#include "ui/dialog_pump.h"
 
 namespace {
 
@@ -50,6 +56,27 @@ constexpr double kPlane = 4000;
 constexpr double kLatitude = 35.0;
 // The winter solstice's declination, as the dialog fills it.
 constexpr double kDeclination = -23.45;
+// The chart's measurement points: a grid of them on a layer of their own.
+constexpr int kChartPointLayer = 8, kChartColumns = 40, kChartRows = 25;
+
+// Runs `steps` once, at the first turn of the events a calculation lets
+// run beneath it: a posted check looks again at every turn until then.
+class WhenCalculating : public QObject {
+ public:
+  explicit WhenCalculating(std::function<void()> steps) : steps_(std::move(steps)) { PostCheck(); }
+  bool ran() const { return ran_; }
+
+ private:
+  void PostCheck() {
+    QMetaObject::invokeMethod(this, [this] {
+      if (!ui::PumpingEvents()) return PostCheck();
+      ran_ = true;
+      steps_();
+    }, Qt::QueuedConnection);
+  }
+  std::function<void()> steps_;
+  bool ran_ = false;
+};
 
 void FillCuboid(document::COrvaneDoc& doc) {
   const Xy c[4] = {{kWest, kSouth}, {kEast, kSouth}, {kEast, kNorth}, {kWest, kNorth}};
@@ -173,6 +200,18 @@ void OpenShadowDialog(journeys::Journey& journey, const QString& item) {
   ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
 }
 
+// The program started for another program, which opens the file and
+// brings its window forward: its object of the drawing.
+void OpenForTheClient(journeys::Journey& journey, journeys::Client& client, const std::filesystem::path& file,
+                      QString* drawing) {
+  journey.StartForAutomation();
+  ASSERT_TRUE(client.connected());
+  *drawing = client.Open(journey, file);
+  ASSERT_FALSE(drawing->isEmpty());
+  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, *drawing, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+}
+
 void OpenTimeShadowDialog(journeys::Journey& journey) { OpenShadowDialog(journey, QStringLiteral("時刻日影図")); }
 
 TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
@@ -267,12 +306,8 @@ TEST(ShadowDiagramJourney, QuitWhileTheShadowsAreCalculatedIsRefusedAndTheLinesA
   journey.SetSetting("3D", "nUse3d", 2u);
   journey.SetSetting("General", "SnapMode", 0u);
   const std::filesystem::path file = journey.WriteDrawing("SUN.MPX", FillCuboid);
-  journey.StartForAutomation();
-  ASSERT_TRUE(client.connected());
-  const QString drawing = client.Open(journey, file);
-  ASSERT_FALSE(drawing.isEmpty());
-  ASSERT_EQ(journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
+  QString drawing;
+  ASSERT_NO_FATAL_FAILURE(OpenForTheClient(journey, client, file, &drawing));
   const journeys::IndependentDrawing before = journeys::ReadIndependently(file);
   ASSERT_TRUE(before.read) << before.error;
 
@@ -388,6 +423,22 @@ double HoursOfLine(const QString& line) {
   return hms[0].toInt() + hms[1].toInt() / 60.0 + hms[2].toInt() / 3600.0;
 }
 
+// The shadow and sunlight times, in hours, the result dialog's list shows
+// for each point.
+void ReadChartTimes(journeys::Journey& journey, std::vector<double>* shadow, std::vector<double>* sunlight) {
+  QWidget* control = journeys::DialogControl(journey, 2036);
+  ASSERT_NE(control, nullptr);
+  auto* list = qobject_cast<QListWidget*>(control);
+  if (!list) list = control->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < list->count(); ++i) {
+    const QString line = list->item(i)->text();
+    if (line.contains(QStringLiteral("日影時間帯"))) continue;
+    if (line.contains(QStringLiteral("日影時間"))) shadow->push_back(HoursOfLine(line));
+    if (line.contains(QStringLiteral("日照時間"))) sunlight->push_back(HoursOfLine(line));
+  }
+}
+
 // 補助/日影チャート with points picked by typing: the result dialog lists each
 // point's shadow time and sunlight time, as long as the test counts the
 // cuboid's shadow on it by the minute; キャンセル there ends the command and
@@ -414,18 +465,8 @@ TEST(ShadowDiagramJourney, ChartPointsAreShadowedAsLongAsTheSunGives) {
   }
   journey.RightClick(journey.ViewPoint(0.9, 0.9));
   ASSERT_TRUE(journeys::DialogTitled(journey, item)) << journey.ActiveDialogTitle().toStdString();
-  QWidget* control = journeys::DialogControl(journey, 2036);
-  ASSERT_NE(control, nullptr);
-  auto* list = qobject_cast<QListWidget*>(control);
-  if (!list) list = control->findChild<QListWidget*>();
-  ASSERT_NE(list, nullptr);
   std::vector<double> shadow, sunlight;
-  for (int i = 0; i < list->count(); ++i) {
-    const QString line = list->item(i)->text();
-    if (line.contains(QStringLiteral("日影時間帯"))) continue;
-    if (line.contains(QStringLiteral("日影時間"))) shadow.push_back(HoursOfLine(line));
-    if (line.contains(QStringLiteral("日照時間"))) sunlight.push_back(HoursOfLine(line));
-  }
+  ASSERT_NO_FATAL_FAILURE(ReadChartTimes(journey, &shadow, &sunlight));
   ASSERT_EQ(shadow.size(), points.size()) << "one shadow time a point";
   ASSERT_EQ(sunlight.size(), points.size());
   const auto outlines = OutlinesOfEveryMinute(0);
@@ -558,6 +599,78 @@ TEST(ShadowDiagramJourney, AChartPlacedByAClickLiesInTheDrawingThere) {
   for (const auto& l : added.lines)
     EXPECT_FALSE(std::abs(std::min(l.x1, l.x2) - corner[0]) < 1e-6)
         << "the preview's frame was added\n" << added.Describe();
+}
+
+// 169 flat faces at heights up to 1,255 on layer 2, and a grid of 1,000
+// measurement points on their own layer.
+void FillChartScene(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = 2;
+  a.color = 5;
+  journeys::AddFaceGrid(doc, 13);
+  a.layer = kChartPointLayer;
+  for (int i = 0; i < kChartColumns; ++i)
+    for (int j = 0; j < kChartRows; ++j) doc.AddPoint(7000.25 + i * 30.5, 15000.75 + j * 50.25, 0, 0);
+  a.layer = 3;
+}
+
+// The chart of points read from their layer, among fewer buildings than
+// make it show a progress window, is calculated beside the events with no
+// window at all. A client's Quit then was answered as done while the
+// program stayed, and its ask for a point waited inside the calculation,
+// which could not end before someone answered. Both are refused as under
+// the progress window; the client's save goes through, and the result
+// dialog lists every point's times, which キャンセル throws away.
+TEST(ShadowDiagramJourney, QuitAndPickWhileAChartIsCalculatedWithoutAWindowAreRefused) {
+  journeys::PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  journeys::Journey journey(std::chrono::seconds(150));
+  journeys::Client client(bus, QStringLiteral("chart-client"));
+  journey.SetSetting("3D", "nUse3d", 2u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Shadow", "MeasurePoint", 1u);
+  journey.SetSetting("Shadow", "PointLayer", static_cast<unsigned>(kChartPointLayer));
+  const std::filesystem::path file = journey.WriteDrawing("CHART.MPX", FillChartScene);
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(file);
+  ASSERT_TRUE(before.read) << before.error;
+  QString drawing;
+  ASSERT_NO_FATAL_FAILURE(OpenForTheClient(journey, client, file, &drawing));
+
+  const QString item = QStringLiteral("日影チャート");
+  OpenShadowDialog(journey, item);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  QString saved_by_client = QStringLiteral("not called"), quit_refused, pick_refused;
+  bool window_shown = true;
+  WhenCalculating during_calculation([&] {
+    window_shown = QApplication::activeModalWidget() != nullptr || !journey.frame().isEnabled();
+    saved_by_client = journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("Save")));
+    quit_refused = journeys::ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Quit")));
+    pick_refused = journeys::ErrorOf(client.Call(journey, drawing, QStringLiteral("GCIN"), {7100.5, 15100.25}));
+  });
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, item, 120000)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(during_calculation.ran()) << "the calculation let no events run";
+  EXPECT_FALSE(window_shown) << "the chart was calculated under a window";
+  EXPECT_EQ(saved_by_client, QString()) << "Save while the chart is calculated";
+  EXPECT_TRUE(quit_refused.contains(QStringLiteral("busy"))) << "Quit: " << quit_refused.toStdString();
+  EXPECT_TRUE(pick_refused.contains(QStringLiteral("busy"))) << "GCIN: " << pick_refused.toStdString();
+  EXPECT_TRUE(journey.frame().isVisible()) << "the main window went";
+  EXPECT_NE(journey.prompt(), QStringLiteral("点を指示")) << "a pick is still asked for";
+  std::vector<double> shadow, sunlight;
+  ASSERT_NO_FATAL_FAILURE(ReadChartTimes(journey, &shadow, &sunlight));
+  ASSERT_EQ(shadow.size(), static_cast<std::size_t>(kChartColumns * kChartRows)) << "a shadow time a point";
+  ASSERT_EQ(sunlight.size(), shadow.size());
+  for (std::size_t k = 0; k < shadow.size(); ++k) EXPECT_NEAR(shadow[k] + sunlight[k], 8, 2.0 / 3600) << "point " << k;
+
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_TRUE(added.texts.empty() && added.lines.empty() && added.faces.empty() && added.lines3d.empty())
+      << "キャンセル drew a chart\n" << added.Describe();
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ std::function<void()>& Pump() {
   return pump;
 }
 
+// How many PumpEvents run, one inside another.
+int& PumpDepth() {
+  static int depth = 0;
+  return depth;
+}
+
 std::function<void(DialogView&)>& Blocker() {
   static std::function<void(DialogView&)> blocker;
   return blocker;
@@ -36,8 +42,15 @@ void SetProgramBlocker(std::function<void(DialogView&)> blocker) { Blocker() = s
 void SetEventPump(std::function<void()> pump) { Pump() = std::move(pump); }
 
 void PumpEvents() {
-  if (Pump()) Pump()();
+  if (!Pump()) return;
+  struct Depth {
+    Depth() { ++PumpDepth(); }
+    ~Depth() { --PumpDepth(); }
+  } inside;
+  Pump()();
 }
+
+bool PumpingEvents() { return PumpDepth() > 0; }
 
 std::unique_ptr<KeyWatch> WatchKeys(std::vector<int> virtual_keys) {
   if (WatchFactory()) return WatchFactory()(std::move(virtual_keys));

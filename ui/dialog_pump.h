@@ -25,6 +25,9 @@ void SetProgramBlocker(std::function<void(DialogView&)> blocker);
 void SetEventPump(std::function<void()> pump);
 // Lets pending window events run once.
 void PumpEvents();
+// Whether PumpEvents is running them: whatever they do, a calculation
+// waits beneath it (also one that shows no window).
+bool PumpingEvents();
 
 // Watches the application's key presses while it lives, whichever window
 // has the focus, so that a calculation can stop on a key alone.

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_window.h"
@@ -33,6 +34,7 @@
 #include "platform/paths.h"
 #include "platform/unattended_user_services.h"
 #include "platform/user_services.h"
+#include "ui/dialog_pump.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 
@@ -99,20 +101,36 @@ bool PictureInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
   return false;
 }
 
+// A drawing (`doc`, or any when null) is being rendered: ray traced in a
+// window of its own, or drawn in one go as above. Closing it would end the
+// rendering and throw its picture away, which a person is asked about
+// first.
+bool RenderingInWork(CMainFrame* frame, const document::COrvaneDoc* doc) {
+  if (!frame) return false;
+  if (PictureInWork(frame, doc)) return true;
+  for (const auto& drawing : frame->documents().drawings())
+    if (drawing && drawing->doc && (!doc || drawing->doc.get() == doc) && drawing->doc->HasActiveRayTraceView())
+      return true;
+  return false;
+}
+
 // A progress window that turns the main window off instead of being modal
 // (DWG and DXF reading and writing, the clearing of doubled figures): its
 // operation goes over the drawings' records in place and lets calls in
 // between them, so a drawing closed or changed then is taken from under
-// it, and what is added misses the file it writes.
+// it, what is added misses the file it writes, and a save writes the
+// drawing half done. An open may run such an operation of its own, whose
+// window turns the main window on again when it ends, under the first.
 bool MainWindowHeld(const CMainFrame* frame) { return frame && !frame->isEnabled(); }
 
 // A long operation's progress window, modal (the shadow and hidden-line
-// calculations) or holding the main window, or a dialog waiting for its
-// answer holds the program in a loop of its own, which lets calls in: the
-// program cannot close or wait for a pick under it. The client is told
-// instead.
+// calculations) or holding the main window, a calculation that lets the
+// events run without a window (the shadow chart of a few buildings), or a
+// dialog waiting for its answer holds the program in a loop of its own,
+// which lets calls in: the program cannot close or wait for a pick under
+// it. The client is told instead.
 bool LongOperationRunning(const CMainFrame* frame) {
-  return QApplication::activeModalWidget() != nullptr || MainWindowHeld(frame);
+  return QApplication::activeModalWidget() != nullptr || MainWindowHeld(frame) || ui::PumpingEvents();
 }
 
 const QString kBusy = QStringLiteral("the program is busy with a long operation; try again when its window has closed");
@@ -129,6 +147,9 @@ class AutomationDrawing : public QObject, protected QDBusContext {
  public:
   AutomationDrawing(AutomationService* service, document::COrvaneDoc* doc)
       : service_(service), doc_(doc) {}
+  // The drawing has closed: the object answers that it is no longer open,
+  // also once another drawing stands where it stood in memory.
+  void Forget() { doc_ = nullptr; }
 
  public slots:
   bool ShowWindow();
@@ -152,8 +173,8 @@ class AutomationDrawing : public QObject, protected QDBusContext {
     sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("a coordinate is not a finite number"));
     return -1;
   }
-  // A close or an edit is refused while a long operation holds the main
-  // window: the client is told it is busy.
+  // A close, a save or an edit is refused while a long operation holds the
+  // main window: the client is told it is busy.
   bool RefuseWhileHeld();
   view::DrawingView* MainView(QMdiSubWindow** window = nullptr);
 
@@ -168,7 +189,9 @@ class AutomationService : public QObject, protected QDBusContext {
   Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
  public:
-  AutomationService(COrvaneApp* app, CMainFrame* frame) : app_(app), frame_(frame) {}
+  AutomationService(COrvaneApp* app, CMainFrame* frame) : app_(app), frame_(frame) {
+    if (frame) connect(frame, &CMainFrame::drawingClosed, this, &AutomationService::Forget);
+  }
   ~AutomationService() override;
 
   bool Register();
@@ -189,20 +212,24 @@ class AutomationService : public QObject, protected QDBusContext {
 
  private:
   QDBusObjectPath PathFor(document::COrvaneDoc* doc);
+  void Forget(const document::COrvaneDoc* doc);
   void FinishQuit();
 
   COrvaneApp* app_;
   QPointer<CMainFrame> frame_;
   int last_visible_ = 0;
   int next_id_ = 1;
-  std::map<document::COrvaneDoc*, std::pair<int, std::unique_ptr<AutomationDrawing>>> drawings_;
+  std::map<const document::COrvaneDoc*, std::pair<int, std::unique_ptr<AutomationDrawing>>> drawings_;
+  // The objects of closed drawings, kept at their paths (a call of their
+  // own may still run) and answering that their drawing is closed.
+  std::vector<std::unique_ptr<AutomationDrawing>> closed_;
 };
 
 // --- The application object.
 
 AutomationService::~AutomationService() {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  for (auto& [doc, entry] : drawings_) bus.unregisterObject(Q(kDrawingPathPrefix) + QString::number(entry.first));
+  for (int id = 1; id < next_id_; ++id) bus.unregisterObject(Q(kDrawingPathPrefix) + QString::number(id));
   bus.unregisterObject(Q(kApplicationPath));
   bus.unregisterService(Q(kServiceName));
 }
@@ -260,9 +287,10 @@ bool AutomationService::Quit() {
   }
   // A view's picture drawn in one go (Z-buffer, hidden surfaces) or the
   // build of its tree lets the call in while it runs, and throws away the
-  // main window's close meanwhile: the program would stay open after
-  // telling the client it closes. The client is told instead, as Close is.
-  if (PictureInWork(frame_, nullptr)) {
+  // main window's close meanwhile; a ray tracing would have the exit ask a
+  // person whether to stop it: the program would stay open after telling
+  // the client it closes. The client is told instead, as Close is.
+  if (RenderingInWork(frame_, nullptr)) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return false;
   }
@@ -289,18 +317,19 @@ void AutomationService::FinishQuit() {
   if (frame_ && !frame_->isVisible()) QCoreApplication::quit();
 }
 
+void AutomationService::Forget(const document::COrvaneDoc* doc) {
+  // Let go as the drawing closes: a drawing opened later may be given the
+  // same address, and must never be taken for the closed one.
+  auto found = drawings_.find(doc);
+  if (found == drawings_.end()) return;
+  found->second.second->Forget();
+  closed_.push_back(std::move(found->second.second));
+  drawings_.erase(found);
+}
+
 QDBusObjectPath AutomationService::PathFor(document::COrvaneDoc* doc) {
-  // Objects of drawings closed since go first, so a new drawing never takes
-  // over the path of an old one.
-  for (auto it = drawings_.begin(); it != drawings_.end();) {
-    if (it->first != doc && !IsOpen(it->first)) {
-      QDBusConnection::sessionBus().unregisterObject(Q(kDrawingPathPrefix) +
-                                                     QString::number(it->second.first));
-      it = drawings_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // A drawing met for the first time gets a path of its own, never one an
+  // object of a closed drawing holds.
   auto found = drawings_.find(doc);
   if (found == drawings_.end()) {
     const int id = next_id_++;
@@ -329,6 +358,10 @@ QDBusObjectPath AutomationService::Add() {
 QDBusObjectPath AutomationService::Open(const QString& path) {
   if (!frame_) {
     sendErrorReply(QDBusError::Failed, QStringLiteral("the program is closing"));
+    return {};
+  }
+  if (MainWindowHeld(frame_)) {
+    sendErrorReply(QDBusError::AccessDenied, kBusy);
     return {};
   }
   const std::string text = path.toStdString();
@@ -456,7 +489,7 @@ void AutomationDrawing::Close() {
   // picture drawn in one go (Z-buffer, hidden surfaces) and the build of
   // its tree let the call in while they run: closing would take the view
   // and the drawing from under them.
-  if (doc->HasActiveRayTraceView() || PictureInWork(service_->frame(), doc)) {
+  if (RenderingInWork(service_->frame(), doc)) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }
@@ -472,6 +505,7 @@ void AutomationDrawing::Close() {
 void AutomationDrawing::Save() {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return;
+  if (RefuseWhileHeld()) return;
   fileio::OpenedDrawing* drawing = service_->frame()->documents().Find(doc);
   if (!drawing || !drawing->state || drawing->state->path.empty()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has no file name"));

@@ -170,7 +170,10 @@ class CMainFrame::FrameDrawings : public fileio::DrawingFrames {
  public:
   explicit FrameDrawings(CMainFrame* frame) : frame_(frame) {}
   void ShowDrawing(fileio::OpenedDrawing& drawing) override { frame_->ShowHeldDrawing(drawing); }
-  void ForgetDrawing(fileio::OpenedDrawing& drawing) override { frame_->CloseWindowsOf(drawing); }
+  void ForgetDrawing(fileio::OpenedDrawing& drawing) override {
+    frame_->CloseWindowsOf(drawing);
+    emit frame_->drawingClosed(drawing.doc.get());
+  }
   void ActivateDrawing(fileio::OpenedDrawing& drawing) override {
     frame_->ActivateWindowOf(drawing);
   }

@@ -264,6 +264,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // Each id as it enters DispatchCommand, before it is handled or refused:
   // what a menu item, a tool-bar button, a key or a typed name asked for.
   void commandDispatched(int id);
+  // A drawing has closed, its windows gone: whoever held it by its address
+  // lets it go before another drawing may come to stand there.
+  void drawingClosed(const document::COrvaneDoc* doc);
 
  private:
   // Gives the keyboard focus to the active drawing window's view, as an

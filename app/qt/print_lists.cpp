@@ -196,7 +196,10 @@ void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
 void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
   namespace vp = view::print;
   // The window is reused by every job; it goes with the window it was
-  // made for (its parent), and the next job makes a new one.
+  // made for (its parent), and the next job makes a new one. It is made
+  // for the program's window, not for the drawing's view the job was asked
+  // from: the events the job lets run between its drawings may close that
+  // drawing, which would take the window and its log from under the job.
   static QPointer<PrintListWindow> window;
   QString file;
   vp::ListKind kind = vp::ListKind::kText;
@@ -224,7 +227,7 @@ void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
     platform::ShowMessage(kMsgListOpenFailed);
     return;
   }
-  if (!window) window = new PrintListWindow(parent);
+  if (!window) window = new PrintListWindow(parent ? parent->window() : nullptr);
   window->Begin();
   auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
   AppListHost host(app, frame ? static_cast<QWidget*>(frame) : parent, *window);
