@@ -552,17 +552,7 @@ class SurfacePictureChecksumsTest : public ::testing::Test {
     Add(holes);
     // A package of boxes whose faces map their pictures in the frame of
     // the package's first face.
-    std::vector<PrimitiveRecord> package(1);
-    package[0].set_type(geometry::OBJ_PACKAGE);
-    int box_material = 2;
-    for (const auto& face : Box({0, -40, 0}, {40, -5, 30}, 2)) {
-      auto records = face;
-      records[0].set_material(static_cast<std::uint8_t>(box_material));
-      box_material = box_material == 5 ? 2 : box_material + 1;
-      package.insert(package.end(), records.begin(), records.end());
-    }
-    package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
-    Add(package);
+    AddPackage(Box({0, -40, 0}, {40, -5, 30}, 2));
     int colour = 5;
     for (const auto& face : Box({-30, 15, 0}, {0, 45, 40}, 0)) {
       auto records = face;
@@ -577,6 +567,20 @@ class SurfacePictureChecksumsTest : public ::testing::Test {
   }
   void Add(const std::vector<PrimitiveRecord>& records) {
     doc.AddPrimitive(static_cast<int>(records.size()), records.data());
+  }
+  // A package of the faces, their materials taking the mapping kinds in
+  // turn (2 to 5).
+  void AddPackage(const std::vector<std::vector<PrimitiveRecord>>& faces) {
+    std::vector<PrimitiveRecord> package(1);
+    package[0].set_type(geometry::OBJ_PACKAGE);
+    int box_material = 2;
+    for (auto records : faces) {
+      records[0].set_material(static_cast<std::uint8_t>(box_material));
+      box_material = box_material == 5 ? 2 : box_material + 1;
+      package.insert(package.end(), records.begin(), records.end());
+    }
+    package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+    Add(package);
   }
 
   TempFolder folder;
@@ -600,18 +604,9 @@ TEST_F(SurfacePictureChecksumsTest, PicturesKeepEveryByte) {
 // rendering's copy of the drawing. Without back faces that first face is
 // left out of the grid, and its members map in the frame it leaves.
 TEST_F(SurfacePictureChecksumsTest, PicturesKeepEveryByteInAGridThatHoldsEverything) {
-  std::vector<PrimitiveRecord> package(1);
-  package[0].set_type(geometry::OBJ_PACKAGE);
   auto faces = Box({-85, -50, 2}, {-55, -20, 38}, 0);
   std::swap(faces[0], faces[1]);  // the bottom first
-  int box_material = 2;
-  for (auto records : faces) {
-    records[0].set_material(static_cast<std::uint8_t>(box_material));
-    box_material = box_material == 5 ? 2 : box_material + 1;
-    package.insert(package.end(), records.begin(), records.end());
-  }
-  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
-  Add(package);
+  AddPackage(faces);
   double* e = doc.extents();
   e[0] = -200, e[1] = -200, e[2] = -10, e[3] = 200, e[4] = 200, e[5] = 300;
   const Case cases[] = {
