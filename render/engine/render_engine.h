@@ -312,7 +312,7 @@ class RenderEngine {
     static FaceHead FromBits(std::uint64_t bits) {
       return {static_cast<int>(bits & 0xFFFF), static_cast<int>(bits >> 16 & 0xFF),
               static_cast<int>(bits >> 24 & 0xFFFF), (bits >> 40 & 1) != 0,
-              (bits >> 41 & 1) != 0,         static_cast<int>(bits >> 42 & 0xFFFF)};
+              (bits >> 41 & 1) != 0, static_cast<int>(bits >> 42 & 0xFFFF)};
     }
   };
   // The values of a face the scene converted. The checked ones give zeros
