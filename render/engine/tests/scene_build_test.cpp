@@ -139,6 +139,33 @@ TEST_F(SceneBuildTest, HiddenLayersAndPackages) {
   EXPECT_EQ(engine.projected[p], CRtVector(5, 5, 7));
 }
 
+// A face keeps its package as its distance from the package's head, which
+// a package's 16-bit record count bounds: the faces at the far end of the
+// largest package still name it, with their other head values intact.
+TEST_F(SceneBuildTest, FacesFarIntoALargePackageKnowTheirPackage) {
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  for (int i = 0; package.size() + 4 <= 0xFFFF; ++i) {
+    const double x = 1 + (i % 80) * 0.1, y = 1 + (i / 80) * 0.04;
+    auto face = Contour({{x, y, 5}, {x + 0.08, y, 5}, {x, y + 0.03, 5}});
+    face[0].set_color(static_cast<std::uint8_t>(i % 251));
+    package.insert(package.end(), face.begin(), face.end());
+  }
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  const int p = Add(package);
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const int last = p + static_cast<int>(package.size()) - 4;
+  ASSERT_GT(last - p, 0x8000);
+  for (const int face : {p + 1, p + 0x7FFD, p + 0x8001, last}) {
+    EXPECT_EQ(engine.FacePackage(face), p) << face - p;
+    const RenderEngine::FaceHead head = engine.HeadOf(face);
+    EXPECT_EQ(head.records, 4) << face - p;
+    EXPECT_EQ(head.color, ((face - p - 1) / 4) % 251) << face - p;
+    EXPECT_FALSE(head.holes) << face - p;
+  }
+  EXPECT_EQ(engine.PackageFrameFace(p), p + 1);
+}
+
 TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
   HideLayer(3);
   Add(Package(Contour({{1, 1, 7}, {9, 1, 7}, {9, 9, 7}, {1, 9, 7}}, 3)));
