@@ -62,11 +62,11 @@
 // tables; ours_drawing_mib, the part of it taken before the rendering
 // starts, by the drawing made for it; ours_copy_mib, the part taken from
 // then to the start of the scene build, mostly by the rendering's own copy
-// of the drawing, whose records' block takes the scene's projected table
+// of the drawing, whose records' block takes the scene's table by record
 // as the build walks past the records and then holds the packed grid;
-// ours_scene_mib, the part taken by the scene build, its other per-record
-// table and cell lists; the rest is what the packed grid and the trace take
-// beyond that block),
+// ours_scene_mib, the part taken by the scene build, mostly its cell
+// lists; the rest is what the packed grid and the trace take beyond that
+// block),
 // against povray_peak_mib, the peak of POV-Ray's process (its
 // parse of the scene included); peak_per_povray, the median of the pairs'
 // ratios (at most 2 at 320,000 and 1,000,000 faces). Above 10,000 faces

@@ -51,9 +51,20 @@ const PrimitiveRecord* NormalLoop(const PrimitiveRecord* head, int available, in
   return nullptr;
 }
 
-// Points of the loop for its normal: each member's start (arcs three points),
-// then the closing point.
-bool GatherNormalPoints(const PrimitiveRecord* head, int available, std::vector<Point3>* points) {
+// The Newell normal's sums, an edge at a time.
+struct NewellSums {
+  double x = 0, y = 0, z = 0;
+  void AddEdge(const Point3& a, const Point3& b) {
+    x += (a.y - b.y) * (a.z + b.z);
+    y += (a.z - b.z) * (a.x + b.x);
+    z += (a.y + b.y) * (a.x - b.x);
+  }
+};
+
+// Calls add(point) for the points of the loop for its normal: each
+// member's start (arcs three points), then the closing point.
+template <class Add>
+bool VisitNormalPoints(const PrimitiveRecord* head, int available, Add&& add) {
   const std::uint8_t kind = head->type();
   if (kind != OBJ_POLYLINE && kind != OBJ_3DPOLY) return false;
   bool have_first = false;
@@ -65,18 +76,18 @@ bool GatherNormalPoints(const PrimitiveRecord* head, int available, std::vector<
       namespace l = fields::line;
       start = {Get(r, l::x1), Get(r, l::y1), 0};
       end = {Get(r, l::x2), Get(r, l::y2), 0};
-      points->push_back(start);
+      add(start);
     } else if (r->type() == OBJ_3DLINE) {
       namespace l = fields::line3d;
       start = {Get(r, l::x1), Get(r, l::y1), Get(r, l::z1)};
       end = {Get(r, l::x2), Get(r, l::y2), Get(r, l::z2)};
-      points->push_back(start);
+      add(start);
     } else if (r->type() == OBJ_ARC && m.count >= 2) {
       Point3 middle;
       ArcMemberPoints(r, &start, &middle, &end);
-      points->push_back(start);
-      points->push_back(middle);
-      points->push_back(end);
+      add(start);
+      add(middle);
+      add(end);
     } else {
       continue;
     }
@@ -86,7 +97,7 @@ bool GatherNormalPoints(const PrimitiveRecord* head, int available, std::vector<
   }
   if (!have_first) return true;
   const bool closed = head->bytes[17] & fields::polyline::kClosed;
-  points->push_back(closed ? first : last);
+  add(closed ? first : last);
   return true;
 }
 
@@ -105,15 +116,12 @@ bool IsClosed(const PrimitiveRecord* head) {
 
 int CalcPolygonNormal(int n, const double* xs, const double* ys, const double* zs, double* nx,
                       double* ny, double* nz) {
-  double sx = 0, sy = 0, sz = 0;
-  for (int i = 0; i + 1 < n; ++i) {
-    sx += (ys[i] - ys[i + 1]) * (zs[i] + zs[i + 1]);
-    sy += (zs[i] - zs[i + 1]) * (xs[i] + xs[i + 1]);
-    sz += (ys[i] + ys[i + 1]) * (xs[i] - xs[i + 1]);
-  }
-  *nx = sx;
-  *ny = sy;
-  *nz = sz;
+  NewellSums sums;
+  for (int i = 0; i + 1 < n; ++i)
+    sums.AddEdge({xs[i], ys[i], zs[i]}, {xs[i + 1], ys[i + 1], zs[i + 1]});
+  *nx = sums.x;
+  *ny = sums.y;
+  *nz = sums.z;
   return 1;
 }
 
@@ -133,27 +141,21 @@ int CalcPolylineNormal(const PrimitiveRecord* head, int available, double* nx, d
   int bound = 0;
   const PrimitiveRecord* loop = NormalLoop(head, available, &bound);
   if (loop == nullptr) return 0;
-  try {
-    // Room for a point per record of the loop and the closing point up
-    // front: a long loop then costs one allocation, not one per doubling.
-    // (Its own record count, not what the caller can read behind it.)
-    std::vector<Point3> points;
-    points.reserve(static_cast<std::size_t>(std::min<int>(bound, loop->nrec())) + 1);
-    if (!GatherNormalPoints(loop, bound, &points)) return 0;
-    std::vector<double> xs, ys, zs;
-    xs.reserve(points.size());
-    ys.reserve(points.size());
-    zs.reserve(points.size());
-    for (const Point3& p : points) {
-      xs.push_back(p.x);
-      ys.push_back(p.y);
-      zs.push_back(p.z);
-    }
-    return CalcPolygonNormal(static_cast<int>(points.size()), xs.data(), ys.data(), zs.data(),
-                             nx, ny, nz);
-  } catch (const std::bad_alloc&) {
+  // The sums taken as the points come, in CalcPolygonNormal's order: a
+  // list of them would cost allocations for every face of a scene.
+  NewellSums sums;
+  Point3 previous{0, 0, 0};
+  bool started = false;
+  if (!VisitNormalPoints(loop, bound, [&](const Point3& p) {
+        if (started) sums.AddEdge(previous, p);
+        previous = p;
+        started = true;
+      }))
     return 0;
-  }
+  *nx = sums.x;
+  *ny = sums.y;
+  *nz = sums.z;
+  return 1;
 }
 
 namespace {

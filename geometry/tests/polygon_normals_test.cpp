@@ -89,6 +89,41 @@ TEST(PolylineNormal, FaceTakesItsOuterLoop) {
   EXPECT_DOUBLE_EQ(nz, -32);
 }
 
+// The normals' every bit, of loops whose sums round: a tilted loop of
+// fractional points, an open polyline (its last end closes it), arcs
+// between lines, a face's outer loop. Scene building and the Z buffer take
+// their planes from these bits.
+TEST(PolylineNormal, NormalsKeepTheirBits) {
+  const std::vector<P3> tilted = {{0.1, 0.2, 0.3},     {7.3, -1.9, 2.05}, {9.7, 4.4, 3.3},
+                                  {3.35, 8.15, 1.7}, {-2.6, 5.05, 0.45}, {-1.25, 1.5, 0.9}};
+  std::vector<PrimitiveRecord> arcs = {testing::MakeHead(OBJ_POLYLINE, 5, true)};
+  arcs.push_back(testing::Line2(-3.7, 0.3, 2.9, -0.45));
+  testing::AppendArc(&arcs, 2.9, 1.3, 1.75, -90, 110.5);
+  arcs.push_back(testing::Line2(2.3, 2.94, -3.7, 0.3));
+  arcs[0].set_nrec(static_cast<std::uint16_t>(arcs.size()));
+  struct Case {
+    const char* name;
+    std::vector<PrimitiveRecord> records;
+    double nx, ny, nz;
+  };
+  const Case cases[] = {
+      {"tilted loop", testing::Polygon3D(tilted), -0x1.14051eb851eb8p+5, -0x1.6ae147ae147aep+3, 0x1.32ab851eb851ep+7},
+      {"open polyline", testing::Polyline2D({{0.3, 0.1, 0}, {5.9, 0.7, 0}, {4.45, 6.1, 0}}, false),
+       0.0, 0.0, 0x1.5851eb851eb86p+2},
+      {"arcs between lines", arcs, 0.0, 0.0, 0x1.cfacafd8a5b95p+4},
+      {"face", testing::Face({tilted, {{1.1, 1.3, 0.7}, {2.2, 3.9, 1.05}, {4.1, 1.7, 1.2}}}),
+       -0x1.14051eb851eb8p+5, -0x1.6ae147ae147aep+3, 0x1.32ab851eb851ep+7},
+  };
+  for (const Case& c : cases) {
+    double nx, ny, nz;
+    ASSERT_EQ(CalcPolylineNormal(c.records.data(), c.records.size(), &nx, &ny, &nz), 1)
+        << c.name;
+    EXPECT_EQ(nx, c.nx) << c.name;
+    EXPECT_EQ(ny, c.ny) << c.name;
+    EXPECT_EQ(nz, c.nz) << c.name;
+  }
+}
+
 TEST(PointInPolygon, AngleSumIn2DAndIn3D) {
   auto poly2 = testing::Polyline2D(kUnitSquare, true);
   auto poly3 = testing::Polygon3D({kUnitSquare.begin(), kUnitSquare.end() - 1});

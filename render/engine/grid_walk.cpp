@@ -245,7 +245,7 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
     for (std::size_t e = 0; e < list.size(); ++e) {
       const int k = list[e];
       if (k == excluded) continue;
-      const CRtPlane& plane = planes[k + 1];
+      const CRtPlane plane = FacePlane(k);
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
       if (den == 0) continue;
@@ -281,7 +281,7 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
 
 bool RenderEngine::LineMeetsBoundingSphere(int face, const CRtVector& o, const CRtVector& d,
                                            double o2, double d2) const {
-  return LineMeetsSphere(planes[face], o, d, o2, d2);
+  return LineMeetsSphere(FaceSphere(face), o, d, o2, d2);
 }
 
 int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
@@ -360,16 +360,18 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
 bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p,
                                       CRtVector* local) const {
   if (face.contour_size < 0) return IsInsideFace(face.record, p, local);
-  const CRtVector* frame = projected.data() + face.record;
-  *local = ProjectToFrame2D(p - FaceOrigin(face.record), frame[0], frame[1]);
+  const SceneEntry* const entries = FaceEntries(face.record);
+  *local = ProjectToFrame2D(p - FaceShares::Origin(entries), entries[0].projected,
+                            entries[1].projected);
   const double pu = local->x, pv = local->z;
   int crossings = 0;
   // The contour from the frame's origin, (0, 0), round to it again.
-  const CRtVector* v = frame + 2;
+  const SceneEntry* e = entries + 2;
   double au = 0, av = 0;
-  for (int i = 0; i < face.contour_size; ++i, ++v) {
-    if (CountEdge(au, av, v->x, v->z, pu, pv, &crossings)) return true;
-    au = v->x, av = v->z;
+  for (int i = 0; i < face.contour_size; ++i, ++e) {
+    const CRtVector& v = e->projected;
+    if (CountEdge(au, av, v.x, v.z, pu, pv, &crossings)) return true;
+    au = v.x, av = v.z;
   }
   if (CountEdge(au, av, 0, 0, pu, pv, &crossings)) return true;
   return crossings % 2 == 1;
@@ -392,7 +394,7 @@ void RenderEngine::BuildPackedGrid() {
   if (materials_.empty()) LoadMaterials();
   // Read from the scene alone: the rendering's copy of the drawing may
   // have gone.
-  const int used = static_cast<int>(planes.size());
+  const int used = static_cast<int>(scene_table.size());
   PackedGrid g(&packed_room_);
   std::size_t entries = 0;
   for (const std::vector<int>& list : cells) entries += list.size();
@@ -409,7 +411,7 @@ void RenderEngine::BuildPackedGrid() {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
-      if (k < 0 || k >= used || static_cast<std::size_t>(k) + 1 >= planes.size()) return;
+      if (!HoldsFace(k)) return;
       std::int32_t number = NumberInEntry(g, k);
       if (number < 0) {
         if (!HasNumberEntry(k)) return;
@@ -417,7 +419,7 @@ void RenderEngine::BuildPackedGrid() {
         PackedFace face;
         const FaceHead head = HeadOf(k);
         face.record = k;
-        face.sphere = planes[k];
+        face.sphere = FaceSphere(k);
         face.material = head.material;
         face.casts_shadow = Material(face.material).CastsShadow != 0;
         if (!head.holes) {
@@ -430,7 +432,7 @@ void RenderEngine::BuildPackedGrid() {
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
       g.faces.push_back(number);
-      const CRtPlane& plane = planes[k + 1];
+      const CRtPlane plane = FacePlane(k);
       g.planes.push_back({plane.x, plane.y, plane.z, plane.w});
     }
   }

@@ -141,9 +141,7 @@ bool RenderEngine::MapPictureCoords(int mapping, const CRtVector& p, double u, d
                                     const PictureMapping& block, double* out_u,
                                     double* out_v) const {
   const int kind = block.flags & kMapKindMask;
-  const bool in_scene = mapping >= 0 && mapping < static_cast<int>(planes.size());
-  const double frame = in_scene ? planes[mapping].w : -1.0;
-  const int j = frame >= 0 && frame < planes.size() ? static_cast<int>(frame) : -1;
+  const int j = FacePackage(mapping - 2);
   if (kind == kMapSpherical) {
     if (j < 0 || block.repeats_across == 0 || block.repeats_down == 0) return false;
     SphericalCoords(p - projected[j], &u, &v);
@@ -151,15 +149,18 @@ bool RenderEngine::MapPictureCoords(int mapping, const CRtVector& p, double u, d
   } else {
     if (block.tile_width == 0 || block.tile_height == 0) return false;
     if (kind != 0 && j >= 0) {
-      // The frame of the package's first face: its axes, its normal and
-      // its origin (the first point of the edge indices.y names).
-      const CRtPlane& indices = planes[j];
-      const int a = static_cast<int>(indices.x), c = static_cast<int>(indices.z);
-      const int count = static_cast<int>(planes.size());
-      if (a < 0 || a + 3 >= count || c < 0 || c >= count) return false;
+      // The frame of the package's first face: its axes, the normal it
+      // was built with (none for a face left without a frame) and its
+      // origin.
+      const int a = PackageFrameFace(j);
+      if (!HoldsFace(a)) return false;
       const CRtVector& axis_a = projected[a];
       const CRtVector& axis_b = projected[a + 1];
-      const CRtVector axis_c(planes[c].x, planes[c].y, planes[c].z);
+      CRtVector axis_c;
+      if (axis_a.Dot(axis_a) > 0) {
+        const CRtVector n = FaceNormal(a);
+        axis_c = HeadOf(a).turned ? n : CRtVector(-n.x, -n.y, -n.z);
+      }
       const CRtVector e = p - FaceOrigin(a);
       if (kind == kMapFrameXZ) {
         u = e.Dot(axis_a), v = e.Dot(axis_c);
@@ -215,8 +216,7 @@ CRtVector RenderEngine::BumpVector(double u, double v, const CDibImage& entry,
 
 CRtVector RenderEngine::ShadingNormal(int face, int mapping, const CRtVector& p, int material,
                                       const CRtVector& local) {
-  const CRtPlane& plane = planes[face + 1];
-  const CRtVector n0(plane.x, plane.y, plane.z);
+  const CRtVector n0 = FaceNormal(face);
   const MaterialRecord& m = Material(material);
   if (m.Bump.On == 0 || FieldText(m.Bump.Path).empty()) return n0;
   const std::shared_ptr<const CDibImage> entry = SharedPicture(kBumpCache, FieldText(m.Bump.Path));
@@ -229,7 +229,7 @@ CRtVector RenderEngine::ShadingNormal(int face, int mapping, const CRtVector& p,
     return n0;
   const CRtVector b = BumpVector(u, v, *entry, m);
   double frame[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-  FaceTangentFrame(face + 1, BumpEdgeOf(face), frame);
+  FaceTangentFrame(face, BumpEdgeOf(face), frame);
   CRtVector n(b.x * frame[0][0] + b.y * frame[0][1] + b.z * frame[0][2],
               b.x * frame[1][0] + b.y * frame[1][1] + b.z * frame[1][2],
               b.x * frame[2][0] + b.y * frame[2][1] + b.z * frame[2][2]);

@@ -146,9 +146,7 @@ CRtSurface RenderEngine::MaterialZeroSurface(int color_number) const {
 CRtSurface RenderEngine::EvaluateSurface(int face, int mapping, int material, const CRtVector& p,
                                          const CRtVector& local) {
   if (material <= 0)
-    return MaterialZeroSurface(face >= 0 && static_cast<std::size_t>(face) + 3 < planes.size()
-                                   ? HeadOf(face).color
-                                   : -1);
+    return MaterialZeroSurface(HoldsFace(face) ? HeadOf(face).color : -1);
   const MaterialRecord& m = Material(material);
   CRtSurface s;
   s.specular.FromBlock(m.Specular);

@@ -137,12 +137,12 @@ void RenderEngine::FreeScene() {
   give_back(cell_occupied);
   DropPackedCells();
   // Before the room goes: a table in the room is not the heap's to free.
-  give_back(projected);
-  projected_in_place_ = false;
-  projected_cleared_ = 0;
+  give_back(scene_table);
+  table_in_place_ = false;
+  table_cleared_ = 0;
+  give_back(face_entries_);
   packed_room_.Reset();
   spent_records_.Release();
-  give_back(planes);
   give_back(entered_faces);
   give_back(hole_contours);
   give_back(bump_edges);

@@ -27,6 +27,7 @@
 #include "render/engine/render_window.h"
 #include "render/engine/row_bands.h"
 #include "render/engine/rt_values.h"
+#include "render/engine/scene_table.h"
 
 namespace document {
 class COrvaneDoc;
@@ -250,7 +251,7 @@ class RenderEngine {
   // Whether the plane (n·p + w = 0) passes through the cell: a corner within
   // 1e-6 of it, or corners on both sides.
   int PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) const;
-  // Enters face `face` (its plane at planes[face + 1]) into every cell of
+  // Enters face `face` (its plane FacePlane(face)) into every cell of
   // the range that its plane crosses, y outermost, x innermost. Cells
   // outside the grid are never indexed.
   void BinPolygon(int face, const CRtVector& min_cell, const CRtVector& max_cell);
@@ -261,7 +262,7 @@ class RenderEngine {
   // budget (status 5, then 0, is posted) or the rendering was stopped.
   // On the rendering's own copy, when no face or light can lie outside the
   // grid laid over the extents (so that no face is entered anew from its
-  // records), `projected` is laid over the copy's records as the build
+  // records), `scene_table` is laid over the copy's records as the build
   // walks past them, and the build ends, finished or not, with the copy's
   // records handed back (ReleaseCopiedRecords).
   int BuildScene();
@@ -280,44 +281,74 @@ class RenderEngine {
     return {v.Dot(u), v.Dot(third), v.Dot(w)};
   }
   // The tangent frame of a face for bump mapping: rows of a 3 × 3 matrix
-  // whose columns are t (`edge`, the face's first edge, within the plane
-  // of element `plane_element`, unit), n̂ × t and n̂. Untouched for a zero
-  // normal; t is (1, 0, 0) for a normal along y.
-  void FaceTangentFrame(int plane_element, const CRtVector& edge, double matrix[3][3]) const;
+  // whose columns are t (`edge`, the face's first edge, within the face's
+  // plane, unit), n̂ × t and n̂. Untouched for a zero normal; t is (1, 0,
+  // 0) for a normal along y.
+  void FaceTangentFrame(int face, const CRtVector& edge, double matrix[3][3]) const;
 
   // What tracing reads of a converted face's own records, kept in the
   // scene so that the rendering's copy of the drawing can go as soon as
-  // the scene is built. A face has four records at least, and
-  // planes[face + 3] is its own: its frame origin (the first point of its
-  // first edge) in x, y, z and its head's values packed into w (every
-  // field a whole number, 41 bits in all, exact in a double).
+  // the scene is built: the values FaceShares places, and the head's
+  // values in 64 bits.
   struct FaceHead {
     int material = 0;  // as MaterialOf gave it
     int color = 0;     // the head's colour number
     int records = 0;   // the head's record count
     bool holes = false;
-    double Packed() const {
-      return static_cast<double>(static_cast<std::int64_t>(material) |
-                                 static_cast<std::int64_t>(color) << 16 |
-                                 static_cast<std::int64_t>(records) << 24 |
-                                 static_cast<std::int64_t>(holes) << 40);
+    // Whether the plane was turned round for a back face that is drawn:
+    // the normal the face was built with is then the opposite of
+    // FaceNormal.
+    bool turned = false;
+    // The face's record less its package's, 0 outside any package: a
+    // package ends within its head's record count, which is 16 bits.
+    int package_offset = 0;
+    std::uint64_t Bits() const {
+      return static_cast<std::uint64_t>(material & 0xFFFF) |
+             static_cast<std::uint64_t>(color & 0xFF) << 16 |
+             static_cast<std::uint64_t>(records & 0xFFFF) << 24 |
+             static_cast<std::uint64_t>(holes) << 40 | static_cast<std::uint64_t>(turned) << 41 |
+             static_cast<std::uint64_t>(package_offset & 0xFFFF) << 42;
     }
-    static FaceHead Unpacked(double packed) {
-      const auto bits = static_cast<std::int64_t>(packed);
+    static FaceHead FromBits(std::uint64_t bits) {
       return {static_cast<int>(bits & 0xFFFF), static_cast<int>(bits >> 16 & 0xFF),
-              static_cast<int>(bits >> 24 & 0xFFFF), (bits >> 40 & 1) != 0};
+              static_cast<int>(bits >> 24 & 0xFFFF), (bits >> 40 & 1) != 0,
+              (bits >> 41 & 1) != 0, static_cast<int>(bits >> 42 & 0xFFFF)};
     }
   };
-  // Of a face the scene converted; nothing (zeros) for any other index.
+  // The values of a face the scene converted. The checked ones give zeros
+  // (and −1) for an index that leaves the table; the others, read inside
+  // the walks, take a face the scene entered.
+  bool HoldsFace(int face) const {
+    return face >= 0 && static_cast<std::size_t>(face) + 3 < scene_table.size();
+  }
   FaceHead HeadOf(int face) const {
-    return face >= 0 && static_cast<std::size_t>(face) + 3 < planes.size()
-               ? FaceHead::Unpacked(planes[static_cast<std::size_t>(face) + 3].w)
-               : FaceHead{};
+    return HoldsFace(face) ? FaceHead::FromBits(FaceShares::HeadBits(FaceEntries(face)))
+                           : FaceHead{};
   }
   CRtVector FaceOrigin(int face) const {
-    if (face < 0 || static_cast<std::size_t>(face) + 3 >= planes.size()) return {};
-    const CRtPlane& slot = planes[static_cast<std::size_t>(face) + 3];
-    return {slot.x, slot.y, slot.z};
+    return HoldsFace(face) ? FaceShares::Origin(FaceEntries(face)) : CRtVector();
+  }
+  // The package record whose frame the face maps its pictures in, or −1.
+  int FacePackage(int face) const {
+    const int offset = HeadOf(face).package_offset;
+    return offset > 0 ? face - offset : -1;
+  }
+  // The first face of a package the scene met, whose frame its members
+  // map their pictures in (kept in the share of the package's head).
+  int PackageFrameFace(int package) const {
+    return static_cast<int>(scene_table[static_cast<std::size_t>(package)].share.x);
+  }
+  CRtPlane FacePlane(int face) const { return FaceShares::Plane(FaceEntries(face)); }
+  CRtVector FaceNormal(int face) const {
+    return FaceEntries(face)[FaceShares::kNormal].share;
+  }
+  double FacePlaneOffset(int face) const {
+    return FaceEntries(face)[FaceShares::kOffsetRadiusHead].share.x;
+  }
+  CRtPlane FaceSphere(int face) const { return FaceShares::Sphere(FaceEntries(face)); }
+  // The entries of a face, from its head's on.
+  const SceneEntry* FaceEntries(int face) const {
+    return scene_table.data() + static_cast<std::size_t>(face);
   }
   // The material index of a converted face (MaterialOf when it was converted).
   int SceneMaterial(int face) const { return HeadOf(face).material; }
@@ -592,10 +623,16 @@ class RenderEngine {
   // The first and last occupied cell along each axis (x, y, z; first >
   // last: none); valid while cell_occupied is.
   int occupied_first[3] = {0, 0, 0}, occupied_last[3] = {-1, -1, -1};
-  std::vector<CRtPlane> planes;
-  // In the block of the rendering's own copy of the drawing when the build
+  // One entry by record of the drawing the rendering reads (SceneEntry):
+  // in the block of the rendering's own copy of the drawing when the build
   // may spend the copy's records (see BuildScene), else in the heap.
-  std::vector<CRtVector, InPlaceAllocator<CRtVector>> projected;
+  SceneTable scene_table;
+  // The entries' points by record. Of a converted face: its frame's U and
+  // W axes at the face's record and the next, and each vertex after the
+  // frame's origin as (u, 0, v) at its edge's record. Of a package's head:
+  // the centre of the box of its faces, about which its members map
+  // spherical pictures.
+  ProjectedColumn projected{&scene_table};
   // By record, whether a face of that head record was entered into the
   // grid: a bit each, as most records are a face's edges.
   std::vector<bool> entered_faces;
@@ -642,21 +679,24 @@ class RenderEngine {
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
   void ConvertFace(int k, int n, bool with_holes, int package);
-  // ConvertFace writing the face's entries of `projected` to entries[0 … n).
-  void ConvertFaceInto(int k, int n, bool with_holes, int package, CRtVector* entries);
+  // ConvertFace writing the face's entries of `scene_table` to entries[0 …
+  // n), which start zeroed, and its box: whether the face is to be entered
+  // into the grid.
+  bool ConvertFaceInto(int k, int n, bool with_holes, int package, SceneEntry* entries,
+                       CRtVector* box_lo, CRtVector* box_hi);
   // Whether any point the scene box could take from a face or a light lies
   // outside the grid's extents (every edge's end, the first points after
   // every face and light head): without one, the grid never grows.
   bool MayReachBeyondGrid() const;
-  // While `projected` lies over the copy's records: the entries before
-  // `projected_cleared_` are the build's, those from it on still the
-  // records' bytes. ClearProjectedTo zeroes the entries up to `end` (the
-  // records before it are read and spent).
-  bool projected_in_place_ = false;
-  int projected_cleared_ = 0;
-  void ClearProjectedTo(int end);
+  // While `scene_table` lies over the copy's records: the entries before
+  // `table_cleared_` are the build's, those from it on still the records'
+  // bytes. ClearTableTo zeroes the entries up to `end` (the records before
+  // it are read and spent).
+  bool table_in_place_ = false;
+  int table_cleared_ = 0;
+  void ClearTableTo(int end);
   // A face's entries while its records may still lie under them.
-  std::vector<CRtVector> face_projected_;
+  std::vector<SceneEntry> face_entries_;
   // Enters a converted face of the box into the cells it may cross.
   void BinFace(int face, const CRtVector& minimum, const CRtVector& maximum);
   // Enters every face the scene converted into the grid laid anew.
@@ -758,8 +798,9 @@ class RenderEngine {
     double x, y, z, w;
   };
   // A face's frame (its axes, its origin) and the (u, v) of its vertices
-  // after the frame's origin are read where the scene keeps them, one
-  // block of `projected` from the face's record on and planes[record + 3]:
+  // after the frame's origin are read where the scene keeps them, in the
+  // face's entries of `scene_table` from its record on (FaceOrigin and
+  // `projected`):
   // a copy would take fresh pages for every face, and the inside test that
   // reads them runs only for the few faces whose plane and sphere the ray
   // meets inside the cell.
@@ -770,7 +811,7 @@ class RenderEngine {
     int contour_size = -1;
     bool casts_shadow = false;
     int material = 0;
-    CRtPlane sphere;  // planes[record]
+    CRtPlane sphere;  // FaceSphere(record)
   };
   // The grid's arrays take their blocks from packed_room_ while they fit.
   template <class T>

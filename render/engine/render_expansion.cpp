@@ -52,7 +52,7 @@ void RenderEngine::ReleaseCopiedRecords() {
   // the scene's table that the build laid there.
   DropPackedCells();
   spent_records_ = own_copy_->TakeRecords();
-  if (!projected_in_place_)
+  if (!table_in_place_)
     packed_room_.Reset(spent_records_.data(), static_cast<std::size_t>(spent_records_.capacity()) *
                                                   sizeof(geometry::PrimitiveRecord));
   copy_records_released_ = true;

@@ -1,5 +1,5 @@
 // Scene building: the faces and lights of the drawing's records become the
-// per-record tables, the grid's face lists and the prepared lights.
+// table by record, the grid's face lists and the prepared lights.
 #include <algorithm>
 #include <cmath>
 
@@ -99,22 +99,17 @@ bool RenderEngine::MayReachBeyondGrid() const {
   return false;
 }
 
-void RenderEngine::ClearProjectedTo(int end) {
-  if (!projected_in_place_) return;
-  end = std::min(end, static_cast<int>(projected.size()));
-  if (end <= projected_cleared_) return;
-  std::fill(projected.begin() + projected_cleared_, projected.begin() + end, CRtVector());
-  projected_cleared_ = end;
+void RenderEngine::ClearTableTo(int end) {
+  if (!table_in_place_) return;
+  end = std::min(end, static_cast<int>(scene_table.size()));
+  if (end <= table_cleared_) return;
+  std::fill(scene_table.begin() + table_cleared_, scene_table.begin() + end, SceneEntry());
+  table_cleared_ = end;
 }
 
 int RenderEngine::BuildScene() {
   FreeScene();  // never a new table beside an old grid
   const int count = document == nullptr ? 0 : document->used_count();
-  // Fresh pages made present in one step rather than one fault a page:
-  // every record's entry is written below.
-  planes.reserve(static_cast<std::size_t>(count));
-  platform::MakePagesPresent(planes.data(), planes.capacity() * sizeof(CRtPlane));
-  planes.assign(count, {});
   entered_faces.assign(count, false);
   CRtVector extents_min, extents_max;
   if (document != nullptr) {
@@ -124,37 +119,39 @@ int RenderEngine::BuildScene() {
   }
   const bool grid_laid = SetUpGrid(extents_min, extents_max) != 0;
   // The rendering's own copy is read by this build alone, and its records
-  // walked once, front to back, when no face is entered anew: `projected`
-  // then lies over them, 24 bytes an entry behind 64 a record, each entry
+  // walked once, front to back, when no face is entered anew: the table
+  // then lies over them, 48 bytes an entry behind 64 a record, each entry
   // written once the walk has read the records under it. Its block keeps
   // the packed grid after it, so neither takes fresh pages.
   if (grid_laid && count > 0 && reads_own_copy() && !copy_records_released_ &&
       !MayReachBeyondGrid()) {
     packed_room_.Reset(own_copy_->records(),
                        static_cast<std::size_t>(count) * sizeof(PrimitiveRecord));
-    projected = decltype(projected)(InPlaceAllocator<CRtVector>(&packed_room_));
-    projected.reserve(static_cast<std::size_t>(count));
-    if (packed_room_.Holds(projected.data())) {
-      projected.resize(static_cast<std::size_t>(count));  // the records' bytes, for now
+    scene_table = SceneTable(InPlaceAllocator<SceneEntry>(&packed_room_));
+    scene_table.reserve(static_cast<std::size_t>(count));
+    if (packed_room_.Holds(scene_table.data())) {
+      scene_table.resize(static_cast<std::size_t>(count));  // the records' bytes, for now
       packed_room_.KeepTaken();
-      projected_in_place_ = true;
-      projected_cleared_ = 0;
+      table_in_place_ = true;
+      table_cleared_ = 0;
     } else {
-      decltype(projected)().swap(projected);
+      SceneTable().swap(scene_table);
       packed_room_.Reset();
     }
   }
-  if (!projected_in_place_) {
-    projected.reserve(static_cast<std::size_t>(count));
-    platform::MakePagesPresent(projected.data(), projected.capacity() * sizeof(CRtVector));
-    projected.assign(count, {});
+  if (!table_in_place_) {
+    // Fresh pages made present in one step rather than one fault a page:
+    // every record's entry is written below.
+    scene_table.reserve(static_cast<std::size_t>(count));
+    platform::MakePagesPresent(scene_table.data(), scene_table.capacity() * sizeof(SceneEntry));
+    scene_table.assign(count, {});
   }
   // The copy's records are spent however the build ends.
   struct SpendCopiedRecords {
     RenderEngine* engine;
     ~SpendCopiedRecords() {
-      if (!engine->projected_in_place_) return;
-      engine->ClearProjectedTo(static_cast<int>(engine->projected.size()));
+      if (!engine->table_in_place_) return;
+      engine->ClearTableTo(static_cast<int>(engine->scene_table.size()));
       engine->ReleaseCopiedRecords();
     }
   } spend{this};
@@ -207,7 +204,7 @@ int RenderEngine::ConvertPrimitives(std::vector<LightRecord>* light_list) {
   int package = -1, package_end = -1;
   for (int m = 0; m < count;) {
     if (window != nullptr && window->StopRequested()) return 0;
-    ClearProjectedTo(m);
+    ClearTableTo(m);
     const PrimitiveRecord& head = records[m];
     const int n = head.nrec() == 0 ? 1 : head.nrec();
     const int type = head.type();
@@ -242,51 +239,56 @@ int RenderEngine::ConvertPrimitives(std::vector<LightRecord>* light_list) {
     }
     m += n;
   }
-  ClearProjectedTo(count);
+  ClearTableTo(count);
   return 1;
 }
 
 void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
-  if (!projected_in_place_) {
-    ConvertFaceInto(k, n, with_holes, package, projected.data() + k);
-    return;
-  }
+  SceneEntry* const table = scene_table.data() + k;
   // Over the copy's records, the entries of a long face near the front
   // would cover records of its own not yet read: those are gathered aside
   // and laid once the face is converted.
-  const bool clear_of_records = static_cast<std::size_t>(k + n) * sizeof(CRtVector) <=
-                                static_cast<std::size_t>(k) * sizeof(PrimitiveRecord);
-  CRtVector* entries = projected.data() + k;
-  if (clear_of_records) {
-    std::fill_n(entries, n, CRtVector());
-  } else {
-    face_projected_.assign(static_cast<std::size_t>(n), {});
-    entries = face_projected_.data();
+  const bool aside = table_in_place_ && static_cast<std::size_t>(k + n) * sizeof(SceneEntry) >
+                                            static_cast<std::size_t>(k) * sizeof(PrimitiveRecord);
+  SceneEntry* entries = table;
+  if (aside) {
+    face_entries_.assign(static_cast<std::size_t>(n), {});
+    entries = face_entries_.data();
+  } else if (table_in_place_) {
+    std::fill_n(entries, n, SceneEntry());
   }
-  ConvertFaceInto(k, n, with_holes, package, entries);
-  if (!clear_of_records) std::copy_n(face_projected_.data(), n, projected.data() + k);
-  projected_cleared_ = k + n;
+  CRtVector lo, hi;
+  const bool entered = ConvertFaceInto(k, n, with_holes, package, entries, &lo, &hi);
+  if (aside) std::copy_n(face_entries_.data(), n, table);
+  if (table_in_place_) table_cleared_ = k + n;
+  // Binned once the face's entries lie in the table, where the cells'
+  // walks read them.
+  if (entered) {
+    BinFace(k, lo, hi);
+    Include(lo, hi);
+  }
 }
 
-void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
-                                   CRtVector* entries) {
+bool RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
+                                   SceneEntry* entries, CRtVector* box_lo, CRtVector* box_hi) {
   const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
-  // entries[i - k] is projected[i] for the face's records.
+  // entries[i - k] is the entry of record i for the face's records.
   const int first_edge = with_holes ? k + 2 : k + 1;
   int outer_end = k + n - 1;  // the last record of the outer contour
   if (with_holes) {
     const int c = r[k + 1].nrec();
-    if (r[k + 1].type() != geometry::OBJ_3DPOLY || c < 4 || k + 1 + c > k + n) return;
+    if (r[k + 1].type() != geometry::OBJ_3DPOLY || c < 4 || k + 1 + c > k + n) return false;
     outer_end = k + c;
   }
-  planes[k + 2].w = package >= 0 ? package : -1.0;
 
-  CRtVector lo, hi;
+  CRtVector& lo = *box_lo;
+  CRtVector& hi = *box_hi;
   FaceBox(r, k, n, first_edge, &lo, &hi);
-  if (!Finite(lo) || !Finite(hi)) return;  // left out of everything
+  if (!Finite(lo) || !Finite(hi)) return false;  // left out of everything
   const CRtVector centre = lo + (hi - lo).Scaled(0.5);
-  planes[k].Set(centre.x, centre.y, centre.z, (hi - lo).Length() / 2);
+  FaceShares::SetSphere(entries, {centre.x, centre.y, centre.z, (hi - lo).Length() / 2});
 
+  bool entered = false;
   CRtVector normal;
   const CRtVector origin = FirstPoint(r[first_edge]);
   FaceHead head;
@@ -294,7 +296,9 @@ void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
   head.color = r[k].color();
   head.records = r[k].nrec();
   head.holes = with_holes;
-  planes[k + 3].Set(origin.x, origin.y, origin.z, head.Packed());
+  // A package ends within its head's 16-bit record count.
+  if (package >= 0 && k - package <= 0xFFFF) head.package_offset = k - package;
+  FaceShares::SetOrigin(entries, origin);
   if (with_holes) {
     // The holes as IsInsideFace walks them: each contour's head gives the
     // contour's length; records that head no contour are stepped over.
@@ -305,7 +309,7 @@ void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
       if (r[h].type() == geometry::OBJ_3DPOLY && last >= h + 1) hole_contours.emplace_back(h, last);
       h += c;
     }
-    entries[2].Set(outer_end, first, static_cast<int>(hole_contours.size()) - first);
+    entries[2].projected.Set(outer_end, first, static_cast<int>(hole_contours.size()) - first);
   }
   const MaterialRecord& material = Material(head.material);
   if (material.Bump.On != 0 && !FieldText(material.Bump.Path).empty())
@@ -317,7 +321,7 @@ void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
     const double length = normal.Length();
     if (length != 0) normal.Scale(1 / length);
     double w = -normal.Dot(v);
-    planes[k + 1].Set(normal.x, normal.y, normal.z, w);
+    FaceShares::SetPlane(entries, {normal.x, normal.y, normal.z, w});
     const double s = (origin - eye).Dot(normal);
     const bool back = s > kBand;
     if (length != 0 && std::isfinite(w) && !(draw_back == 0 && back)) {
@@ -336,26 +340,29 @@ void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
         }
       }
       if (framed) {
-        entries[0] = u_axis;
-        entries[1] = w_axis;
-        planes[k + 2].Set(-normal.x, -normal.y, -normal.z, planes[k + 2].w);
+        entries[0].projected = u_axis;
+        entries[1].projected = w_axis;
         auto project = [&](int i) {
-          entries[i - k] = ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);
+          entries[i - k].projected =
+              ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);
         };
         for (int i = first_edge + 1; i <= outer_end; ++i) project(i);
         for (int i = outer_end + 1; i < k + n; ++i)
           if (r[i].type() != geometry::OBJ_3DPOLY) project(i);
-        if (draw_back == 1 && back) planes[k + 1].Set(-normal.x, -normal.y, -normal.z, -w);
-        BinFace(k, lo, hi);
-        Include(lo, hi);
+        if (draw_back == 1 && back) {
+          FaceShares::SetPlane(entries, {-normal.x, -normal.y, -normal.z, -w});
+          head.turned = true;
+        }
+        entered = true;
       }
     }
   }
+  FaceShares::SetHeadBits(entries, head.Bits());
   // Package bookkeeping, for faces that were not entered as well.
   if (package >= 0) {
-    CRtPlane& frame = planes[package];
-    if (frame.x == 0) {
-      frame.Set(k, with_holes ? k + 2 : k + 1, k + 2, frame.w);
+    double& frame_face = scene_table[static_cast<std::size_t>(package)].share.x;
+    if (frame_face == 0) {  // (a member lies after its package's head)
+      frame_face = k;  // PackageFrameFace
       package_min_ = lo;
       package_max_ = hi;
     } else {
@@ -364,6 +371,7 @@ void RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
     }
     projected[package] = package_min_ + (package_max_ - package_min_).Scaled(0.5);
   }
+  return entered;
 }
 
 CRtVector RenderEngine::BumpEdgeOf(int face) const {
@@ -373,10 +381,8 @@ CRtVector RenderEngine::BumpEdgeOf(int face) const {
   return at != bump_edges.end() && at->first == face ? at->second : CRtVector();
 }
 
-void RenderEngine::FaceTangentFrame(int plane_element, const CRtVector& edge,
-                                    double matrix[3][3]) const {
-  const CRtPlane& plane = planes[plane_element];
-  CRtVector n(plane.x, plane.y, plane.z);
+void RenderEngine::FaceTangentFrame(int face, const CRtVector& edge, double matrix[3][3]) const {
+  CRtVector n = FaceNormal(face);
   const double length = n.Length();
   if (length == 0) return;
   n.Scale(1 / length);

@@ -85,13 +85,13 @@ int RenderEngine::PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) c
 }
 
 void RenderEngine::BinPolygon(int face, const CRtVector& min_cell, const CRtVector& max_cell) {
-  if (face < 0 || static_cast<std::size_t>(face) + 1 >= planes.size() || cells.empty()) return;
+  if (!HoldsFace(face) || cells.empty()) return;
   if (static_cast<std::size_t>(face) < entered_faces.size()) entered_faces[face] = true;
   cell_occupied.clear();  // indexed anew once the grid is filled
   // (A grid not packed holds nothing to drop: not emptied again for every
   // face binned.)
   if (packed_.ready) DropPackedCells();
-  const CRtPlane& plane = planes[face + 1];
+  const CRtPlane plane = FacePlane(face);
   const int x0 = ClampedCell(min_cell.x, list_x), x1 = ClampedCell(max_cell.x, list_x);
   const int y0 = ClampedCell(min_cell.y, list_y), y1 = ClampedCell(max_cell.y, list_y);
   const int z0 = ClampedCell(min_cell.z, list_z), z1 = ClampedCell(max_cell.z, list_z);

@@ -105,7 +105,7 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
   const std::vector<int>& list = cells[index];
   for (const int f : list) {
     if (f == shaded_face) continue;
-    const CRtPlane& plane = planes[f + 1];
+    const CRtPlane plane = FacePlane(f);
     const CRtVector n(plane.x, plane.y, plane.z);
     const double den = n.Dot(g);
     if (den == 0) continue;

@@ -164,7 +164,7 @@ bool ItemBufferCamera(const RenderEngine& e, const ItemGrid& grid, view::ViewTra
 }
 
 bool RenderEngine::IsSceneFace(int face) const {
-  if (face < 0 || static_cast<std::size_t>(face) + 3 >= planes.size() ||
+  if (!HoldsFace(face) ||
       static_cast<std::size_t>(face) >= entered_faces.size() || !entered_faces[face])
     return false;
   // Only a face's head was converted (a face has four records at least),
@@ -175,7 +175,7 @@ bool RenderEngine::IsSceneFace(int face) const {
 int RenderEngine::ShadeKnownFace(int face, int column, int row, int* r, int* g, int* b,
                                  const CRtVector& origin, const CRtVector& direction) {
   if (!IsSceneFace(face)) return 0;
-  const CRtPlane& plane = planes[face + 1];
+  const CRtPlane plane = FacePlane(face);
   const CRtVector n(plane.x, plane.y, plane.z);
   const double den = n.Dot(direction);
   if (den == 0 || !std::isfinite(den)) return 0;

@@ -375,7 +375,7 @@ TEST_F(GridWalkTest, BackFacesByDrawBack) {
   const int face = Add(Contour(clockwise));
   engine.draw_back = 1;
   ASSERT_EQ(engine.BuildScene(), 1);
-  const bool back = engine.planes[face + 2].z > 0;  // −n before flipping
+  const bool back = engine.HeadOf(face).turned;
   EXPECT_EQ(Trace(engine.eye, {0, 0, -1}), face);
   engine.draw_back = 0;
   ASSERT_EQ(engine.BuildScene(), 1);

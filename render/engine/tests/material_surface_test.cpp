@@ -105,26 +105,30 @@ TEST(PictureCoordsTest, SphericalCoords) {
 
 TEST(PictureCoordsTest, SphericalMappingWrapsByTheRepeats) {
   RenderEngine engine;
-  engine.planes.resize(3);
-  engine.projected.resize(3);
-  engine.planes[2].w = 0;  // the face's mapping entry names the object at 0
-  engine.projected[0] = {10, 10, 10};  // its centre
+  // A package's head at 0 and its member, the face at 1, whose mapping
+  // entry is 3.
+  engine.scene_table.resize(5);
+  RenderEngine::FaceHead head;
+  head.package_offset = 1;
+  FaceShares::SetHeadBits(engine.scene_table.data() + 1, head.Bits());
+  engine.projected[0] = {10, 10, 10};  // the package's centre
   PictureMapping sphere{0, 0, 2, 1, kMapSpherical};
   int x = -1, y = -1;
   // A quarter turn is half a picture with two copies around.
-  ASSERT_TRUE(engine.PicturePixelAt(2, {9, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
+  ASSERT_TRUE(engine.PicturePixelAt(3, {9, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
   EXPECT_EQ(x, 4);
   EXPECT_EQ(y, 3) << "the equator is the picture's bottom edge: its last row";
-  ASSERT_TRUE(engine.PicturePixelAt(2, {11, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
+  ASSERT_TRUE(engine.PicturePixelAt(3, {11, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
   EXPECT_EQ(x, 4);
-  ASSERT_TRUE(engine.PicturePixelAt(2, {10, 10 - 1, 10}, 0, 0, 8, 4, sphere, &x, &y));
+  ASSERT_TRUE(engine.PicturePixelAt(3, {10, 10 - 1, 10}, 0, 0, 8, 4, sphere, &x, &y));
   EXPECT_EQ(x, 0) << "half a turn is a whole copy";
 
   sphere.repeats_across = 0;
-  EXPECT_FALSE(engine.PicturePixelAt(2, {9, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
+  EXPECT_FALSE(engine.PicturePixelAt(3, {9, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
   sphere.repeats_across = 2;
-  engine.planes[2].w = -1;  // no mapping frame
-  EXPECT_FALSE(engine.PicturePixelAt(2, {9, 10, 10}, 0, 0, 8, 4, sphere, &x, &y));
+  FaceShares::SetHeadBits(engine.scene_table.data() + 1, RenderEngine::FaceHead().Bits());
+  EXPECT_FALSE(engine.PicturePixelAt(3, {9, 10, 10}, 0, 0, 8, 4, sphere, &x, &y))
+      << "no mapping frame";
 }
 
 TEST(PictureCoordsTest, TileEdgesTakeTheLastRowAndColumn) {
@@ -209,10 +213,10 @@ TEST_F(PictureCacheTest, OutOfMemoryEvictsEverythingThenGivesUpWithoutCaching) {
 
 TEST(BumpTest, TangentFrameOfANormalAlongY) {
   RenderEngine engine;
-  engine.planes.resize(2);
-  engine.planes[1].Set(0, 1, 0, 0);
+  engine.scene_table.resize(4);
+  FaceShares::SetPlane(engine.scene_table.data(), {0, 1, 0, 0});
   double m[3][3];
-  engine.FaceTangentFrame(1, {}, m);
+  engine.FaceTangentFrame(0, {}, m);
   const double want[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};  // columns t, n × t, n
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r][c], want[r][c], 1e-12) << r << " " << c;

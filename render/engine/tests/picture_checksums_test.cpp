@@ -129,6 +129,18 @@ std::uint64_t RenderChecksum(document::COrvaneDoc* doc, const Case& c, int threa
   return Fnv1a(p.bits(), static_cast<std::size_t>(p.row_bytes()) * p.height());
 }
 
+// Whether a rendering's scene build lays its tables over the records of
+// its copy of the drawing.
+bool TablesLieOverTheCopy(document::COrvaneDoc* doc) {
+  RenderEngine engine;
+  engine.document = doc;
+  engine.list_x = engine.list_y = engine.list_z = 8;
+  LookAt(&engine, {30, -260, 150}, {0, 0, 10});
+  EXPECT_TRUE(engine.UseDrawingCopy());
+  EXPECT_EQ(engine.BuildScene(), 1);
+  return engine.copied_records_released();
+}
+
 // Each case's picture on one thread has its checksum, and on three the
 // same bytes.
 void ExpectEveryByteKept(document::COrvaneDoc* doc, std::span<const Case> cases) {
@@ -540,17 +552,7 @@ class SurfacePictureChecksumsTest : public ::testing::Test {
     Add(holes);
     // A package of boxes whose faces map their pictures in the frame of
     // the package's first face.
-    std::vector<PrimitiveRecord> package(1);
-    package[0].set_type(geometry::OBJ_PACKAGE);
-    int box_material = 2;
-    for (const auto& face : Box({0, -40, 0}, {40, -5, 30}, 2)) {
-      auto records = face;
-      records[0].set_material(static_cast<std::uint8_t>(box_material));
-      box_material = box_material == 5 ? 2 : box_material + 1;
-      package.insert(package.end(), records.begin(), records.end());
-    }
-    package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
-    Add(package);
+    AddPackage(Box({0, -40, 0}, {40, -5, 30}, 2));
     int colour = 5;
     for (const auto& face : Box({-30, 15, 0}, {0, 45, 40}, 0)) {
       auto records = face;
@@ -566,6 +568,20 @@ class SurfacePictureChecksumsTest : public ::testing::Test {
   void Add(const std::vector<PrimitiveRecord>& records) {
     doc.AddPrimitive(static_cast<int>(records.size()), records.data());
   }
+  // A package of the faces, their materials taking the mapping kinds in
+  // turn (2 to 5).
+  void AddPackage(const std::vector<std::vector<PrimitiveRecord>>& faces) {
+    std::vector<PrimitiveRecord> package(1);
+    package[0].set_type(geometry::OBJ_PACKAGE);
+    int box_material = 2;
+    for (auto records : faces) {
+      records[0].set_material(static_cast<std::uint8_t>(box_material));
+      box_material = box_material == 5 ? 2 : box_material + 1;
+      package.insert(package.end(), records.begin(), records.end());
+    }
+    package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+    Add(package);
+  }
 
   TempFolder folder;
   document::COrvaneDoc doc;
@@ -579,6 +595,128 @@ TEST_F(SurfacePictureChecksumsTest, PicturesKeepEveryByte) {
       {"grid 8, parallel camera", 8, kModeRayTrace, 0, true, 3, 1, 0xad8a762263c05a73ull},
       {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0x2c3dc0ee07f54680ull},
   };
+  ExpectEveryByteKept(&doc, cases);
+}
+
+// The same drawing with a second package, whose first face (the frame its
+// members map their pictures in) turns its back to the eye, and extents
+// that hold everything: the scene's tables lie over the records of the
+// rendering's copy of the drawing. Without back faces that first face is
+// left out of the grid, and its members map in the frame it leaves.
+TEST_F(SurfacePictureChecksumsTest, PicturesKeepEveryByteInAGridThatHoldsEverything) {
+  auto faces = Box({-85, -50, 2}, {-55, -20, 38}, 0);
+  std::swap(faces[0], faces[1]);  // the bottom first
+  AddPackage(faces);
+  double* e = doc.extents();
+  e[0] = -200, e[1] = -200, e[2] = -10, e[3] = 200, e[4] = 200, e[5] = 300;
+  const Case cases[] = {
+      {"grid 1", 1, kModeRayTrace, 0, false, 3, 1, 0xbd0632460fa15b2eull},
+      {"grid 8", 8, kModeRayTrace, 0, false, 3, 1, 0xbd0632460fa15b2eull},
+      {"grid 8, no back faces", 8, kModeRayTrace, 0, false, 3, 0, 0x488a8ac21e4e6f30ull},
+      {"grid 8, supersampled", 8, kModeRayTrace, 1, false, 3, 1, 0x6b96c9e07e53a128ull},
+      {"grid 8, parallel camera", 8, kModeRayTrace, 0, true, 3, 1, 0xe52880eef7742d13ull},
+      {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0x5a953c4c726835a1ull},
+      {"grid 50, Z buffer, no back faces", 50, kModeZBuffer, 0, false, 3, 0, 0x4d6acccb215c2db7ull},
+  };
+  EXPECT_TRUE(TablesLieOverTheCopy(&doc));
+  ExpectEveryByteKept(&doc, cases);
+}
+
+// Faces of many records: a floor of 72 sides first (its entries, laid over
+// the copy's records, would cover records of its own not yet read), a
+// tilted disk of 150 sides, a star of 40 points, a face of 60 sides with
+// two holes of 24 and 5 sides, a hole face whose outer contour is a
+// triangle, and triangles; in extents that hold them all and in stale
+// extents, where the grid grows and the tables stay in the heap.
+class LongFacePictureChecksumsTest : public ::testing::Test {
+ protected:
+  LongFacePictureChecksumsTest() {
+    EXPECT_EQ(doc.InitDrawingData(4000), 1);
+    auto& tables = doc.reference_expansion().tables;
+    auto material = [&](int index, int r, int g, int b, double transparency) {
+      MaterialRecord m;
+      InitMaterial(&m);
+      m.Diffuse = {0, std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+      m.Specular = {0, 255, 255, 255};
+      m.SpecularExponent = 7;
+      m.Ambient = 0.25;
+      m.Transparency = transparency;
+      RecordToBytes(m, tables.material(index));
+    };
+    material(1, 200, 190, 150, 0);
+    material(2, 70, 120, 230, 0);
+    material(3, 230, 90, 60, 0.4);
+    auto ring = [](int count, double cx, double cy, double radius, double z, double tilt,
+                   double turn = 0) {
+      std::vector<Point> points;
+      for (int i = 0; i < count; ++i) {
+        const double a = turn + 2 * 3.141592653589793 * i / count;
+        const double x = radius * std::cos(a), y = radius * std::sin(a);
+        points.push_back({cx + x, cy + y, z + tilt * y});
+      }
+      return points;
+    };
+    auto face = [&](std::vector<PrimitiveRecord> records, int material_index) {
+      records[0].set_material(static_cast<std::uint8_t>(material_index));
+      Add(records);
+    };
+    face(Contour(ring(72, 0, 0, 110, 0, 0)), 1);
+    auto disk = ring(150, -30, 10, 28, 30, 0.6);
+    std::reverse(disk.begin(), disk.end());  // turned away from the eye
+    face(Contour(disk), 2);
+    std::vector<Point> star;
+    for (int i = 0; i < 80; ++i) {
+      const double a = 2 * 3.141592653589793 * i / 80, radius = i % 2 ? 12 : 30;
+      star.push_back({40 + radius * std::cos(a), 30, 35 + radius * std::sin(a)});
+    }
+    face(Contour(star), 3);
+    auto holes = HoleFace(ring(60, 35, -45, 30, 12, 0.2), ring(24, 25, -45, 8, 12, 0.2, 0.1));
+    const auto second = Contour(ring(5, 48, -40, 6, 13, 0.2, 0.3));
+    holes.insert(holes.end(), second.begin(), second.end());
+    holes[0].set_nrec(static_cast<std::uint16_t>(holes.size()));
+    face(holes, 2);
+    face(HoleFace({{-70, -70, 8}, {-30, -75, 8}, {-50, -40, 30}},
+                  {{-55, -65, 10}, {-45, -65, 10}, {-50, -58, 15}}),
+         3);
+    for (int i = 0; i < 12; ++i)
+      face(Contour({{-90.0 + 8 * i, 60, 2}, {-84.0 + 8 * i, 60, 2}, {-87.0 + 8 * i, 75, 18}}),
+           1 + i % 3);
+    AddShadowLight(&doc, 1, 2, {-60, -110, 140}, {0, 0, 0});
+    AddShadowLight(&doc, 2, 4, {50, -70, 120}, {20, 0, 0}, 30, 45);
+  }
+  void Add(const std::vector<PrimitiveRecord>& records) {
+    doc.AddPrimitive(static_cast<int>(records.size()), records.data());
+  }
+  void SetExtents(double x0, double y0, double z0, double x1, double y1, double z1) {
+    double* e = doc.extents();
+    e[0] = x0, e[1] = y0, e[2] = z0, e[3] = x1, e[4] = y1, e[5] = z1;
+  }
+  document::COrvaneDoc doc;
+};
+
+TEST_F(LongFacePictureChecksumsTest, PicturesKeepEveryByteInAGridThatHoldsEverything) {
+  SetExtents(-150, -150, -10, 150, 150, 200);
+  const Case cases[] = {
+      {"grid 1", 1, kModeRayTrace, 0, false, 3, 1, 0x80726cf4a0d77eabull},
+      {"grid 8", 8, kModeRayTrace, 0, false, 3, 1, 0x80726cf4a0d77eabull},
+      {"grid 13, no back faces", 13, kModeRayTrace, 0, false, 3, 0, 0x7e1abd7bfbdae7d7ull},
+      {"grid 8, supersampled", 8, kModeRayTrace, 1, false, 3, 1, 0xa7e7f0793660f34aull},
+      {"grid 50, parallel camera", 50, kModeRayTrace, 0, true, 3, 1, 0x5ea95c9105e3e431ull},
+      {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0xc4ff564b14b00653ull},
+  };
+  EXPECT_TRUE(TablesLieOverTheCopy(&doc));
+  ExpectEveryByteKept(&doc, cases);
+}
+
+TEST_F(LongFacePictureChecksumsTest, PicturesKeepEveryByteInAGridGrownFromStaleExtents) {
+  SetExtents(0, 0, 0, 10, 10, 10);
+  const Case cases[] = {
+      {"grid 1", 1, kModeRayTrace, 0, false, 3, 1, 0x80726cf4a0d77eabull},
+      {"grid 8", 8, kModeRayTrace, 0, false, 3, 1, 0x80726cf4a0d77eabull},
+      {"grid 13, no back faces", 13, kModeRayTrace, 0, false, 3, 0, 0x7e1abd7bfbdae7d7ull},
+      {"grid 8, Z buffer", 8, kModeZBuffer, 0, false, 3, 1, 0xc4ff564b14b00653ull},
+  };
+  EXPECT_FALSE(TablesLieOverTheCopy(&doc));
   ExpectEveryByteKept(&doc, cases);
 }
 

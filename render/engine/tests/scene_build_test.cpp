@@ -60,20 +60,28 @@ TEST_F(SceneBuildTest, FacesWithTooFewRecordsOrNoFlagAreNotConverted) {
   EXPECT_FALSE(InGrid(three));
   EXPECT_FALSE(InGrid(unflagged));
   EXPECT_FALSE(InGrid(hole5));
-  EXPECT_EQ(engine.planes[three].w, 0) << "no tables for a face not converted";
+  EXPECT_EQ(engine.HeadOf(three).records, 0) << "no tables for a face not converted";
+  EXPECT_EQ(engine.FaceSphere(three).w, 0);
 }
 
 TEST_F(SceneBuildTest, PlaneFrameAndProjectedVertices) {
   const int k = Add(Contour(kSquare));
   ASSERT_EQ(engine.BuildScene(), 1);
-  const CRtPlane& sphere = engine.planes[k];
+  const CRtPlane sphere = engine.FaceSphere(k);
   EXPECT_EQ(sphere.x, 5);
   EXPECT_EQ(sphere.z, 5);
   EXPECT_NEAR(sphere.w, std::sqrt(128.0) / 2, 1e-12);
-  const CRtPlane& plane = engine.planes[k + 1];
+  const CRtPlane plane = engine.FacePlane(k);
   EXPECT_NEAR(std::fabs(plane.z), 1, 1e-12);
   EXPECT_NEAR(plane.z * 5 + plane.w, 0, 1e-12);
-  EXPECT_EQ(engine.planes[k + 2].w, -1.0) << "outside any package";
+  EXPECT_EQ(engine.FaceNormal(k), CRtVector(plane.x, plane.y, plane.z));
+  EXPECT_EQ(engine.FacePlaneOffset(k), plane.w);
+  EXPECT_EQ(engine.FaceOrigin(k), CRtVector(1, 1, 5));
+  const RenderEngine::FaceHead head = engine.HeadOf(k);
+  EXPECT_EQ(head.records, 5);
+  EXPECT_FALSE(head.holes);
+  EXPECT_FALSE(head.turned);
+  EXPECT_EQ(engine.FacePackage(k), -1) << "outside any package";
   EXPECT_EQ(engine.projected[k], CRtVector(1, 0, 0));
   // The third vertex (9, 9) is 8 along U and 8 along W (± by the normal).
   EXPECT_NEAR(engine.projected[k + 3].x, 8, 1e-12);
@@ -97,16 +105,19 @@ TEST_F(SceneBuildTest, BackFacesByDrawBack) {
     const int back = fresh.AddPrimitive(5, back_records.data());
     engine.draw_back = draw_back;
     ASSERT_EQ(engine.BuildScene(), 1);
-    const int facing_away = engine.planes[front + 1].z > 0 ? back : front;
+    const int facing_away = engine.FaceNormal(front).z > 0 ? back : front;
     // Whichever way the normals run, one of the two faces turns its back.
     const int facing = facing_away == back ? front : back;
     EXPECT_TRUE(InGrid(facing));
     EXPECT_EQ(InGrid(facing_away), draw_back == 1) << draw_back;
     if (draw_back == 1) {
       // Stored normals point to the eye.
-      EXPECT_GT(engine.planes[facing_away + 1].z, 0);
-      EXPECT_GT(engine.planes[facing + 1].z, 0);
+      EXPECT_GT(engine.FaceNormal(facing_away).z, 0);
+      EXPECT_GT(engine.FaceNormal(facing).z, 0);
     }
+    // Only the face drawn from behind was turned round.
+    EXPECT_EQ(engine.HeadOf(facing_away).turned, draw_back == 1) << draw_back;
+    EXPECT_FALSE(engine.HeadOf(facing).turned) << draw_back;
   }
 }
 
@@ -123,10 +134,36 @@ TEST_F(SceneBuildTest, HiddenLayersAndPackages) {
   ASSERT_EQ(engine.BuildScene(), 1);
   EXPECT_FALSE(InGrid(outside));
   EXPECT_TRUE(InGrid(p + 1));
-  EXPECT_EQ(engine.planes[p + 3].w, p) << "the face knows its package";
-  EXPECT_EQ(engine.planes[p].x, p + 1) << "the package's mapping frame";
-  EXPECT_EQ(engine.planes[p].y, p + 2);
+  EXPECT_EQ(engine.FacePackage(p + 1), p) << "the face knows its package";
+  EXPECT_EQ(engine.PackageFrameFace(p), p + 1) << "the package's mapping frame";
   EXPECT_EQ(engine.projected[p], CRtVector(5, 5, 7));
+}
+
+// A face keeps its package as its distance from the package's head, which
+// a package's 16-bit record count bounds: the faces at the far end of the
+// largest package still name it, with their other head values intact.
+TEST_F(SceneBuildTest, FacesFarIntoALargePackageKnowTheirPackage) {
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  for (int i = 0; package.size() + 4 <= 0xFFFF; ++i) {
+    const double x = 1 + (i % 80) * 0.1, y = 1 + (i / 80) * 0.04;
+    auto face = Contour({{x, y, 5}, {x + 0.08, y, 5}, {x, y + 0.03, 5}});
+    face[0].set_color(static_cast<std::uint8_t>(i % 251));
+    package.insert(package.end(), face.begin(), face.end());
+  }
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  const int p = Add(package);
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const int last = p + static_cast<int>(package.size()) - 4;
+  ASSERT_GT(last - p, 0x8000);
+  for (const int face : {p + 1, p + 0x7FFD, p + 0x8001, last}) {
+    EXPECT_EQ(engine.FacePackage(face), p) << face - p;
+    const RenderEngine::FaceHead head = engine.HeadOf(face);
+    EXPECT_EQ(head.records, 4) << face - p;
+    EXPECT_EQ(head.color, ((face - p - 1) / 4) % 251) << face - p;
+    EXPECT_FALSE(head.holes) << face - p;
+  }
+  EXPECT_EQ(engine.PackageFrameFace(p), p + 1);
 }
 
 TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
@@ -141,7 +178,7 @@ TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
   EXPECT_EQ(copy.used_count(), 6) << "the hidden loose face is not copied";
   ASSERT_EQ(engine.BuildScene(), 1);
   EXPECT_TRUE(InGrid(1));
-  EXPECT_EQ(engine.planes[0].x, 1) << "the package's mapping frame";
+  EXPECT_EQ(engine.PackageFrameFace(0), 1) << "the package's mapping frame";
   EXPECT_TRUE(engine.copied_records_released()) << "the build spent the copy's records";
   EXPECT_FALSE(doc.IsReferenceExpansionActive());
   EXPECT_EQ(doc.used_count(), loose + 5);
@@ -149,12 +186,12 @@ TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
   EXPECT_EQ(engine.document, &doc);
 }
 
-// The scene's tables built on the rendering's own copy, `projected` laid
+// The scene's tables built on the rendering's own copy, `scene_table` laid
 // over the copy's records as the build walks past them, hold every bit that
 // tables built in the heap from the same records hold: a long face first and
 // a longer one soon after (their entries would cover records of their own
 // not yet read), a face with a hole, a package and its member, faces left
-// out. With extents that hold every face the copy's records are spent by the
+// out, a face turned round. With extents that hold every face the copy's records are spent by the
 // build; with stale ones the grid grows, its faces entered anew from their
 // records, and the tables stay in the heap.
 TEST_F(SceneBuildTest, TablesLaidOverTheCopysRecordsHoldWhatHeapTablesHold) {
@@ -172,6 +209,7 @@ TEST_F(SceneBuildTest, TablesLaidOverTheCopysRecordsHoldWhatHeapTablesHold) {
   Add(HoleFace(kSquare, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}}));
   Add(Package(Contour({{1, 1, 7}, {9, 1, 7.5}, {9, 9, 8}, {1, 9, 7.5}})));
   Add(Contour({{2, 2, 8}, {8, 2, 8.5}, {8, 8, 9}}));
+  const int turned = Add(Contour({{2, 2, 9}, {8, 8, 9.5}, {8, 2, 9}}));  // its back to the eye
   struct Case {
     const char* name;
     Point lo, hi;
@@ -195,23 +233,18 @@ TEST_F(SceneBuildTest, TablesLaidOverTheCopysRecordsHoldWhatHeapTablesHold) {
     const void* block = placed.document->records();
     ASSERT_EQ(placed.BuildScene(), 1) << c.name;
     EXPECT_EQ(placed.copied_records_released(), c.in_place) << c.name;
-    EXPECT_EQ(placed.projected.data() == block, c.in_place) << c.name;
+    EXPECT_EQ(placed.scene_table.data() == block, c.in_place) << c.name;
     EXPECT_EQ(placed.document->used_count(), c.in_place ? 0 : doc.used_count()) << c.name;
-    ASSERT_EQ(placed.projected.size(), heap.projected.size()) << c.name;
-    EXPECT_EQ(std::memcmp(placed.projected.data(), heap.projected.data(),
-                          heap.projected.size() * sizeof(CRtVector)),
-              0)
-        << c.name;
-    ASSERT_EQ(placed.planes.size(), heap.planes.size()) << c.name;
-    EXPECT_EQ(std::memcmp(placed.planes.data(), heap.planes.data(),
-                          heap.planes.size() * sizeof(CRtPlane)),
-              0)
-        << c.name;
+    ASSERT_EQ(placed.scene_table.size(), heap.scene_table.size()) << c.name;
+    for (std::size_t i = 0; i < heap.scene_table.size(); ++i)
+      EXPECT_EQ(std::memcmp(&placed.scene_table[i], &heap.scene_table[i], sizeof(SceneEntry)), 0)
+          << c.name << ", record " << i;
     EXPECT_EQ(placed.cells, heap.cells) << c.name;
     EXPECT_EQ(placed.entered_faces, heap.entered_faces) << c.name;
     EXPECT_EQ(placed.hole_contours, heap.hole_contours) << c.name;
-    EXPECT_EQ(std::count(heap.entered_faces.begin(), heap.entered_faces.end(), true), 5)
+    EXPECT_EQ(std::count(heap.entered_faces.begin(), heap.entered_faces.end(), true), 6)
         << c.name;
+    EXPECT_TRUE(heap.HeadOf(turned).turned) << c.name;
   }
 }
 
@@ -221,8 +254,7 @@ TEST_F(SceneBuildTest, AFreedSceneGivesItsTablesBack) {
   Add(Contour(kSquare));
   ASSERT_EQ(engine.BuildScene(), 1);
   engine.FreeScene();
-  EXPECT_EQ(engine.planes.capacity(), 0u);
-  EXPECT_EQ(engine.projected.capacity(), 0u);
+  EXPECT_EQ(engine.scene_table.capacity(), 0u);
   EXPECT_EQ(engine.cells.capacity(), 0u);
   EXPECT_EQ(engine.cell_occupied.capacity(), 0u);
   EXPECT_EQ(engine.entered_faces.capacity(), 0u);
@@ -298,27 +330,27 @@ TEST_F(SceneBuildTest, TangentFrames) {
   double m[3][3] = {};
   // Each face's first edge.
   const CRtVector k_edge(0, 0, 8), sloped_edge(4, 0, 0);
-  engine.FaceTangentFrame(k + 1, k_edge, m);
-  const double sign = engine.planes[k + 1].y;  // ±1: the normal runs along y
+  engine.FaceTangentFrame(k, k_edge, m);
+  const double sign = engine.FaceNormal(k).y;  // ±1: the normal runs along y
   const double along_y[3][3] = {{1, 0, 0}, {0, 0, sign}, {0, -sign, 0}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r][c], along_y[r][c], 1e-12) << r << c;
 
   // The first edge of the sloped face runs along x, within its plane.
-  engine.FaceTangentFrame(sloped + 1, sloped_edge, m);
+  engine.FaceTangentFrame(sloped, sloped_edge, m);
   EXPECT_NEAR(m[0][0], 1, 1e-12);
   EXPECT_NEAR(m[1][0], 0, 1e-12);
   // An edge perpendicular to the plane gives zero first columns.
-  engine.FaceTangentFrame(sloped + 1, {0, -0.8, 0.6}, m);
-  EXPECT_NEAR(std::fabs(engine.planes[sloped + 1].y), 0.8, 1e-12);
+  engine.FaceTangentFrame(sloped, {0, -0.8, 0.6}, m);
+  EXPECT_NEAR(std::fabs(engine.FaceNormal(sloped).y), 0.8, 1e-12);
   for (int r = 0; r < 3; ++r) {
     EXPECT_NEAR(m[r][0], 0, 1e-12);
     EXPECT_NEAR(m[r][1], 0, 1e-12);
   }
   // A zero normal leaves the matrix alone.
-  engine.planes[k + 1].Set(0, 0, 0, 0);
+  FaceShares::SetPlane(engine.scene_table.data() + k, {0, 0, 0, 0});
   m[0][0] = 7;
-  engine.FaceTangentFrame(k + 1, k_edge, m);
+  engine.FaceTangentFrame(k, k_edge, m);
   EXPECT_EQ(m[0][0], 7);
 
   EXPECT_EQ(RenderEngine::ProjectToFrame3D({1, 2, 3}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}),

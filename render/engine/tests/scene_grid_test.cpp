@@ -9,13 +9,14 @@
 namespace render::engine {
 namespace {
 
-// A face's plane stored as scene building stores it: element face + 1.
+// A face's plane stored as scene building stores it, in the face's first
+// four entries.
 void SetPlane(RenderEngine* engine, int face, double nx, double ny, double nz, double w) {
-  if (engine->planes.size() < static_cast<std::size_t>(face) + 3) {
-    engine->planes.resize(face + 3);
-    engine->entered_faces.resize(face + 3);
+  if (engine->scene_table.size() < static_cast<std::size_t>(face) + 4) {
+    engine->scene_table.resize(face + 4);
+    engine->entered_faces.resize(face + 4);
   }
-  engine->planes[face + 1].Set(nx, ny, nz, w);
+  FaceShares::SetPlane(engine->scene_table.data() + face, {nx, ny, nz, w});
 }
 
 TEST(SceneGridTest, BoundariesAccumulateOverTheWidenedExtents) {
