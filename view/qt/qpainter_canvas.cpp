@@ -664,8 +664,10 @@ void QPainterCanvas::LineTo(int x, int y) {
       points_.emplace_back(cx_, cy_);
     } else {
       const double f = static_cast<double>(n - 1) / static_cast<double>(n);
-      const int ex = cx_ + static_cast<int>(std::lround(dx * f));
-      const int ey = cy_ + static_cast<int>(std::lround(dy * f));
+      // Summed in 64 bits: the step may not fit an int although the end,
+      // lying between the stroke's ends, always does.
+      const int ex = static_cast<int>(cx_ + std::llround(static_cast<double>(dx) * f));
+      const int ey = static_cast<int>(cy_ + std::llround(static_cast<double>(dy) * f));
       lines_.emplace_back(cx_, cy_, ex, ey);
     }
     if (lines_.size() >= 4096 || points_.size() >= 4096) Flush();

@@ -57,6 +57,37 @@ TEST(QPainterCanvas, LineToLeavesOutTheEndPixel) {
   EXPECT_FALSE(Dark(image, 50, 50));
 }
 
+// A stroke of a wide or patterned pen whose ends lie nearly the whole int
+// range apart (a far figure seen closely) lights the pixels it crosses, as a
+// shorter stroke along the same line does.
+TEST(QPainterCanvas, StrokesReachingAcrossTheIntRangeLightTheirPixels) {
+  const PenDescription pens[] = {{true, 0, 3, Rgb(0, 0, 0)}, {true, 2, 0, Rgb(0, 0, 0)}};
+  for (const PenDescription& pen : pens) {
+    SCOPED_TRACE(::testing::Message() << "pen style " << pen.style << " width " << pen.width);
+    auto paint = [&](int from, int to) {
+      QImage image = White();
+      {
+        QPainterCanvas c(&image);
+        c.SetPen(pen);
+        c.MoveTo(from, 50);
+        c.LineTo(to, 50);
+        c.MoveTo(50, to);
+        c.LineTo(50, from);
+      }
+      return image;
+    };
+    const QImage far = paint(-2000000000, 2000000000);
+    const QImage near = paint(-1000, 1000);
+    for (int i = 0; i < 100; ++i) {
+      EXPECT_EQ(Dark(far, i, 50), Dark(near, i, 50)) << i;
+      EXPECT_EQ(Dark(far, 50, i), Dark(near, 50, i)) << i;
+    }
+    int lit = 0;
+    for (int i = 0; i < 100; ++i) lit += Dark(far, i, 50) + Dark(far, 50, i);
+    EXPECT_GT(lit, 60);
+  }
+}
+
 TEST(QPainterCanvas, EllipseBoxExcludesRightAndBottom) {
   QImage image = White();
   {
