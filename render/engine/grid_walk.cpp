@@ -73,11 +73,20 @@ bool CountEdge(double au, double av, double bu, double bv, double pu, double pv,
     return false;
   }
   if (bv - av == 0) return false;
-  const double c = au + (pv - av) * (bu - au) / (bv - av);
-  if (c < pu || c < std::min(au, bu) || c > std::max(au, bu)) return false;
-  if (std::fabs(c - pu) <= kBand) return true;
-  if (pv >= vlo && pv < vhi) ++*crossings;
-  return false;
+  const double ulo = std::min(au, bu), uhi = std::max(au, bu);
+  double c = au + (pv - av) * (bu - au) / (bv - av);
+  if (pv >= vlo && pv < vhi) {
+    // The line meets the edge: its point there lies on the edge, though at
+    // an end's height it may round past that end, and uncounted the
+    // crossing would turn the line beside the face inside.
+    c = std::clamp(c, ulo, uhi);
+    if (c < pu) return false;
+    if (std::fabs(c - pu) <= kBand) return true;
+    ++*crossings;
+    return false;
+  }
+  if (c < pu || c < ulo || c > uhi) return false;
+  return std::fabs(c - pu) <= kBand;
 }
 }  // namespace
 

@@ -330,6 +330,36 @@ TEST_F(GridWalkTest, InsideFaceOnTheLineThroughAVertex) {
     EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
 }
 
+TEST_F(GridWalkTest, InsideFaceBesideAVertexAtItsHeight) {
+  // Triangles on z = 5 from (1, 2) to (9, 2) and up to an apex, their frame
+  // along x from (1, 2). A ray down through y = 2 at x < 1 passes beside
+  // the triangle at the height of its lowest vertex (1, 2): both edges
+  // from that vertex meet the line there, and they count as two crossings
+  // or none. Where the point on the apex's edge worked out at that height
+  // rounds past the vertex (the first two apexes), that edge went uncounted
+  // and the triangle claimed the whole line to the left of itself.
+  struct Case {
+    Point apex;
+    double x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {{0.01, 3.3, 5}, 0.5, 2, false}, {{0.01, 3.3, 5}, 0.05, 2, false},
+      {{0.01, 3.3, 5}, 5, 2, true},    {{0.01, 3.3, 5}, 5, 2.5, true},
+      {{0.01, 3.3, 5}, 0.5, 2.5, false}, {{0.05, 5.8, 5}, 0.5, 2, false},
+      {{0.05, 5.8, 5}, 0.1, 2, false}, {{0.05, 5.8, 5}, 1.5, 2, true},
+      {{0.3, 4.4, 5}, 0.5, 2, false},  {{0.3, 4.4, 5}, 5, 2, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(doc.InitDrawingData(1000), 1);
+    SetExtents({0, 0, 0}, {10, 10, 10});
+    const int face = Add(Contour({{1, 2, 5}, {9, 2, 5}, c.apex}));
+    ASSERT_EQ(engine.BuildScene(), 1);
+    EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit)
+        << "apex " << c.apex.x << "," << c.apex.y << ", ray at " << c.x << "," << c.y;
+  }
+}
+
 TEST_F(GridWalkTest, FaceIdPictures) {
   // A box from 3 to 7 on every axis, seen from above: only its top shows.
   std::vector<int> box;
