@@ -47,8 +47,8 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   const int shaded_number = PackedNumber(shaded_face);
   // ShadowCell's tests, the cheapest first: each is a test of the ray and
   // the face alone, so the order changes no result.
-  double q_size = 0;
-  const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
+  BoxRay ray;
+  const bool groups = BoxTestsHold(q, g, &ray);
   // The run's arrays are read through locals: the calls the loop makes
   // could change the grid for all the compiler knows, and it would load
   // their addresses again for every entry.
@@ -65,7 +65,7 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
     *transmission *= t;
     return true;
   };
-  if (groups) return VisitGroupedRun(index, first, last, q, g, g2, q_size, cross);
+  if (groups) return VisitGroupedRun(index, first, last, box, ray, cross);
   for (std::uint32_t e = first; e < last; ++e)
     if (!cross(e)) return false;
   return true;
