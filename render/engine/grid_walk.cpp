@@ -412,18 +412,19 @@ RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin)
   const double slack = 2 * kBand + 2e-9 * reach * reach + 1e-12 * reach;
   if (!std::isfinite(slack)) return everywhere;
   u0 -= slack, u1 += slack, v0 -= slack, v1 += slack;
+  // The point of the plane at (u, v) is A + u U' + v W': the region is a
+  // parallelogram, its box that of its corners.
   const CRtVector origin = FaceOrigin(face.record);
-  Box box{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
-  for (const double pu : {u0, u1})
-    for (const double pv : {v0, v1}) {
-      const CRtVector flat = origin + u.Scaled(pu) + w.Scaled(pv);
-      const CRtVector p = flat + k.Scaled(-(n.Dot(flat) + plane.w) / nk);
-      box = box.Joined({{p.x, p.y, p.z}, {p.x, p.y, p.z}});
-    }
-  for (int a = 0; a < 3; ++a) {
-    box.lo[a] -= margin;
-    box.hi[a] += margin;
-    if (!(box.lo[a] <= box.hi[a])) return everywhere;
+  const CRtVector a = origin + k.Scaled(-(n.Dot(origin) + plane.w) / nk);
+  const CRtVector along_u = u + k.Scaled(-n.Dot(u) / nk), along_w = w + k.Scaled(-n.Dot(w) / nk);
+  const double corner[3] = {a.x, a.y, a.z};
+  const double du[3] = {along_u.x, along_u.y, along_u.z}, dw[3] = {along_w.x, along_w.y, along_w.z};
+  Box box;
+  for (int i = 0; i < 3; ++i) {
+    const double pu0 = u0 * du[i], pu1 = u1 * du[i], pv0 = v0 * dw[i], pv1 = v1 * dw[i];
+    box.lo[i] = corner[i] + std::min(pu0, pu1) + std::min(pv0, pv1) - margin;
+    box.hi[i] = corner[i] + std::max(pu0, pu1) + std::max(pv0, pv1) + margin;
+    if (!(box.lo[i] <= box.hi[i])) return everywhere;
   }
   return box;
 }

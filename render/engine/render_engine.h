@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -801,16 +802,26 @@ class RenderEngine {
   // Four boxes side by side: the lower x of each, the lower y, the lower
   // z, then the upper x, y and z, in floats rounded outward.
   static constexpr int kBoxLanes = 4, kBoxBlock = 6 * kBoxLanes;
+  // A float below x and one above it, by a few steps of floats (past the
+  // rounding of the difference that made x as well).
+  static float FloatBelow(double x) {
+    if (!(x > -FLT_MAX)) return -HUGE_VALF;
+    if (x >= FLT_MAX) return FLT_MAX;
+    const float f = static_cast<float>(x);
+    return f - (std::fabs(f) * kFloatWidening + FLT_MIN);
+  }
+  static float FloatAbove(double x) {
+    if (!(x < FLT_MAX)) return HUGE_VALF;
+    if (x <= -FLT_MAX) return -FLT_MAX;
+    const float f = static_cast<float>(x);
+    return f + (std::fabs(f) * kFloatWidening + FLT_MIN);
+  }
+  static constexpr float kFloatWidening = 1.0f / (1 << 21);  // four steps
   // Puts `box`, measured from `corner`, into lane `lane` of `block`.
   static void PutInLane(float* block, int lane, const Box& box, const double corner[3]) {
     for (int a = 0; a < 3; ++a) {
-      const double lo = box.lo[a] - corner[a], hi = box.hi[a] - corner[a];
-      float l = static_cast<float>(lo), h = static_cast<float>(hi);
-      if (!(l <= lo)) l = std::nextafter(l, -HUGE_VALF);
-      if (!(h >= hi)) h = std::nextafter(h, HUGE_VALF);
-      // Rounded outward once more for the rounding of the differences.
-      block[a * kBoxLanes + lane] = std::nextafter(l, -HUGE_VALF);
-      block[(a + 3) * kBoxLanes + lane] = std::nextafter(h, HUGE_VALF);
+      block[a * kBoxLanes + lane] = FloatBelow(box.lo[a] - corner[a]);
+      block[(a + 3) * kBoxLanes + lane] = FloatAbove(box.hi[a] - corner[a]);
     }
   }
   struct PackedGrid {
