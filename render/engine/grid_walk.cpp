@@ -391,7 +391,7 @@ RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin)
   const CRtVector* frame = projected.data() + face.record;
   const CRtVector& u = frame[0];
   const CRtVector& w = frame[1];
-  const CRtPlane& plane = planes[static_cast<std::size_t>(face.record) + 1];
+  const CRtPlane plane = FacePlane(face.record);
   const CRtVector n(plane.x, plane.y, plane.z);
   // The frame's third axis, along which a point keeps its (u, v): a point
   // of the plane is found from its (u, v) along it.

@@ -324,6 +324,12 @@ class RenderEngine {
     const CRtPlane& slot = planes[static_cast<std::size_t>(face) + 3];
     return {slot.x, slot.y, slot.z};
   }
+  // The plane of a converted face (n·P + w = 0), whose crossings the walks
+  // work out; zeros for any other index.
+  CRtPlane FacePlane(int face) const {
+    if (face < 0 || static_cast<std::size_t>(face) + 1 >= planes.size()) return {};
+    return planes[static_cast<std::size_t>(face) + 1];
+  }
   // The material index of a converted face (MaterialOf when it was converted).
   int SceneMaterial(int face) const { return HeadOf(face).material; }
   // The first edge (second point − first point) of a converted face whose
