@@ -342,6 +342,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       const int k = entry_faces[e];
       if (k == excluded_number) return true;
       const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
+      // (A hit of a ray the box tests do not admit may round off the box.)
+      if (groups && !face.RegionHolds(p)) return true;
       if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) return true;
       CRtVector uv;
       if (!IsInsidePackedFace(face, p, &uv)) return true;
@@ -465,6 +467,7 @@ void RenderEngine::BuildPackedGrid() {
   const auto entered =
       static_cast<std::size_t>(std::count(entered_faces.begin(), entered_faces.end(), true));
   g.face.reserve(std::min(entries, entered));
+  g.box_margin = 1e-7 * (GridMagnitude() + 1);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
@@ -485,6 +488,11 @@ void RenderEngine::BuildPackedGrid() {
           const int end = std::min({k + head.records, used, static_cast<int>(projected.size())});
           face.contour_size = std::max(end - (k + 2), 0);
         }
+        const Box region = RegionBox(face, g.box_margin);
+        for (int a = 0; a < 3; ++a) {
+          face.region_lo[a] = FloatBelow(region.lo[a]);
+          face.region_hi[a] = FloatAbove(region.hi[a]);
+        }
         g.face.push_back(face);
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
@@ -494,7 +502,6 @@ void RenderEngine::BuildPackedGrid() {
     }
   }
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
-  g.box_margin = 1e-7 * (GridMagnitude() + 1);
   g.ray_reach = 1e3 * (GridMagnitude() + 1);
   // Every cell's large groups, the last one short, in whole blocks.
   g.block_start.resize(cells.size() + 1);
@@ -523,9 +530,12 @@ void RenderEngine::BuildPackedGrid() {
     const Box within{{cell.x0 - m, cell.y0 - m, cell.z0 - m},
                      {cell.x1 + m, cell.y1 + m, cell.z1 + m}};
     entry_boxes.clear();
-    for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; ++e)
-      entry_boxes.push_back(
-          RegionBox(g.face[static_cast<std::size_t>(g.faces[e])], m).Within(within));
+    for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; ++e) {
+      const PackedFace& face = g.face[static_cast<std::size_t>(g.faces[e])];
+      const Box region{{face.region_lo[0], face.region_lo[1], face.region_lo[2]},
+                       {face.region_hi[0], face.region_hi[1], face.region_hi[2]}};
+      entry_boxes.push_back(region.Within(within));
+    }
     float* const large = g.large_boxes.data() + std::size_t{g.block_start[i]} * kBoxBlock;
     float* const small =
         g.small_boxes.data() + std::size_t{g.block_start[i]} * kBoxLanes * kBoxBlock;

@@ -782,6 +782,13 @@ class RenderEngine {
     bool casts_shadow = false;
     int material = 0;
     CRtPlane sphere;  // planes[record]
+    // Its RegionBox, rounded outward to floats: every hit of the face lies
+    // in it.
+    float region_lo[3], region_hi[3];
+    bool RegionHolds(const CRtVector& p) const {
+      return p.x >= region_lo[0] && p.x <= region_hi[0] && p.y >= region_lo[1] &&
+             p.y <= region_hi[1] && p.z >= region_lo[2] && p.z <= region_hi[2];
+    }
   };
   // The grid's arrays take their blocks from packed_room_ while they fit.
   template <class T>
@@ -1083,10 +1090,11 @@ class RenderEngine {
                         double* transmission);
   // ShadowPackedCell's tests of one run entry of the cell in `box` (its
   // plane and face number): −1 when the ray does not cross that face there,
-  // else the transparency where it does.
+  // else the transparency where it does. `regions`: the ray is one the box
+  // tests admit, so a crossing outside the face's region box is none.
   double ShadowCrossing(const PackedPlane& plane, std::int32_t f, const CellBounds& box,
                         int shaded_number, const CRtVector& q, const CRtVector& g, double q2,
-                        double g2, const ShadowEnds* extra);
+                        double g2, const ShadowEnds* extra, bool regions);
   // The band's last blocker of `light`, or null.
   const ShadowBlocker* LastBlocker(int light) const;
   // Keeps the blocker ShadowPackedCell just found as `light`'s last.
