@@ -56,7 +56,9 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   // their addresses again for every entry.
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
-  auto cross = [&](std::uint32_t e) {
+  // Inlined where the groups' walk calls it: a call for every entry costs
+  // about as much as the entry's first tests.
+  auto cross = [&](std::uint32_t e) __attribute__((always_inline)) {
     const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
                                     q2, g2, extra, groups);
     if (t < 0) return true;
