@@ -984,13 +984,20 @@ class RenderEngine {
                                               std::uint32_t last, const CellBounds& cell,
                                               const BoxRay& ray, Visit&& visit) const {
     constexpr std::uint32_t kLarge = kLargeGroup, kSmall = kSmallGroup;
+    const std::uint32_t n = last - first;
+    // A run of one small group is tested entry by entry: its box would
+    // spare at most those entries' own tests.
+    if (n <= kSmall) {
+      for (std::uint32_t e = first; e < last; ++e)
+        if (!visit(e)) return false;
+      return true;
+    }
     const std::size_t block0 = packed_.block_start[static_cast<std::size_t>(index)];
     const float* const large = packed_.large_boxes.data() + block0 * kBoxBlock;
     const float* const small = packed_.small_boxes.data() + block0 * kBoxLanes * kBoxBlock;
     const double corner[3] = {cell.x0, cell.y0, cell.z0};
     LaneRay lanes;
     lanes.Set(ray, corner, (cell.x1 - cell.x0) + (cell.y1 - cell.y0) + (cell.z1 - cell.z0));
-    const std::uint32_t n = last - first;
     const std::uint32_t large_count = (n + kLarge - 1) / kLarge;
     for (std::uint32_t block = 0; block < large_count; block += 64) {
       const std::uint32_t block_end = std::min(block + 64, large_count);
