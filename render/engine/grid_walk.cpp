@@ -479,7 +479,7 @@ void RenderEngine::BuildPackedGrid() {
         PackedFace face;
         const FaceHead head = HeadOf(k);
         face.record = k;
-        face.sphere = planes[k];
+        face.sphere = FaceSphere(k);
         face.material = head.material;
         face.casts_shadow = Material(face.material).CastsShadow != 0;
         if (!head.holes) {
@@ -497,7 +497,7 @@ void RenderEngine::BuildPackedGrid() {
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
       g.faces.push_back(number);
-      const CRtPlane& plane = planes[k + 1];
+      const CRtPlane plane = FacePlane(k);
       g.planes.push_back({plane.x, plane.y, plane.z, plane.w});
     }
   }

@@ -324,6 +324,12 @@ class RenderEngine {
     const CRtPlane& slot = planes[static_cast<std::size_t>(face) + 3];
     return {slot.x, slot.y, slot.z};
   }
+  // The bounding sphere of a converted face (centre x, y, z, radius w);
+  // zeros for any other index.
+  CRtPlane FaceSphere(int face) const {
+    if (face < 0 || static_cast<std::size_t>(face) >= planes.size()) return {};
+    return planes[static_cast<std::size_t>(face)];
+  }
   // The plane of a converted face (n·P + w = 0), whose crossings the walks
   // work out; zeros for any other index.
   CRtPlane FacePlane(int face) const {
