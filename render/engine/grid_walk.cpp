@@ -73,11 +73,20 @@ bool CountEdge(double au, double av, double bu, double bv, double pu, double pv,
     return false;
   }
   if (bv - av == 0) return false;
-  const double c = au + (pv - av) * (bu - au) / (bv - av);
-  if (c < pu || c < std::min(au, bu) || c > std::max(au, bu)) return false;
-  if (std::fabs(c - pu) <= kBand) return true;
-  if (pv >= vlo && pv < vhi) ++*crossings;
-  return false;
+  const double ulo = std::min(au, bu), uhi = std::max(au, bu);
+  double c = au + (pv - av) * (bu - au) / (bv - av);
+  if (pv >= vlo && pv < vhi) {
+    // The line meets the edge: its point there lies on the edge, though at
+    // an end's height it may round past that end, and uncounted the
+    // crossing would turn the line beside the face inside.
+    c = std::clamp(c, ulo, uhi);
+    if (c < pu) return false;
+    if (std::fabs(c - pu) <= kBand) return true;
+    ++*crossings;
+    return false;
+  }
+  if (c < pu || c < ulo || c > uhi) return false;
+  return std::fabs(c - pu) <= kBand;
 }
 }  // namespace
 
@@ -295,8 +304,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     ~HandBack() { *to = from; }
   } hand_back{walk, w};
   const int excluded_number = PackedNumber(excluded);
-  double o_size = 0;
-  const bool groups = GroupTestsHold(o, d, o2, d2, &o_size);
+  BoxRay ray;
+  const bool groups = BoxTestsHold(o, d, &ray);
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
   while (w.cell[0] >= 0) {
@@ -333,6 +342,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       const int k = entry_faces[e];
       if (k == excluded_number) return true;
       const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
+      // (A hit of a ray the box tests do not admit may round off the box.)
+      if (groups && !face.RegionHolds(p)) return true;
       if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) return true;
       CRtVector uv;
       if (!IsInsidePackedFace(face, p, &uv)) return true;
@@ -343,7 +354,7 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       return true;
     };
     if (groups)
-      VisitGroupedRun(index, first, last, o, d, d2, o_size, test);
+      VisitGroupedRun(index, first, last, box, ray, test);
     else
       for (std::uint32_t e = first; e < last; ++e) test(e);
     if (found >= 0) {
@@ -377,6 +388,57 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
   return crossings % 2 == 1;
 }
 
+RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin) const {
+  constexpr double kHuge = std::numeric_limits<double>::infinity();
+  const Box everywhere{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}};
+  if (face.contour_size < 0) return everywhere;  // faces with holes
+  const SceneEntry* const entries = FaceEntries(face.record);
+  const CRtVector& u = entries[0].projected;
+  const CRtVector& w = entries[1].projected;
+  const CRtPlane plane = FacePlane(face.record);
+  const CRtVector n(plane.x, plane.y, plane.z);
+  // The frame's third axis, along which a point keeps its (u, v): a point
+  // of the plane is found from its (u, v) along it.
+  const CRtVector k = u.Cross(w);
+  const double nk = n.Dot(k);
+  if (!(std::fabs(nk) >= 0.5)) return everywhere;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  const SceneEntry* e = entries + 2;
+  for (int i = 0; i < face.contour_size; ++i, ++e) {
+    const CRtVector& v = e->projected;
+    u0 = std::min(u0, v.x), u1 = std::max(u1, v.x);
+    v0 = std::min(v0, v.z), v1 = std::max(v1, v.z);
+  }
+  // IsInsidePackedFace takes no point further than kBand outside the
+  // contour's (u, v) bounds, save where a near-vertical edge's crossing at
+  // a height past its end rounds onto the edge: at most about 1e-9 E²
+  // further for a face of reach E.
+  const double reach = std::max({-u0, u1, -v0, v1});
+  const double slack = 2 * kBand + 2e-9 * reach * reach + 1e-12 * reach;
+  if (!std::isfinite(slack)) return everywhere;
+  u0 -= slack, u1 += slack, v0 -= slack, v1 += slack;
+  // The point of the plane at (u, v) is A + u U' + v W': the region is a
+  // parallelogram, its box that of its corners.
+  const CRtVector origin = FaceOrigin(face.record);
+  const CRtVector a = origin + k.Scaled(-(n.Dot(origin) + plane.w) / nk);
+  const CRtVector along_u = u + k.Scaled(-n.Dot(u) / nk), along_w = w + k.Scaled(-n.Dot(w) / nk);
+  const double corner[3] = {a.x, a.y, a.z};
+  const double du[3] = {along_u.x, along_u.y, along_u.z}, dw[3] = {along_w.x, along_w.y, along_w.z};
+  Box box;
+  for (int i = 0; i < 3; ++i) {
+    const double pu0 = u0 * du[i], pu1 = u1 * du[i], pv0 = v0 * dw[i], pv1 = v1 * dw[i];
+    box.lo[i] = corner[i] + std::min(pu0, pu1) + std::min(pv0, pv1) - margin;
+    box.hi[i] = corner[i] + std::max(pu0, pu1) + std::max(pv0, pv1) + margin;
+    if (!(box.lo[i] <= box.hi[i])) return everywhere;
+  }
+  return box;
+}
+
+double RenderEngine::GridMagnitude() const {
+  return std::max({std::fabs(grid_min.x), std::fabs(grid_min.y), std::fabs(grid_min.z),
+                   std::fabs(grid_max.x), std::fabs(grid_max.y), std::fabs(grid_max.z)});
+}
+
 void RenderEngine::PackCells() {
   if (packed_.ready) return;
   // Without the memory for the copy the walks keep reading the lists.
@@ -408,6 +470,7 @@ void RenderEngine::BuildPackedGrid() {
   const auto entered =
       static_cast<std::size_t>(std::count(entered_faces.begin(), entered_faces.end(), true));
   g.face.reserve(std::min(entries, entered));
+  g.box_margin = 1e-7 * (GridMagnitude() + 1);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.faces.size());
     for (const int k : cells[i]) {
@@ -428,6 +491,11 @@ void RenderEngine::BuildPackedGrid() {
           const int end = std::min({k + head.records, used, static_cast<int>(projected.size())});
           face.contour_size = std::max(end - (k + 2), 0);
         }
+        const Box region = RegionBox(face, g.box_margin);
+        for (int a = 0; a < 3; ++a) {
+          face.region_lo[a] = FloatBelow(region.lo[a]);
+          face.region_hi[a] = FloatAbove(region.hi[a]);
+        }
         g.face.push_back(face);
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
@@ -437,48 +505,58 @@ void RenderEngine::BuildPackedGrid() {
     }
   }
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
-  for (int level = 0; level < 2; ++level) {
-    const std::uint32_t size = kGroupSizes[level];
-    PackedArray<std::uint32_t>& group_start = g.group_start[level];
-    PackedArray<CRtPlane>& groups = g.group[level];
-    group_start.resize(cells.size() + 1);
-    // Every cell's groups, its last one short (reserved exactly, as above).
-    std::size_t group_count = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      group_count += (g.start[i + 1] - g.start[i] + size - 1) / size;
-    groups.reserve(group_count);
-    g.group_size[level].reserve(group_count);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      group_start[i] = static_cast<std::uint32_t>(groups.size());
-      for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; e += size) {
-        const std::uint32_t end = std::min<std::uint32_t>(e + size, g.start[i + 1]);
-        CRtVector centre;
-        bool finite = true;
-        for (std::uint32_t m = e; m < end; ++m) {
-          const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
-          constexpr double kRange = kGroupRange / 4;
-          if (!(std::fabs(sphere.x) < kRange && std::fabs(sphere.y) < kRange &&
-                std::fabs(sphere.z) < kRange && std::fabs(sphere.w) < kRange))
-            finite = false;
-          centre = centre + CRtVector(sphere.x, sphere.y, sphere.z);
-        }
-        centre = centre.Scaled(1.0 / (end - e));
-        double radius = 0;
-        for (std::uint32_t m = e; m < end; ++m) {
-          const CRtPlane& sphere = g.face[static_cast<std::size_t>(g.faces[m])].sphere;
-          radius = std::max(radius, (CRtVector(sphere.x, sphere.y, sphere.z) - centre).Length() +
-                                        std::fabs(sphere.w));
-        }
-        CRtPlane group;
-        // Widened past the rounding of the sums above.
-        group.Set(centre.x, centre.y, centre.z,
-                  finite ? radius * (1 + 1e-9) : std::numeric_limits<double>::infinity());
-        groups.push_back(group);
-        g.group_size[level].push_back(std::fabs(group.x) + std::fabs(group.y) + std::fabs(group.z) +
-                                      group.w + 1);
-      }
+  g.ray_reach = 1e3 * (GridMagnitude() + 1);
+  // Every cell's large groups, the last one short, in whole blocks.
+  g.block_start.resize(cells.size() + 1);
+  std::size_t blocks = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    g.block_start[i] = static_cast<std::uint32_t>(blocks);
+    const std::uint32_t large = (g.start[i + 1] - g.start[i] + kLargeGroup - 1) / kLargeGroup;
+    blocks += (large + kBoxLanes - 1) / kBoxLanes;
+  }
+  g.block_start[cells.size()] = static_cast<std::uint32_t>(blocks);
+  if (blocks >= std::numeric_limits<std::uint32_t>::max() / kBoxLanes) return;
+  // Filled in place, reserved exactly (as above).
+  g.large_boxes.resize(blocks * kBoxBlock);
+  g.small_boxes.resize(blocks * kBoxLanes * kBoxBlock);
+  std::vector<Box> entry_boxes;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (g.start[i] == g.start[i + 1]) continue;
+    const auto index = static_cast<std::int64_t>(i);
+    const CellBounds cell = BoundsOf(static_cast<int>(index % list_x),
+                                     static_cast<int>(index / layer_stride),
+                                     static_cast<int>(index % layer_stride / list_x));
+    const double corner[3] = {cell.x0, cell.y0, cell.z0};
+    // A crossing counts only within the cell's bounds: no group reaches
+    // past them.
+    const double m = g.box_margin;
+    const Box within{{cell.x0 - m, cell.y0 - m, cell.z0 - m},
+                     {cell.x1 + m, cell.y1 + m, cell.z1 + m}};
+    entry_boxes.clear();
+    for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; ++e) {
+      const PackedFace& face = g.face[static_cast<std::size_t>(g.faces[e])];
+      const Box region{{face.region_lo[0], face.region_lo[1], face.region_lo[2]},
+                       {face.region_hi[0], face.region_hi[1], face.region_hi[2]}};
+      entry_boxes.push_back(region.Within(within));
     }
-    group_start[cells.size()] = static_cast<std::uint32_t>(groups.size());
+    float* const large = g.large_boxes.data() + std::size_t{g.block_start[i]} * kBoxBlock;
+    float* const small =
+        g.small_boxes.data() + std::size_t{g.block_start[i]} * kBoxLanes * kBoxBlock;
+    const auto n = static_cast<std::uint32_t>(entry_boxes.size());
+    for (std::uint32_t j = 0; j * kLargeGroup < n; ++j) {
+      const std::uint32_t large_end = std::min<std::uint32_t>((j + 1) * kLargeGroup, n);
+      Box joined = entry_boxes[j * kLargeGroup];
+      for (std::uint32_t at = j * kLargeGroup; at < large_end; at += kSmallGroup) {
+        const std::uint32_t small_end = std::min<std::uint32_t>(at + kSmallGroup, large_end);
+        Box group = entry_boxes[at];
+        for (std::uint32_t e = at + 1; e < small_end; ++e) group = group.Joined(entry_boxes[e]);
+        PutInLane(small + std::size_t{j} * kBoxBlock,
+                  static_cast<int>((at / kSmallGroup) % kBoxLanes), group, corner);
+        joined = joined.Joined(group);
+      }
+      PutInLane(large + std::size_t{j / kBoxLanes} * kBoxBlock, static_cast<int>(j % kBoxLanes),
+                joined, corner);
+    }
   }
   g.ready = true;
   packed_ = std::move(g);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -28,6 +29,10 @@
 #include "render/engine/row_bands.h"
 #include "render/engine/rt_values.h"
 #include "render/engine/scene_table.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace document {
 class COrvaneDoc;
@@ -812,10 +817,61 @@ class RenderEngine {
     bool casts_shadow = false;
     int material = 0;
     CRtPlane sphere;  // FaceSphere(record)
+    // Its RegionBox, rounded outward to floats: every hit of the face lies
+    // in it.
+    float region_lo[3], region_hi[3];
+    bool RegionHolds(const CRtVector& p) const {
+      return p.x >= region_lo[0] && p.x <= region_hi[0] && p.y >= region_lo[1] &&
+             p.y <= region_hi[1] && p.z >= region_lo[2] && p.z <= region_hi[2];
+    }
   };
   // The grid's arrays take their blocks from packed_room_ while they fit.
   template <class T>
   using PackedArray = std::vector<T, RoomAllocator<T>>;
+  // A cell's bounds widened by 1e-6, as IsInCell tests them.
+  struct CellBounds {
+    double x0, x1, y0, y1, z0, z1;
+    bool Holds(const CRtVector& p) const {
+      return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && p.z >= z0 && p.z <= z1;
+    }
+  };
+  // A box: its lower and upper corner.
+  struct Box {
+    double lo[3], hi[3];
+    Box Joined(const Box& b) const {
+      return {{std::min(lo[0], b.lo[0]), std::min(lo[1], b.lo[1]), std::min(lo[2], b.lo[2])},
+              {std::max(hi[0], b.hi[0]), std::max(hi[1], b.hi[1]), std::max(hi[2], b.hi[2])}};
+    }
+    Box Within(const Box& b) const {
+      return {{std::max(lo[0], b.lo[0]), std::max(lo[1], b.lo[1]), std::max(lo[2], b.lo[2])},
+              {std::min(hi[0], b.hi[0]), std::min(hi[1], b.hi[1]), std::min(hi[2], b.hi[2])}};
+    }
+  };
+  // Four boxes side by side: the lower x of each, the lower y, the lower
+  // z, then the upper x, y and z, in floats rounded outward.
+  static constexpr int kBoxLanes = 4, kBoxBlock = 6 * kBoxLanes;
+  // A float below x and one above it, by a few steps of floats (past the
+  // rounding of the difference that made x as well).
+  static float FloatBelow(double x) {
+    if (!(x > -FLT_MAX)) return -HUGE_VALF;
+    if (x >= FLT_MAX) return FLT_MAX;
+    const float f = static_cast<float>(x);
+    return f - (std::fabs(f) * kFloatWidening + FLT_MIN);
+  }
+  static float FloatAbove(double x) {
+    if (!(x < FLT_MAX)) return HUGE_VALF;
+    if (x <= -FLT_MAX) return -FLT_MAX;
+    const float f = static_cast<float>(x);
+    return f + (std::fabs(f) * kFloatWidening + FLT_MIN);
+  }
+  static constexpr float kFloatWidening = 1.0f / (1 << 21);  // four steps
+  // Puts `box`, measured from `corner`, into lane `lane` of `block`.
+  static void PutInLane(float* block, int lane, const Box& box, const double corner[3]) {
+    for (int a = 0; a < 3; ++a) {
+      block[a * kBoxLanes + lane] = FloatBelow(box.lo[a] - corner[a]);
+      block[(a + 3) * kBoxLanes + lane] = FloatAbove(box.hi[a] - corner[a]);
+    }
+  }
   struct PackedGrid {
     PackedGrid() = default;
     explicit PackedGrid(PackedRoom* room)
@@ -823,77 +879,184 @@ class RenderEngine {
           faces(RoomAllocator<std::int32_t>(room)),
           planes(RoomAllocator<PackedPlane>(room)),
           face(RoomAllocator<PackedFace>(room)),
-          group_start{PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room)),
-                      PackedArray<std::uint32_t>(RoomAllocator<std::uint32_t>(room))},
-          group{PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room)),
-                PackedArray<CRtPlane>(RoomAllocator<CRtPlane>(room))},
-          group_size{PackedArray<double>(RoomAllocator<double>(room)),
-                     PackedArray<double>(RoomAllocator<double>(room))} {}
+          block_start(RoomAllocator<std::uint32_t>(room)),
+          large_boxes(RoomAllocator<float>(room)),
+          small_boxes(RoomAllocator<float>(room)) {}
     bool ready = false;
     PackedArray<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
     PackedArray<std::int32_t> faces;   // face numbers
     PackedArray<PackedPlane> planes;   // the plane of each run entry's face
     PackedArray<PackedFace> face;
-    // Each cell's run in groups of kGroupSizes[level] entries (the last
-    // shorter), group i of cell c at group_start[level][c] + i: a sphere
-    // around the bounding spheres of the group's faces (centre x, y, z,
-    // radius w; an infinite radius where a face's sphere is not finite).
-    std::array<PackedArray<std::uint32_t>, 2> group_start;
-    std::array<PackedArray<CRtPlane>, 2> group;
-    // Of each group, |x| + |y| + |z| of its centre plus its radius, for the
-    // margin of LineMissesGroup.
-    std::array<PackedArray<double>, 2> group_size;
+    // Each cell's run in large groups of kLargeGroup entries, and each
+    // large group in small groups of kSmallGroup (the last ones shorter).
+    // Of every group the box of the points where a ray may hit its faces
+    // in the cell (the faces' RegionBox within the cell's bounds), from the
+    // cell's lower corner, in blocks of four boxes (BoxLanes): cell c's
+    // large groups fill the blocks block_start[c] … block_start[c + 1] of
+    // large_boxes, and large group j of them its small groups the block
+    // 4 × block_start[c] + j of small_boxes.
+    PackedArray<std::uint32_t> block_start;
+    PackedArray<float> large_boxes;
+    PackedArray<float> small_boxes;
+    // How far every box reaches past the points it must hold (RegionBox).
+    double box_margin = 0;
+    // How far from the origin a ray's origin may lie for the box tests.
+    double ray_reach = 0;
   };
   // Large groups first, then the small groups inside them.
-  static constexpr int kGroupSizes[2] = {8, 2};
-  // Whether the line O + tD passes so far from a group's sphere that the
-  // bounding sphere test (LineMeetsSphere) of every face in it fails, by a
-  // margin above the rounding of both tests; only for lines whose o2 and
-  // d2 are |O|² and |D|² and whose values are far from overflowing (see
-  // GroupTestsHold).
-  [[gnu::always_inline]] static bool LineMissesGroup(const CRtPlane& group, double group_size,
-                                                     const CRtVector& o, const CRtVector& d,
-                                                     double d2, double o_size) {
-    const CRtVector v = CRtVector(group.x, group.y, group.z) - o;
-    const CRtVector c = v.Cross(d);
-    const double margin = 2e-6 * (group_size + o_size);
-    const double reach = group.w + margin;
-    return c.Dot(c) > reach * reach * d2;
+  static constexpr int kLargeGroup = 8, kSmallGroup = 2;
+  static_assert(kLargeGroup == kSmallGroup * kBoxLanes,
+                "a large group's small groups fill a block");
+  // The box that holds every point P of `face`'s plane that
+  // IsInsidePackedFace takes, widened by `margin`; everywhere for a face
+  // with holes or a frame too oblique to its plane. A ray's point, worked
+  // out on the plane, lies off it by its rounding, far below `margin`
+  // for the rays BoxTestsHold admits.
+  Box RegionBox(const PackedFace& face, double margin) const;
+  // The largest coordinate of the grid's corners.
+  double GridMagnitude() const;
+  // A line O + tD as the box tests take it: 1 / D on each axis, a huge
+  // number standing in for 1 / 0 (a line in a plane of a box's side has
+  // its points in the box's margin, never on the side).
+  struct BoxRay {
+    double o[3], inv[3];
+    double largest_inv = 0;  // of the axes along which D moves
+    // Whether D moves along every axis by a size whose inverse a float
+    // holds (then inv_float is 1 / D in floats).
+    bool in_floats = false;
+    float inv_float[3];
+  };
+  // Whether the box tests may stand in for the faces' own tests: O and D
+  // are numbers, O lies no further than 1000 grids from the origin (so
+  // that the rounding of its points stays far within the boxes' margin),
+  // and D's parts are 0 or of a size whose inverse is a number.
+  bool BoxTestsHold(const CRtVector& o, const CRtVector& d, BoxRay* ray) const {
+    const double oo[3] = {o.x, o.y, o.z}, dd[3] = {d.x, d.y, d.z};
+    const double reach = packed_.ray_reach;
+    ray->in_floats = true;
+    ray->largest_inv = 0;
+    for (int a = 0; a < 3; ++a) {
+      if (!(std::fabs(oo[a]) <= reach)) return false;
+      if (dd[a] != 0 && !(std::fabs(dd[a]) >= 1e-300 && std::fabs(dd[a]) <= 1e300)) return false;
+      ray->o[a] = oo[a];
+      ray->inv[a] = dd[a] == 0 ? 1e300 : 1 / dd[a];
+      if (dd[a] != 0) ray->largest_inv = std::max(ray->largest_inv, std::fabs(ray->inv[a]));
+      ray->in_floats = ray->in_floats && std::fabs(ray->inv[a]) > 1e-30 &&
+                       std::fabs(ray->inv[a]) < 1e30;
+      ray->inv_float[a] = static_cast<float>(ray->inv[a]);
+    }
+    return true;
+  }
+  // The box tests of one cell: in floats, four boxes at a time, for a line
+  // that moves along every axis, with a tolerance above their rounding;
+  // else in doubles, box by box.
+  struct LaneRay {
+    bool in_floats = false;
+    float o[3], inv[3], tolerance;
+    double od[3], invd[3];
+    // For the line of `ray` and the cell from `corner` (its bounds `reach`
+    // across in all: the boxes lie within them).
+    void Set(const BoxRay& ray, const double corner[3], double reach) {
+      double o_size = 0;
+      for (int a = 0; a < 3; ++a) {
+        od[a] = ray.o[a] - corner[a];
+        invd[a] = ray.inv[a];
+        o[a] = static_cast<float>(od[a]);
+        inv[a] = ray.inv_float[a];
+        o_size += std::fabs(od[a]);
+      }
+      // A float difference, product and inverse each round by 6e-8 of
+      // their size: the range of t along an axis moves by less than
+      // 2.5e-7 × (|O| + reach) / |D| on that axis, a quarter of mu times
+      // the largest 1 / |D|; two ranges compared, half of the tolerance.
+      const double mu = 1e-6 * (o_size + reach);
+      const double tol = 2 * mu * ray.largest_inv;
+      in_floats = ray.in_floats && ray.largest_inv * (o_size + reach) < 1e30;
+      tolerance = static_cast<float>(tol * 1.01);
+    }
+  };
+  // The lanes (bit i for lane i) of the boxes of `block` that the line
+  // may meet; the line's origin and the boxes are measured from the same
+  // corner.
+  [[gnu::always_inline]] static unsigned LanesMet(const float* block, const LaneRay& ray) {
+#if defined(__SSE2__)
+    if (ray.in_floats) {
+      __m128 near = _mm_setzero_ps(), far = _mm_setzero_ps();
+      for (int a = 0; a < 3; ++a) {
+        const __m128 o = _mm_set1_ps(ray.o[a]), inv = _mm_set1_ps(ray.inv[a]);
+        const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(block + a * kBoxLanes), o), inv);
+        const __m128 t1 =
+            _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(block + (a + 3) * kBoxLanes), o), inv);
+        const __m128 lo = _mm_min_ps(t0, t1), hi = _mm_max_ps(t0, t1);
+        near = a == 0 ? lo : _mm_max_ps(near, lo);
+        far = a == 0 ? hi : _mm_min_ps(far, hi);
+      }
+      const __m128 met = _mm_cmple_ps(near, _mm_add_ps(far, _mm_set1_ps(ray.tolerance)));
+      return static_cast<unsigned>(_mm_movemask_ps(met));
+    }
+#endif
+    unsigned met = 0;
+    for (int lane = 0; lane < kBoxLanes; ++lane) {
+      double near = -HUGE_VAL, far = HUGE_VAL;
+      for (int a = 0; a < 3; ++a) {
+        const double lo = block[a * kBoxLanes + lane], hi = block[(a + 3) * kBoxLanes + lane];
+        const double t0 = (lo - ray.od[a]) * ray.invd[a], t1 = (hi - ray.od[a]) * ray.invd[a];
+        near = std::max(near, std::min(t0, t1));
+        far = std::min(far, std::max(t0, t1));
+      }
+      met |= static_cast<unsigned>(!(near > far)) << lane;
+    }
+    return met;
   }
   // Calls visit(e) for every entry e of cell `index`'s run (first … last)
-  // whose large and small groups the line may meet, in the run's order,
-  // until visit returns false (false then): an entry is tested when the
-  // line may meet both its groups.
+  // whose large and small groups' boxes the line may meet, in the run's
+  // order, until visit returns false (false then): an entry is tested when
+  // the line may meet both its groups.
   // The large groups are tested 64 at a time without a branch between
   // them, as most of a crowded cell's groups lie off the line.
   template <class Visit>
   [[gnu::always_inline]] bool VisitGroupedRun(std::int64_t index, std::uint32_t first,
-                                              std::uint32_t last, const CRtVector& o,
-                                              const CRtVector& d, double d2, double o_size,
-                                              Visit&& visit) const {
-    constexpr std::uint32_t kLarge = kGroupSizes[0], kSmall = kGroupSizes[1];
-    const std::size_t large_at = packed_.group_start[0][static_cast<std::size_t>(index)];
-    const std::size_t small_at = packed_.group_start[1][static_cast<std::size_t>(index)];
-    const CRtPlane* const large = packed_.group[0].data() + large_at;
-    const CRtPlane* const small = packed_.group[1].data() + small_at;
-    const double* const large_size = packed_.group_size[0].data() + large_at;
-    const double* const small_size = packed_.group_size[1].data() + small_at;
+                                              std::uint32_t last, const CellBounds& cell,
+                                              const BoxRay& ray, Visit&& visit) const {
+    constexpr std::uint32_t kLarge = kLargeGroup, kSmall = kSmallGroup;
     const std::uint32_t n = last - first;
+    // A run of one small group is tested entry by entry: its box would
+    // spare at most those entries' own tests.
+    if (n <= kSmall) {
+      for (std::uint32_t e = first; e < last; ++e)
+        if (!visit(e)) return false;
+      return true;
+    }
+    const std::size_t block0 = packed_.block_start[static_cast<std::size_t>(index)];
+    const float* const large = packed_.large_boxes.data() + block0 * kBoxBlock;
+    const float* const small = packed_.small_boxes.data() + block0 * kBoxLanes * kBoxBlock;
+    const double corner[3] = {cell.x0, cell.y0, cell.z0};
+    LaneRay lanes;
+    lanes.Set(ray, corner, (cell.x1 - cell.x0) + (cell.y1 - cell.y0) + (cell.z1 - cell.z0));
     const std::uint32_t large_count = (n + kLarge - 1) / kLarge;
     for (std::uint32_t block = 0; block < large_count; block += 64) {
       const std::uint32_t block_end = std::min(block + 64, large_count);
-      std::uint64_t meets = 0;
-      for (std::uint32_t j = block; j < block_end; ++j)
-        meets |= static_cast<std::uint64_t>(
-                     !LineMissesGroup(large[j], large_size[j], o, d, d2, o_size))
-                 << (j - block);
+      std::uint64_t meets = 1;
+      // A run of one large group is left to its small groups' test, which
+      // the large group's box holds.
+      if (n > kLarge) {
+        meets = 0;
+        for (std::uint32_t j = block; j < block_end; j += kBoxLanes)
+          meets |= static_cast<std::uint64_t>(LanesMet(large + j / kBoxLanes * kBoxBlock, lanes))
+                   << (j - block);
+        if (block_end - block < 64) meets &= (std::uint64_t{1} << (block_end - block)) - 1;
+      }
       while (meets != 0) {
         const std::uint32_t j = block + static_cast<std::uint32_t>(__builtin_ctzll(meets));
         meets &= meets - 1;
         const std::uint32_t group_end = std::min((j + 1) * kLarge, n);
-        for (std::uint32_t at = j * kLarge; at < group_end; at += kSmall) {
-          if (LineMissesGroup(small[at / kSmall], small_size[at / kSmall], o, d, d2, o_size))
-            continue;
+        const std::uint32_t small_count = (group_end - j * kLarge + kSmall - 1) / kSmall;
+        unsigned small_meets = LanesMet(small + static_cast<std::size_t>(j) * kBoxBlock, lanes) &
+                               ((1u << small_count) - 1);
+        while (small_meets != 0) {
+          const std::uint32_t at = j * kLarge + kSmall * static_cast<std::uint32_t>(
+                                                              __builtin_ctz(small_meets));
+          small_meets &= small_meets - 1;
           const std::uint32_t small_end = std::min(at + kSmall, group_end);
           for (std::uint32_t e = at; e < small_end; ++e)
             if (!visit(first + e)) return false;
@@ -901,18 +1064,6 @@ class RenderEngine {
       }
     }
     return true;
-  }
-  // Whether LineMissesGroup may stand in for the faces' own tests: o2 and
-  // d2 are the squares of O and D, and O and D lie where neither test can
-  // overflow or lose D to underflow (the groups' spheres are kept within
-  // kGroupRange too). *o_size is then |O.x| + |O.y| + |O.z|.
-  static constexpr double kGroupRange = 1e60;
-  static bool GroupTestsHold(const CRtVector& o, const CRtVector& d, double o2, double d2,
-                             double* o_size) {
-    *o_size = std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z);
-    const double d_size = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z);
-    return o2 == o.Dot(o) && d2 == d.Dot(d) && *o_size < kGroupRange && d_size < kGroupRange &&
-           d_size > 1 / kGroupRange;
   }
   // Declared before packed_, so that it outlives the grid's arrays.
   PackedRoom packed_room_;
@@ -948,13 +1099,6 @@ class RenderEngine {
   }
   // The face number of a record, or −1 for one the packed grid lacks.
   int PackedNumber(int record) const { return NumberInEntry(packed_, record); }
-  // A cell's bounds widened by 1e-6, as IsInCell tests them.
-  struct CellBounds {
-    double x0, x1, y0, y1, z0, z1;
-    bool Holds(const CRtVector& p) const {
-      return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && p.z >= z0 && p.z <= z1;
-    }
-  };
   CellBounds BoundsOf(int cx, int cy, int cz) const {
     return {x_bounds[cx].x, x_bounds[cx + 1].z, y_bounds[cy].x,
             y_bounds[cy + 1].z, z_bounds[cz].x, z_bounds[cz + 1].z};
@@ -988,10 +1132,11 @@ class RenderEngine {
                         double* transmission);
   // ShadowPackedCell's tests of one run entry of the cell in `box` (its
   // plane and face number): −1 when the ray does not cross that face there,
-  // else the transparency where it does.
+  // else the transparency where it does. `regions`: the ray is one the box
+  // tests admit, so a crossing outside the face's region box is none.
   double ShadowCrossing(const PackedPlane& plane, std::int32_t f, const CellBounds& box,
                         int shaded_number, const CRtVector& q, const CRtVector& g, double q2,
-                        double g2, const ShadowEnds* extra);
+                        double g2, const ShadowEnds* extra, bool regions);
   // The band's last blocker of `light`, or null.
   const ShadowBlocker* LastBlocker(int light) const;
   // Keeps the blocker ShadowPackedCell just found as `light`'s last.

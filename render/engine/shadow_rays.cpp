@@ -11,7 +11,8 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
 [[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
     const PackedPlane& plane, std::int32_t f, const CellBounds& box, int shaded_number,
-    const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra) {
+    const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
+    bool regions) {
   // The shaded face first: it lies in every shadow ray's first cell, and
   // its test takes no division.
   if (f == shaded_number) return -1;
@@ -29,6 +30,7 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
   if (qs.Dot(qs) <= kOwnSurfaceDistance2) return -1;
   const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
   if (!face.casts_shadow) return -1;
+  if (regions && !face.RegionHolds(s)) return -1;
   if (!LineMeetsSphere(face.sphere, q, g, q2, g2)) return -1;
   CRtVector local;
   if (!IsInsidePackedFace(face, s, &local)) return -1;
@@ -47,16 +49,18 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   const int shaded_number = PackedNumber(shaded_face);
   // ShadowCell's tests, the cheapest first: each is a test of the ray and
   // the face alone, so the order changes no result.
-  double q_size = 0;
-  const bool groups = GroupTestsHold(q, g, q2, g2, &q_size);
+  BoxRay ray;
+  const bool groups = BoxTestsHold(q, g, &ray);
   // The run's arrays are read through locals: the calls the loop makes
   // could change the grid for all the compiler knows, and it would load
   // their addresses again for every entry.
   const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
-  auto cross = [&](std::uint32_t e) {
+  // Inlined where the groups' walk calls it: a call for every entry costs
+  // about as much as the entry's first tests.
+  auto cross = [&](std::uint32_t e) __attribute__((always_inline)) {
     const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
-                                    q2, g2, extra);
+                                    q2, g2, extra, groups);
     if (t < 0) return true;
     if (t == 0) {
       if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
@@ -65,7 +69,7 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
     *transmission *= t;
     return true;
   };
-  if (groups) return VisitGroupedRun(index, first, last, q, g, g2, q_size, cross);
+  if (groups) return VisitGroupedRun(index, first, last, box, ray, cross);
   for (std::uint32_t e = first; e < last; ++e)
     if (!cross(e)) return false;
   return true;
@@ -91,8 +95,10 @@ void RenderEngine::RememberBlocker(int light) {
 bool RenderEngine::BlockerStops(const ShadowBlocker& b, int shaded_face, const CRtVector& q,
                                 const CRtVector& g, double q2, double g2,
                                 const ShadowEnds* extra) {
+  BoxRay ray;
   return ShadowCrossing(packed_.planes[b.entry], packed_.faces[b.entry], BoundsOf(b.cx, b.cy, b.cz),
-                        PackedNumber(shaded_face), q, g, q2, g2, extra) == 0;
+                        PackedNumber(shaded_face), q, g, q2, g2, extra,
+                        BoxTestsHold(q, g, &ray)) == 0;
 }
 
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,

@@ -330,6 +330,70 @@ TEST_F(GridWalkTest, InsideFaceOnTheLineThroughAVertex) {
     EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
 }
 
+TEST_F(GridWalkTest, InsideFaceBesideAVertexAtItsHeight) {
+  // Triangles on z = 5 from (1, 2) to (9, 2) and up to an apex, their frame
+  // along x from (1, 2). A ray down through y = 2 at x < 1 passes beside
+  // the triangle at the height of its lowest vertex (1, 2): both edges
+  // from that vertex meet the line there, and they count as two crossings
+  // or none. Where the point on the apex's edge worked out at that height
+  // rounds past the vertex (the first two apexes), that edge went uncounted
+  // and the triangle claimed the whole line to the left of itself.
+  struct Case {
+    Point apex;
+    double x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {{0.01, 3.3, 5}, 0.5, 2, false}, {{0.01, 3.3, 5}, 0.05, 2, false},
+      {{0.01, 3.3, 5}, 5, 2, true},    {{0.01, 3.3, 5}, 5, 2.5, true},
+      {{0.01, 3.3, 5}, 0.5, 2.5, false}, {{0.05, 5.8, 5}, 0.5, 2, false},
+      {{0.05, 5.8, 5}, 0.1, 2, false}, {{0.05, 5.8, 5}, 1.5, 2, true},
+      {{0.3, 4.4, 5}, 0.5, 2, false},  {{0.3, 4.4, 5}, 5, 2, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(doc.InitDrawingData(1000), 1);
+    SetExtents({0, 0, 0}, {10, 10, 10});
+    const int face = Add(Contour({{1, 2, 5}, {9, 2, 5}, c.apex}));
+    ASSERT_EQ(engine.BuildScene(), 1);
+    EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit)
+        << "apex " << c.apex.x << "," << c.apex.y << ", ray at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(GridWalkTest, PackedGridHitsWithinTheBandOfAnEdge) {
+  // A square and a triangle on z = 5 take points within 1e-6 outside their
+  // upright edges and outside the triangle's sloping edge on its left (the
+  // band of a sloping edge lies on its left): the packed grid's walk must
+  // reach those faces there as the lists' walk does, on rays straight down
+  // and on rays leaning along both axes.
+  const int square = Add(Contour({{2.5, 2.5, 5}, {4.5, 2.5, 5}, {4.5, 4.5, 5}, {2.5, 4.5, 5}}));
+  const int triangle = Add(Contour({{5.5, 5.5, 5}, {8.5, 5.5, 5}, {8.5, 8.5, 5}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  // Across the sloping edge the band is measured along x: twice the step
+  // each axis takes.
+  const double in = 0.9e-6, out = 1.5e-6, slope = 0.45e-6;
+  struct Case {
+    double x, y;
+    int face;
+  };
+  const Case cases[] = {
+      {2.5 - in, 3.5, square},      {4.5 + in, 3.1, square},       {2.5 - out, 3.5, -1},
+      {4.5 + out, 3.1, -1},         {7 - slope, 7 + slope, triangle}, {8.5 + in, 6.25, triangle},
+      {7 - 3 * slope, 7 + 3 * slope, -1}, {3.5, 3.5, square},      {7.1, 5.6, triangle},
+  };
+  for (const bool packed : {false, true}) {
+    if (packed) engine.PackCells();
+    ASSERT_EQ(engine.CellsPacked(), packed);
+    for (const Case& c : cases)
+      for (const CRtVector& d : {CRtVector(0, 0, -1), CRtVector(1e-3, 2e-3, -1),
+                                 CRtVector(-3e-2, 1e-2, -1)}) {
+        const CRtVector o = CRtVector(c.x, c.y, 5) - d.Scaled(15);
+        EXPECT_EQ(Trace(o, d), c.face) << (packed ? "packed, " : "lists, ") << c.x << ","
+                                       << c.y << " along " << d.x << "," << d.y;
+      }
+  }
+}
+
 TEST_F(GridWalkTest, FaceIdPictures) {
   // A box from 3 to 7 on every axis, seen from above: only its top shows.
   std::vector<int> box;

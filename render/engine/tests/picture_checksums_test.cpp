@@ -360,6 +360,26 @@ TEST_F(PictureChecksumsTest, PackedGridWalksAsTheCellLists) {
       rays.push_back({{random(-60, 60), random(-60, 30), 35}, {random(-1, 1), random(-1, 1), 0}});
     }
 
+    // Rays at points just off every edge's midpoint along each axis, by
+    // less than the inside test's band and by more: where the offset lies
+    // in the face's plane the face takes the point within the band. And
+    // rays from eyes a thousand grids' reach away along some axes, whose
+    // points the walks work out to a larger rounding.
+    std::vector<CRtVector> off_edges;
+    for (int i = 0; i < doc.used_count(); ++i)
+      if (r[i].type() == geometry::OBJ_3DLINE) {
+        const CRtVector a(r[i].Get<double>(16), r[i].Get<double>(24), r[i].Get<double>(32));
+        const CRtVector b(r[i].Get<double>(40), r[i].Get<double>(48), r[i].Get<double>(56));
+        const CRtVector m = (a + b).Scaled(0.5);
+        for (const double offset : {0.9e-6, -0.9e-6, 1.5e-6})
+          for (const CRtVector& axis : {CRtVector(1, 0, 0), CRtVector(0, 1, 0), CRtVector(0, 0, 1)})
+            off_edges.push_back(m + axis.Scaled(offset));
+      }
+    for (const CRtVector& eye : {CRtVector(30, -260, 150), CRtVector(150, 150, 40)})
+      for (const CRtVector& t : off_edges) rays.push_back({eye, t - eye});
+    for (const CRtVector& eye : {CRtVector(1.2e5, -1.5e5, 9e4), CRtVector(-3e4, 1.1e5, 2e3)})
+      for (std::size_t i = 0; i < targets.size(); i += 3) rays.push_back({eye, targets[i] - eye});
+
     // Rays from far away and rays of a tiny direction, which the faces'
     // own tests take one by one.
     for (std::size_t i = 0; i < 40; ++i) {
