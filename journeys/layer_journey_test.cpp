@@ -118,4 +118,33 @@ TEST(LayerJourney, LayerDialogRowClickLetsTheNameBeTyped) {
   EXPECT_EQ(back->layer_table()[5].name(), "WALLS");
 }
 
+// The layer dialog's shown mark, clicked off for layer 2 and taken with OK:
+// the view follows at once, as after the typed commands, without REDRAW.
+TEST(LayerJourney, LayerDialogHidingRepaintsTheViewAtOnce) {
+  journeys::Journey journey;
+  journey.Start(TwoLayerDrawing(journey, false));
+  ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer2));
+
+  journey.TypeLine(QStringLiteral("LAYER"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
+  auto* list = dialog->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  // Layer 2, clicked on its shown mark (20 pixels wide after the number).
+  const QRect row = list->visualItemRect(list->item(1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 40, row.center().y()));
+  journey.Settle();
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr);
+  journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000);
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2)) << "layer 2 still shown after the dialog hid it";
+  EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1));
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->IsLayerHidden(2));
+  EXPECT_FALSE(back->IsLayerHidden(1));
+}
+
 }  // namespace
