@@ -93,21 +93,27 @@ TEST(LayerJourney, DeleteSkipsFiguresOnLockedLayers) {
   EXPECT_TRUE(back->IsLayerLocked(2));
 }
 
+// LAYER typed, and in its dialog a click into the row of `layer`, `x`
+// pixels from the row's left edge.
+void ClickLayerDialogRow(journeys::Journey& journey, int layer, int x) {
+  journey.TypeLine(QStringLiteral("LAYER"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
+  auto* list = dialog->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  const QRect row = list->visualItemRect(list->item(layer - 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + x, row.center().y()));
+  journey.Settle();
+}
+
 // In the layer dialog a click on a row puts the focus into the name box,
 // so the name typed next is that layer's; OK gives it to the drawing.
 TEST(LayerJourney, LayerDialogRowClickLetsTheNameBeTyped) {
   journeys::Journey journey;
   journey.Start(TwoLayerDrawing(journey, false));
 
-  journey.TypeLine(QStringLiteral("LAYER"));
-  QWidget* dialog = journey.ActiveDialog();
-  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
-  auto* list = dialog->findChild<QListWidget*>();
-  ASSERT_NE(list, nullptr);
   // Layer 5, clicked on its number.
-  const QRect row = list->visualItemRect(list->item(4));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 8, row.center().y()));
-  journey.Settle();
+  ASSERT_NO_FATAL_FAILURE(ClickLayerDialogRow(journey, 5, 8));
   journey.Type(QStringLiteral("WALLS"));
   journey.ClickDialogButton(QStringLiteral("OK"));
   EXPECT_EQ(journey.ActiveDialog(), nullptr);
@@ -125,15 +131,8 @@ TEST(LayerJourney, LayerDialogHidingRepaintsTheViewAtOnce) {
   journey.Start(TwoLayerDrawing(journey, false));
   ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer2));
 
-  journey.TypeLine(QStringLiteral("LAYER"));
-  QWidget* dialog = journey.ActiveDialog();
-  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
-  auto* list = dialog->findChild<QListWidget*>();
-  ASSERT_NE(list, nullptr);
   // Layer 2, clicked on its shown mark (20 pixels wide after the number).
-  const QRect row = list->visualItemRect(list->item(1));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 40, row.center().y()));
-  journey.Settle();
+  ASSERT_NO_FATAL_FAILURE(ClickLayerDialogRow(journey, 2, 40));
   journey.ClickDialogButton(QStringLiteral("OK"));
   EXPECT_EQ(journey.ActiveDialog(), nullptr);
   journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000);
