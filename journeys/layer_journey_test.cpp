@@ -146,4 +146,74 @@ TEST(LayerJourney, LayerDialogHidingRepaintsTheViewAtOnce) {
   EXPECT_FALSE(back->IsLayerHidden(1));
 }
 
+// LOFFKEY with a typed list, Enter, Escape.
+void HideLayers(journeys::Journey& journey, const QString& list) {
+  journey.TypeLine(QStringLiteral("LOFFKEY"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
+  auto* edit = dialog->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  journey.TypeLine(list);
+  journey.Escape();
+  EXPECT_EQ(journey.ActiveDialog(), nullptr);
+}
+
+// Undo and redo bring figures back into the drawing whose layers were
+// hidden after they were deleted or drawn: the figures return to the
+// drawing but not to the screen, until their layers are shown again.
+TEST(LayerJourney, UndoAndRedoDrawNothingOnHiddenLayers) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(TwoLayerDrawing(journey, false));
+  const DrawingPoint kOnNewLine{15000, 30000};
+
+  // The line of layer 2 deleted, a line drawn on the current layer 1.
+  journey.TypeLine(QStringLiteral("DEL"));
+  journey.Click(kOnLayer2);
+  journey.Click({45000, 35000});
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000));
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click({5000, 30000});
+  journey.Click({25000, 30000});
+  journey.RightClick({45000, 35000});
+  journey.Escape();
+  ASSERT_TRUE(journey.WaitUntil([&journey, kOnNewLine] { return journey.ShowsFigureAt(kOnNewLine); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(HideLayers(journey, QStringLiteral("1-2")));
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer1); }, 5000));
+
+  // Undo of the line and of the deletion: the line of layer 2 is back in
+  // the drawing, not on the screen.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2)) << "undo drew the line of hidden layer 2";
+  journey.Save();
+  {
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+    ASSERT_EQ(lines.size(), 2u) << "the undo did not bring the deleted line back";
+    EXPECT_TRUE(back->IsLayerHidden(1) && back->IsLayerHidden(2));
+  }
+
+  // Redo (Ctrl+A) of both: the drawn line is back in the drawing, not on
+  // the screen.
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnNewLine)) << "redo drew the line of hidden layer 1";
+
+  // Shown again, the layers show what the drawing holds.
+  journey.TypeLine(QStringLiteral("LALLON"));
+  EXPECT_TRUE(journey.WaitUntil([&journey, kOnNewLine] { return journey.ShowsFigureAt(kOnNewLine) && journey.ShowsFigureAt(kOnLayer1); }, 5000));
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2));
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto* line : lines) EXPECT_EQ(line->layer(), 1);
+}
+
 }  // namespace
