@@ -31,6 +31,17 @@ std::filesystem::path TwoLayerDrawing(journeys::Journey& journey, bool lock_laye
 
 constexpr DrawingPoint kOnLayer1{15000, 20000}, kOnLayer2{15000, 10000};
 
+// LOFFKEY typed, and the list typed into its dialog's edit and Enter.
+void TypeLayersToHide(journeys::Journey& journey, const QString& list) {
+  journey.TypeLine(QStringLiteral("LOFFKEY"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
+  auto* edit = dialog->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  journey.TypeLine(list);
+}
+
 // Hiding a typed list of layers (LOFFKEY) and all layers (LALLOFF), and
 // showing them all again (LALLON): the view follows at once, without
 // REDRAW.
@@ -40,15 +51,9 @@ TEST(LayerJourney, ShowingAndHidingRepaintsTheViewAtOnce) {
   ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer1));
   ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer2));
 
-  journey.TypeLine(QStringLiteral("LOFFKEY"));
-  QWidget* dialog = journey.ActiveDialog();
-  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
-  // The list goes into the dialog's edit; Enter closes it as OK, and it
-  // comes back for the next list; Escape ends the command.
-  auto* edit = dialog->findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-  journey.TypeLine(QStringLiteral("2"));
+  // Enter closes the dialog as OK, and it comes back for the next list;
+  // Escape ends the command.
+  ASSERT_NO_FATAL_FAILURE(TypeLayersToHide(journey, QStringLiteral("2")));
   // The view repaints from the event loop.
   journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000);
   EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1));
@@ -146,19 +151,6 @@ TEST(LayerJourney, LayerDialogHidingRepaintsTheViewAtOnce) {
   EXPECT_FALSE(back->IsLayerHidden(1));
 }
 
-// LOFFKEY with a typed list, Enter, Escape.
-void HideLayers(journeys::Journey& journey, const QString& list) {
-  journey.TypeLine(QStringLiteral("LOFFKEY"));
-  QWidget* dialog = journey.ActiveDialog();
-  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
-  auto* edit = dialog->findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-  journey.TypeLine(list);
-  journey.Escape();
-  EXPECT_EQ(journey.ActiveDialog(), nullptr);
-}
-
 // Undo and redo bring figures back into the drawing whose layers were
 // hidden after they were deleted or drawn: the figures return to the
 // drawing but not to the screen, until their layers are shown again.
@@ -179,7 +171,8 @@ TEST(LayerJourney, UndoAndRedoDrawNothingOnHiddenLayers) {
   journey.RightClick({45000, 35000});
   journey.Escape();
   ASSERT_TRUE(journey.WaitUntil([&journey, kOnNewLine] { return journey.ShowsFigureAt(kOnNewLine); }, 5000));
-  ASSERT_NO_FATAL_FAILURE(HideLayers(journey, QStringLiteral("1-2")));
+  ASSERT_NO_FATAL_FAILURE(TypeLayersToHide(journey, QStringLiteral("1-2")));
+  journey.Escape();
   ASSERT_TRUE(journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer1); }, 5000));
 
   // Undo of the line and of the deletion: the line of layer 2 is back in
