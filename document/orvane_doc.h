@@ -349,6 +349,11 @@ class COrvaneDoc {
   int CountSelected();
   bool IsLayerHidden(int layer) const;
   bool IsLayerLocked(int layer) const;
+  // Draws every view of the drawing again after its tables changed what
+  // they show (layer flags, colours, line types, widths), and repaints the
+  // frame's panes: a repaint of the frame alone shows the views' old
+  // pictures.
+  void UpdateAllViewsForLayers();
 
   // --- Makers and adders of plain primitives (makers.cpp). Makers fill the
   // caller's buffer and return the records written; adders append and
@@ -1039,8 +1044,6 @@ class COrvaneDoc {
   std::function<const COrvaneDoc*(const PrimitiveRecord*)> referenced_document_;
   std::vector<CurrentAttributes> attribute_stack_;
   std::unique_ptr<AttributeStacks> table_stacks_;
-  // Invalidates every view after a layer switch.
-  void UpdateAllViewsForLayers();
   PackageMaker dimension_maker_ = nullptr;
   PackageMaker leader_maker_ = nullptr;
   // Appends a primitive that undo or redo takes back, within the test cap.

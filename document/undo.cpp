@@ -759,10 +759,11 @@ int COrvaneDoc::UndoStep() {
       if (CreatedInStep(r)) DrawPrimitive(p.index, 0);
     }
     // What the step deleted: in the undo buffer, or still in the array when
-    // the buffer could not take it.
+    // the buffer could not take it. A layer hidden since stays hidden: its
+    // figures come back in the drawing, not on the screen.
     for (PrimitiveSpan p : WalkPrimitives(undo_.data(), undo_.count())) {
       const PrimitiveRecord& r = undo_[p.index];
-      if (!DeletedInStep(r)) continue;
+      if (!DeletedInStep(r) || IsLayerHidden(r.layer())) continue;
       if (IsLayerLocked(r.layer()))
         DrawUndoRecordInViews(&r);
       else
@@ -770,7 +771,7 @@ int COrvaneDoc::UndoStep() {
     }
     for (PrimitiveSpan p : WalkPrimitives(records(), used_count())) {
       const PrimitiveRecord& r = records()[p.index];
-      if (!DeletedInStep(r)) continue;
+      if (!DeletedInStep(r) || IsLayerHidden(r.layer())) continue;
       if (IsLayerLocked(r.layer()))
         DrawUndoRecordInViews(&r);
       else
@@ -794,9 +795,10 @@ int COrvaneDoc::RedoStep() {
       const PrimitiveRecord& r = records()[p.index];
       if (DeletedInStep(r)) DrawPrimitive(p.index, 0);
     }
+    // As in undo: what comes back on a hidden layer is not drawn.
     for (PrimitiveSpan p : WalkPrimitives(records(), used_count())) {
       const PrimitiveRecord& r = records()[p.index];
-      if (!CreatedInStep(r)) continue;
+      if (!CreatedInStep(r) || IsLayerHidden(r.layer())) continue;
       if (IsLayerLocked(r.layer()))
         DrawUndoRecordInViews(&r);
       else

@@ -123,17 +123,23 @@ TEST(AttributeTableJourney, LineTypeAndWidthDialogsSetTheCurrentOnes) {
 }
 
 // AIMPORT: the source chosen in the file dialog; キャンセル leaves the layer
-// names; OK with the layer box checked brings the source's names in.
+// names; OK with the layer box checked brings the source's names in, and
+// its hidden layer 9 hides the line the drawing has there at once.
 TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
   Journey journey(std::chrono::seconds(120));
   const std::filesystem::path source = journey.WriteDrawing("SOURCE.MPX", [](document::COrvaneDoc& doc) {
     doc.layer_table()[5].set_name("KABE");
     doc.layer_table()[9].set_name("MADO");
+    doc.layer_table()[9].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
   });
   journey.SetSetting("General", "FilePath", journey.folder().string());
+  // A line on layer 9 in the part of the paper a new window shows.
+  constexpr journeys::DrawingPoint kOnLayer9{15000, 20000};
   journey.Start(journey.WriteDrawing("TARGET.MPX", [](document::COrvaneDoc& doc) {
     doc.layer_table()[5].set_name("OLD5");
+    journeys::GiveAttributes(doc, doc.AddLine(3000, 20000, 30000, 20000, 0, 0), {9, 3, 0, 1, 1});
   }));
+  ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer9));
 
   auto choose_source = [&] {
     journey.AnswerNextDialog([&](QWidget* dialog) {
@@ -172,6 +178,7 @@ TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
     choose_source();
     Close(journey, "キャンセル");
     EXPECT_EQ(saved_names(), "OLD5/");
+    EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer9));
   }
   {
     SCOPED_TRACE("AIMPORT typed: source chosen, the layer table checked, OK");
@@ -183,6 +190,8 @@ TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
     if (!layers->isChecked()) QTest::mouseClick(layers, Qt::LeftButton, Qt::NoModifier, QPoint(6, layers->height() / 2));
     EXPECT_TRUE(layers->isChecked());
     Close(journey, "OK");
+    journey.WaitUntil([&] { return !journey.ShowsFigureAt(kOnLayer9); }, 5000);
+    EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer9)) << "the imported hidden layer 9 still shows its line";
     EXPECT_EQ(saved_names(), "KABE/MADO");
   }
 }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -226,7 +227,11 @@ std::filesystem::path StyledCellsDrawing(journeys::Journey& journey) {
       geometry::Set(doc.records() + text, geometry::fields::text::haba, kTextWidth);
       geometry::Set(doc.records() + text, geometry::fields::text::kankaku, kTextSpacing);
       journeys::GiveAttributes(doc, text, {6, 5, 4, 1, 2});
+      journeys::GiveAttributes(doc, doc.AddLine(c.x + 1500, c.y + 4000, c.x + 5500, c.y + 4000, 0, 0), {11, 3, 3, 2, 2});
+      journeys::GiveAttributes(doc, doc.AddArc(c.x + 4500, c.y + 1500, 400, 10, 200, 0, 0), {12, 4, 2, 3, 3});
     }
+    doc.layer_table()[11].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
+    doc.layer_table()[12].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
   });
 }
 

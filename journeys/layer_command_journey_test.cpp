@@ -353,6 +353,9 @@ TEST(LayerCommandJourney, LayerStatesAndTheLayerList) {
          QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                            list->visualItemRect(list->item(0)).center());
          j.ClickDialogButton(QStringLiteral("OK"));
+         // The view follows the applied state without REDRAW.
+         j.WaitUntil([&j] { return !j.ShowsFigureAt(kOn2); }, 3000);
+         EXPECT_FALSE(j.ShowsFigureAt(kOn2)) << "layer 2 still shown after its state hid it";
        },
        Layers({2}), {}},
       {"LSTORE typed: a second state saved, then キャンセル keeps neither it nor a change",
@@ -383,6 +386,8 @@ TEST(LayerCommandJourney, LayerStatesAndTheLayerList) {
          });
          MenuLayer(j, "レイヤ一覧");
          EXPECT_TRUE(j.answers_used()) << "no layer list window";
+         j.WaitUntil([&j] { return !j.ShowsFigureAt(kOn2); }, 3000);
+         EXPECT_FALSE(j.ShowsFigureAt(kOn2)) << "layer 2 still shown after the layer list hid it";
        },
        Layers({2}), Layers({3})},
       {"LPREVIEW typed: the same buttons again, the window closed by Escape, which keeps the changes",
@@ -396,6 +401,8 @@ TEST(LayerCommandJourney, LayerStatesAndTheLayerList) {
          });
          j.TypeLine(QStringLiteral("LPREVIEW"));
          EXPECT_TRUE(j.answers_used()) << "no layer list window";
+         j.WaitUntil([&j] { return j.ShowsFigureAt(kOn2); }, 3000);
+         EXPECT_TRUE(j.ShowsFigureAt(kOn2)) << "layer 2 still hidden after the layer list showed it";
        },
        {}, {}},
   });

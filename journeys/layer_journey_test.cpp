@@ -31,6 +31,17 @@ std::filesystem::path TwoLayerDrawing(journeys::Journey& journey, bool lock_laye
 
 constexpr DrawingPoint kOnLayer1{15000, 20000}, kOnLayer2{15000, 10000};
 
+// LOFFKEY typed, and the list typed into its dialog's edit and Enter.
+void TypeLayersToHide(journeys::Journey& journey, const QString& list) {
+  journey.TypeLine(QStringLiteral("LOFFKEY"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
+  auto* edit = dialog->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  journey.TypeLine(list);
+}
+
 // Hiding a typed list of layers (LOFFKEY) and all layers (LALLOFF), and
 // showing them all again (LALLON): the view follows at once, without
 // REDRAW.
@@ -40,15 +51,9 @@ TEST(LayerJourney, ShowingAndHidingRepaintsTheViewAtOnce) {
   ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer1));
   ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer2));
 
-  journey.TypeLine(QStringLiteral("LOFFKEY"));
-  QWidget* dialog = journey.ActiveDialog();
-  ASSERT_NE(dialog, nullptr) << "LOFFKEY shows no layer list dialog";
-  // The list goes into the dialog's edit; Enter closes it as OK, and it
-  // comes back for the next list; Escape ends the command.
-  auto* edit = dialog->findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-  journey.TypeLine(QStringLiteral("2"));
+  // Enter closes the dialog as OK, and it comes back for the next list;
+  // Escape ends the command.
+  ASSERT_NO_FATAL_FAILURE(TypeLayersToHide(journey, QStringLiteral("2")));
   // The view repaints from the event loop.
   journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000);
   EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1));
@@ -93,21 +98,27 @@ TEST(LayerJourney, DeleteSkipsFiguresOnLockedLayers) {
   EXPECT_TRUE(back->IsLayerLocked(2));
 }
 
+// LAYER typed, and in its dialog a click into the row of `layer`, `x`
+// pixels from the row's left edge.
+void ClickLayerDialogRow(journeys::Journey& journey, int layer, int x) {
+  journey.TypeLine(QStringLiteral("LAYER"));
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
+  auto* list = dialog->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  const QRect row = list->visualItemRect(list->item(layer - 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + x, row.center().y()));
+  journey.Settle();
+}
+
 // In the layer dialog a click on a row puts the focus into the name box,
 // so the name typed next is that layer's; OK gives it to the drawing.
 TEST(LayerJourney, LayerDialogRowClickLetsTheNameBeTyped) {
   journeys::Journey journey;
   journey.Start(TwoLayerDrawing(journey, false));
 
-  journey.TypeLine(QStringLiteral("LAYER"));
-  QWidget* dialog = journey.ActiveDialog();
-  ASSERT_NE(dialog, nullptr) << "LAYER shows no dialog";
-  auto* list = dialog->findChild<QListWidget*>();
-  ASSERT_NE(list, nullptr);
   // Layer 5, clicked on its number.
-  const QRect row = list->visualItemRect(list->item(4));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 8, row.center().y()));
-  journey.Settle();
+  ASSERT_NO_FATAL_FAILURE(ClickLayerDialogRow(journey, 5, 8));
   journey.Type(QStringLiteral("WALLS"));
   journey.ClickDialogButton(QStringLiteral("OK"));
   EXPECT_EQ(journey.ActiveDialog(), nullptr);
@@ -116,6 +127,86 @@ TEST(LayerJourney, LayerDialogRowClickLetsTheNameBeTyped) {
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->layer_table()[5].name(), "WALLS");
+}
+
+// The layer dialog's shown mark, clicked off for layer 2 and taken with OK:
+// the view follows at once, as after the typed commands, without REDRAW.
+TEST(LayerJourney, LayerDialogHidingRepaintsTheViewAtOnce) {
+  journeys::Journey journey;
+  journey.Start(TwoLayerDrawing(journey, false));
+  ASSERT_TRUE(journey.ShowsFigureAt(kOnLayer2));
+
+  // Layer 2, clicked on its shown mark (20 pixels wide after the number).
+  ASSERT_NO_FATAL_FAILURE(ClickLayerDialogRow(journey, 2, 40));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr);
+  journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000);
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2)) << "layer 2 still shown after the dialog hid it";
+  EXPECT_TRUE(journey.ShowsFigureAt(kOnLayer1));
+
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->IsLayerHidden(2));
+  EXPECT_FALSE(back->IsLayerHidden(1));
+}
+
+// Undo and redo bring figures back into the drawing whose layers were
+// hidden after they were deleted or drawn: the figures return to the
+// drawing but not to the screen, until their layers are shown again.
+TEST(LayerJourney, UndoAndRedoDrawNothingOnHiddenLayers) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(TwoLayerDrawing(journey, false));
+  const DrawingPoint kOnNewLine{15000, 30000};
+
+  // The line of layer 2 deleted, a line drawn on the current layer 1.
+  journey.TypeLine(QStringLiteral("DEL"));
+  journey.Click(kOnLayer2);
+  journey.Click({45000, 35000});
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer2); }, 5000));
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click({5000, 30000});
+  journey.Click({25000, 30000});
+  journey.RightClick({45000, 35000});
+  journey.Escape();
+  ASSERT_TRUE(journey.WaitUntil([&journey, kOnNewLine] { return journey.ShowsFigureAt(kOnNewLine); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(TypeLayersToHide(journey, QStringLiteral("1-2")));
+  journey.Escape();
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kOnLayer1); }, 5000));
+
+  // Undo of the line and of the deletion: the line of layer 2 is back in
+  // the drawing, not on the screen.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2)) << "undo drew the line of hidden layer 2";
+  journey.Save();
+  {
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+    ASSERT_EQ(lines.size(), 2u) << "the undo did not bring the deleted line back";
+    EXPECT_TRUE(back->IsLayerHidden(1) && back->IsLayerHidden(2));
+  }
+
+  // Redo (Ctrl+A) of both: the drawn line is back in the drawing, not on
+  // the screen.
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnNewLine)) << "redo drew the line of hidden layer 1";
+
+  // Shown again, the layers show what the drawing holds.
+  journey.TypeLine(QStringLiteral("LALLON"));
+  EXPECT_TRUE(journey.WaitUntil([&journey, kOnNewLine] { return journey.ShowsFigureAt(kOnNewLine) && journey.ShowsFigureAt(kOnLayer1); }, 5000));
+  EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer2));
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const auto lines = journeys::LivePrimitives(*back, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto* line : lines) EXPECT_EQ(line->layer(), 1);
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ int CLayerSet::OptionDialogClosed(int result) {
   if (result == 1 && doc && doc->layer_table()) {
     for (int layer = 1; layer <= kLayerRows; ++layer) doc->layer_table()[layer] = dialog_->table[layer];
     doc->current_attributes().layer = static_cast<std::uint16_t>(dialog_->current);
-    document::DocumentApplication().RepaintMainFrame();
+    doc->UpdateAllViewsForLayers();
     doc->SetModifiedFlag();
   }
   End();
@@ -375,9 +375,8 @@ int CColorSet::OptionDialogClosed(int result) {
       app->CreateColorPens();
       app->CreateDefaultRubberBandPens();
     }
-    // The frame repaints every drawing's views: a new background concerns
-    // them all, a table entry at least this one.
-    document::DocumentApplication().RepaintMainFrame();
+    // The drawing's views draw again in the new colours; the frame repaints.
+    doc->UpdateAllViewsForLayers();
     doc->SetModifiedFlag();
   }
   End();
@@ -408,7 +407,7 @@ int CLTypeSet::OptionDialogClosed(int result) {
   if (result == 1 && doc && doc->ltype_table()) {
     std::copy(dialog_->table.begin(), dialog_->table.end(), doc->ltype_table());
     doc->current_attributes().ltype = static_cast<std::uint8_t>(dialog_->current);
-    document::DocumentApplication().RepaintMainFrame();
+    doc->UpdateAllViewsForLayers();
     doc->SetModifiedFlag();
   }
   End();
@@ -437,7 +436,7 @@ int CWidthSet::OptionDialogClosed(int result) {
   if (result == 1 && doc && doc->width_table()) {
     std::copy(dialog_->table.begin(), dialog_->table.end(), doc->width_table());
     doc->current_attributes().width = static_cast<std::uint8_t>(std::clamp(dialog_->current, 1, kWidthCount));
-    document::DocumentApplication().RepaintMainFrame();
+    doc->UpdateAllViewsForLayers();
     doc->SetModifiedFlag();
   }
   End();

@@ -8,7 +8,6 @@
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
 #include "commands/layer/line_width_table.h"
-#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
 #include "platform/messages.h"
@@ -251,7 +250,7 @@ int CAtrbImport::OptionDialogClosed(int result) {
     platform::Profile& p = platform::AppProfile();
     for (int t = 0; t < kImportTableCount; ++t) p.WriteInt(kSection, kFlagKeys[t], flags_[t]);
     ImportAttributeTables(*buffers_, flags_, doc);
-    document::DocumentApplication().RepaintMainFrame();
+    doc->UpdateAllViewsForLayers();
     doc->SetModifiedFlag();
     if (command::CommandApp* app = command::TheCommandApp())
       if (command::CommandFrame* frame = app->Frame()) frame->RefreshAttributes();

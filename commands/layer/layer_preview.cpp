@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
@@ -299,7 +298,7 @@ int CLayerPreviewModel::WriteBack() {
   }
   if (written > 0) {
     doc_.SetModifiedFlag();
-    document::DocumentApplication().RepaintMainFrame();
+    doc_.UpdateAllViewsForLayers();
   }
   doc_.current_attributes().layer = static_cast<std::uint16_t>(current_);
   return written;

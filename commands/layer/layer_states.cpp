@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "command/command_view.h"
-#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/settings_values.h"
@@ -319,7 +318,7 @@ void CLayerSave::ApplyStates(int chosen) {
 
 int CLayerSave::End() {
   // The applied flags show in full.
-  if (view_) document::DocumentApplication().RepaintMainFrame();
+  if (view_ && target_) target_->UpdateAllViewsForLayers();
   view_ = nullptr;
   target_ = nullptr;
   states_.clear();
