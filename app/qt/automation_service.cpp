@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/unattended_user_services.h"
 #include "platform/user_services.h"
+#include "ui/modal_dialog.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 
@@ -76,6 +77,9 @@ class CollectedMessages : public platform::UserServiceSink {
   QString texts;
 };
 
+// A client's call runs with nobody to answer: its messages are collected,
+// and no dialog waits (the sheets that set how a file is read or written
+// are taken as they start, any other dialog is cancelled).
 class CollectMessages {
  public:
   CollectMessages() : previous_(&platform::UserServices()) { platform::SetUserServices(&sink_); }
@@ -85,6 +89,7 @@ class CollectMessages {
  private:
   platform::UserServiceSink* previous_;
   CollectedMessages sink_;
+  ui::NobodyToAnswer nobody_;
 };
 
 // A view (of `doc`, or of any drawing when null) draws its picture in one
