@@ -248,4 +248,38 @@ TEST(AutomationExchangeJourney, ClientOpenAndSaveOfAnMppFileShowNoDialogAndKeepI
   OpenAddAndSaveByAClient({"PLAN.MPP", Reader::kProgram, "MPPﾌｧｲﾙ", 0.25});
 }
 
+// Files of every kind that hold no drawing (bytes of nothing the readers
+// know, and a file cut short) and a file that is not there: each Open is
+// answered in time with the reason, no dialog or message box stays open,
+// and the program takes the next call.
+TEST(AutomationExchangeJourney, ClientOpenOfFilesThatDoNotReadIsAnsweredWithTheReason) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  const std::string garbage = "\x01\x02 これは図面ではありません\r\n\xff\xfe";
+  std::vector<std::filesystem::path> files;
+  for (const char* name : {"BAD.DXF", "BAD.DWG", "BAD.SFC", "BAD.P21", "BAD.JWC", "BAD.MPW", "BAD.MPP", "BAD.MPX"}) {
+    files.push_back(journey.folder() / name);
+    ASSERT_TRUE(platform::WriteFileAtomically(files.back(), garbage)) << name;
+  }
+  files.push_back(journey.folder() / "CUT.DXF");
+  ASSERT_TRUE(platform::WriteFileAtomically(files.back(), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n"));
+  files.push_back(journey.folder() / "MISSING.DXF");
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("bad files"));
+  ASSERT_TRUE(client.connected());
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const QDBusMessage opened = Client::Answer(
+        journey, client.Send(journeys::kApplication, QStringLiteral("Open"), {QString::fromStdString(file.string())}),
+        30000);
+    EXPECT_NE(opened.type(), QDBusMessage::InvalidMessage) << "Open waits: " << journey.ActiveDialogTitle().toStdString();
+    EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
+    if (opened.type() == QDBusMessage::ErrorMessage)
+      EXPECT_TRUE(opened.errorMessage().startsWith(QString::fromStdString(file.string()))) << opened.errorMessage().toStdString();
+  }
+  // The program still answers.
+  EXPECT_EQ(ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Add"))), QString());
+}
+
 }  // namespace
