@@ -282,4 +282,37 @@ TEST(AutomationExchangeJourney, ClientOpenOfFilesThatDoNotReadIsAnsweredWithTheR
   EXPECT_EQ(ErrorOf(client.Call(journey, journeys::kApplication, QStringLiteral("Add"))), QString());
 }
 
+// An archive opened by name shows the list of its drawings to choose from,
+// which waits for a person: a client's Open of one is refused with the
+// reason instead, the list never shows, and the program takes the next
+// call. The drawing in it opens by its own name once extracted.
+TEST(AutomationExchangeJourney, ClientOpenOfAnArchiveIsRefusedWithoutShowingItsList) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, kFileLine[0], kFileLine[1], kFileLine[2], kFileLine[3]);
+    doc.AddPrimitive(1, &r);
+  });
+  const std::filesystem::path archive = journey.folder() / "PLANS.ZIP";
+  journeys::NumbersPrintedBy("import sys, zipfile\n"
+                             "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                             "    z.write(sys.argv[2], 'PLAN.MPX')\n",
+                             {QString::fromStdString(archive.string()), QString::fromStdString(plan.string())});
+  ASSERT_TRUE(std::filesystem::exists(archive));
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("archive"));
+  ASSERT_TRUE(client.connected());
+  const QDBusMessage opened = Client::Answer(
+      journey, client.Send(journeys::kApplication, QStringLiteral("Open"), {QString::fromStdString(archive.string())}),
+      30000);
+  ASSERT_EQ(opened.type(), QDBusMessage::ErrorMessage)
+      << "Open waits: " << journey.ActiveDialogTitle().toStdString() << " " << ErrorOf(opened).toStdString();
+  EXPECT_TRUE(opened.errorMessage().contains(QStringLiteral("archive"))) << opened.errorMessage().toStdString();
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
+  const QString drawing = client.Open(journey, plan);
+  ASSERT_FALSE(drawing.isEmpty());
+  EXPECT_EQ(ErrorOf(client.Call(journey, drawing, QStringLiteral("Close"))), QString());
+}
+
 }  // namespace

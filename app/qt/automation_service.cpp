@@ -27,6 +27,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
+#include "fileio/file_formats.h"
 #include "fileio/save_commands.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -345,6 +346,14 @@ QDBusObjectPath AutomationService::Open(const QString& path) {
       return {};
     }
     local = *mapped;
+  }
+  // An archive opens the list of its drawings for a person to choose from,
+  // which would wait with nobody there: the client is told instead.
+  if (fileio::IsDrawingArchive(local)) {
+    sendErrorReply(QDBusError::NotSupported,
+                   path + QStringLiteral(": an archive opens a list of its drawings for a person to choose from; "
+                                         "open a drawing extracted from it by its own name"));
+    return {};
   }
   CollectMessages quiet;
   fileio::OpenedDrawing* drawing = frame_->documents().OpenDocumentFile(local);
