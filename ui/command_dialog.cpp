@@ -20,7 +20,14 @@ ModalRunner& Runner() {
 CommandDialogApp* g_app = nullptr;
 CommandDialogFrame* g_frame = nullptr;
 
+bool g_nobody_to_answer = false;
+
 }  // namespace
+
+bool PersonToAnswer() { return !g_nobody_to_answer; }
+
+NobodyToAnswer::NobodyToAnswer() : before_(g_nobody_to_answer) { g_nobody_to_answer = true; }
+NobodyToAnswer::~NobodyToAnswer() { g_nobody_to_answer = before_; }
 
 bool CommandDialogApp::DialogModal() const {
   return platform::AppProfile().GetInt("General", "DialogModal", 0) != 0;
@@ -68,14 +75,31 @@ bool CCommandDialog::Create(OptionDialogOwner* owner) {
 }
 
 int RunModalDialog(DialogModel& dialog) {
+  if (g_nobody_to_answer) return 2;
   if (Runner()) return Runner()(dialog);
   dialog.Open();
+  return dialog.result() != 0 ? dialog.result() : 2;
+}
+
+int RunSettingsDialog(DialogModel& dialog) {
+  if (!g_nobody_to_answer) return RunModalDialog(dialog);
+  // The runner is left out: it would show the dialog. The dialog fills
+  // itself as it does when shown, and OK takes what it filled.
+  dialog.Open();
+  dialog.PressButton(1);
   return dialog.result() != 0 ? dialog.result() : 2;
 }
 
 int CCommandDialog::DoModal() {
   modal_ = true;
   const int result = RunModalDialog(*this);
+  modal_ = false;
+  return result;
+}
+
+int CCommandDialog::DoModalSettings() {
+  modal_ = true;
+  const int result = RunSettingsDialog(*this);
   modal_ = false;
   return result;
 }

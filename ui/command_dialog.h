@@ -94,6 +94,9 @@ class CCommandDialog : public DialogModel {
   bool Create(OptionDialogOwner* owner);
   // Runs the dialog modally; 1 OK, 2 Cancel.
   int DoModal();
+  // Runs a dialog that only sets how a file is read or written modally:
+  // without a person to answer, it is taken as it starts (RunSettingsDialog).
+  int DoModalSettings();
   // Shows or hides the modeless window (WM_SHOWWINDOW).
   void ShowWindow(bool show);
   // Destroys the modeless window (the object stays for the next Create).

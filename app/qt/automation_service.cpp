@@ -28,6 +28,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
+#include "fileio/file_formats.h"
 #include "fileio/save_commands.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -35,6 +36,7 @@
 #include "platform/unattended_user_services.h"
 #include "platform/user_services.h"
 #include "ui/dialog_pump.h"
+#include "ui/modal_dialog.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 
@@ -78,6 +80,9 @@ class CollectedMessages : public platform::UserServiceSink {
   QString texts;
 };
 
+// A client's call runs with nobody to answer: its messages are collected,
+// and no dialog waits (the sheets that set how a file is read or written
+// are taken as they start, any other dialog is cancelled).
 class CollectMessages {
  public:
   CollectMessages() : previous_(&platform::UserServices()) { platform::SetUserServices(&sink_); }
@@ -87,6 +92,7 @@ class CollectMessages {
  private:
   platform::UserServiceSink* previous_;
   CollectedMessages sink_;
+  ui::NobodyToAnswer nobody_;
 };
 
 // A view (of `doc`, or of any drawing when null) draws its picture in one
@@ -373,6 +379,14 @@ QDBusObjectPath AutomationService::Open(const QString& path) {
       return {};
     }
     local = *mapped;
+  }
+  // An archive opens the list of its drawings for a person to choose from,
+  // which would wait with nobody there: the client is told instead.
+  if (fileio::IsDrawingArchive(local)) {
+    sendErrorReply(QDBusError::NotSupported,
+                   path + QStringLiteral(": an archive opens a list of its drawings for a person to choose from; "
+                                         "open a drawing extracted from it by its own name"));
+    return {};
   }
   CollectMessages quiet;
   fileio::OpenedDrawing* drawing = frame_->documents().OpenDocumentFile(local);

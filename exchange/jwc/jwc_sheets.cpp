@@ -906,14 +906,14 @@ void CJwcWriteSheet::OnCancel() {
 bool JwcDialogSheets::ShowReadSheet(JwcSettings* settings, const std::filesystem::path& path) {
   CJwcReadSheet sheet(settings, path);
   sheet.chooser = chooser_;
-  return sheet.DoModal() == 1;
+  return sheet.DoModalSettings() == 1;
 }
 
 bool JwcDialogSheets::ShowWriteSheet(JwcSettings* settings, JwcExporter* exporter,
                                      const std::filesystem::path& path) {
   CJwcWriteSheet sheet(settings, exporter, path);
   sheet.chooser = chooser_;
-  return sheet.DoModal() == 1;
+  return sheet.DoModalSettings() == 1;
 }
 
 }  // namespace exchange::jwc

@@ -200,13 +200,13 @@ void CSxfWriteDlg::OnOK() {
 
 bool SxfModalDialogs::ShowReadDialog(SxfReadSettings* settings, const std::filesystem::path& file) {
   CSxfReadDlg dialog(settings, file);
-  return ui::RunModalDialog(dialog) == 1;
+  return ui::RunSettingsDialog(dialog) == 1;
 }
 
 bool SxfModalDialogs::ShowWriteDialog(SxfWriteSettings* settings, const std::filesystem::path& file,
                                       double drawing_scale) {
   CSxfWriteDlg dialog(settings, file, drawing_scale);
-  return ui::RunModalDialog(dialog) == 1;
+  return ui::RunSettingsDialog(dialog) == 1;
 }
 
 }  // namespace exchange::sxf

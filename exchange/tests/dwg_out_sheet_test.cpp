@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/modal_dialog.h"
 
 namespace exchange::dwg {
 namespace {
@@ -186,6 +187,29 @@ TEST_F(DwgOutSheetTest, UnusableNamesAndOldVersionsAsk) {
     for (std::size_t i = 0; i < c.asked.size(); ++i)
       EXPECT_EQ(user.messages[i].text, platform::MessageText(c.asked[i]));
   }
+}
+
+// With nobody to answer (a call from another program) the sheet is taken
+// as it starts, once, and the writer asks nothing: names the version cannot
+// take go out as answering No writes them, where asking would show the
+// sheet again and again with nobody to set them.
+TEST_F(DwgOutSheetTest, WithNobodyToAnswerTheSheetIsTakenAsItStartsAndNothingIsAsked) {
+  doc.layer_table()[1].set_name(platform::Utf8ToCp932("壁"));
+  profile.WriteInt("DWGWrite", "nLayerName", 1);
+  profile.WriteInt("DWGWrite", "DwgVersion", 1);
+  user.QueueReply(platform::kIdYes);
+  ui::NobodyToAnswer nobody;
+  int showings = 0;
+  CDwgWriter writer;
+  EXPECT_EQ(Write([&](CDwgOutSheet&, int) {
+              ++showings;
+              return 1;
+            }, &writer),
+            1);
+  EXPECT_EQ(showings, 0);
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(profile.GetInt("DWGWrite", "DwgVersion", -1), 1);
+  EXPECT_EQ(profile.GetInt("DWGWrite", "nLayerName", -1), 1);
 }
 
 TEST_F(DwgOutSheetTest, DimensionsBeforeRelease13Ask40048) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "document/orvane_doc.h"
 #include "exchange/dwg/dwg_session.h"
@@ -13,6 +14,7 @@
 #include "platform/user_services.h"
 #include "text/font_list.h"
 #include "ui/command_dialog.h"
+#include "ui/modal_dialog.h"
 
 namespace exchange::dwg {
 namespace {
@@ -156,7 +158,7 @@ TEST_F(ImportSheetTest, FontRowsVectorFontsAndScrolling) {
   many.PressButton(2);
 }
 
-TEST_F(ImportSheetTest, TheImportRunsAfterOkWithTheSheetsChoicesAndNotAfterCancel) {
+TEST_F(ImportSheetTest, TheImportRunsAfterOkWithTheSheetsChoicesAndNotAfterCancelNorShowsItWithNobodyToAnswer) {
   const std::string dxf =
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n3\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
   for (int button : {1, 2}) {
@@ -192,15 +194,27 @@ TEST_F(ImportSheetTest, TheImportRunsAfterOkWithTheSheetsChoicesAndNotAfterCance
     ASSERT_GT(doc.used_count(), 0);
     EXPECT_EQ(doc.RecordAt(0)->color(), 9);
     EXPECT_EQ(profile.GetInt("DWGRead", "Color3", -1), 9);
-    // Opening quietly shows no sheet.
-    fileio::SessionFlags().quiet_open = true;
-    CDwgReader quiet;
-    document::COrvaneDoc other;
-    ASSERT_TRUE(other.InitDrawingData());
-    quiet.SetTarget(&other, &session);
-    EXPECT_EQ(quiet.Run(), 1);
-    EXPECT_EQ(shown, 1);
-    fileio::SessionFlags() = {};
+    // Opening quietly shows no sheet; with nobody to answer (a call from
+    // another program) none shows either, and the import takes the stored
+    // choices as OK pressed at once on the untouched sheet does: the
+    // colour chosen above.
+    for (bool quietly : {true, false}) {
+      fileio::SessionFlags().quiet_open = quietly;
+      std::optional<ui::NobodyToAnswer> nobody;
+      if (!quietly) nobody.emplace();
+      CDwgReader unattended;
+      document::COrvaneDoc taken;
+      ASSERT_TRUE(taken.InitDrawingData());
+      unattended.SetTarget(&taken, &session);
+      EXPECT_EQ(unattended.Run(), 1);
+      EXPECT_EQ(shown, 1);
+      if (!quietly) {
+        ASSERT_GT(taken.used_count(), 0);
+        EXPECT_EQ(taken.RecordAt(0)->color(), 9);
+      }
+      fileio::SessionFlags() = {};
+    }
+    EXPECT_EQ(profile.GetInt("DWGRead", "Color3", -1), 9);
   }
 }
 

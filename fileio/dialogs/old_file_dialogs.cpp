@@ -312,13 +312,13 @@ class ModalOldFileDialogs : public OldFormatDialogs {
   explicit ModalOldFileDialogs(const std::vector<ui::FontEntry>* fonts) : fonts_(fonts) {}
   bool RunRead(bool mpw, OldReadDialogValues* values) override {
     COldReadDlg dialog(mpw, *values, fonts_);
-    if (dialog.DoModal() != 1) return false;
+    if (dialog.DoModalSettings() != 1) return false;
     *values = dialog.values();
     return true;
   }
   bool RunWrite(bool mpw, OldWriteDialogValues* values) override {
     COldWriteDlg dialog(mpw, *values);
-    if (dialog.DoModal() != 1) return false;
+    if (dialog.DoModalSettings() != 1) return false;
     *values = dialog.values();
     return true;
   }

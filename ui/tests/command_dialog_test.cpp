@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/messages.h"
 #include "platform/user_services.h"
@@ -118,6 +119,48 @@ TEST_F(CommandDialogTest, DirectModalRunEndsOnEveryButton) {
       return model.result();
     });
     EXPECT_EQ(RunModalDialog(dialog), c.result);
+    EXPECT_EQ(app.current, nullptr);
+    EXPECT_TRUE(app.floating.empty());
+  }
+}
+
+// With nobody to answer (a call from another program) no dialog is shown:
+// a dialog that sets how a file is read or written is taken as it starts,
+// as OK pressed at once takes it; any other is cancelled.
+TEST_F(CommandDialogTest, WithNobodyToAnswerNoDialogIsShown) {
+  struct Case {
+    bool person;
+    bool settings;
+    bool shown;
+    int result;
+  };
+  for (const Case c : {Case{true, false, true, 1}, Case{true, true, true, 1}, Case{false, false, false, 2},
+                       Case{false, true, false, 1}}) {
+    SCOPED_TRACE(testing::Message() << "person " << c.person << " settings " << c.settings);
+    bool shown = false;
+    SetModalRunner([&](DialogModel& model) {
+      shown = true;
+      model.Open();
+      model.PressButton(1);
+      return model.result();
+    });
+    {
+      std::optional<NobodyToAnswer> nobody;
+      if (!c.person) nobody.emplace();
+      EXPECT_EQ(PersonToAnswer(), c.person);
+      CCommandDialog dialog(kSpinStepDialog);
+      EXPECT_EQ(c.settings ? dialog.DoModalSettings() : dialog.DoModal(), c.result);
+      EXPECT_FALSE(dialog.modal());
+      EXPECT_FALSE(dialog.is_open());
+      {
+        // Nested stretches put back what was before them.
+        NobodyToAnswer inner;
+        EXPECT_FALSE(PersonToAnswer());
+      }
+      EXPECT_EQ(PersonToAnswer(), c.person);
+    }
+    EXPECT_TRUE(PersonToAnswer());
+    EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(app.current, nullptr);
     EXPECT_TRUE(app.floating.empty());
   }

@@ -299,7 +299,7 @@ bool CDwgReader::RunImportSheet() {
   data.linetypes = linetypes_;
   data.file_name = std::filesystem::path(Session()->file_name()).filename().string();
   CDwgInSheet sheet(&data);
-  if (sheet.DoModal() != 1) return false;
+  if (sheet.DoModalSettings() != 1) return false;
   settings_ = data.settings;
   results_.paper_type = data.paper_type;
   results_.direction = data.direction;

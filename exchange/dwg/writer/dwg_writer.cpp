@@ -17,6 +17,7 @@
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/modal_dialog.h"
 
 namespace exchange::dwg {
 namespace {
@@ -507,7 +508,7 @@ int CDwgWriter::RunSheet() {
   for (;;) {
     CDwgOutSheet sheet(&settings_, &tables_);
     sheet.profile = &profile;
-    if (sheet.DoModal() != 1) return 0;
+    if (sheet.DoModalSettings() != 1) return 0;
     struct Question {
       int bit, message, page;
     };
@@ -527,7 +528,10 @@ int CDwgWriter::RunSheet() {
                (dimensions_ > 0 || (settings_.dim_line_to_dim && linked_texts_ > 0))) {
       message = kMsgDimensionsNeedRelease14;
     }
-    if (message == 0 || platform::UserServices().MessageBox(platform::MessageText(message), {},
+    // Without a person nobody could set the names again: the drawing is
+    // written as answering No writes it, and the question is not asked.
+    if (message == 0 || !ui::PersonToAnswer() ||
+        platform::UserServices().MessageBox(platform::MessageText(message), {},
                                                             platform::kMbYesNo | platform::kMbIconQuestion) !=
                             platform::kIdYes)
       break;
