@@ -1,0 +1,110 @@
+// Commands under way while several drawings are open, each in its own
+// window: what is done in one drawing's window stays in that drawing.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <filesystem>
+
+#include "app/qt/main_window.h"
+#include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::At;
+using journeys::DrawingPoint;
+using journeys::Journey;
+using journeys::Right;
+using journeys::Typed;
+
+std::filesystem::path DrawingWithLine(Journey& journey, const std::string& name, double y) {
+  return journey.WriteDrawing(name, [y](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000.25, y, 30000.5, y);
+    line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+    line.set_color(3);
+    line.set_ltype(2);
+    line.set_width(4);
+    doc.AddPrimitive(1, &line);
+  });
+}
+
+std::filesystem::path Keep(const std::filesystem::path& file) {
+  std::filesystem::path kept = file;
+  kept.replace_filename("BEFORE_" + file.filename().string());
+  std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+  return kept;
+}
+
+void ToWindow(Journey& journey, const QString& item) {
+  journey.Menu({QStringLiteral("ウィンドウ"), item});
+  journey.Settle();
+}
+
+// A polyline under way in one drawing, Ctrl+Z pressed in the other
+// drawing's window: the undo is the other drawing's own (its last line
+// goes), and the polyline keeps every vertex it was given.
+TEST(MdiCommandJourney, UndoInAnotherDrawingLeavesTheOpenPolylineAlone) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithLine(journey, "PLAN.MPX", 30000);
+  const auto other = DrawingWithLine(journey, "OTHER.MPX", 20000);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+
+  // OTHER.MPX, in front: a line, its one undo step.
+  journeys::RunSteps(journey, {Typed("LINE"), At(4000.5, 8000.25), At(9000.5, 8000.25), Right()});
+  journey.Escape();
+
+  // PLAN.MPX: a polyline of two segments, left open.
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const DrawingPoint corners[] = {{5000.5, 10000.25}, {15000.75, 10000.25}, {15000.75, 14000.5}};
+  journeys::RunSteps(journey, {Typed("PLINE"), At(corners[0].x, corners[0].y), At(corners[1].x, corners[1].y),
+                               At(corners[2].x, corners[2].y)});
+  const QString next_vertex = journey.prompt();
+
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+
+  // Back in PLAN.MPX the polyline ends through its menu.
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), next_vertex) << "the polyline no longer waits for its next vertex";
+  journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
+  journey.RightClick(journey.ViewPoint(0.7, 0.7));
+  ASSERT_TRUE(journey.answers_used()) << "the right button opened no menu";
+  journey.Escape();
+  journey.Save();
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.Save();
+
+  // PLAN.MPX gained the polyline through the three corners clicked, and
+  // kept its line as it was.
+  const journeys::DrawingDiff plan_diff = journeys::IndependentDiff(plan_before, plan);
+  ASSERT_TRUE(plan_diff.read) << plan_diff.error;
+  EXPECT_TRUE(plan_diff.FigureChanges().empty() && plan_diff.OnlyBefore().empty()) << plan_diff.Describe();
+  ASSERT_EQ(plan_diff.OnlyAfter().size(), 1u) << plan_diff.Describe();
+  EXPECT_EQ(plan_diff.OnlyAfter().front()->figure, "OBJ_POLYLINE") << plan_diff.Describe();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  const journeys::SavedPolyline& polyline = saved.polylines.front();
+  ASSERT_EQ(polyline.corners.size(), 3u) << "the polyline lost a vertex:\n" << plan_diff.Describe();
+  for (int i = 0; i < 3; ++i) {
+    const DrawingPoint at = journey.Landed(corners[i]);
+    EXPECT_NEAR(polyline.corners[i][0], at.x, 1e-6) << "corner " << i;
+    EXPECT_NEAR(polyline.corners[i][1], at.y, 1e-6) << "corner " << i;
+  }
+  EXPECT_FALSE(polyline.closed);
+
+  // OTHER.MPX as it was opened: its line taken back, the one it had kept.
+  const journeys::DrawingDiff other_diff = journeys::IndependentDiff(other_before, other);
+  ASSERT_TRUE(other_diff.read) << other_diff.error;
+  EXPECT_TRUE(other_diff.same()) << "Ctrl+Z in OTHER.MPX did not take back its line:\n" << other_diff.Describe();
+}
+
+}  // namespace
