@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/qt/main_window.h"
+#include "view/qt/drawing_view.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -105,6 +106,51 @@ TEST(MdiCommandJourney, UndoInAnotherDrawingLeavesTheOpenPolylineAlone) {
   const journeys::DrawingDiff other_diff = journeys::IndependentDiff(other_before, other);
   ASSERT_TRUE(other_diff.read) << other_diff.error;
   EXPECT_TRUE(other_diff.same()) << "Ctrl+Z in OTHER.MPX did not take back its line:\n" << other_diff.Describe();
+}
+
+// A polyline under way when the windows are tiled: the repaint of the
+// resized view shows the open figure again (not the other drawing's
+// view), and the figure ends as clicked.
+TEST(MdiCommandJourney, OpenPolylineIsShownAgainAfterTheWindowsAreTiled) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithLine(journey, "PLAN.MPX", 30000);
+  const auto other = DrawingWithLine(journey, "OTHER.MPX", 20000);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  const DrawingPoint corners[] = {journey.ViewPoint(0.2, 0.4), journey.ViewPoint(0.4, 0.4),
+                                  journey.ViewPoint(0.4, 0.6)};
+  journey.TypeLine(QStringLiteral("PLINE"));
+  for (const DrawingPoint& at : corners) journey.Click(at);
+  const DrawingPoint first_middle{(corners[0].x + corners[1].x) / 2, (corners[0].y + corners[1].y) / 2};
+  const DrawingPoint second_middle{(corners[1].x + corners[2].x) / 2, (corners[1].y + corners[2].y) / 2};
+  ASSERT_TRUE(journey.ShowsFigureAt(first_middle, 3)) << "the open polyline is not shown";
+
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("左右に並べて表示")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] {
+    return journey.view() && journey.view()->width() < journey.frame().mdi_area()->viewport()->width() * 3 / 4;
+  })) << "the windows were not tiled";
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt(first_middle, 3)) << "the open polyline's first segment went with the repaint";
+  EXPECT_TRUE(journey.ShowsFigureAt(second_middle, 3)) << "the open polyline's second segment went with the repaint";
+
+  journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
+  journey.RightClick(journey.ViewPoint(0.7, 0.8));
+  ASSERT_TRUE(journey.answers_used()) << "the right button opened no menu";
+  journey.Escape();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(other);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  ASSERT_EQ(saved.polylines.front().corners.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const DrawingPoint at = journey.Landed(corners[i]);
+    EXPECT_NEAR(saved.polylines.front().corners[i][0], at.x, 1e-6) << "corner " << i;
+    EXPECT_NEAR(saved.polylines.front().corners[i][1], at.y, 1e-6) << "corner " << i;
+  }
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.FigureChanges().empty() && diff.OnlyBefore().empty()) << diff.Describe();
 }
 
 }  // namespace
