@@ -46,6 +46,20 @@ void ToWindow(Journey& journey, const QString& item) {
   journey.Settle();
 }
 
+// Ctrl+S in PLAN.MPX's window, in front, then in OTHER.MPX's.
+void SavePlanThenOther(Journey& journey) {
+  journey.Save();
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.Save();
+}
+
+// The independent reader finds no difference between the two files.
+void ExpectUnchanged(const std::filesystem::path& before, const std::filesystem::path& after) {
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, after);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.same()) << after.filename() << " changed:\n" << diff.Describe();
+}
+
 // A polyline under way in one drawing, Ctrl+Z pressed in the other
 // drawing's window: the undo is the other drawing's own (its last line
 // goes), and the polyline keeps every vertex it was given.
@@ -79,9 +93,7 @@ TEST(MdiCommandJourney, UndoInAnotherDrawingLeavesTheOpenPolylineAlone) {
   journey.RightClick(journey.ViewPoint(0.7, 0.7));
   ASSERT_TRUE(journey.answers_used()) << "the right button opened no menu";
   journey.Escape();
-  journey.Save();
-  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
-  journey.Save();
+  SavePlanThenOther(journey);
 
   // PLAN.MPX gained the polyline through the three corners clicked, and
   // kept its line as it was.
@@ -102,10 +114,9 @@ TEST(MdiCommandJourney, UndoInAnotherDrawingLeavesTheOpenPolylineAlone) {
   }
   EXPECT_FALSE(polyline.closed);
 
-  // OTHER.MPX as it was opened: its line taken back, the one it had kept.
-  const journeys::DrawingDiff other_diff = journeys::IndependentDiff(other_before, other);
-  ASSERT_TRUE(other_diff.read) << other_diff.error;
-  EXPECT_TRUE(other_diff.same()) << "Ctrl+Z in OTHER.MPX did not take back its line:\n" << other_diff.Describe();
+  // OTHER.MPX as it was opened: Ctrl+Z there took back its line, the one
+  // it had kept.
+  ExpectUnchanged(other_before, other);
 }
 
 // A polyline under way when the windows are tiled: the repaint of the
@@ -151,6 +162,62 @@ TEST(MdiCommandJourney, OpenPolylineIsShownAgainAfterTheWindowsAreTiled) {
   const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
   ASSERT_TRUE(diff.read) << diff.error;
   EXPECT_TRUE(diff.FigureChanges().empty() && diff.OnlyBefore().empty()) << diff.Describe();
+}
+
+// Two collinear lines on layer 7 in colour 3, line type 2 and width 4.
+std::filesystem::path DrawingWithTwoLines(Journey& journey, const std::string& name, double y) {
+  return journey.WriteDrawing(name, [y](document::COrvaneDoc& doc) {
+    for (const auto& [x1, x2] : {std::pair{3000.25, 12000.5}, std::pair{15000.75, 25000.5}}) {
+      geometry::PrimitiveRecord line = journeys::LineRecord(doc, x1, y, x2, y);
+      line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+      line.set_color(3);
+      line.set_ltype(2);
+      line.set_width(4);
+      doc.AddPrimitive(1, &line);
+    }
+  });
+}
+
+// UNIFY's first line picked in one drawing; in the other drawing's window a
+// text typed and a click on a line there: that drawing's lines stay as
+// they are, and back in the first drawing the second pick joins its two
+// lines into one that keeps their attributes.
+TEST(MdiCommandJourney, UnifyKeepsItsPicksInTheDrawingOfTheFirstPick) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithTwoLines(journey, "PLAN.MPX", 30000.5);
+  const auto other = DrawingWithTwoLines(journey, "OTHER.MPX", 20000.25);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {Typed("UNIFY"), At(8000, 30000.5)});
+  const QString second_pick = journey.prompt();
+
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  journey.Click({20000, 20000.25});
+
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), second_pick) << "UNIFY no longer waits for its second line";
+  journey.Click({20000, 30000.5});
+  journey.Escape();
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u) << journeys::IndependentDiff(plan_before, plan).Describe();
+  const journeys::SavedLine& line = saved.lines.front();
+  EXPECT_DOUBLE_EQ(std::min(line.x1, line.x2), 3000.25);
+  EXPECT_DOUBLE_EQ(std::max(line.x1, line.x2), 25000.5);
+  EXPECT_DOUBLE_EQ(line.y1, 30000.5);
+  EXPECT_DOUBLE_EQ(line.y2, 30000.5);
+  EXPECT_EQ(line.layer, 7);
+  EXPECT_EQ(line.color, 3);
+  EXPECT_EQ(line.ltype, 2);
+  EXPECT_EQ(line.width, 4);
 }
 
 }  // namespace
