@@ -220,4 +220,51 @@ TEST(MdiCommandJourney, UnifyKeepsItsPicksInTheDrawingOfTheFirstPick) {
   EXPECT_EQ(line.width, 4);
 }
 
+// CHAMFER and JOIN with the first line picked in PLAN.MPX; in OTHER.MPX's
+// window a text typed and a click on a line there, whose drawing holds
+// other figures at the picked line's index: OTHER.MPX stays as it was, and
+// back in PLAN.MPX the second pick edits PLAN.MPX's corner.
+void PairCommandKeepsItsFirstPickInItsDrawing(const char* keyword) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(30000, 10000.5, 40000, 10000.5, 0, 0);
+    doc.AddLine(30000, 10000.5, 30000, 18000, 0, 0);
+  });
+  const auto other = journey.WriteDrawing("OTHER.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(5000, 3000, 15000, 3000, 0, 0);
+    doc.AddLine(30000, 10000.5, 40000, 10000.5, 0, 0);
+    doc.AddLine(30000, 10000.5, 30000, 18000, 0, 0);
+  });
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed(keyword), At(35000, 10000.5)});
+  const QString second_pick = journey.prompt();
+
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  journey.Click({30000, 14000});
+
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), second_pick) << "the command no longer waits for its second line";
+  // The right button at the next first pick brings the option dialog;
+  // its Cancel ends the command.
+  journeys::RunSteps(journey, {At(30000, 14000), journeys::Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journey.answers_used()) << "the right button brought no option dialog";
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::DrawingDiff plan_diff = journeys::IndependentDiff(plan_before, plan);
+  ASSERT_TRUE(plan_diff.read) << plan_diff.error;
+  EXPECT_FALSE(plan_diff.same()) << "the second pick in PLAN.MPX edited nothing";
+  for (const journeys::FigureChange& change : plan_diff.FigureChanges())
+    EXPECT_EQ(change.figure, "OBJ_LINE") << plan_diff.Describe();
+}
+
+TEST(MdiCommandJourney, ChamferKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("CHAMFER"); }
+
+TEST(MdiCommandJourney, JoinKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("JOIN"); }
+
 }  // namespace
