@@ -21,6 +21,11 @@ std::uint32_t AppDocumentApplication::BackgroundColor() const { return app_.sett
 
 document::CommandForDocument* AppDocumentApplication::CurrentCommand() { return app_.current_command(); }
 
+const document::COrvaneDoc* AppDocumentApplication::CommandInputDrawing() const {
+  const command::InputRequest* request = app_.current_command() ? app_.current_request() : nullptr;
+  return request ? request->document : nullptr;
+}
+
 std::string AppDocumentApplication::CurrentCommandKeyword() const {
   const command::CCommand* command = app_.current_command();
   return command ? command->keyword() : std::string();

@@ -23,6 +23,7 @@ class AppDocumentApplication : public document::ApplicationForDocument {
   std::uint32_t BackgroundColor() const override;
 
   document::CommandForDocument* CurrentCommand() override;
+  const document::COrvaneDoc* CommandInputDrawing() const override;
   std::string CurrentCommandKeyword() const override;
   bool InSynchronousInput() const override;
   int InputMode() const override;

@@ -12,6 +12,8 @@
 
 namespace document {
 
+class COrvaneDoc;
+
 // The running command as undo and redo see it.
 class CommandForDocument {
  public:
@@ -45,6 +47,9 @@ class ApplicationForDocument {
 
   // The running command, or null.
   virtual CommandForDocument* CurrentCommand() { return nullptr; }
+  // The drawing whose windows alone answer the running command's input
+  // step, or null when any drawing's may (or no command runs).
+  virtual const COrvaneDoc* CommandInputDrawing() const { return nullptr; }
   // The running command's keyword; empty when none runs.
   virtual std::string CurrentCommandKeyword() const { return {}; }
   // True while the application runs its synchronous input loop.

@@ -811,15 +811,20 @@ int COrvaneDoc::RedoStep() {
 
 namespace {
 
-// The checks that undo and redo share; true when the document goes on.
-bool MayChange(int count, bool undo) {
+// The checks that undo and redo of `doc` share; true when the document
+// goes on.
+bool MayChange(const COrvaneDoc& doc, int count, bool undo) {
   if (count <= 0) return false;
   ApplicationForDocument& app = DocumentApplication();
   if (app.InSynchronousInput()) {
     platform::ErrorBeep();
     return false;
   }
-  if (CommandForDocument* command = app.CurrentCommand()) {
+  // A command whose step takes input from another drawing only is at work
+  // there: it is not asked, or an undo pressed in this drawing's window
+  // would take back that drawing's open figure and leave this one's step.
+  const COrvaneDoc* working_in = app.CommandInputDrawing();
+  if (CommandForDocument* command = app.CurrentCommand(); command && (!working_in || working_in == &doc)) {
     if ((undo ? command->OnUndo(0) : command->OnRedo(0)) != 0) return false;
   }
   return true;
@@ -834,7 +839,7 @@ void Announce(int prompt, int result) {
 }  // namespace
 
 void COrvaneDoc::OnEditUndo() {
-  if (!MayChange(undo_count_, true)) return;
+  if (!MayChange(*this, undo_count_, true)) return;
   ApplicationForDocument& app = DocumentApplication();
   if (app.InputMode() == 0 && app.IdleSelectionState() == 1) {
     app.SetIdleSelectionState(0);
@@ -849,7 +854,7 @@ void COrvaneDoc::OnEditUndo() {
 }
 
 void COrvaneDoc::OnEditRedo() {
-  if (!MayChange(redo_count_, false)) return;
+  if (!MayChange(*this, redo_count_, false)) return;
   if (DocumentApplication().CurrentCommand() == nullptr) Compact();
   const int result = RedoStep();
   --redo_count_;

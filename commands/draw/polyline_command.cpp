@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "command/command_view.h"
+#include "command/record_drawing.h"
 #include "commands/draw/draw_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/curve_points.h"
@@ -96,6 +97,12 @@ void CPolyline::FreeBuffer() {
 
 void CPolyline::DrawFigure(bool on) {
   if (doc_ && used_ > 0) doc_->DrawRecord(buffer_.data(), on ? 1 : 0);
+}
+
+void CPolyline::DrawOver(void* dc, command::CommandView* view) {
+  if (!view || !doc_ || view->Document() != doc_ || used_ <= 0) return;
+  if (auto* drawing = dynamic_cast<command::OwnColourRecordDrawing*>(view))
+    drawing->DrawRecordsInOwnColours(dc, buffer_.data(), used_);
 }
 
 void CPolyline::RefreshAttributes() {

@@ -52,6 +52,9 @@ class CPolyline : public command::CCommand {
   void UpdateRubberBand() override;
   int OnUndo(int flag) override;
   int OnRedo(int flag) override;
+  // The open figure is no record of the drawing: every repaint of a view of
+  // its drawing paints it again.
+  void DrawOver(void* dc, command::CommandView* view) override;
   virtual void BeginStep();
 
   // 0 start point, 1 next vertex, 2 the second input of an arc.

@@ -251,17 +251,21 @@ void CChamfer::UpdateRubberBand() {
 }
 
 void CChamfer::OnPoint(command::CommandView* view) {
+  // A first pick is held: its drawing stays the command's, whichever
+  // window was activated meanwhile.
+  if (step_ > 0) held_.Rebind(*this, view);
   switch (s_.Continue) {
     case 1:
       OnChainPoint(view);
-      return;
+      break;
     case 2:
       OnRangePoint(view);
-      return;
+      break;
     default:
       OnPairPoint(view);
-      return;
+      break;
   }
+  if (step_ > 0) held_.Hold(*this);
 }
 
 void CChamfer::BackOrEnd() { draw::BackFromFirstStep(*this, true); }

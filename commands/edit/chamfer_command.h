@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/edit/chamfer_corner.h"
 #include "commands/edit/chamfer_dialog.h"
 #include "geometry/primitive_record.h"
@@ -79,6 +80,7 @@ class CChamfer : public command::CCommand {
   int step_ = 0;
   int pick_state_ = 1;
   Pick first_, second_;
+  HeldDrawing held_;
   command::Point2d corner_;  // the range's first corner
   std::vector<geometry::PrimitiveRecord> preview_;
 };

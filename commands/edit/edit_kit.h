@@ -14,6 +14,7 @@
 
 #include "command/command.h"
 #include "command/command_picks.h"
+#include "command/command_view.h"
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
@@ -248,4 +249,26 @@ int RefuseUndoWhileHeld(bool held);
 // at `index`: it was made by the latest step, or a Redo would delete it
 // again.
 bool UndoTakesAway(const document::COrvaneDoc* doc, int index, bool redo);
+
+// The drawing and view of a command's first pick. The application rebinds
+// the running command to whichever window becomes active; a command whose
+// later steps hold indexes of the first pick's drawing binds itself back to
+// it before it takes an answer that came from another drawing's window.
+class HeldDrawing {
+ public:
+  void Hold(command::CCommand& command) {
+    doc_ = command.document();
+    view_ = command.view();
+  }
+  void Release() { doc_ = nullptr, view_ = nullptr; }
+  void Rebind(command::CCommand& command, command::CommandView* answering) const {
+    if (!doc_ || (answering && answering->Document() == doc_)) return;
+    command.SetView(view_);
+    command.SetDocument(doc_);
+  }
+
+ private:
+  document::COrvaneDoc* doc_ = nullptr;
+  command::CommandView* view_ = nullptr;
+};
 }  // namespace commands::edit

@@ -533,6 +533,14 @@ bool CJoin::Break() {
 }
 
 void CJoin::OnPoint(command::CommandView* view) {
+  // A first pick is held: its drawing stays the command's, whichever
+  // window was activated meanwhile.
+  if (step_ > 0) held_.Rebind(*this, view);
+  TakeAnswer(view);
+  if (step_ > 0) held_.Hold(*this);
+}
+
+void CJoin::TakeAnswer(command::CommandView* view) {
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
     if (step_ == 0) {

@@ -69,6 +69,8 @@ class CJoin : public command::CCommand {
   CJoinDlg& dialog() { return *dialog_; }
 
  private:
+  // The answer of the current step, in the held drawing.
+  void TakeAnswer(command::CommandView* view);
   // A picked figure: its primitive, its type, the record offset of the
   // polyline segment that takes part and which polyline end it is (0 none,
   // 1 start, 2 end), and the join point on it.
@@ -104,6 +106,7 @@ class CJoin : public command::CCommand {
   PickCycler cycler_;
   int step_ = 0;
   Pick first_, second_;
+  HeldDrawing held_;
 };
 
 }  // namespace commands::edit

@@ -100,6 +100,8 @@ int JoinCommandBase::Start(command::CommandView* view, document::COrvaneDoc* doc
     return 0;
   }
   command::CCommand::Start(view, document, mode);
+  doc_ = document;
+  view_ = view;
   step_ = 0;
   cycler_.Reset();
   BeginStep();
@@ -107,22 +109,22 @@ int JoinCommandBase::Start(command::CommandView* view, document::COrvaneDoc* doc
 }
 
 int JoinCommandBase::End() {
-  if (step_ > 0) RedrawPrimitive(document(), first_.index, true);
+  if (step_ > 0) RedrawPrimitive(doc_, first_.index, true);
   step_ = 0;
   first_ = second_ = JoinPick();
   return command::CCommand::End();
 }
 
 int JoinCommandBase::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), first_.index, false));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(doc_, first_.index, false));
 }
 
 int JoinCommandBase::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), first_.index, true));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(doc_, first_.index, true));
 }
 
 bool JoinCommandBase::FirstStillThere() const {
-  const document::COrvaneDoc* doc = document();
+  const document::COrvaneDoc* doc = doc_;
   if (!doc || first_.index < 0 || first_.index >= doc->used_count()) return false;
   const PrimitiveRecord* r = doc->RecordAt(first_.index);
   return r->type() == first_.type && geometry::IsLive(*r);
@@ -134,11 +136,13 @@ bool JoinCommandBase::TakeCommonInput(command::CommandView* view, const command:
       End();
       return true;
     }
-    RedrawPrimitive(document(), first_.index, true);
+    RedrawPrimitive(doc_, first_.index, true);
     BackToStart(false);
     return true;
   }
-  if (r.button != 1) {
+  // Text typed or a key pressed in another drawing's window is no pick of
+  // the second step: its figures are not the first pick's drawing's.
+  if (r.button != 1 || (step_ > 0 && (!view || view->Document() != doc_))) {
     BeginStep();
     return true;
   }
@@ -150,6 +154,8 @@ bool JoinCommandBase::TakeCommonInput(command::CommandView* view, const command:
     }
     SetView(view);
     SetDocument(view->Document());
+    view_ = view;
+    doc_ = view->Document();
     return false;
   }
   if (!FirstStillThere()) {
@@ -167,7 +173,7 @@ void JoinCommandBase::BackToStart(bool beep) {
 }
 
 void JoinCommandBase::ReplacePicks(int added) {
-  document::COrvaneDoc* doc = document();
+  document::COrvaneDoc* doc = doc_;
   doc->BeginUndoStep();
   // A primitive picked twice is deleted, and counted off, once.
   std::vector<int> picked{first_.index};
@@ -186,9 +192,9 @@ void CPolyJoin::BeginStep() {
   if (step_ == 0) first_.index = second_.index = -1;
   SetInputKind(*this, &request_, command::kKindSelect, 0);
   if (step_ == 1) {
-    request_.document = document();
-    SetRubberBand(view(), &request_, first_.foot);
-    document()->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
+    request_.document = doc_;
+    SetRubberBand(view_, &request_, first_.foot);
+    doc_->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
   }
   request_.prompt = command::PromptText(kPrompt);
   ShowPrompt(request_.prompt);
@@ -229,12 +235,12 @@ void CPolyJoin::OnPoint(command::CommandView* view) {
     return;
   }
   JoinPick second;
-  if (!PickEnd(this->view(), r, MaskOf(first_.type), false, &second)) {
+  if (!PickEnd(view, r, MaskOf(first_.type), false, &second)) {
     platform::ErrorBeep();
     BeginStep();
     return;
   }
-  document::COrvaneDoc* doc = document();
+  document::COrvaneDoc* doc = doc_;
   const bool same = second.index == first_.index;
   if (same && (doc->RecordAt(first_.index)->nrec() == 2 || second.end == first_.end)) {
     platform::ErrorBeep();
@@ -266,9 +272,9 @@ void CUnify::BeginStep() {
   SetInputKind(*this, &request_, command::kKindSelect, 0);
   int prompt = kPromptFirst;
   if (step_ == 1) {
-    request_.document = document();
-    SetRubberBand(view(), &request_, first_.foot);
-    document()->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
+    request_.document = doc_;
+    SetRubberBand(view_, &request_, first_.foot);
+    doc_->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
     prompt = (first_.type == geometry::OBJ_ARC || first_.type == geometry::OBJ_EARC) ? kPromptArc
                                                                                      : kPromptLine;
   }
@@ -319,7 +325,7 @@ bool CUnify::FindUnifiable(command::CommandView* view, const command::InputReque
 }
 
 bool CUnify::Merge() {
-  document::COrvaneDoc* doc = document();
+  document::COrvaneDoc* doc = doc_;
   const PrimitiveRecord* a = doc->RecordAt(first_.index);
   const PrimitiveRecord* b = doc->RecordAt(second_.index);
   const bool same = first_.index == second_.index;
@@ -394,13 +400,13 @@ void CUnify::OnPoint(command::CommandView* view) {
     return;
   }
   JoinPick second;
-  if (!FindUnifiable(this->view(), r, MaskOf(first_.type), false, &second) ||
+  if (!FindUnifiable(view, r, MaskOf(first_.type), false, &second) ||
       second.type != first_.type) {
     platform::ErrorBeep();
     BeginStep();
     return;
   }
-  const document::COrvaneDoc* doc = document();
+  const document::COrvaneDoc* doc = doc_;
   const PrimitiveRecord* a = doc->RecordAt(first_.index);
   const PrimitiveRecord* b = doc->RecordAt(second.index);
   bool refused = false;

@@ -52,6 +52,10 @@ class JoinCommandBase : public command::CCommand {
   PickCycler cycler_;
   int step_ = 0;
   JoinPick first_, second_;
+  // The drawing and view of the first pick: the picks' indexes are that
+  // drawing's, whichever window is active meanwhile.
+  document::COrvaneDoc* doc_ = nullptr;
+  command::CommandView* view_ = nullptr;
 };
 
 class CPolyJoin : public JoinCommandBase {

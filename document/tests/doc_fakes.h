@@ -29,6 +29,7 @@ class FakeApplication : public ApplicationForDocument {
   int repaints = 0;
   int modes_cleared = 0;
   CommandForDocument* command = nullptr;
+  const COrvaneDoc* command_input_drawing = nullptr;
 
   int UndoMax() const override { return undo_max; }
   bool IdleSelect() const override { return idle_select; }
@@ -36,6 +37,7 @@ class FakeApplication : public ApplicationForDocument {
   void ClearSelectionModes() override { ++modes_cleared; }
   bool SelectionMarks() const override { return selection_marks; }
   CommandForDocument* CurrentCommand() override { return command; }
+  const COrvaneDoc* CommandInputDrawing() const override { return command_input_drawing; }
   bool InSynchronousInput() const override { return synchronous_input; }
   int InputMode() const override { return input_mode; }
   int IdleSelectionState() const override { return idle_state; }

@@ -222,6 +222,46 @@ TEST_F(UndoTest, CommandsAndTheInputLoopComeFirst) {
   EXPECT_EQ(command.undo_calls, 2);
 }
 
+// A command whose input step is held to one drawing takes undo and redo
+// only from that drawing; another drawing undoes and redoes its own step.
+TEST_F(UndoTest, CommandHeldToAnotherDrawingIsNotAskedByThisOne) {
+  COrvaneDoc other;
+  ASSERT_EQ(other.InitDrawingData(), 1);
+  const struct {
+    const char* name;
+    const COrvaneDoc* held_to;
+    bool asked;
+  } cases[] = {{"input from any drawing", nullptr, true},
+               {"input held to this drawing", &doc, true},
+               {"input held to another drawing", &other, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.BeginUndoStep();
+    CreateLine(3);
+    const std::size_t lines = LiveLines().size();
+    FakeCommand command;
+    command.undo_answer = command.redo_answer = 1;
+    app.command = &command;
+    app.command_input_drawing = c.held_to;
+    doc.OnEditUndo();
+    EXPECT_EQ(command.undo_calls, c.asked ? 1 : 0);
+    EXPECT_EQ(LiveLines().size(), c.asked ? lines : lines - 1) << "the drawing's own undo";
+    if (c.asked) {
+      // The step undone without the command, for the redo to ask it.
+      app.command = nullptr;
+      doc.OnEditUndo();
+      app.command = &command;
+    }
+    doc.OnEditRedo();
+    EXPECT_EQ(command.redo_calls, c.asked ? 1 : 0);
+    EXPECT_EQ(LiveLines().size(), c.asked ? lines - 1 : lines) << "the drawing's own redo";
+    app.command = nullptr;
+    app.command_input_drawing = nullptr;
+    if (c.asked) doc.OnEditRedo();
+    ASSERT_EQ(LiveLines().size(), lines);
+  }
+}
+
 TEST_F(UndoTest, IdleSelectionIsResetAndClearedFirst) {
   app.idle_select = true;
   app.idle_state = 1;

@@ -1,0 +1,270 @@
+// Commands under way while several drawings are open, each in its own
+// window: what is done in one drawing's window stays in that drawing.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <filesystem>
+
+#include "app/qt/main_window.h"
+#include "view/qt/drawing_view.h"
+#include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
+#include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::At;
+using journeys::DrawingPoint;
+using journeys::Journey;
+using journeys::Right;
+using journeys::Typed;
+
+std::filesystem::path DrawingWithLine(Journey& journey, const std::string& name, double y) {
+  return journey.WriteDrawing(name, [y](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000.25, y, 30000.5, y);
+    line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+    line.set_color(3);
+    line.set_ltype(2);
+    line.set_width(4);
+    doc.AddPrimitive(1, &line);
+  });
+}
+
+std::filesystem::path Keep(const std::filesystem::path& file) {
+  std::filesystem::path kept = file;
+  kept.replace_filename("BEFORE_" + file.filename().string());
+  std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+  return kept;
+}
+
+void ToWindow(Journey& journey, const QString& item) {
+  journey.Menu({QStringLiteral("ウィンドウ"), item});
+  journey.Settle();
+}
+
+// Ctrl+S in PLAN.MPX's window, in front, then in OTHER.MPX's.
+void SavePlanThenOther(Journey& journey) {
+  journey.Save();
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.Save();
+}
+
+// The independent reader finds no difference between the two files.
+void ExpectUnchanged(const std::filesystem::path& before, const std::filesystem::path& after) {
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, after);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.same()) << after.filename() << " changed:\n" << diff.Describe();
+}
+
+// A polyline under way in one drawing, Ctrl+Z pressed in the other
+// drawing's window: the undo is the other drawing's own (its last line
+// goes), and the polyline keeps every vertex it was given.
+TEST(MdiCommandJourney, UndoInAnotherDrawingLeavesTheOpenPolylineAlone) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithLine(journey, "PLAN.MPX", 30000);
+  const auto other = DrawingWithLine(journey, "OTHER.MPX", 20000);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+
+  // OTHER.MPX, in front: a line, its one undo step.
+  journeys::RunSteps(journey, {Typed("LINE"), At(4000.5, 8000.25), At(9000.5, 8000.25), Right()});
+  journey.Escape();
+
+  // PLAN.MPX: a polyline of two segments, left open.
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const DrawingPoint corners[] = {{5000.5, 10000.25}, {15000.75, 10000.25}, {15000.75, 14000.5}};
+  journeys::RunSteps(journey, {Typed("PLINE"), At(corners[0].x, corners[0].y), At(corners[1].x, corners[1].y),
+                               At(corners[2].x, corners[2].y)});
+  const QString next_vertex = journey.prompt();
+
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+
+  // Back in PLAN.MPX the polyline ends through its menu.
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), next_vertex) << "the polyline no longer waits for its next vertex";
+  journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
+  journey.RightClick(journey.ViewPoint(0.7, 0.7));
+  ASSERT_TRUE(journey.answers_used()) << "the right button opened no menu";
+  journey.Escape();
+  SavePlanThenOther(journey);
+
+  // PLAN.MPX gained the polyline through the three corners clicked, and
+  // kept its line as it was.
+  const journeys::DrawingDiff plan_diff = journeys::IndependentDiff(plan_before, plan);
+  ASSERT_TRUE(plan_diff.read) << plan_diff.error;
+  EXPECT_TRUE(plan_diff.FigureChanges().empty() && plan_diff.OnlyBefore().empty()) << plan_diff.Describe();
+  ASSERT_EQ(plan_diff.OnlyAfter().size(), 1u) << plan_diff.Describe();
+  EXPECT_EQ(plan_diff.OnlyAfter().front()->figure, "OBJ_POLYLINE") << plan_diff.Describe();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  const journeys::SavedPolyline& polyline = saved.polylines.front();
+  ASSERT_EQ(polyline.corners.size(), 3u) << "the polyline lost a vertex:\n" << plan_diff.Describe();
+  for (int i = 0; i < 3; ++i) {
+    const DrawingPoint at = journey.Landed(corners[i]);
+    EXPECT_NEAR(polyline.corners[i][0], at.x, 1e-6) << "corner " << i;
+    EXPECT_NEAR(polyline.corners[i][1], at.y, 1e-6) << "corner " << i;
+  }
+  EXPECT_FALSE(polyline.closed);
+
+  // OTHER.MPX as it was opened: Ctrl+Z there took back its line, the one
+  // it had kept.
+  ExpectUnchanged(other_before, other);
+}
+
+// A polyline under way when the windows are tiled: the repaint of the
+// resized view shows the open figure again (not the other drawing's
+// view), and the figure ends as clicked.
+TEST(MdiCommandJourney, OpenPolylineIsShownAgainAfterTheWindowsAreTiled) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithLine(journey, "PLAN.MPX", 30000);
+  const auto other = DrawingWithLine(journey, "OTHER.MPX", 20000);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  const DrawingPoint corners[] = {journey.ViewPoint(0.2, 0.4), journey.ViewPoint(0.4, 0.4),
+                                  journey.ViewPoint(0.4, 0.6)};
+  journey.TypeLine(QStringLiteral("PLINE"));
+  for (const DrawingPoint& at : corners) journey.Click(at);
+  const DrawingPoint first_middle{(corners[0].x + corners[1].x) / 2, (corners[0].y + corners[1].y) / 2};
+  const DrawingPoint second_middle{(corners[1].x + corners[2].x) / 2, (corners[1].y + corners[2].y) / 2};
+  ASSERT_TRUE(journey.ShowsFigureAt(first_middle, 3)) << "the open polyline is not shown";
+
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("左右に並べて表示")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] {
+    return journey.view() && journey.view()->width() < journey.frame().mdi_area()->viewport()->width() * 3 / 4;
+  })) << "the windows were not tiled";
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt(first_middle, 3)) << "the open polyline's first segment went with the repaint";
+  EXPECT_TRUE(journey.ShowsFigureAt(second_middle, 3)) << "the open polyline's second segment went with the repaint";
+
+  journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
+  journey.RightClick(journey.ViewPoint(0.7, 0.8));
+  ASSERT_TRUE(journey.answers_used()) << "the right button opened no menu";
+  journey.Escape();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(other);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  ASSERT_EQ(saved.polylines.front().corners.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const DrawingPoint at = journey.Landed(corners[i]);
+    EXPECT_NEAR(saved.polylines.front().corners[i][0], at.x, 1e-6) << "corner " << i;
+    EXPECT_NEAR(saved.polylines.front().corners[i][1], at.y, 1e-6) << "corner " << i;
+  }
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.FigureChanges().empty() && diff.OnlyBefore().empty()) << diff.Describe();
+}
+
+// Two collinear lines on layer 7 in colour 3, line type 2 and width 4.
+std::filesystem::path DrawingWithTwoLines(Journey& journey, const std::string& name, double y) {
+  return journey.WriteDrawing(name, [y](document::COrvaneDoc& doc) {
+    for (const auto& [x1, x2] : {std::pair{3000.25, 12000.5}, std::pair{15000.75, 25000.5}}) {
+      geometry::PrimitiveRecord line = journeys::LineRecord(doc, x1, y, x2, y);
+      line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+      line.set_color(3);
+      line.set_ltype(2);
+      line.set_width(4);
+      doc.AddPrimitive(1, &line);
+    }
+  });
+}
+
+// UNIFY's first line picked in one drawing; in the other drawing's window a
+// text typed and a click on a line there: that drawing's lines stay as
+// they are, and back in the first drawing the second pick joins its two
+// lines into one that keeps their attributes.
+TEST(MdiCommandJourney, UnifyKeepsItsPicksInTheDrawingOfTheFirstPick) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithTwoLines(journey, "PLAN.MPX", 30000.5);
+  const auto other = DrawingWithTwoLines(journey, "OTHER.MPX", 20000.25);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {Typed("UNIFY"), At(8000, 30000.5)});
+  const QString second_pick = journey.prompt();
+
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  journey.Click({20000, 20000.25});
+
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), second_pick) << "UNIFY no longer waits for its second line";
+  journey.Click({20000, 30000.5});
+  journey.Escape();
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u) << journeys::IndependentDiff(plan_before, plan).Describe();
+  const journeys::SavedLine& line = saved.lines.front();
+  EXPECT_DOUBLE_EQ(std::min(line.x1, line.x2), 3000.25);
+  EXPECT_DOUBLE_EQ(std::max(line.x1, line.x2), 25000.5);
+  EXPECT_DOUBLE_EQ(line.y1, 30000.5);
+  EXPECT_DOUBLE_EQ(line.y2, 30000.5);
+  EXPECT_EQ(line.layer, 7);
+  EXPECT_EQ(line.color, 3);
+  EXPECT_EQ(line.ltype, 2);
+  EXPECT_EQ(line.width, 4);
+}
+
+// CHAMFER and JOIN with the first line picked in PLAN.MPX; in OTHER.MPX's
+// window a text typed and a click on a line there, whose drawing holds
+// other figures at the picked line's index: OTHER.MPX stays as it was, and
+// back in PLAN.MPX the second pick edits PLAN.MPX's corner.
+void PairCommandKeepsItsFirstPickInItsDrawing(const char* keyword) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(30000, 10000.5, 40000, 10000.5, 0, 0);
+    doc.AddLine(30000, 10000.5, 30000, 18000, 0, 0);
+  });
+  const auto other = journey.WriteDrawing("OTHER.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(5000, 3000, 15000, 3000, 0, 0);
+    doc.AddLine(30000, 10000.5, 40000, 10000.5, 0, 0);
+    doc.AddLine(30000, 10000.5, 30000, 18000, 0, 0);
+  });
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed(keyword), At(35000, 10000.5)});
+  const QString second_pick = journey.prompt();
+
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  journey.Click({30000, 14000});
+
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), second_pick) << "the command no longer waits for its second line";
+  // The right button at the next first pick brings the option dialog;
+  // its Cancel ends the command.
+  journeys::RunSteps(journey, {At(30000, 14000), journeys::Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journey.answers_used()) << "the right button brought no option dialog";
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::DrawingDiff plan_diff = journeys::IndependentDiff(plan_before, plan);
+  ASSERT_TRUE(plan_diff.read) << plan_diff.error;
+  EXPECT_FALSE(plan_diff.same()) << "the second pick in PLAN.MPX edited nothing";
+  for (const journeys::FigureChange& change : plan_diff.FigureChanges())
+    EXPECT_EQ(change.figure, "OBJ_LINE") << plan_diff.Describe();
+}
+
+TEST(MdiCommandJourney, ChamferKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("CHAMFER"); }
+
+TEST(MdiCommandJourney, JoinKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("JOIN"); }
+
+}  // namespace
