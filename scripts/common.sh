@@ -57,7 +57,9 @@ build() {
 # (ORV_TEST_OPTIMISED=1), else build/test for the sanitizer build.
 test_build_folder() {
   if [ -n "${ORV_TEST_BUILD:-}" ]; then
-    echo "$ORV_TEST_BUILD"
+    # Absolute: the tests run in folders of their own, and the journeys'
+    # command record is written to a path under this one.
+    realpath -m "$ORV_TEST_BUILD"
   elif [ "${ORV_TEST_OPTIMISED:-0}" = 1 ]; then
     echo "$ROOT/build/release-tests"
   else
