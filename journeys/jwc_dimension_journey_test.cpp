@@ -8,9 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "document/orvane_doc.h"
+#include "document/paper.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_steps.h"
 
@@ -26,6 +32,47 @@ std::vector<SavedText> TextsReading(const journeys::IndependentDrawing& saved, c
     if (t.string == string) found.push_back(t);
   std::sort(found.begin(), found.end(), [](const SavedText& a, const SavedText& b) { return a.y < b.y; });
   return found;
+}
+
+// Saves the shown drawing as PLAN.JWC through 名前をつけて保存 and its
+// write sheet, closes it, opens the JWC file through ファイル/開く and its
+// read sheet, and saves that as BACK.MPX: the independent reader's view of
+// the drawing that came back.
+journeys::IndependentDrawing ThroughJwcAndBack(Journey& journey) {
+  journeys::IndependentDrawing back;
+  const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
+  QString sheet_title;
+  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true, &sheet_title);
+  // The write sheet names the file it is about to write, not the one the
+  // drawing was opened from.
+  EXPECT_EQ(sheet_title, QStringLiteral("JWC書き込み : ") + QString::fromStdString(jwc.string()));
+
+  // Closed, and opened again from the JWC file.
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  if (!journey.WaitUntil([&journey] { return journey.view() == nullptr; })) {
+    ADD_FAILURE() << "the JWC drawing's window stays";
+    return back;
+  }
+  journey.AnswerNextDialog([](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QStringLiteral("PLAN.JWC"));
+    EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));  // the JWC read sheet
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  if (!journey.answers_used()) {
+    ADD_FAILURE() << "the open dialog or the JWC read sheet did not show";
+    return back;
+  }
+  if (!journey.WaitUntil([&journey] { return journey.view() != nullptr; })) {
+    ADD_FAILURE() << "the JWC drawing did not open";
+    return back;
+  }
+  EXPECT_EQ(journey.DrawingPath(), jwc);
+
+  const std::filesystem::path back_file = journey.folder() / "BACK.MPX";
+  journeys::SaveAsThroughTheMenu(journey, back_file, QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"), /*write_sheet=*/false);
+  back = journeys::ReadIndependently(back_file);
+  return back;
 }
 
 TEST(JwcDimensionJourney, TheValueTextComesBackAsItWasDrawn) {
@@ -56,30 +103,7 @@ TEST(JwcDimensionJourney, TheValueTextComesBackAsItWasDrawn) {
   const journeys::IndependentDrawing drawn = journeys::ReadIndependently(journey.DrawingPath());
   ASSERT_TRUE(drawn.read) << drawn.error;
 
-  const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
-  QString sheet_title;
-  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true, &sheet_title);
-  // The write sheet names the file it is about to write, not the one the
-  // drawing was opened from.
-  EXPECT_EQ(sheet_title, QStringLiteral("JWC書き込み : ") + QString::fromStdString(jwc.string()));
-
-  // Closed, and opened again from the JWC file.
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
-  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view() == nullptr; }))
-      << "the JWC drawing's window stays";
-  journey.AnswerNextDialog([](QWidget* dialog) {
-    journeys::TypeFileNameAndReturn(dialog, QStringLiteral("PLAN.JWC"));
-    EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
-  });
-  journey.AnswerNextDialogWith(QStringLiteral("OK"));  // the JWC read sheet
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
-  ASSERT_TRUE(journey.answers_used()) << "the open dialog or the JWC read sheet did not show";
-  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view() != nullptr; })) << "the JWC drawing did not open";
-  ASSERT_EQ(journey.DrawingPath(), jwc);
-
-  const std::filesystem::path back_file = journey.folder() / "BACK.MPX";
-  journeys::SaveAsThroughTheMenu(journey, back_file, QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"), /*write_sheet=*/false);
-  const journeys::IndependentDrawing back = journeys::ReadIndependently(back_file);
+  const journeys::IndependentDrawing back = ThroughJwcAndBack(journey);
   ASSERT_TRUE(back.read) << back.error;
 
   // The values as DIM wrote them (the dimension and the one its chain
@@ -110,6 +134,67 @@ TEST(JwcDimensionJourney, TheValueTextComesBackAsItWasDrawn) {
     const double middle = along == 0 ? after.x + run / 2 : along == 1 ? after.x : after.x - run / 2;
     EXPECT_NEAR(middle, before.x, size_step) << back.Describe();
   }
+}
+
+// A plan at 1:99 on A3, whose scale's reciprocal falls a hair below 99:
+// its lines and arc, off layer 1 and at fractional, negative and large
+// coordinates, come back where they were to within half the step of the
+// file's single-precision units (420 / 518 x 99 mm each: 0.00015 at 4000,
+// 0.0012 at 30000), at the same scale.
+TEST(JwcDimensionJourney, FiguresComeBackWhereTheyWereAtAScaleOf1To99) {
+  Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const double scale = 1.0 / 99;
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [scale](document::COrvaneDoc& doc) {
+    document::PageSettings& page = doc.page_settings();
+    page.drawing_scale = scale;
+    page.paper_size_index = 4;
+    page.paper_width = 420;
+    page.paper_height = 297;
+    page.paper_origin_x = 0;
+    page.paper_origin_y = 297 / scale;
+    document::UpdatePaperFrame(doc);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 5;
+    a.color = 3;
+    a.ltype = 2;
+    doc.AddLine(1250.5, 800.25, -3777.125, 4000.75, 0, 0);
+    doc.AddLine(30987.625, 20123.375, 0.3, -0.7, 0, 0);
+    a.layer = 7;
+    doc.AddArc(2500.5, -1200.25, 750.125, 30, 200, 0, 0);
+  }));
+  const journeys::IndependentDrawing drawn = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(drawn.read) << drawn.error;
+  ASSERT_EQ(drawn.lines.size(), 2u) << drawn.Describe();
+  ASSERT_EQ(drawn.arcs.size(), 1u) << drawn.Describe();
+
+  const journeys::IndependentDrawing back = ThroughJwcAndBack(journey);
+  ASSERT_TRUE(back.read) << back.error;
+  EXPECT_NEAR(back.scale, drawn.scale, 1e-12) << back.Describe();
+  // Half a float step of the largest of the values in JWC units, in
+  // drawing units.
+  const double unit = 420.0 / 518 * 99;
+  const auto tight = [unit](std::initializer_list<double> values) {
+    double largest = 0;
+    for (double v : values) largest = std::max(largest, std::fabs(v) / unit);
+    const float f = static_cast<float>(largest);
+    return (std::nextafter(f, INFINITY) - f) / 2 * unit * (1 + 1e-6);
+  };
+  ASSERT_EQ(back.lines.size(), drawn.lines.size()) << back.Describe();
+  for (const journeys::SavedLine& line : drawn.lines) {
+    EXPECT_TRUE(back.HoldsLine({line.x1, line.y1}, {line.x2, line.y2},
+                               tight({line.x1, line.y1, line.x2, line.y2})))
+        << "the line from " << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2
+        << " moved\n" << back.Describe();
+  }
+  for (const journeys::SavedLine& line : back.lines) {
+    EXPECT_EQ(line.layer, 5) << back.Describe();
+    EXPECT_EQ(line.ltype, 2) << back.Describe();
+  }
+  const journeys::SavedRound& arc = drawn.arcs[0];
+  EXPECT_TRUE(back.HoldsArc({arc.x, arc.y}, arc.r, arc.start, arc.end, tight({arc.x, arc.y}))) << back.Describe();
+  ASSERT_EQ(back.arcs.size(), 1u) << back.Describe();
+  EXPECT_EQ(back.arcs[0].layer, 7) << back.Describe();
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ JwcExporter::JwcExporter(const document::COrvaneDoc& doc, const JwcWriteSettings
   const document::PageSettings& page = doc.page_settings();
   scale_ = page.drawing_scale > 0 && std::isfinite(page.drawing_scale) ? page.drawing_scale : 1;
   d_ = 1 / scale_;
+  // The reciprocal of a whole-number scale can land a hair below the
+  // integer (1 / (1 / 99.0) is 98.99999999999999): the header keeps the
+  // denominator truncated, and a reader would take 98 for 99 and shrink
+  // every figure. A denominator that is an integer to within rounding is
+  // that integer.
+  if (const double whole = std::round(d_); std::fabs(d_ - whole) <= 1e-9 * whole) d_ = whole;
   paper_ = JwcPaperOfDrawing(page.paper_size_index);
   factor_ = paper_.width / kJwcDefaultUnits * d_;
   x0_ = page.paper_origin_x;

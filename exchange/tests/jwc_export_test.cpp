@@ -487,3 +487,71 @@ TEST(JwcExport, AFullWidthStringGetsTheRunOfTheFullWidthLine) {
 
 }  // namespace
 }  // namespace exchange::jwc
+
+namespace exchange::jwc {
+namespace {
+
+// A line's ends come back from a saved and reopened file as near as the
+// file's single-precision JWC units can hold them: within half a float step
+// of the value in JWC units, times the units' size. A whole-number scale
+// whose reciprocal lies a hair below the integer (1:93, 1:99, 1:117 ...) is
+// still that scale in the header, or every figure would come back a per
+// cent off.
+TEST(JwcExport, LineEndsComeBackWithinTheFloatStepAtEveryScale) {
+  struct Paper {
+    int index;
+    double width, height;
+  };
+  const Paper papers[] = {{4, 420, 297}, {1, 1189, 841}, {0, 841, 594}, {12, 297, 210}};
+  const double denominators[] = {1, 30, 50, 93, 99, 100, 117, 211, 250, 1000};
+  const double values[][4] = {{1250.5, 800.25, 1250.5, -3777.125},
+                              {0.3, -0.7, 123456.789, 98765.4321},
+                              {-98765.4321, -12.0625, 4000.5, 2999.75}};
+  for (const Paper& paper : papers)
+    for (double denominator : denominators) {
+      Drawing d;
+      document::PageSettings& page = d.doc.page_settings();
+      page.drawing_scale = 1.0 / denominator;
+      page.paper_size_index = paper.index;
+      page.paper_width = paper.width;
+      page.paper_height = paper.height;
+      page.paper_origin_x = 0;
+      page.paper_origin_y = paper.height / page.drawing_scale;
+      d.Attributes(3, 5, 2);
+      for (const auto& v : values) d.doc.AddLine(v[0], v[1], v[2], v[3], 0, 0);
+
+      std::string bytes, error;
+      ASSERT_TRUE(WriteJwcBytes(d.Export(), &bytes, &error)) << error;
+      JwcFile read;
+      ASSERT_TRUE(ReadJwcBytes(bytes, &read).ok);
+      SCOPED_TRACE("paper " + std::to_string(paper.index) + " at 1:" +
+                   std::to_string(denominator));
+      EXPECT_EQ(read.scale_denominator, denominator);
+      Drawing back;
+      ASSERT_EQ(ImportJwcDrawing(read, JwcReadSettings{}, &back.doc), 1);
+      EXPECT_DOUBLE_EQ(back.doc.page_settings().drawing_scale, 1.0 / denominator);
+
+      const double factor = paper.width / 518 * denominator;
+      const auto bound = [factor](double x) {
+        const float units = static_cast<float>(x / factor);
+        const float step = std::nextafter(std::fabs(units), INFINITY) - std::fabs(units);
+        return step / 2 * factor + 1e-9 * std::fabs(x);
+      };
+      int line = 0;
+      for (int i = 0; i < back.doc.used_count();
+           i += std::max<int>(1, back.doc.RecordAt(i)->nrec())) {
+        const PrimitiveRecord* r = back.doc.RecordAt(i);
+        if (r->type() != geometry::OBJ_LINE) continue;
+        ASSERT_LT(line, 3);
+        const double got[4] = {geometry::Get(r, gf::line::x1), geometry::Get(r, gf::line::y1), geometry::Get(r, gf::line::x2),
+                               geometry::Get(r, gf::line::y2)};
+        for (int k = 0; k < 4; ++k)
+          EXPECT_NEAR(got[k], values[line][k], bound(values[line][k])) << "line " << line;
+        ++line;
+      }
+      EXPECT_EQ(line, 3);
+    }
+}
+
+}  // namespace
+}  // namespace exchange::jwc
