@@ -5,6 +5,7 @@
 // which window the key goes to, so the box must have the focus); the titles
 // the window manager shows; where dialogs open; full-screen view after the
 // window was moved; a maximised window across a restart.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,11 +143,13 @@ TEST(QrxWindowManagerJourneyTest, TitlesNameTheImageAndDialogsOpenOverTheFrame) 
 
   QString title;
   QRect dialog_place, frame_place;
+  int decoration = 0;  // the height the window manager's frame adds
   journey.OnNextDialog([&](QWidget& dialog) {
     // Once the window manager has framed and placed it.
     QrxJourney::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000);
     title = ShownTitle(dialog);
     dialog_place = dialog.frameGeometry();
+    decoration = dialog_place.height() - dialog.geometry().height();
     frame_place = frame.frameGeometry();
     QrxJourney::ClickButton(dialog, QString::fromUtf8("ｷｬﾝｾﾙ"));
     // The program says the rotation was stopped.
@@ -156,13 +159,16 @@ TEST(QrxWindowManagerJourneyTest, TitlesNameTheImageAndDialogsOpenOverTheFrame) 
   ASSERT_TRUE(QrxJourney::WaitFor(NoDialogShows));
   EXPECT_EQ(title.toStdString(), "回転");
   // Centred as the window manager's frame allows (its title bar is known
-  // only once the dialog is framed): within a few pixels, where a corner of
-  // the screen lies hundreds away.
+  // only once the dialog is framed, and then half of it may shift the
+  // centre): within a few pixels, where a corner of the screen lies
+  // hundreds away.
   const QPoint off = dialog_place.center() - frame_place.center();
+  const int reach = std::max(12, decoration / 2 + 2);
   EXPECT_LE(std::abs(off.x()), 12) << "the dialog at " << dialog_place.x() << "," << dialog_place.y()
                                   << ", the frame at " << frame_place.x() << "," << frame_place.y();
-  EXPECT_LE(std::abs(off.y()), 12) << "the dialog at " << dialog_place.x() << "," << dialog_place.y()
-                                  << ", the frame at " << frame_place.x() << "," << frame_place.y();
+  EXPECT_LE(std::abs(off.y()), reach) << "the dialog at " << dialog_place.x() << ","
+                                     << dialog_place.y() << ", the frame at " << frame_place.x()
+                                     << "," << frame_place.y() << ", its decoration " << decoration;
   // The last image closed, the title names the program alone.
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_F4));
   EXPECT_TRUE(QrxJourney::WaitFor([&] { return ShownTitle(frame) == QStringLiteral("QRX"); }, 5000))
