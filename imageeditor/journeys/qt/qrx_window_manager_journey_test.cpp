@@ -144,9 +144,12 @@ TEST(QrxWindowManagerJourneyTest, TitlesNameTheImageAndDialogsOpenOverTheFrame) 
   QString title;
   QRect dialog_place, frame_place;
   int decoration = 0;  // the height the window manager's frame adds
+  bool framed = false;
   journey.OnNextDialog([&](QWidget& dialog) {
-    // Once the window manager has framed and placed it.
-    QrxJourney::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000);
+    // Once the window manager has framed and placed it: on a loaded machine
+    // its frame's extents may come seconds after the dialog shows, and the
+    // place measured before them is the dialog's inside alone.
+    framed = QrxJourney::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 30000);
     title = ShownTitle(dialog);
     dialog_place = dialog.frameGeometry();
     decoration = dialog_place.height() - dialog.geometry().height();
@@ -158,6 +161,7 @@ TEST(QrxWindowManagerJourneyTest, TitlesNameTheImageAndDialogsOpenOverTheFrame) 
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_R));
   ASSERT_TRUE(QrxJourney::WaitFor(NoDialogShows));
   EXPECT_EQ(title.toStdString(), "回転");
+  EXPECT_TRUE(framed) << "the window manager never framed the dialog";
   // Centred as the window manager's frame allows (its title bar is known
   // only once the dialog is framed, and then half of it may shift the
   // centre): within a few pixels, where a corner of the screen lies
