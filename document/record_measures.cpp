@@ -104,9 +104,14 @@ double PolylineSignedArea(const PrimitiveRecord* record, int available) {
       const double ps = cuts[k], pe = cuts[k + 1];
       double p1x = cx + radius * std::cos(ps * kDegToRad), p1y = cy + radius * std::sin(ps * kDegToRad);
       double p2x = cx + radius * std::cos(pe * kDegToRad), p2y = cy + radius * std::sin(pe * kDegToRad);
-      if (reversed) std::swap(p1x, p2x), std::swap(p1y, p2y);
+      // The piece between chord and arc is the same whichever way the
+      // segment runs, so its triangle is taken counter-clockwise, before a
+      // clockwise segment's ends are exchanged: taken after, a clockwise
+      // piece shorter than a half circle added its triangle instead of
+      // taking it away.
       const double segment = radius * radius * std::fabs(pe - ps) * kPi / 360 -
                              ((p1x - cx) * (p2y - cy) - (p1y - cy) * (p2x - cx)) / 2;
+      if (reversed) std::swap(p1x, p2x), std::swap(p1y, p2y);
       const double trapezoid = std::fabs(p2x - p1x) * (p1y - base + p2y - base) / 2;
       const double mid = (ps + pe) / 2;
       const double mx = cx + radius * std::cos(mid * kDegToRad);

@@ -4,7 +4,10 @@
 // dialog shows each item's total; 表作図 with the text size dialog's OK and
 // a click places the table, whose texts and rules the saved drawing holds,
 // read back independently; 閉じる asks for figures again and the right
-// button with nothing selected ends the command.
+// button with nothing selected ends the command. An area item broken down
+// by layer counts a room drawn clockwise with a rounded corner as the same
+// floor as the room drawn the other way round, in the dialog and in the
+// CSV report its file dialog writes.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
@@ -13,15 +16,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "analysis/takeoff/takeoff_item.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
 #include "journeys/drawn_figures.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/text_size_dialog.h"
@@ -39,6 +47,22 @@ takeoff::TakeOffMasterItem Item(const char* id, const char* name, int kind, int 
   item.match_flags = takeoff::kMatchLayer;
   item.layer = layer;
   return item;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The cells of the given columns of the result dialog's list, row by row.
+Rows ShownResults(const journeys::Journey& journey, const std::vector<int>& columns) {
+  Rows shown;
+  auto* results = journey.ActiveDialog() ? journey.ActiveDialog()->findChild<QTableWidget*>() : nullptr;
+  EXPECT_NE(results, nullptr) << "no result list";
+  if (!results) return shown;
+  for (int r = 0; r < results->rowCount(); ++r) {
+    std::vector<std::string> row;
+    for (int c : columns) row.push_back(results->item(r, c) ? results->item(r, c)->text().toStdString() : "");
+    shown.push_back(row);
+  }
+  return shown;
 }
 
 void FillDrawing(document::COrvaneDoc& doc) {
@@ -67,15 +91,8 @@ TEST(AddingCountJourney, TheCountOfTheSelectionIsShownAndDrawnAsATable) {
   ASSERT_FALSE(journey.running_command().isEmpty()) << "数量集計 runs no command";
   journey.Drag({1000, 1000}, {40000, 12000});
   ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
-  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
-  ASSERT_NE(results, nullptr);
-  std::vector<std::vector<std::string>> shown;
-  for (int r = 0; r < results->rowCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c : {0, 2, 3, 5}) row.push_back(results->item(r, c) ? results->item(r, c)->text().toStdString() : "");
-    shown.push_back(row);
-  }
-  const std::vector<std::vector<std::string>> expected = {{"1", "壁", "長さ", "20000.0"}, {"2", "部材", "個数", "2"}};
+  const Rows shown = ShownResults(journey, {0, 2, 3, 5});
+  const Rows expected = {{"1", "壁", "長さ", "20000.0"}, {"2", "部材", "個数", "2"}};
   EXPECT_EQ(shown, expected);
 
   journey.ClickDialogButton(QStringLiteral("表作図"));
@@ -296,6 +313,118 @@ TEST(AddingCountJourney, TheSlantPickedFollowsTheDisplayNotTheDrafter) {
     journey.RightClick(journey.ViewPoint(0.9, 0.9));
     ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A room 4200.5 by 3100.25 whose far corner is rounded off by a quarter
+// circle of radius 1000.5, as a closed polyline on the current layer: one
+// drawn counter-clockwise, the other clockwise (its corner arc runs from
+// its end angle back to its start, as a clockwise drawing or a file from
+// another program keeps it).
+constexpr double kRoomW = 4200.5, kRoomH = 3100.25, kCornerR = 1000.5;
+
+void AddRoundedRoom(document::COrvaneDoc& doc, double x0, double y0, bool clockwise) {
+  using geometry::PrimitiveRecord;
+  const double xr = x0 + kRoomW, yt = y0 + kRoomH, cx = xr - kCornerR, cy = yt - kCornerR;
+  std::vector<PrimitiveRecord> room(1);
+  const double x = x0, y = y0;
+  ASSERT_EQ(doc.MakePolyline(room.data(), 1, &x, &y, 0, geometry::fields::polyline::kClosed, 0, 0, 0), 1);
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    PrimitiveRecord r{};
+    doc.MakeLine(&r, x1, y1, x2, y2, 0, 0);
+    r.set_flag(geometry::kFlagMember);
+    room.push_back(r);
+  };
+  auto corner = [&] {
+    PrimitiveRecord r[2] = {};
+    doc.MakeArc(r, cx, cy, kCornerR, 0, 90, 0, 0);
+    r[0].set_flag(geometry::kFlagMember | (clockwise ? geometry::kFlagReversed : 0));
+    room.insert(room.end(), r, r + 2);
+  };
+  if (!clockwise) {
+    line(x0, y0, xr, y0);
+    line(xr, y0, xr, cy);
+    corner();
+    line(cx, yt, x0, yt);
+    line(x0, yt, x0, y0);
+  } else {
+    line(x0, y0, x0, yt);
+    line(x0, yt, cx, yt);
+    corner();
+    line(xr, cy, xr, y0);
+    line(xr, y0, x0, y0);
+  }
+  room[0].set_nrec(static_cast<std::uint16_t>(room.size()));
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(room.size()), room.data()), 0);
+}
+
+// The area as the result dialog and the reports write it ("##.0").
+std::string Tenths(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// One item counting the floor area of every figure, broken down by layer,
+// over the same room drawn both ways round on layers 3 and 5 and a circle
+// of radius 750.25 beside the second: each room encloses the same floor,
+// and the report written as CSV through the file dialog says so.
+TEST(AddingCountJourney, AnAreaCountsTheSameFloorWhicheverWayTheRoomWasDrawn) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.SetSetting("Adding", "SavePath", journey.folder().string() + "/");
+  journey.Start(journey.WriteDrawing("ROOMS.MPX", [](document::COrvaneDoc& doc) {
+    doc.current_attributes().layer = 3;
+    AddRoundedRoom(doc, 2000.5, 2000.25, false);
+    doc.current_attributes().layer = 5;
+    AddRoundedRoom(doc, 10000.25, 2000.5, true);
+    doc.AddCircle(20000.5, 4000.25, 750.25, 0, 0);
+    doc.current_attributes().layer = 1;
+    takeoff::TakeOffMasterItem floor = Item("7", "床", takeoff::kCountArea, 0);
+    floor.match_flags = 0;
+    floor.classify = takeoff::kMatchLayer;
+    takeoff::TakeOffMasters masters;
+    masters.items = {floor};
+    ASSERT_TRUE(takeoff::SaveMasters(doc, masters));
+  }));
+
+  journey.Menu({QStringLiteral("補助"), QStringLiteral("数量集計")});
+  ASSERT_FALSE(journey.running_command().isEmpty()) << "数量集計 runs no command";
+  journey.Drag({1000, 1000}, {25000, 8000});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();
+  const Rows shown = ShownResults(journey, {0, 1, 2, 3, 4, 5});
+  const double room = kRoomW * kRoomH - kCornerR * kCornerR + M_PI * kCornerR * kCornerR / 4;
+  const double circle = M_PI * 750.25 * 750.25;
+  const Rows expected = {
+      {"7", "/", "床", "面積", "", Tenths(2 * room + circle)},
+      {"7", "/", "床 ﾚｲﾔ:3", "面積", "", Tenths(room)},
+      {"7", "/", "床 ﾚｲﾔ:5", "面積", "", Tenths(room + circle)}};
+  EXPECT_EQ(shown, expected);
+
+  // The CSV report, named in the file dialog, read back as bytes.
+  const std::filesystem::path report = journey.folder() / "ROOMS.csv";
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(report.string()));
+  });
+  journey.ClickDialogButton(QStringLiteral("ファイル出力"));
+  EXPECT_TRUE(journey.answers_used()) << "ファイル出力 asked for no file";
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(report, &bytes)) << "no report " << report;
+  std::string lines = "\"ID\",\"分類\",\"名前\",\"種別\",\"単位\",\"集計値\"\r\n";
+  for (const auto& row : expected) {
+    for (std::size_t c = 0; c < row.size(); ++c) lines += (c ? ",\"" : "\"") + row[c] + "\"";
+    lines += "\r\n";
+  }
+  EXPECT_EQ(bytes, platform::Utf8ToCp932(lines));
+
+  journey.ClickDialogButton(QStringLiteral("閉じる"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
 }
 
 }  // namespace

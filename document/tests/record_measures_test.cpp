@@ -113,6 +113,49 @@ TEST(Measures, ArcPolylineAreas) {
   EXPECT_NEAR(area, 4 + kPi / 2, 1e-12);
 }
 
+// A room with one rounded corner, drawn either way round, and an arc that
+// crosses 0 degrees: the piece between chord and arc of a clockwise
+// segment shorter than a half circle is the same piece as counter-clockwise.
+TEST(Measures, ClockwiseArcSegmentsEncloseWhatCounterClockwiseOnesDo) {
+  const double w = 4200.5, h = 3100.25, r = 1000.5;
+  const double rounded = w * h - r * r + kPi * r * r / 4;
+  std::vector<PrimitiveRecord> ccw = {gt::MakeHead(OBJ_POLYLINE, 7, true), gt::Line2(0, 0, w, 0),
+                                      gt::Line2(w, 0, w, h - r)};
+  gt::AppendArc(&ccw, w - r, h - r, r, 0, 90);
+  ccw.push_back(gt::Line2(w - r, h, 0, h));
+  ccw.push_back(gt::Line2(0, h, 0, 0));
+  std::vector<PrimitiveRecord> cw = {gt::MakeHead(OBJ_POLYLINE, 7, true), gt::Line2(0, 0, 0, h),
+                                     gt::Line2(0, h, w - r, h)};
+  gt::AppendArc(&cw, w - r, h - r, r, 0, 90, true);
+  cw.push_back(gt::Line2(w, h - r, w, 0));
+  cw.push_back(gt::Line2(w, 0, 0, 0));
+  // A lens cut off a circle of radius 2 by its chord at x = 1, the arc from
+  // 300 through 0 to 60 degrees, closed by the chord.
+  const double lens = 4 * kPi / 3 - std::sqrt(3.0);
+  const double c = std::sqrt(3.0);
+  std::vector<PrimitiveRecord> lens_ccw = {gt::MakeHead(OBJ_POLYLINE, 4, true)};
+  gt::AppendArc(&lens_ccw, 0, 0, 2, 300, 60);
+  lens_ccw.push_back(gt::Line2(1, c, 1, -c));
+  std::vector<PrimitiveRecord> lens_cw = {gt::MakeHead(OBJ_POLYLINE, 4, true), gt::Line2(1, -c, 1, c)};
+  gt::AppendArc(&lens_cw, 0, 0, 2, 300, 60, true);
+  struct Case {
+    const char* name;
+    const std::vector<PrimitiveRecord>* polyline;
+    double area;
+  } cases[] = {{"rounded room counter-clockwise", &ccw, rounded},
+               {"rounded room clockwise", &cw, -rounded},
+               {"lens counter-clockwise", &lens_ccw, lens},
+               {"lens clockwise", &lens_cw, -lens}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    double area;
+    ASSERT_EQ(GetRecordSignedArea(k.polyline->data(), k.polyline->size(), &area), 0);
+    EXPECT_NEAR(area, k.area, 1e-6 * std::fabs(k.area));
+    ASSERT_EQ(GetRecordArea(k.polyline->data(), k.polyline->size(), &area), 0);
+    EXPECT_NEAR(area, std::fabs(k.area), 1e-6 * std::fabs(k.area));
+  }
+}
+
 TEST(Measures, HeightsAndSurfaces) {
   double v;
   auto circle = Circle(1, 2);
