@@ -472,8 +472,9 @@ void AttributeListSeeds() {
 }
 
 // Take-off masters as the master window exports and copies them: a TAB
-// file, a comma file with a picture holding a comma, and the clipboard text;
-// and a hand-made mix of an old version-1 line, a bare name and damage.
+// file, a comma file with a picture holding a comma, one with commas in its
+// keys, and the clipboard text; and a hand-made mix of an old version-1
+// line, a bare name and damage.
 void TakeOffSeeds() {
   using namespace analysis::takeoff;
   TakeOffMasterItem wall;
@@ -499,6 +500,11 @@ void TakeOffSeeds() {
   Write("takeoff_lines", "MASTERS.TXT", MastersToText(items, kTabLine));
   Write("takeoff_lines", "MASTERS.CSV", MastersToText(items, kCommaLine));
   Write("takeoff_lines", "CLIPBOARD.TXT", ItemsToClipboardText(items));
+  // Commas in a category label and a name, inside the comma line's quoted key.
+  TakeOffMasterItem commas = wall;
+  commas.category = "/RC,t150";
+  commas.name = platform::Utf8ToCp932("壁,外");
+  Write("takeoff_lines", "COMMA_KEYS.CSV", MastersToText({commas, post}, kCommaLine));
   Write("takeoff_lines", "MIXED.TXT",
         "\"/Old/Item\"\t1\t7\t2\t0\t5\t0\t1\t1\t1\t0\t1\t0\t0\t2\t17\t\"m\"\t0\t\"\"\t\"\"\t64\t\r\n"
         "bare name\r\n\"///\"\t2\t\r\n\"/a/b\"\t2\tx\t99999999999\t-\t\"open\r\n");

@@ -3,7 +3,9 @@
 // counts the figures a window drag selects, the result dialog writes its
 // HTML report through the file dialog, the master window exports its
 // items as HTML, and both pages name the drawing they came from; the
-// masters are in the saved drawing and the program goes on drawing.
+// masters are in the saved drawing and the program goes on drawing. An
+// item named with a comma comes back whole from the CSV file the master
+// window exports.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -13,6 +15,7 @@
 #include <QtWidgets/QTableWidget>
 
 #include <string>
+#include <vector>
 
 #include "analysis/takeoff/takeoff_item_dialog.h"
 #include "analysis/takeoff/takeoff_masters.h"
@@ -76,26 +79,46 @@ void AnswerSaveDialogWith(Journey& journey, const std::filesystem::path& file, Q
   });
 }
 
-TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
-  Journey journey(std::chrono::seconds(120));
+// Starts the journey on PLAN.MPX with the reports' folder its own.
+void StartOnThePlan(Journey& journey) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("Adding", "SavePath", journey.folder().string() + "/");
   journey.Start(journey.WriteDrawing("PLAN.MPX", FillDrawing));
+}
+
+// Typed ADMASTER opens the master window, whose tool bar and item dialog
+// add one item of the ID, name and kind; the window's list, holding it.
+QTableWidget* MasterWindowWithOneItem(Journey& journey, const QString& id, const QString& name,
+                                      const QString& kind) {
+  journey.TypeLine(QStringLiteral("ADMASTER"));
+  EXPECT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
+  journey.ClickDialogButton(QStringLiteral("アイテム追加"));
+  if (journey.ActiveDialogTitle() != QStringLiteral("数量集計アイテム")) {
+    ADD_FAILURE() << "no item dialog: " << journey.ActiveDialogTitle().toStdString();
+    return nullptr;
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kId), id);
+  TypeTextOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kName), name);
+  journeys::ChooseWithKeys(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kKind), kind);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  if (journey.ActiveDialogTitle() != QStringLiteral("数量集計マスター管理")) {
+    ADD_FAILURE() << "the master window did not come back: " << journey.ActiveDialogTitle().toStdString();
+    return nullptr;
+  }
+  auto* items = journey.ActiveDialog()->findChild<QTableWidget*>();
+  EXPECT_NE(items, nullptr) << "no list in the master window";
+  if (items) EXPECT_EQ(items->rowCount(), 1) << "the item is not in the master window's list";
+  return items;
+}
+
+TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
+  Journey journey(std::chrono::seconds(120));
+  StartOnThePlan(journey);
 
   // The master window, and an item counting pieces added to it.
-  journey.TypeLine(QStringLiteral("ADMASTER"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
-  journey.ClickDialogButton(QStringLiteral("アイテム追加"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計アイテム"));
-  journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kId), QStringLiteral("1"));
-  TypeTextOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kName), QStringLiteral("部材"));
-  journeys::ChooseWithKeys(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kKind),
-                           QStringLiteral("個数"));
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
-  auto* items = journey.ActiveDialog()->findChild<QTableWidget*>();
+  QTableWidget* items = MasterWindowWithOneItem(journey, QStringLiteral("1"), QStringLiteral("部材"), QStringLiteral("個数"));
   ASSERT_NE(items, nullptr);
-  ASSERT_EQ(items->rowCount(), 1) << "the item is not in the master window's list";
+  ASSERT_EQ(items->rowCount(), 1);
 
   // The master window's HTML export.
   const std::filesystem::path masters_page = journey.folder() / "MASTERS.html";
@@ -167,6 +190,71 @@ TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   const analysis::takeoff::TakeOffMasters stored = analysis::takeoff::LoadMasters(*back);
   ASSERT_EQ(stored.items.size(), 1u);
   EXPECT_EQ(stored.items[0].name, Sj("部材"));
+}
+
+}  // namespace
+
+namespace {
+
+// The cells of every row of a list, row by row.
+std::vector<std::vector<QString>> Cells(const QTableWidget* list) {
+  std::vector<std::vector<QString>> rows;
+  for (int r = 0; r < list->rowCount(); ++r) {
+    std::vector<QString> row;
+    for (int c = 0; c < list->columnCount(); ++c) row.push_back(list->item(r, c) ? list->item(r, c)->text() : QString());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// An item whose name holds a comma, exported as CSV through the master
+// window's file dialog, the list emptied by 新規マスター and the file
+// imported again: the item read back is the item written, its kind, unit
+// and attributes with it, in the window's list and in the saved drawing.
+TEST(TakeOffJourney, AnItemNamedWithACommaComesBackWholeFromItsCsvExport) {
+  Journey journey(std::chrono::seconds(120));
+  StartOnThePlan(journey);
+  QTableWidget* items =
+      MasterWindowWithOneItem(journey, QStringLiteral("12"), QStringLiteral("外壁,南面"), QStringLiteral("面積"));
+  ASSERT_NE(items, nullptr);
+  const auto written = Cells(items);
+  ASSERT_EQ(written.size(), 1u);
+
+  const std::filesystem::path csv = journey.folder() / "MASTERS.csv";
+  QString export_title;
+  AnswerSaveDialogWith(journey, csv, &export_title);
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("エクスポート"));
+  journey.Settle();
+  ASSERT_TRUE(journey.answers_used()) << "エクスポート asked for no file";
+  EXPECT_NE(FileBytes(csv).find(Sj("\"//外壁,南面\",2,12,")), std::string::npos) << FileBytes(csv);
+
+  // 新規マスター empties the list; the file brings the item back.
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("新規マスター"));
+  journey.Settle();
+  ASSERT_EQ(Cells(items).size(), 0u) << "新規マスター kept the list";
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(csv.string()));
+  });
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("インポート"));
+  journey.Settle();
+  ASSERT_TRUE(journey.answers_used()) << "インポート asked for no file";
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
+  items = journey.ActiveDialog()->findChild<QTableWidget*>();
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(Cells(items), written) << "the imported item differs from the exported one";
+
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const analysis::takeoff::TakeOffMasters stored = analysis::takeoff::LoadMasters(*back);
+  ASSERT_EQ(stored.items.size(), 1u);
+  EXPECT_EQ(stored.items[0].category, "/");
+  EXPECT_EQ(stored.items[0].name, Sj("外壁,南面"));
+  EXPECT_EQ(stored.items[0].id, "12");
+  EXPECT_EQ(stored.items[0].count_kind, analysis::takeoff::kCountArea);
 }
 
 }  // namespace

@@ -97,7 +97,16 @@ std::string TakeOffMasterItem::ToTextLine(int kind) const {
 }
 
 int TakeOffMasterItem::FromTextLine(std::string_view line, int kind) {
-  const std::size_t cut = line.find(KeySeparator(kind));
+  // A key written between double quotes ends after its closing quote: a
+  // name or category with a comma in it (which the comma line carries
+  // inside the quotes) would otherwise be cut there, and the item read
+  // back from an exported CSV file lost its kind, unit and attributes.
+  std::size_t key_from = 0;
+  if (!line.empty() && line.front() == '"') {
+    const std::size_t close = line.find('"', 1);
+    if (close != std::string_view::npos) key_from = close + 1;
+  }
+  const std::size_t cut = line.find(KeySeparator(kind), key_from);
   if (cut == std::string_view::npos) {
     if (line.empty()) return -1;
     Clear();

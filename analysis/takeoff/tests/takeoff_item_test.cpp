@@ -78,6 +78,23 @@ TEST(TakeOffItem, LinesReadBackWhole) {
   }
 }
 
+// A comma in a name or a category label lies inside the quoted key of the
+// comma line; the item reads back whole from either line.
+TEST(TakeOffItem, CommasInTheKeyReadBackWhole) {
+  for (const char* category : {"/Walls/Outer", "/RC,t150"}) {
+    for (const char* name : {"Brick,red", ",", "a,b,c"}) {
+      TakeOffMasterItem original = Brick();
+      original.category = category;
+      original.name = name;
+      for (int kind : {kTabLine, kCommaLine}) {
+        TakeOffMasterItem read;
+        ASSERT_EQ(read.FromTextLine(original.ToTextLine(kind), kind), 0) << category << " " << name;
+        ExpectSameFields(read, original);
+      }
+    }
+  }
+}
+
 TEST(TakeOffItem, KeysGivePathAndName) {
   const struct {
     const char* key;
