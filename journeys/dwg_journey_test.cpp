@@ -29,7 +29,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,6 +43,7 @@
 #include "platform/cp932.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
 
@@ -596,15 +596,8 @@ TEST(DwgJourney, TextsWithCaretsReadAsWrittenInThePeerAndWhenOpenedAgain) {
   // stands for the file itself), its import sheet taken as it stands.
   const std::filesystem::path copy = journey.folder() / "AREA_COPY.DXF";
   std::filesystem::copy_file(dxf, copy);
-  std::function<void(QWidget*)> sheet = [&journey, &sheet](QWidget* dialog) {
-    QAbstractButton* ok = nullptr;
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-      if (button->text() == QStringLiteral("OK")) ok = button;
-    if (!ok) return journey.AnswerNextDialog(sheet);
-    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-  };
   journey.AnswerNextDialog([&](QWidget* dialog) {
-    journey.AnswerNextDialog(sheet);
+    journeys::AnswerNextDialogWithOk(journey, {});
     journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(copy.string()));
   });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});

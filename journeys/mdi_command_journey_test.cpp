@@ -11,7 +11,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <filesystem>
-#include <map>
 
 #include "app/qt/main_window.h"
 #include "view/qt/drawing_view.h"
@@ -273,21 +272,8 @@ TEST(MdiCommandJourney, ChamferKeepsItsFirstPickInItsDrawing) { PairCommandKeeps
 
 TEST(MdiCommandJourney, JoinKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("JOIN"); }
 
-// The colour most of a view's border has as the view is drawn now: its
-// background.
-QRgb BackgroundOf(QWidget* view) {
-  const QImage picture = view->grab().toImage();
-  std::map<QRgb, int> border;
-  for (int x = 0; x < picture.width(); x += 5) {
-    ++border[picture.pixel(x, 0)];
-    ++border[picture.pixel(x, picture.height() - 1)];
-  }
-  QRgb most = 0;
-  int count = -1;
-  for (const auto& [colour, n] : border)
-    if (n > count) most = colour, count = n;
-  return most;
-}
+// The background of a view as it is drawn now.
+QRgb BackgroundOf(QWidget* view) { return journeys::BackgroundColourOf(view->grab().toImage()); }
 
 // The background is the program's, not a drawing's: changed in COLORSET's
 // dialog of one drawing (its swatch clicked, the colour typed into the

@@ -156,21 +156,11 @@ bool HoldsCaretNotation(int entity_type, int code) {
   }
 }
 
-std::string CaretEncoded(std::string_view cp932) {
-  std::string out;
-  out.reserve(cp932.size());
-  for (std::size_t i = 0; i < cp932.size(); ++i) {
-    const char c = cp932[i];
-    out += c;
-    if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < cp932.size())
-      out += cp932[++i];
-    else if (c == '^')
-      out += ' ';
-  }
-  return out;
-}
+namespace {
 
-std::string CaretDecoded(std::string_view cp932) {
+// The text with each caret of its own (not the second byte of a double-byte
+// character) written "^ " or, the other way, "^ " read as one caret.
+std::string WithCarets(std::string_view cp932, bool encode) {
   std::string out;
   out.reserve(cp932.size());
   for (std::size_t i = 0; i < cp932.size(); ++i) {
@@ -178,10 +168,18 @@ std::string CaretDecoded(std::string_view cp932) {
     out += c;
     if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < cp932.size())
       out += cp932[++i];
+    else if (c == '^' && encode)
+      out += ' ';
     else if (c == '^' && i + 1 < cp932.size() && cp932[i + 1] == ' ')
       ++i;
   }
   return out;
 }
+
+}  // namespace
+
+std::string CaretEncoded(std::string_view cp932) { return WithCarets(cp932, true); }
+
+std::string CaretDecoded(std::string_view cp932) { return WithCarets(cp932, false); }
 
 }  // namespace exchange::dwg::toolkit
