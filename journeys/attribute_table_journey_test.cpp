@@ -13,15 +13,19 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commands/layer/attribute_import.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
 #include "commands/layer/line_width_table.h"
+#include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -194,6 +198,79 @@ TEST(AttributeTableJourney, ImportBringsAnotherDrawingsLayerNames) {
     EXPECT_FALSE(journey.ShowsFigureAt(kOnLayer9)) << "the imported hidden layer 9 still shows its line";
     EXPECT_EQ(saved_names(), "KABE/MADO");
   }
+}
+
+// The widths 1-16 of the width table as the independent reader reads a
+// saved drawing, in hundredths of a millimetre.
+std::vector<double> SavedWidths(const std::filesystem::path& file) {
+  return journeys::NumbersPrintedBy(
+      "import sys, struct\n"
+      "sys.path.insert(0, sys.argv[1])\n"
+      "import mpx_reader\n"
+      "t = mpx_reader.read_mpx(sys.argv[2])['tables']['widths']\n"
+      "print(*[struct.unpack_from('<H', t, n * 64 + 2)[0] for n in range(16)])\n",
+      {QStringLiteral("/work/shared/tools"), QString::fromStdString(file.string())});
+}
+
+// The width dialog (WIDTH typed): width `number` selected, `millimetres`
+// typed over the edit's text, then `button`.
+void EditWidth(Journey& journey, int number, const QString& millimetres, const char* button) {
+  journey.TypeLine(QStringLiteral("WIDTH"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("線幅の設定"), 3000));
+  QListWidget* list = List(journey, layer::kLineWidthList);
+  ASSERT_NE(list, nullptr);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, Row(list, number - 1).center());
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, layer::kLineWidthEdit));
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, millimetres);
+  Close(journey, button);
+}
+
+// Widths edited in the width dialog: OK keeps the typed width, キャンセル
+// drops one; Ctrl+Z afterwards takes back the line drawn before, not the
+// table; the widths saved are those the dialog showed, as the independent
+// reader reads them, and the drawing opened again shows them in the dialog.
+TEST(AttributeTableJourney, WidthsEditedInTheDialogAreSavedAndShownAgain) {
+  std::string saved_bytes;
+  std::vector<double> before;
+  {
+    Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    const std::filesystem::path file = journey.WriteDrawing("WIDTHS.MPX", [](document::COrvaneDoc&) {});
+    before = SavedWidths(file);
+    ASSERT_EQ(before.size(), 16u);
+    journey.Start(file);
+    const journeys::SavedLine line = journeys::LineDrawnAndSavedAt(journey, 24000.5);
+
+    EditWidth(journey, 5, QStringLiteral("1.25"), "OK");
+    EditWidth(journey, 6, QStringLiteral("2.75"), "キャンセル");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(journey.WaitUntil([&] { return !journey.ShowsFigureAt({15000, line.y1}, 2); }))
+        << "Ctrl+Z did not take the line back";
+    journey.Save();
+    std::vector<double> wanted = before;
+    wanted[4] = 125;
+    EXPECT_EQ(SavedWidths(file), wanted);
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(file);
+    ASSERT_TRUE(saved.read) << saved.error;
+    EXPECT_TRUE(saved.lines.empty()) << saved.Describe();
+    ASSERT_TRUE(platform::ReadWholeFile(file, &saved_bytes));
+  }
+
+  // The next start opens the saved drawing.
+  Journey again(std::chrono::seconds(60));
+  const std::filesystem::path file = again.folder() / "WIDTHS.MPX";
+  ASSERT_TRUE(platform::WriteFileAtomically(file, saved_bytes));
+  again.Start(file);
+  again.TypeLine(QStringLiteral("WIDTH"));
+  ASSERT_TRUE(journeys::DialogTitled(again, QStringLiteral("線幅の設定"), 3000));
+  QListWidget* list = List(again, layer::kLineWidthList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->item(4)->text(), QStringLiteral("  5 :  1.25"));
+  EXPECT_EQ(list->item(5)->text().toStdString(), layer::WidthLineText(6, static_cast<int>(before[5])));
+  Close(again, "キャンセル");
 }
 
 }  // namespace

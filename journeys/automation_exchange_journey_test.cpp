@@ -15,6 +15,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -313,6 +315,83 @@ TEST(AutomationExchangeJourney, ClientOpenOfAnArchiveIsRefusedWithoutShowingItsL
   const QString drawing = client.Open(journey, plan);
   ASSERT_FALSE(drawing.isEmpty());
   EXPECT_EQ(ErrorOf(client.Call(journey, drawing, QStringLiteral("Close"))), QString());
+}
+
+// A client's Save when the file cannot be written: past the process's
+// file-size limit (ulimit -f, as a full disk fails) and with the file's
+// folder gone. Each is answered with an error naming why, in time, with no
+// dialog or message box waiting; the file on the disk is the one opened,
+// no half-written file is left beside it, and once writing can succeed
+// again the next Save writes the client's line.
+TEST(AutomationExchangeJourney, ClientSaveThatCannotWriteIsAnErrorAndKeepsTheFile) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  struct Case {
+    const char* name;
+    bool dxf;
+    bool folder_gone;  // else the file-size limit
+  };
+  const Case cases[] = {{"PLAN.MPX", false, false}, {"PLAN.DXF", true, false}, {"GONE.MPX", false, true}};
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("save failures"));
+  ASSERT_TRUE(client.connected());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = journey.folder() / (std::string("in_") + c.name);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / c.name;
+    if (c.dxf) {
+      WriteDxfByEzdxf(file);
+    } else {
+      const std::filesystem::path made = journey.WriteDrawing(c.name, [](document::COrvaneDoc& doc) {
+        geometry::PrimitiveRecord r = journeys::LineRecord(doc, kFileLine[0], kFileLine[1], kFileLine[2], kFileLine[3]);
+        doc.AddPrimitive(1, &r);
+      });
+      std::filesystem::rename(made, file);
+    }
+    std::string opened_bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(file, &opened_bytes));
+    const QString drawing = client.Open(journey, file);
+    ASSERT_FALSE(drawing.isEmpty());
+    ASSERT_EQ(ErrorOf(client.Call(journey, drawing, QStringLiteral("SetLine"),
+                                  {kClientLine[0], kClientLine[1], kClientLine[2], kClientLine[3]})),
+              QString());
+
+    const std::filesystem::path moved = folder.string() + "_away";
+    struct rlimit old_limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    if (c.folder_gone) {
+      std::filesystem::rename(folder, moved);
+    } else {
+      struct rlimit small = old_limit;
+      // Below what either file takes: a drawing's header alone is 8192
+      // bytes, and the DXF file this line goes into some 4000.
+      small.rlim_cur = 1024;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    const QDBusMessage failed = Client::Answer(journey, client.Send(drawing, QStringLiteral("Save")), 30000);
+    const QString dialog = journey.ActiveDialogTitle();
+    if (c.folder_gone) std::filesystem::rename(moved, folder);
+    else setrlimit(RLIMIT_FSIZE, &old_limit);
+    ASSERT_NE(failed.type(), QDBusMessage::InvalidMessage) << "Save waits: " << dialog.toStdString();
+    EXPECT_EQ(failed.type(), QDBusMessage::ErrorMessage) << "a failed write was answered as saved";
+    EXPECT_FALSE(failed.errorMessage().isEmpty());
+    EXPECT_EQ(dialog, QString()) << "a dialog stays open";
+
+    std::string after;
+    ASSERT_TRUE(platform::ReadWholeFile(file, &after));
+    EXPECT_TRUE(after == opened_bytes) << "the failed save changed the file";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path(), file) << "left beside the drawing: " << entry.path();
+
+    // Writing can succeed again: the next Save writes the client's line.
+    ASSERT_EQ(ErrorOf(Client::Answer(journey, client.Send(drawing, QStringLiteral("Save")), 30000)), QString());
+    const FileContents contents = c.dxf ? ReadByEzdxf(file) : ReadByTheProgram(journey, file);
+    EXPECT_TRUE(Holds(contents.lines, kFileLine, 1e-6)) << Describe(contents.lines);
+    EXPECT_TRUE(Holds(contents.lines, kClientLine, 1e-6)) << Describe(contents.lines);
+    EXPECT_EQ(ErrorOf(client.Call(journey, drawing, QStringLiteral("Close"))), QString());
+  }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "platform/cp932.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
 
@@ -551,6 +552,64 @@ TEST(DwgJourney, ALeadersNoteWithBracesAndBackslashesReadsAsWritten) {
     expected.insert(expected.end(), one.begin(), one.end());
   }
   EXPECT_EQ(read, expected);
+}
+
+// The string of each TEXT a DXF file holds, as ezdxf reads it: its count
+// of characters, then their code points.
+const char* const kEzdxfTexts =
+    "import sys, ezdxf\n"
+    "msp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    "for e in msp.query('TEXT'):\n"
+    "    t = e.plain_text()\n"
+    "    print(len(t), *[ord(c) for c in t])\n";
+
+// Texts holding carets (an area "10m^2", a caret after a double-byte
+// character whose second byte is a caret's, タ), saved as DXF through
+// 名前をつけて保存: ezdxf reads each as the user wrote it, not a control
+// character in place of the caret and the character after it; the file
+// opened again through the window and saved as the program's own drawing
+// keeps the strings as well.
+TEST(DwgJourney, TextsWithCaretsReadAsWrittenInThePeerAndWhenOpenedAgain) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  const std::u32string texts[] = {U"10m^2", U"タ^2 面積"};
+  journey.Start(journey.WriteDrawing("AREA.MPX", [&texts](document::COrvaneDoc& doc) {
+    double y = 8000.5;
+    for (const std::u32string& text : texts) {
+      const std::string utf8 = QString::fromUcs4(text.data(), static_cast<int>(text.size())).toStdString();
+      journeys::GiveAttributes(doc, doc.AddText(platform::Utf8ToCp932(utf8), 1000.25, y, 0), {4, 6, 0, 1, 1});
+      y -= 3000;
+    }
+  }));
+  const std::filesystem::path dxf = journey.folder() / "AREA.DXF";
+  journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
+  std::vector<double> expected;
+  for (const std::u32string& text : texts) {
+    const std::vector<double> one = CodePoints(text);
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  EXPECT_EQ(journeys::NumbersPrintedBy(kEzdxfTexts, {QString::fromStdString(dxf.string())}), expected);
+
+  // A copy of the file opened through ファイル/開く (the drawing in front
+  // stands for the file itself), its import sheet taken as it stands.
+  const std::filesystem::path copy = journey.folder() / "AREA_COPY.DXF";
+  std::filesystem::copy_file(dxf, copy);
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::AnswerNextDialogWithOk(journey, {});
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(copy.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog or the import sheet did not show";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == copy; })) << "the DXF file did not open";
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "AREA_BACK.MPX");
+  ASSERT_TRUE(saved.read) << saved.error;
+  std::multiset<std::string> strings, wanted;
+  for (const journeys::SavedText& t : saved.texts) strings.insert(t.string);
+  for (const std::u32string& text : texts)
+    wanted.insert(QString::fromUcs4(text.data(), static_cast<int>(text.size())).toStdString());
+  EXPECT_EQ(strings, wanted) << saved.Describe();
 }
 
 }  // namespace

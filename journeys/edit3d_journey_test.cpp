@@ -412,6 +412,41 @@ TEST(Edit3DMenuJourney, OtherEditingCommandsEndAndAreSaved) {
   journeys::RunRows(journey, kEditRows);
 }
 
+// REVERSE on a selection that holds nothing to reverse (a line) says so
+// and leaves an undo step with nothing in it: the first Ctrl+Z after it
+// takes nothing back, the line drawn before stays; the second takes that
+// line back. The line REVERSE was given is kept as it was.
+TEST(Edit3DMenuJourney, UndoAfterReverseFoundNothingTakesBackNoEarlierStep) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journeys::StartWith3D(journey, "REVERSE.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 10000.25, 30000.5, 20000.75, 30000.5);
+    doc.AddPrimitive(1, &r);
+  });
+  journeys::RunSteps(journey, {journeys::Typed("LINE"), At(8000, 20000), At(22000, 20000), Right(),
+                               journeys::Esc(), journeys::Idle()});
+  ASSERT_TRUE(journey.ShowsFigureAt({15000, 20000}, 2)) << "the line was not drawn";
+  journeys::RunSteps(journey, {Answer("OK"), journeys::Typed("REVERSE")});
+  QString told;
+  AnswerMessage(journey, &told);
+  journeys::RunSteps(journey, {At(15000, 30000.5)});
+  ASSERT_TRUE(journey.answers_used()) << "no message about nothing to reverse";
+  EXPECT_EQ(told, QStringLiteral("反転できる図形はありません"));
+  journeys::RunSteps(journey, {Answer("キャンセル"), Right(), journeys::Idle()});
+
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt({15000, 20000}, 2)) << "the first Ctrl+Z took back the line drawn before REVERSE";
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(journey.WaitUntil([&] { return !journey.ShowsFigureAt({15000, 20000}, 2); }))
+      << "the second Ctrl+Z did not take the line back";
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({10000.25, 30000.5}, {20000.75, 30000.5})) << saved.Describe();
+}
+
 // MHOLE turns an outer and an inner face, picked together with Shift, into
 // one face with a hole, after its question; BHOLE splits it into the two
 // faces again after its own. Both questions wait in a loop of their own

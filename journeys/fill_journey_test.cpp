@@ -161,4 +161,27 @@ TEST(FillJourney, FillGivenInADrawingOpenedWithoutFillsShowsAndGoesAgain) {
   }
 }
 
+// Closed curves kept as their control polygon, a quadratic (kind 2) and a
+// cubic (kind 3) B-spline with a fill colour, are filled on the screen
+// through the curve they describe, as a filled plain polyline is.
+TEST(FillJourney, ClosedBSplineCurvesShowTheirFill) {
+  for (const int kind : {2, 3}) {
+    SCOPED_TRACE(kind);
+    journeys::Journey journey(std::chrono::seconds(60));
+    journey.SetSetting("General", "bFillPoly", 1u);
+    journey.Start(journey.WriteDrawing("CURVE.MPX", [kind](document::COrvaneDoc& doc) {
+      journeys::AddPolyline(doc, {{8000.5, 8000.25}, {16000.5, 8000.25}, {16000.5, 16000.75}, {8000.5, 16000.75},
+                                  {8000.5, 8000.25}});
+      geometry::PrimitiveRecord* head = doc.RecordAt(0);
+      namespace poly = geometry::fields::polyline;
+      geometry::Set(head, poly::polyid, static_cast<std::uint8_t>(kind));
+      geometry::Set(head, poly::polyflag, poly::kClosed);
+      geometry::Set(head, poly::fillcolor, std::uint8_t{5});
+      geometry::Set(head, poly::ndivide, std::uint8_t{8});
+    }));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt({12000.5, 12000.5}, 0); }, 5000))
+        << "the curve's inside is not filled";
+  }
+}
+
 }  // namespace

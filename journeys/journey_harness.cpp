@@ -387,7 +387,18 @@ bool Journey::ShowsFigureAt(DrawingPoint at, int radius) const {
   if (picture.isNull()) return false;
   int px, py;
   ViewPixel(at, &px, &py);
-  // The background: the colour most of the picture's border has.
+  const QRgb background = BackgroundColourOf(picture);
+  const double ratio = picture.devicePixelRatio();
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int x = static_cast<int>((px + dx) * ratio), y = static_cast<int>((py + dy) * ratio);
+      if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height() && picture.pixel(x, y) != background)
+        return true;
+    }
+  return false;
+}
+
+QRgb BackgroundColourOf(const QImage& picture) {
   std::map<QRgb, int> border;
   for (int x = 0; x < picture.width(); x += 7) {
     ++border[picture.pixel(x, 0)];
@@ -397,14 +408,7 @@ bool Journey::ShowsFigureAt(DrawingPoint at, int radius) const {
   int most = -1;
   for (const auto& [colour, count] : border)
     if (count > most) background = colour, most = count;
-  const double ratio = picture.devicePixelRatio();
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const int x = static_cast<int>((px + dx) * ratio), y = static_cast<int>((py + dy) * ratio);
-      if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height() && picture.pixel(x, y) != background)
-        return true;
-    }
-  return false;
+  return background;
 }
 
 void Journey::Settle(int quiet_ms) {

@@ -221,6 +221,9 @@ class Journey {
 // what a press asked at (x, y) gave the command.
 DrawingPoint Landed(double x, double y);
 
+// The background of a view's picture: the colour most of its border has.
+QRgb BackgroundColourOf(const QImage& picture);
+
 // A menu's or button's text as a user reads it, as Menu and the dialog
 // buttons compare it: no "&" mnemonic, no "(&X)" or "(X)" after it, no
 // shortcut after a tab, no trailing dots, full-width letters and digits as

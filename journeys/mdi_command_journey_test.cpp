@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 
 #include <filesystem>
 
@@ -14,6 +18,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "ui/color_table.h"
 
 namespace {
 
@@ -266,5 +271,68 @@ void PairCommandKeepsItsFirstPickInItsDrawing(const char* keyword) {
 TEST(MdiCommandJourney, ChamferKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("CHAMFER"); }
 
 TEST(MdiCommandJourney, JoinKeepsItsFirstPickInItsDrawing) { PairCommandKeepsItsFirstPickInItsDrawing("JOIN"); }
+
+// The background of a view as it is drawn now.
+QRgb BackgroundOf(QWidget* view) { return journeys::BackgroundColourOf(view->grab().toImage()); }
+
+// The background is the program's, not a drawing's: changed in COLORSET's
+// dialog of one drawing (its swatch clicked, the colour typed into the
+// colour dialog), the other drawing's window shows it too without a
+// REDRAW; that drawing stays unmodified, its file as it was.
+TEST(MdiCommandJourney, ABackgroundChangedInOneDrawingShowsInEveryWindow) {
+  Journey journey(std::chrono::seconds(90));
+  const auto plan = DrawingWithLine(journey, "PLAN.MPX", 30000);
+  const auto other = DrawingWithLine(journey, "OTHER.MPX", 20000);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("左右に並べて表示")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] {
+    return journey.view() && journey.view()->width() < journey.frame().mdi_area()->viewport()->width() * 3 / 4;
+  })) << "the windows were not tiled";
+  journey.Settle();
+  // The dialog's drawing is the one in front; the other one only shows.
+  const bool plan_in_front = journey.DrawingPath() == plan;
+  QWidget* other_view = nullptr;
+  for (view::DrawingView* v : journey.frame().findChildren<view::DrawingView*>())
+    if (v != journey.view() && v->isVisible()) other_view = v;
+  ASSERT_NE(other_view, nullptr) << "the other drawing's window is not shown";
+  const QColor wanted(0x20, 0x40, 0x60);
+  ASSERT_NE(BackgroundOf(other_view), wanted.rgb());
+
+  journey.Menu({QStringLiteral("属性"), QStringLiteral("カラー")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("カラーの設定"), 3000));
+  QWidget* swatches = journeys::DialogControl(journey, ui::kColorTableSpecial);
+  ASSERT_NE(swatches, nullptr);
+  journey.AnswerNextDialog([&wanted](QWidget* dialog) {
+    QLineEdit* html = nullptr;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+      if (edit->text().startsWith(QLatin1Char('#'))) html = edit;
+    ASSERT_NE(html, nullptr) << "the colour dialog has no field of the colour's code";
+    QTest::mouseClick(html, Qt::LeftButton);
+    QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(html, wanted.name());
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QAbstractButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  });
+  // The first of the three swatches (背景色, 選択色, 用紙枠) is the background.
+  QTest::mouseClick(swatches, Qt::LeftButton, Qt::NoModifier, QPoint(swatches->width() / 9, swatches->height() / 2));
+  ASSERT_TRUE(journey.answers_used()) << "the colour dialog did not show";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey, 3000));
+  ASSERT_TRUE(journey.WaitUntil([&] { return BackgroundOf(journey.view()) == wanted.rgb(); }))
+      << "the drawing of the dialog does not show the new background";
+  EXPECT_TRUE(journey.WaitUntil([&] { return BackgroundOf(other_view) == wanted.rgb(); }, 3000))
+      << "the other drawing's window keeps the old background: " << QColor(BackgroundOf(other_view)).name().toStdString();
+
+  // Only the drawing of the dialog took a change: the other one saves as
+  // it was read.
+  ToWindow(journey, plan_in_front ? QStringLiteral("2 OTHER.MPX") : QStringLiteral("1 PLAN.MPX"));
+  journey.Save();
+  if (plan_in_front) ExpectUnchanged(other_before, other);
+  else ExpectUnchanged(plan_before, plan);
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -222,6 +223,38 @@ TEST(SxfSaveJourney, ATextSizedOnThePaperKeepsItsSpacingInDrawingUnits) {
     EXPECT_NEAR(texts[k].width, texts[1 - k].width, 1e-6);
     EXPECT_NEAR(texts[k].angle, 30.5, 1e-6);
   }
+}
+
+// Points saved as an SFC drawing through 名前をつけて保存: a point of style 0
+// is drawn in the program's default style (here 4, set in the environment)
+// and goes out with that style's marker (2), not the marker of style 8; a
+// point of its own style 5 keeps marker 5. Both keep their places, 2000.25
+// apart as drawn.
+TEST(SxfSaveJourney, APointOfTheDefaultStyleGoesOutWithThatStylesMarker) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "nPrintPointType", 4u);
+  journey.Start(journey.WriteDrawing("POINTS.MPX", [](document::COrvaneDoc& doc) {
+    doc.current_attributes().layer = 3;
+    doc.current_attributes().color = 6;
+    ASSERT_GE(doc.AddPoint(1000.25, 2000.75, 0, 0), 0);
+    ASSERT_GE(doc.AddPoint(3000.5, 2000.75, 0, 5), 0);
+  }));
+  std::string text;
+  SavedAsSfc(journey, "POINTS.SFC", &text);
+  struct FilePoint {
+    double x, y;
+    int marker;
+  };
+  std::vector<FilePoint> points;
+  const std::regex point(R"(point_marker_feature\('[0-9]+','[0-9]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([0-9]+)')");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), point); it != std::sregex_iterator(); ++it)
+    points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stoi((*it)[3])});
+  ASSERT_EQ(points.size(), 2u) << text;
+  std::sort(points.begin(), points.end(), [](const FilePoint& a, const FilePoint& b) { return a.x < b.x; });
+  EXPECT_EQ(points[0].marker, 2) << "the point of the default style";
+  EXPECT_EQ(points[1].marker, 5) << "the point of style 5";
+  EXPECT_NEAR(points[1].x - points[0].x, 2000.25, 1e-6);
+  EXPECT_NEAR(points[1].y - points[0].y, 0, 1e-6);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "command/command_frame.h"
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
+#include "document/view_redraw.h"
+#include "fileio/drawing_documents.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_attributes.h"
 #include "geometry/record_walk.h"
@@ -362,10 +364,11 @@ int CColorSet::OptionDialogClosed(int result) {
     std::memcpy(doc->color_table(), dialog_->table.bytes().data(),
                 document::kAttributeTableSize * document::kAttributeEntrySize);
     doc->current_attributes().color = static_cast<std::uint8_t>(std::clamp(dialog_->current_number, 0, 255));
+    bool background_changed = false;
     if (COrvaneApp* app = TheApp()) {
       AppSettings& s = app->settings;
       DisplayColorSettings colors{s.BackColor, s.HighlightColor, s.WakuColor, s.CursorColor, s.bUseDocWakuColor};
-      ApplyDisplayColors(dialog_->display_colors, dialog_->paper_frame_flag, &colors);
+      background_changed = ApplyDisplayColors(dialog_->display_colors, dialog_->paper_frame_flag, &colors);
       s.BackColor = colors.back, s.HighlightColor = colors.highlight, s.WakuColor = colors.frame;
       s.CursorColor = colors.cursor, s.bUseDocWakuColor = colors.use_document_frame;
       // Storing and reading the section back keeps the profile in step and
@@ -376,6 +379,12 @@ int CColorSet::OptionDialogClosed(int result) {
       app->CreateDefaultRubberBandPens();
     }
     // The drawing's views draw again in the new colours; the frame repaints.
+    // The background is the program's: every open drawing shows it.
+    if (COrvaneApp* app = TheApp(); app && background_changed) {
+      for (const auto& drawing : app->drawing_documents().drawings())
+        if (drawing && drawing->doc && drawing->visible && drawing->doc.get() != doc)
+          document::RedrawViewsOf(*drawing->doc);
+    }
     doc->UpdateAllViewsForLayers();
     doc->SetModifiedFlag();
   }

@@ -3,13 +3,17 @@
 # file of a kind the program does not read gives its message on standard
 # error, the picture is still written, and the run
 # ends quickly with status 1. A good drawing ends with status 0.
-# A large drawing's picture shows all of it.
-#   unattended_run_test.sh ORVANE GOOD.MPX MPX_TOOLS
-# (MPX_TOOLS: the folder of the independent reader and writer mpx_reader.py)
+# A large drawing's picture shows all of it. A drawing of each exchange kind
+# (DXF, DWG, JWC, SFC, P21), whose opening shows a read sheet to a person,
+# is read with the sheet's settings as they stand and pictured without a wait.
+#   unattended_run_test.sh ORVANE GOOD.MPX MPX_TOOLS EXCHANGE...
+# (MPX_TOOLS: the folder of the independent reader and writer mpx_reader.py;
+# EXCHANGE: drawings of the exchange kinds)
 set -u
 orvane=$1
 good=$2
 mpx_tools=$3
+shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -43,6 +47,17 @@ cp "$good" "$work/good.mpx"
 timeout 60 "$orvane" --screenshot "$work/out.png" "$work/good.mpx" 2> "$work/err.txt" < /dev/null
 status=$?
 [ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; fail "good drawing: status $status"; }
+
+for exchange in "$@"; do
+  name=$(basename "$exchange")
+  cp "$exchange" "$work/$name"
+  rm -f "$work/out.png"
+  timeout 60 "$orvane" --screenshot "$work/out.png" "$work/$name" 2> "$work/err.txt" < /dev/null
+  status=$?
+  [ "$status" -ne 124 ] || fail "$name: the run waited on its read sheet"
+  [ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; fail "$name: status $status"; }
+  [ -s "$work/out.png" ] || fail "$name: no picture written"
+done
 
 # The picture is taken once the drawing is painted to its last figure: a
 # drawing too large to be painted in one turn of the event loop, whose last

@@ -224,6 +224,7 @@ bool CSxfConverter::Export(const std::filesystem::path& path, document::COrvaneD
   platform::Profile& profile = platform::AppProfile();
   SxfSettings settings;
   LoadSxfSettings(profile, &settings);
+  settings.write.default_point_style = profile.GetInt("General", "nPrintPointType", 1);
   const double scale = doc->page_settings().drawing_scale;
   const bool unattended = fileio::SessionFlags().quiet_open || (state && state->auto_saving);
   if (dialogs_ && !unattended && !dialogs_->ShowWriteDialog(&settings.write, path, scale)) return false;

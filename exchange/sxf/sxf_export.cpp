@@ -481,8 +481,13 @@ class Exporter {
     const double t1 = s_.Tolerance1W, t2 = s_.Tolerance2W;
     switch (r->type()) {
       case geometry::OBJ_POINT: {
+        // A point of style 0 shows the default style; with none set it is
+        // not drawn and not written either.
+        int style = geometry::Get(r, gf::point::kind);
+        if (style == 0) style = s_.default_point_style;
+        if (style == 0) return;
         Feature(SxfPointMarker{a.layer, a.color, geometry::Get(r, gf::point::x) - ox, geometry::Get(r, gf::point::y) - oy,
-                               MarkerOfPointStyle(geometry::Get(r, gf::point::kind)), 0, 1});
+                               MarkerOfPointStyle(style), 0, 1});
         return;
       }
       case geometry::OBJ_LINE: {

@@ -36,6 +36,9 @@ struct SxfWriteSettings {
   double Tolerance3W = 0;
   int nSymbolConv = 1;  // symbols: 0 partial drawings, 1 elements on the sheet
   int bOverlayConv = 0;
+  // Not a key of the section: the program's default point style (General,
+  // nPrintPointType), which a point of style 0 is drawn and written with.
+  int default_point_style = 1;
   bool operator==(const SxfWriteSettings&) const = default;
 };
 

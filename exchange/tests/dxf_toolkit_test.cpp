@@ -7,6 +7,7 @@
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_reader.h"
 #include "exchange/dwg/toolkit/dxf_text.h"
+#include "exchange/dwg/toolkit/dxf_writer.h"
 #include "platform/cp932.h"
 
 namespace exchange::dwg::toolkit {
@@ -208,6 +209,54 @@ TEST(DxfReader, TextsBecomeCp932WhateverTheFileEncoding) {
     EXPECT_EQ(platform::Cp932ToUtf8(ToCp932(c.raw, EncodingFor(c.version, c.codepage))), c.cp932_utf8)
         << c.raw;
   }
+}
+
+// A caret of a text is written "^ ": DXF reads a caret and the character
+// after it as a control character. Trail bytes of double-byte characters
+// (タ is 0x83 0x5E) are no carets.
+TEST(DxfCaretNotation, CaretsOfTextsAreWrittenWithASpaceAndReadBack) {
+  const struct {
+    std::string text_utf8, written_utf8;
+  } cases[] = {
+      {"10m^2", "10m^ 2"},
+      {"^", "^ "},
+      {"a^^b", "a^ ^ b"},
+      {"タ^タ", "タ^ タ"},
+      {"no caret", "no caret"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = CaretEncoded(platform::Utf8ToCp932(c.text_utf8));
+    EXPECT_EQ(platform::Cp932ToUtf8(written), c.written_utf8) << c.text_utf8;
+    EXPECT_EQ(platform::Cp932ToUtf8(CaretDecoded(written)), c.text_utf8) << c.text_utf8;
+  }
+  // Caret pairs other than "^ " stay: a file that holds them unescaped
+  // reads as it always did.
+  EXPECT_EQ(CaretDecoded("10m^2^J"), "10m^2^J");
+}
+
+// Only the strings of texts carry the notation: a layer named with a caret
+// keeps both characters, a TEXT's "^ " is one caret, and writing the
+// drawing again gives the file's groups back.
+TEST(DxfCaretNotation, OnlyTheStringsOfTextsCarryIt) {
+  const std::string file = Dxf({"0", "SECTION", "2", "ENTITIES",
+                                "0", "TEXT", "8", "A^ B", "10", "1", "20", "2", "40", "2.5", "1", "10m^ 2",
+                                "0", "MTEXT", "8", "0", "10", "1", "20", "2", "40", "2.5", "3", "x^ ", "1", "y^ z",
+                                "0", "ENDSEC", "0", "EOF"});
+  Loaded loaded(file);
+  ASSERT_TRUE(loaded.drawing);
+  EXPECT_TRUE(loaded.drawing->FindEntryByName("LAYER", "A^ B"));
+  std::vector<std::string> strings;
+  for (const Entity& e : loaded.model().entities) {
+    const EntityData data(*loaded.drawing, e);
+    for (int i = 0; i < data.size(); ++i)
+      if (data.at(i).code == 1 || data.at(i).code == 3) strings.emplace_back(data.TextOf(data.at(i)));
+  }
+  EXPECT_EQ(strings, (std::vector<std::string>{"10m^2", "x^", "y^z"}));
+  std::string out, error;
+  ASSERT_TRUE(WriteDxfText(*loaded.drawing, &out, &error)) << error;
+  EXPECT_NE(out.find("\n  1\n10m^ 2\n"), std::string::npos);
+  EXPECT_NE(out.find("\n  3\nx^ \n"), std::string::npos);
+  EXPECT_NE(out.find("\n  8\nA^ B\n"), std::string::npos);
 }
 
 TEST(DxfReader, HandlesAndMissingTablesAreMadeUp) {

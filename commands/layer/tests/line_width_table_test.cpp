@@ -97,5 +97,26 @@ TEST_F(WidthTableTest, OkCommitsAPendingValueAndKeepsTheOtherBytes) {
   }
 }
 
+TEST_F(WidthTableTest, EveryWidthEditedChangesOnlyTheWidthsOfEntriesOneToSixteen) {
+  const auto before = dialog.table;
+  for (int line = 0; line < kWidthCount; ++line) {
+    dialog.UserSelect(kLineWidthList, line);
+    dialog.UserSetText(kLineWidthEdit, "300");
+    dialog.UserLeaveControl(kLineWidthEdit);
+  }
+  ASSERT_TRUE(dialog.UpdateData(true));
+  for (int n = 0; n < document::kAttributeTableSize; ++n) {
+    const bool shown = n >= 1 && n <= kWidthCount;
+    EXPECT_EQ(dialog.table[n].Get<std::uint16_t>(we::kPenWidth),
+              shown ? 30000 : before[n].Get<std::uint16_t>(we::kPenWidth))
+        << n;
+    for (int offset = 0; offset < document::kAttributeEntrySize; ++offset) {
+      if (shown && (offset == we::kPenWidth || offset == we::kPenWidth + 1)) continue;
+      ASSERT_EQ(dialog.table[n].bytes[offset], before[n].bytes[offset]) << n << " byte " << offset;
+    }
+  }
+  EXPECT_EQ(harness.beeps(), 0);
+}
+
 }  // namespace
 }  // namespace commands::layer

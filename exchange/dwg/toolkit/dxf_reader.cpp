@@ -473,7 +473,10 @@ class DxfParser {
           switch (FormOfGroupCode(t.code)) {
             case GroupForm::kReal: g.real = t.real; break;
             case GroupForm::kInteger: g.integer = t.integer; break;
-            case GroupForm::kText: g.text = drawing_->AddText(Convert(t.raw)); break;
+            case GroupForm::kText:
+              g.text = drawing_->AddText(HoldsCaretNotation(type, t.code) ? CaretDecoded(Convert(t.raw))
+                                                                          : Convert(t.raw));
+              break;
             case GroupForm::kBinary: g.text = drawing_->AddText(std::string(t.raw)); break;
           }
           drawing_->groups.push_back(g);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "exchange/dwg/toolkit/dwg_drawing.h"
 #include "platform/cp932.h"
 
 namespace exchange::dwg::toolkit {
@@ -143,5 +144,42 @@ std::string ToCp932(std::string_view raw, const DxfTextEncoding& encoding) {
       encoding.charset == "UTF-8" ? std::string(raw) : ConvertToUtf8(raw, encoding.charset);
   return ReplaceEscapes(platform::Utf8ToCp932(utf8));
 }
+
+bool HoldsCaretNotation(int entity_type, int code) {
+  switch (entity_type) {
+    case kText:
+    case kAttDef:
+    case kAttrib: return code == 1;
+    case kMText: return code == 1 || code == 3;
+    case kDimension: return code == 1;
+    default: return false;
+  }
+}
+
+namespace {
+
+// The text with each caret of its own (not the second byte of a double-byte
+// character) written "^ " or, the other way, "^ " read as one caret.
+std::string WithCarets(std::string_view cp932, bool encode) {
+  std::string out;
+  out.reserve(cp932.size());
+  for (std::size_t i = 0; i < cp932.size(); ++i) {
+    const char c = cp932[i];
+    out += c;
+    if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < cp932.size())
+      out += cp932[++i];
+    else if (c == '^' && encode)
+      out += ' ';
+    else if (c == '^' && i + 1 < cp932.size() && cp932[i + 1] == ' ')
+      ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CaretEncoded(std::string_view cp932) { return WithCarets(cp932, true); }
+
+std::string CaretDecoded(std::string_view cp932) { return WithCarets(cp932, false); }
 
 }  // namespace exchange::dwg::toolkit

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "exchange/dwg/toolkit/dxf_text.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
 
@@ -203,7 +204,10 @@ void WriteEntity(const WriteContext& context, const Entity& entity, const Handle
     switch (FormOfGroupCode(g.code)) {
       case GroupForm::kReal: out->Real(g.code, g.real); break;
       case GroupForm::kInteger: out->Integer(g.code, g.integer); break;
-      default: out->Text(g.code, data.TextOf(g)); break;
+      default:
+        if (HoldsCaretNotation(h.type, g.code)) out->Text(g.code, CaretEncoded(data.TextOf(g)));
+        else out->Text(g.code, data.TextOf(g));
+        break;
     }
   }
   flush_markers();

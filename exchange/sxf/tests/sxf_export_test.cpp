@@ -123,6 +123,34 @@ TEST(SxfExport, MarkerCodesOfPointStyles) {
   for (const auto& e : expected) EXPECT_EQ(MarkerOfPointStyle(e[0]), e[1]) << e[0];
 }
 
+// A point of style 0 shows the program's default style and goes out with
+// that style's marker; with no default style either it is not written.
+TEST(SxfExport, APointOfStyleZeroTakesTheDefaultStyle) {
+  const struct {
+    int default_style;
+    std::vector<std::string> markers;  // of the points at x 10.25 and 20.5
+  } cases[] = {
+      {4, {"2", "5"}},  // style 4 is marker 2; the point of style 5 keeps marker 5
+      {1, {"3", "5"}},
+      {0, {"5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.default_style);
+    Drawing d;
+    d.Attributes(3, 6);
+    ASSERT_GE(d.doc.AddPoint(10.25, 40.75, 0, 0), 0);
+    ASSERT_GE(d.doc.AddPoint(20.5, 40.75, 0, 5), 0);
+    SxfWriteSettings settings;
+    settings.default_point_style = c.default_style;
+    const std::string text = Export(d.doc, nullptr, settings);
+    std::vector<std::string> markers;
+    const std::regex point(R"(point_marker_feature\('[0-9]+','[0-9]+','[-0-9.eE+]+','[-0-9.eE+]+','([0-9]+)')");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), point); it != std::sregex_iterator(); ++it)
+      markers.push_back((*it)[1]);
+    EXPECT_EQ(markers, c.markers) << text;
+  }
+}
+
 TEST(SxfExport, ThreeLayersOfOneNameAndALineTypeArePutInTheTables) {
   Drawing d;
   for (int l : {2, 3, 4}) {
