@@ -361,6 +361,46 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        ExpectCorners(plan.polylines[1], {{15000, 5000}, {15000, 10000}});
        for (const journeys::SavedPolyline& part : plan.polylines) ExpectPlanLook(part);
      }},
+    // The lower line bent through the clicked point, its ends kept.
+    {"C2ARC", {journeys::Answer("OK"), Typed("C2ARC"), At(30000, 3000)}, {30000, 5000},
+     {At(30000, 5000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.arcs.size(), 1u);
+       const journeys::SavedRound& arc = plan.arcs[0];
+       EXPECT_NEAR(std::hypot(25000 - arc.x, 3000 - arc.y), arc.r, 1e-6);
+       EXPECT_NEAR(std::hypot(35000 - arc.x, 3000 - arc.y), arc.r, 1e-6);
+       EXPECT_NEAR(arc.x, 30000, 1e-6);
+       ExpectPlanLook(arc);
+       EXPECT_EQ(plan.lines.size(), 1u);
+     }},
+    // The circle into sides of 30 degrees after the question, answered by
+    // a click.
+    {"C2LINE", {journeys::Answer("OK"), Typed("C2LINE"), At(47000, 5000)}, {30000, 20000},
+     {At(30000, 20000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_TRUE(plan.circles.empty());
+       ASSERT_EQ(plan.lines.size(), 14u);
+       std::size_t sides = 0;
+       for (const journeys::SavedLine& side : plan.lines) {
+         if (std::abs(std::hypot(side.x1 - 45000, side.y1 - 5000) - 2000) > 1e-6 ||
+             std::abs(std::hypot(side.x2 - 45000, side.y2 - 5000) - 2000) > 1e-6)
+           continue;
+         ++sides;
+         ExpectPlanLook(side);
+       }
+       EXPECT_EQ(sides, 12u);
+     }},
+    // The space between the two lines divided in two: a line halfway.
+    {"DIVIDE", {journeys::Answer("OK"), Typed("DIVIDE"), At(28000, 3000)}, {30000, 9000},
+     {At(30000, 9000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.lines.size(), 3u);
+       const journeys::SavedLine& added = plan.lines[2];
+       EXPECT_DOUBLE_EQ(added.y1, 6000);
+       EXPECT_DOUBLE_EQ(added.y2, 6000);
+       EXPECT_DOUBLE_EQ(std::min(added.x1, added.x2), 25000);
+       EXPECT_DOUBLE_EQ(std::max(added.x1, added.x2), 35000);
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -403,5 +443,8 @@ TEST(MdiCommandJourney, PolylineVertexInsertKeepsItsPickInItsDrawing) { HeldPick
 TEST(MdiCommandJourney, PolylineSegmentMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVEL"); }
 TEST(MdiCommandJourney, PolylineExtendKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PEXTEND"); }
 TEST(MdiCommandJourney, PolylineDivideKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PDIVIDE"); }
+TEST(MdiCommandJourney, LineToArcKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2ARC"); }
+TEST(MdiCommandJourney, CurveToLinesKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2LINE"); }
+TEST(MdiCommandJourney, DivideKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE"); }
 
 }  // namespace
