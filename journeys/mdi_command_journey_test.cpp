@@ -401,6 +401,16 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_DOUBLE_EQ(std::min(added.x1, added.x2), 25000);
        EXPECT_DOUBLE_EQ(std::max(added.x1, added.x2), 35000);
      }},
+    // The envelope around the two lines' left ends, its second corner taken
+    // in the first corner's drawing only: a line that meets no other in the
+    // rectangle keeps no piece there, so both lines go.
+    {"TRIM", {journeys::Answer("OK"), Typed("TRIM"), At(23000, 2000)}, {27000, 10000},
+     {At(27000, 10000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_TRUE(plan.lines.empty());
+       EXPECT_EQ(plan.polylines.size(), 1u);
+       EXPECT_EQ(plan.circles.size(), 1u);
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -446,5 +456,6 @@ TEST(MdiCommandJourney, PolylineDivideKeepsItsPickInItsDrawing) { HeldPickStaysI
 TEST(MdiCommandJourney, LineToArcKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2ARC"); }
 TEST(MdiCommandJourney, CurveToLinesKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2LINE"); }
 TEST(MdiCommandJourney, DivideKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE"); }
+TEST(MdiCommandJourney, EnvelopeTakesItsSecondCornerInItsDrawing) { HeldPickStaysInItsDrawing("TRIM"); }
 
 }  // namespace
