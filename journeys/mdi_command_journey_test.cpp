@@ -304,6 +304,8 @@ struct HeldPickRow {
   DrawingPoint other_click;
   std::vector<journeys::Step> finish;
   std::function<void(const journeys::IndependentDrawing& plan)> saved;
+  // The program's 3D commands on (their menu items are greyed without).
+  bool with_3d = false;
 };
 
 void ExpectPlanLook(const journeys::SavedAttributes& figure) {
@@ -401,6 +403,19 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_DOUBLE_EQ(std::min(added.x1, added.x2), 25000);
        EXPECT_DOUBLE_EQ(std::max(added.x1, added.x2), 35000);
      }},
+    // The same division by the 3D command, with a line in space.
+    {"DIVIDE3D", {journeys::Answer("OK"), journeys::MenuItem("線分操作/等分割：3D"), At(28000, 3000)}, {30000, 9000},
+     {At(30000, 9000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_EQ(plan.lines.size(), 2u);
+       ASSERT_EQ(plan.lines3d.size(), 1u);
+       const journeys::SavedLine3d& added = plan.lines3d[0];
+       EXPECT_DOUBLE_EQ(added.p1[1], 6000);
+       EXPECT_DOUBLE_EQ(added.p2[1], 6000);
+       EXPECT_DOUBLE_EQ(std::min(added.p1[0], added.p2[0]), 25000);
+       EXPECT_DOUBLE_EQ(std::max(added.p1[0], added.p2[0]), 35000);
+     },
+     true},
     // The envelope around the two lines' left ends, its second corner taken
     // in the first corner's drawing only: a line that meets no other in the
     // rectangle keeps no piece there, so both lines go.
@@ -421,6 +436,7 @@ void HeldPickStaysInItsDrawing(const char* name) {
   ASSERT_NE(row, kHeldPickRows.end());
   Journey journey(std::chrono::seconds(90));
   journey.SetSetting("General", "SnapMode", 0u);
+  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
   const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
   const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
   const auto plan_before = Keep(plan), other_before = Keep(other);
@@ -456,6 +472,7 @@ TEST(MdiCommandJourney, PolylineDivideKeepsItsPickInItsDrawing) { HeldPickStaysI
 TEST(MdiCommandJourney, LineToArcKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2ARC"); }
 TEST(MdiCommandJourney, CurveToLinesKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2LINE"); }
 TEST(MdiCommandJourney, DivideKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE"); }
+TEST(MdiCommandJourney, Divide3DKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE3D"); }
 TEST(MdiCommandJourney, EnvelopeTakesItsSecondCornerInItsDrawing) { HeldPickStaysInItsDrawing("TRIM"); }
 
 }  // namespace
