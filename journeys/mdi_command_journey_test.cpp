@@ -10,7 +10,12 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/qt/main_window.h"
 #include "view/qt/drawing_view.h"
@@ -24,6 +29,7 @@ namespace {
 
 using journeys::At;
 using journeys::DrawingPoint;
+using journeys::Esc;
 using journeys::Journey;
 using journeys::Right;
 using journeys::Typed;
@@ -334,5 +340,207 @@ TEST(MdiCommandJourney, ABackgroundChangedInOneDrawingShowsInEveryWindow) {
   if (plan_in_front) ExpectUnchanged(other_before, other);
   else ExpectUnchanged(plan_before, plan);
 }
+
+// The same kinds at the same records in both drawings, of other sizes and
+// attributes: a polyline, two parallel lines and a circle, in PLAN.MPX on
+// layer 7 in colour 3, line type 2 and width 4, in OTHER.MPX on layer 5
+// in colour 6, line type 3 and width 2.
+std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan) {
+  return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& look = doc.current_attributes();
+    look.layer = plan ? 7 : 5;
+    look.color = plan ? 3 : 6;
+    look.ltype = plan ? 2 : 3;
+    look.width = plan ? 4 : 2;
+    if (plan)
+      journeys::AddPolyline(doc, {{5000, 5000}, {15000, 5000}, {15000, 10000}});
+    else
+      journeys::AddPolyline(doc, {{5000, 5000}, {15000, 5000}, {15000, 12000.5}});
+    doc.AddLine(plan ? 25000 : 24000.5, 3000, plan ? 35000 : 36000.25, 3000, 0, 0);
+    doc.AddLine(plan ? 25000 : 24000.5, 9000, plan ? 35000 : 36000.25, 9000, 0, 0);
+    doc.AddCircle(45000, 5000, plan ? 2000 : 2500, 0, 0);
+    look = document::CurrentAttributes();
+  });
+}
+
+// A command that holds its first pick: the pick in PLAN.MPX, then in
+// OTHER.MPX's window a text typed and a click on its figure at the same
+// record; back in PLAN.MPX the command finishes there.
+struct HeldPickRow {
+  const char* name;
+  std::vector<journeys::Step> first_pick;
+  DrawingPoint other_click;
+  std::vector<journeys::Step> finish;
+  std::function<void(const journeys::IndependentDrawing& plan)> saved;
+  // The program's 3D commands on (their menu items are greyed without).
+  bool with_3d = false;
+};
+
+void ExpectPlanLook(const journeys::SavedAttributes& figure) {
+  EXPECT_EQ(figure.layer, 7);
+  EXPECT_EQ(figure.color, 3);
+  EXPECT_EQ(figure.ltype, 2);
+  EXPECT_EQ(figure.width, 4);
+}
+
+void ExpectCorners(const journeys::SavedPolyline& polyline, const std::vector<DrawingPoint>& corners) {
+  ASSERT_EQ(polyline.corners.size(), corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    EXPECT_NEAR(polyline.corners[i][0], corners[i].x, 1e-6) << "corner " << i;
+    EXPECT_NEAR(polyline.corners[i][1], corners[i].y, 1e-6) << "corner " << i;
+  }
+}
+
+const std::vector<HeldPickRow> kHeldPickRows = {
+    // The corner, then its base point and destination: the corner moves
+    // as far as from the one to the other.
+    {"PMOVE", {Typed("PMOVE"), At(14000, 5000)}, {15000, 5000}, {At(15000, 5000), At(18000.5, 7000.25), Esc()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 1u);
+       const DrawingPoint base = journeys::Landed(15000, 5000), to = journeys::Landed(18000.5, 7000.25);
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000 + to.x - base.x, 5000 + to.y - base.y}, {15000, 10000}});
+       ExpectPlanLook(plan.polylines[0]);
+     }},
+    // A corner inserted in the first segment, moved to its place.
+    {"PINSERT", {Typed("PINSERT"), At(8000, 5000)}, {10000, 5000}, {At(10000, 5000), At(10000, 8000.5), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 1u);
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, journeys::Landed(10000, 8000.5), {15000, 5000}, {15000, 10000}});
+       ExpectPlanLook(plan.polylines[0]);
+     }},
+    // The last segment moved 2 m to the right.
+    {"PMOVEL", {Typed("PMOVEL"), At(15000, 7500)}, {15000, 7500}, {At(15000, 7500), At(17000, 7500), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 1u);
+       const double x = 15000 + journeys::Landed(17000, 7500).x - journeys::Landed(15000, 7500).x;
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, {x, 5000}, {x, 10000}});
+       ExpectPlanLook(plan.polylines[0]);
+     }},
+    // The first segment lengthened at its start to the point beyond it.
+    {"PEXTEND", {Typed("PEXTEND"), At(8000, 5000)}, {5500, 5000}, {At(5500, 5000), At(2000, 5000), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 1u);
+       ExpectCorners(plan.polylines[0], {{journeys::Landed(2000, 5000).x, 5000}, {15000, 5000}, {15000, 10000}});
+       ExpectPlanLook(plan.polylines[0]);
+     }},
+    // Divided at the corner nearest the click.
+    {"PDIVIDE", {Typed("PDIVIDE"), At(7000, 5000)}, {14800, 5000}, {At(14800, 5000), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 2u);
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000, 5000}});
+       ExpectCorners(plan.polylines[1], {{15000, 5000}, {15000, 10000}});
+       for (const journeys::SavedPolyline& part : plan.polylines) ExpectPlanLook(part);
+     }},
+    // The lower line bent through the clicked point, its ends kept.
+    {"C2ARC", {journeys::Answer("OK"), Typed("C2ARC"), At(30000, 3000)}, {30000, 5000},
+     {At(30000, 5000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.arcs.size(), 1u);
+       const journeys::SavedRound& arc = plan.arcs[0];
+       EXPECT_NEAR(std::hypot(25000 - arc.x, 3000 - arc.y), arc.r, 1e-6);
+       EXPECT_NEAR(std::hypot(35000 - arc.x, 3000 - arc.y), arc.r, 1e-6);
+       EXPECT_NEAR(arc.x, 30000, 1e-6);
+       ExpectPlanLook(arc);
+       EXPECT_EQ(plan.lines.size(), 1u);
+     }},
+    // The circle into sides of 30 degrees after the question, answered by
+    // a click.
+    {"C2LINE", {journeys::Answer("OK"), Typed("C2LINE"), At(47000, 5000)}, {30000, 20000},
+     {At(30000, 20000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_TRUE(plan.circles.empty());
+       ASSERT_EQ(plan.lines.size(), 14u);
+       std::size_t sides = 0;
+       for (const journeys::SavedLine& side : plan.lines) {
+         if (std::abs(std::hypot(side.x1 - 45000, side.y1 - 5000) - 2000) > 1e-6 ||
+             std::abs(std::hypot(side.x2 - 45000, side.y2 - 5000) - 2000) > 1e-6)
+           continue;
+         ++sides;
+         ExpectPlanLook(side);
+       }
+       EXPECT_EQ(sides, 12u);
+     }},
+    // The space between the two lines divided in two: a line halfway.
+    {"DIVIDE", {journeys::Answer("OK"), Typed("DIVIDE"), At(28000, 3000)}, {30000, 9000},
+     {At(30000, 9000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.lines.size(), 3u);
+       const journeys::SavedLine& added = plan.lines[2];
+       EXPECT_DOUBLE_EQ(added.y1, 6000);
+       EXPECT_DOUBLE_EQ(added.y2, 6000);
+       EXPECT_DOUBLE_EQ(std::min(added.x1, added.x2), 25000);
+       EXPECT_DOUBLE_EQ(std::max(added.x1, added.x2), 35000);
+     }},
+    // The same division by the 3D command, with a line in space.
+    {"DIVIDE3D", {journeys::Answer("OK"), journeys::MenuItem("線分操作/等分割：3D"), At(28000, 3000)}, {30000, 9000},
+     {At(30000, 9000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_EQ(plan.lines.size(), 2u);
+       ASSERT_EQ(plan.lines3d.size(), 1u);
+       const journeys::SavedLine3d& added = plan.lines3d[0];
+       EXPECT_DOUBLE_EQ(added.p1[1], 6000);
+       EXPECT_DOUBLE_EQ(added.p2[1], 6000);
+       EXPECT_DOUBLE_EQ(std::min(added.p1[0], added.p2[0]), 25000);
+       EXPECT_DOUBLE_EQ(std::max(added.p1[0], added.p2[0]), 35000);
+     },
+     true},
+    // The envelope around the two lines' left ends, its second corner taken
+    // in the first corner's drawing only: a line that meets no other in the
+    // rectangle keeps no piece there, so both lines go.
+    {"TRIM", {journeys::Answer("OK"), Typed("TRIM"), At(23000, 2000)}, {27000, 10000},
+     {At(27000, 10000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_TRUE(plan.lines.empty());
+       EXPECT_EQ(plan.polylines.size(), 1u);
+       EXPECT_EQ(plan.circles.size(), 1u);
+     }},
+};
+
+// The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
+// was, and PLAN.MPX holds what the command made there.
+void HeldPickStaysInItsDrawing(const char* name) {
+  const auto row = std::find_if(kHeldPickRows.begin(), kHeldPickRows.end(),
+                                [name](const HeldPickRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kHeldPickRows.end());
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, row->first_pick);
+  const QString second_step = journey.prompt();
+
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  journey.Click(row->other_click);
+
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.prompt(), second_step) << "the command no longer waits for the step after its pick";
+  journeys::RunSteps(journey, row->finish);
+  journey.WaitUntil([&journey] { return journey.running_command().isEmpty(); });
+  for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) journey.Escape();
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(journeys::IndependentDiff(plan_before, plan).Describe());
+  row->saved(saved);
+}
+
+TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
+TEST(MdiCommandJourney, PolylineVertexInsertKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PINSERT"); }
+TEST(MdiCommandJourney, PolylineSegmentMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVEL"); }
+TEST(MdiCommandJourney, PolylineExtendKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PEXTEND"); }
+TEST(MdiCommandJourney, PolylineDivideKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PDIVIDE"); }
+TEST(MdiCommandJourney, LineToArcKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2ARC"); }
+TEST(MdiCommandJourney, CurveToLinesKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("C2LINE"); }
+TEST(MdiCommandJourney, DivideKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE"); }
+TEST(MdiCommandJourney, Divide3DKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE3D"); }
+TEST(MdiCommandJourney, EnvelopeTakesItsSecondCornerInItsDrawing) { HeldPickStaysInItsDrawing("TRIM"); }
 
 }  // namespace

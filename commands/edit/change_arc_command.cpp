@@ -161,11 +161,11 @@ void CChangeArc::OnInputDone(int result, command::CommandView* view) {
 }
 
 int CChangeArc::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ == 1 && UndoTakesAway(document(), picked_, false));
+  return RefuseUndoWhileHeld(step_ == 1 && UndoTakesAway(held_.document(), picked_, false));
 }
 
 int CChangeArc::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ == 1 && UndoTakesAway(document(), picked_, true));
+  return RefuseUndoWhileHeld(step_ == 1 && UndoTakesAway(held_.document(), picked_, true));
 }
 
 void CChangeArc::BeginStep() {
@@ -225,7 +225,7 @@ int CChangeArc::PickFigure(command::CommandView* view, command::Point2d p) {
 }
 
 void CChangeArc::ShowHeld(bool on) {
-  document::COrvaneDoc* doc = document();
+  document::COrvaneDoc* doc = held_.document();
   if (doc && picked_ >= 0 && picked_ < doc->used_count()) doc->DrawPrimitive(picked_, on ? 1 : 0);
 }
 
@@ -251,6 +251,9 @@ bool CChangeArc::Replace() {
 
 void CChangeArc::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
+  // The picked figure is its drawing's: an answer from another drawing's
+  // window binds the command back there and places no arc.
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       draw::BackFromFirstStep(*this, true);
@@ -262,7 +265,7 @@ void CChangeArc::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (r.button != 1) {
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return;
   }
@@ -275,6 +278,7 @@ void CChangeArc::OnPoint(command::CommandView* view) {
     }
     SetView(view);
     SetDocument(doc);
+    held_.Hold(*this);
     picked_type_ = PickFigure(view, {r.world.x, r.world.y});
     if (picked_type_ == 0) {
       platform::ErrorBeep();

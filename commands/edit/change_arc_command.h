@@ -80,6 +80,7 @@ class CChangeArc : public command::CCommand {
   PickCycler cycler_;
   int step_ = 0;
   int picked_ = -1, picked_type_ = 0, member_ = 0;
+  HeldDrawing held_;
   BendEnds ends_;
   std::vector<geometry::PrimitiveRecord> work_;
 };

@@ -185,6 +185,8 @@ int CChangeLine::Start(command::CommandView* view, document::COrvaneDoc* documen
 }
 
 int CChangeLine::End() {
+  // The question held in another drawing's window ends in its own drawing.
+  if (step_ > 0) held_.Rebind(*this, nullptr);
   document::COrvaneDoc* doc = document();
   if (doc && ElementMode() && step_ > 0) Restore();
   if (doc && !ElementMode()) ReleaseSelectionAtEnd(doc);
@@ -237,6 +239,7 @@ void CChangeLine::AfterOptions() {
   if (doc && doc->selected_count() > 0) {
     if (CheckSelection(false)) {
       step_ = 1;
+      held_.Hold(*this);
       BeginStep();
       return;
     }
@@ -259,6 +262,7 @@ int CChangeLine::OnSelectionDone(int result, command::CommandView* view) {
     SetDocument(doc);
     if (CheckSelection(true)) {
       step_ = 1;
+      held_.Hold(*this);
       BeginStep();
       return 1;
     }
@@ -478,6 +482,9 @@ bool CChangeLine::Replace() {
 
 void CChangeLine::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
+  // The question is on the figures of one drawing: an answer from another
+  // drawing's window binds the command back there and converts nothing.
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       draw::BackFromFirstStep(*this, true);
@@ -497,7 +504,7 @@ void CChangeLine::OnPoint(command::CommandView* view) {
     }
     return;
   }
-  if (r.button != 1) {
+  if (r.button != 1 || !from_held) {
     if (step_ > 0 || ElementMode())
       BeginStep();
     else
@@ -513,6 +520,7 @@ void CChangeLine::OnPoint(command::CommandView* view) {
     }
     SetView(view);
     SetDocument(doc);
+    held_.Hold(*this);
     doc->Compact();
     picked_type_ = PickFigure(view, {r.world.x, r.world.y});
     if (picked_type_ == 0) {

@@ -103,6 +103,7 @@ class CChangeLine : public command::CCommand {
   PickCycler cycler_;
   int step_ = 0;
   int picked_ = -1, picked_type_ = 0, member_ = 0;
+  HeldDrawing held_;
   bool too_many_ = false;
   SelectionConfirmationOff confirmation_;
   std::vector<int> replaced_;

@@ -286,16 +286,16 @@ void CDivide::OnInputDone(int result, command::CommandView* view) {
 // method, which holds none).
 int CDivide::OnUndo(int) {
   return RefuseUndoWhileHeld(s_.Type != 2 && step_ > 0 &&
-                             UndoTakesAway(document(), first_.index, false));
+                             UndoTakesAway(held_.document(), first_.index, false));
 }
 
 int CDivide::OnRedo(int) {
   return RefuseUndoWhileHeld(s_.Type != 2 && step_ > 0 &&
-                             UndoTakesAway(document(), first_.index, true));
+                             UndoTakesAway(held_.document(), first_.index, true));
 }
 
 void CDivide::Highlight(bool on) {
-  document::COrvaneDoc* doc = document();
+  document::COrvaneDoc* doc = held_.document();
   if (!doc || s_.Type == 2 || first_.index < 0 || first_.index >= doc->used_count()) return;
   doc->HighlightPrimitive(first_.index, on ? 1 : 0, document::kR2CopyPen);
   if (!on) doc->DrawPrimitive(first_.index, 1);
@@ -542,6 +542,10 @@ void CDivide::Done() {
 
 void CDivide::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
+  // A held first figure is its drawing's: an answer from another drawing's
+  // window binds the command back there and divides nothing. The two-point
+  // method holds no figure.
+  const bool from_held = step_ == 0 || s_.Type == 2 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       draw::BackFromFirstStep(*this, true);
@@ -552,7 +556,7 @@ void CDivide::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (r.button != 1) {
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return;
   }
@@ -571,6 +575,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
     if (doc) {
       SetView(view);
       SetDocument(doc);
+      held_.Hold(*this);
     }
     std::uint32_t mask = kPickLine | kPick3DLine | curves | kPickPolyline | kCompounds;
     if (s_.Type == 0) mask |= kPickPoint;
@@ -666,6 +671,7 @@ void CDivide::OnPrimitivePoint(command::CommandView* view) {
     if (doc) {
       SetView(view);
       SetDocument(doc);
+      held_.Hold(*this);
     }
     const std::uint32_t mask = kPickLine | kPick3DLine | kPickCircle | kPickArc | kPickEllipse |
                                kPickEllipticArc | kPickPolyline | kCompounds;

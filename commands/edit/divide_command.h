@@ -115,6 +115,7 @@ class CDivide : public command::CCommand {
   PickCycler cycler_;
   int step_ = 0;
   Picked first_, second_;
+  HeldDrawing held_;
   command::Point3d p1_, p2_;
   // A held polyline segment shown as the rubber-band record (with its end
   // marker) in place of the highlighted polyline.

@@ -261,10 +261,18 @@ class HeldDrawing {
     view_ = command.view();
   }
   void Release() { doc_ = nullptr, view_ = nullptr; }
-  void Rebind(command::CCommand& command, command::CommandView* answering) const {
-    if (!doc_ || (answering && answering->Document() == doc_)) return;
+  // Null while nothing is held.
+  document::COrvaneDoc* document() const { return doc_; }
+  command::CommandView* view() const { return view_; }
+  // True when the answer came from a view of the held drawing (or nothing
+  // is held). Otherwise, and for an answer from no view, the command is
+  // bound back to the held drawing and view; the answer is no pick of the
+  // held drawing's figures, whose indexes another drawing does not share.
+  bool Rebind(command::CCommand& command, command::CommandView* answering) const {
+    if (!doc_ || (answering && answering->Document() == doc_)) return true;
     command.SetView(view_);
     command.SetDocument(doc_);
+    return false;
   }
 
  private:

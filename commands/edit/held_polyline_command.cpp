@@ -143,11 +143,11 @@ int HeldPolylineCommand::End() {
 }
 
 int HeldPolylineCommand::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), edited_, false));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(held_.document(), edited_, false));
 }
 
 int HeldPolylineCommand::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), edited_, true));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(held_.document(), edited_, true));
 }
 
 bool HeldPolylineCommand::PickForEdit(command::CommandView* view, const command::InputRequest& r) {
@@ -155,6 +155,7 @@ bool HeldPolylineCommand::PickForEdit(command::CommandView* view, const command:
   if (!doc) return false;
   SetView(view);
   SetDocument(doc);
+  held_.Hold(*this);
   if (compact_once_) {
     doc->Compact();
     compact_once_ = false;
@@ -167,13 +168,15 @@ bool HeldPolylineCommand::PickForEdit(command::CommandView* view, const command:
 }
 
 bool HeldPolylineCommand::HeldStillThere() const {
-  const document::COrvaneDoc* doc = document();
+  const document::COrvaneDoc* doc = held_.document();
   if (!doc || edited_ < 0 || edited_ >= doc->used_count()) return false;
   const PrimitiveRecord* r = doc->RecordAt(edited_);
   return r->type() == edited_type_ && geometry::IsLive(*r);
 }
 
-bool HeldPolylineCommand::TakeCommonInput(const command::InputRequest& r) {
+bool HeldPolylineCommand::TakeCommonInput(command::CommandView* view,
+                                          const command::InputRequest& r) {
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       End();
@@ -189,7 +192,9 @@ bool HeldPolylineCommand::TakeCommonInput(const command::InputRequest& r) {
     }
     return true;
   }
-  if (r.button != 1) {
+  // A point clicked or typed in another drawing's window is none of the
+  // held polyline's.
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return true;
   }
@@ -201,13 +206,13 @@ bool HeldPolylineCommand::TakeCommonInput(const command::InputRequest& r) {
 }
 
 void HeldPolylineCommand::ShowHeld(bool on) {
-  RedrawPrimitive(document(), edited_, on);
-  if (generated_ >= 0) RedrawPrimitive(document(), generated_, on);
+  RedrawPrimitive(held_.document(), edited_, on);
+  if (generated_ >= 0) RedrawPrimitive(held_.document(), generated_, on);
 }
 
 void HeldPolylineCommand::HighlightHeld() {
-  document()->HighlightPrimitive(edited_, 1, document::kR2CopyPen);
-  if (generated_ >= 0) document()->HighlightPrimitive(generated_, 1, document::kR2CopyPen);
+  held_.document()->HighlightPrimitive(edited_, 1, document::kR2CopyPen);
+  if (generated_ >= 0) held_.document()->HighlightPrimitive(generated_, 1, document::kR2CopyPen);
 }
 
 void HeldPolylineCommand::BackToPick(bool beep) {

@@ -50,8 +50,10 @@ class HeldPolylineCommand : public command::CCommand {
   // What every step does alike: the right button or Escape goes back one
   // step (from step 0 the command ends), another button asks again, and a
   // held primitive that changed meanwhile sends the command back to the
-  // pick with the error beep. True when the input was taken here.
-  bool TakeCommonInput(const command::InputRequest& r);
+  // pick with the error beep. At the later steps the command is bound back
+  // to the drawing of the pick, and an answer from another drawing's window
+  // asks again. True when the input was taken here.
+  bool TakeCommonInput(command::CommandView* view, const command::InputRequest& r);
   // Draws the held primitive and its generated polyline plainly (or erases
   // them), or highlights them.
   void ShowHeld(bool on);
@@ -75,6 +77,7 @@ class HeldPolylineCommand : public command::CCommand {
   int step_ = 0;
   bool compact_once_ = true;
   int edited_ = -1, edited_type_ = 0, generated_ = -1;
+  HeldDrawing held_;
   RecordRun base_;
   RecordRun preview_;
 };

@@ -30,18 +30,18 @@ int PickedPolylineCommand::Start(command::CommandView* view, document::COrvaneDo
 }
 
 int PickedPolylineCommand::End() {
-  if (step_ > 0 && HeldStillThere()) RedrawPrimitive(document(), picked_, true);
+  if (step_ > 0 && HeldStillThere()) RedrawPrimitive(held_.document(), picked_, true);
   step_ = 0;
   picked_ = linked_ = -1;
   return command::CCommand::End();
 }
 
 int PickedPolylineCommand::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), picked_, false));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(held_.document(), picked_, false));
 }
 
 int PickedPolylineCommand::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), picked_, true));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(held_.document(), picked_, true));
 }
 
 int PickedPolylineCommand::PickPolyline(command::CommandView* view, command::Point2d p) {
@@ -69,7 +69,7 @@ int PickedPolylineCommand::PickPolyline(command::CommandView* view, command::Poi
 }
 
 bool PickedPolylineCommand::HeldStillThere() const {
-  const document::COrvaneDoc* doc = document();
+  const document::COrvaneDoc* doc = held_.document();
   if (!doc || picked_ < 0 || picked_ >= doc->used_count()) return false;
   const geometry::PrimitiveRecord* r = doc->RecordAt(picked_);
   return r->type() == picked_type_ && geometry::IsLive(*r);
@@ -91,19 +91,22 @@ void PickedPolylineCommand::BackToPick(bool beep) {
 
 bool PickedPolylineCommand::TakeCommonInput(command::CommandView* view,
                                             const command::InputRequest& r) {
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       End();
       return true;
     }
-    if (HeldStillThere()) RedrawPrimitive(document(), picked_, true);
+    if (HeldStillThere()) RedrawPrimitive(held_.document(), picked_, true);
     // The cycle goes on: the next click at the same place takes the next
     // figure there.
     step_ = 0;
     BeginStep();
     return true;
   }
-  if (r.button != 1) {
+  // A point clicked or typed in another drawing's window is none of the
+  // held polyline's.
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return true;
   }
@@ -116,6 +119,7 @@ bool PickedPolylineCommand::TakeCommonInput(command::CommandView* view,
     }
     SetView(view);
     SetDocument(doc);
+    held_.Hold(*this);
     picked_type_ = PickPolyline(view, {r.world.x, r.world.y});
     if (picked_type_ == 0)
       platform::ErrorBeep();

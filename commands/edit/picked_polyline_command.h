@@ -34,7 +34,9 @@ class PickedPolylineCommand : public command::CCommand {
   // pick (from the pick the command ends), another button asks again, a
   // left click at the pick picks the polyline (step 1, or the error beep),
   // and a held polyline that changed meanwhile sends the command back to
-  // the pick with the error beep. True when the input was taken here.
+  // the pick with the error beep. At the later steps the command is bound
+  // back to the drawing of the pick, and an answer from another drawing's
+  // window asks again. True when the input was taken here.
   bool TakeCommonInput(command::CommandView* view, const command::InputRequest& r);
   void BackToPick(bool beep);
   bool HeldStillThere() const;
@@ -47,6 +49,7 @@ class PickedPolylineCommand : public command::CCommand {
   int step_ = 0;
   int picked_ = -1, picked_type_ = 0;
   int linked_ = -1;  // the control polygon of a picked generated polyline
+  HeldDrawing held_;
 
  private:
   int PickPolyline(command::CommandView* view, command::Point2d p);

@@ -67,7 +67,7 @@ bool CPolyInsert::FindInsertPoint(const command::InputRequest& r) {
 
 void CPolyInsert::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (TakeCommonInput(r)) return;
+  if (TakeCommonInput(view, r)) return;
   if (step_ == 0) {
     if (PickForEdit(view, r))
       step_ = 1;

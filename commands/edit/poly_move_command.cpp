@@ -130,7 +130,7 @@ bool CPolyMove::FindVertex(const command::InputRequest& r) {
 
 void CPolyMove::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (TakeCommonInput(r)) return;
+  if (TakeCommonInput(view, r)) return;
   if (step_ == 0) {
     // Move and delete find the vertex with the pick itself.
     if (PickForEdit(view, r) && SizeAllowed() && (mode() == kModeAdd || FindVertex(r)))

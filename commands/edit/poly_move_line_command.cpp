@@ -53,7 +53,7 @@ bool CPolyMLine::FindSegment(const command::InputRequest& r) {
 
 void CPolyMLine::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (TakeCommonInput(r)) return;
+  if (TakeCommonInput(view, r)) return;
   if (step_ == 0) {
     if (PickForEdit(view, r) && FindSegment(r))
       step_ = 1;

@@ -100,8 +100,7 @@ int JoinCommandBase::Start(command::CommandView* view, document::COrvaneDoc* doc
     return 0;
   }
   command::CCommand::Start(view, document, mode);
-  doc_ = document;
-  view_ = view;
+  held_.Release();
   step_ = 0;
   cycler_.Reset();
   BeginStep();
@@ -109,40 +108,41 @@ int JoinCommandBase::Start(command::CommandView* view, document::COrvaneDoc* doc
 }
 
 int JoinCommandBase::End() {
-  if (step_ > 0) RedrawPrimitive(doc_, first_.index, true);
+  if (step_ > 0) RedrawPrimitive(held_.document(), first_.index, true);
   step_ = 0;
   first_ = second_ = JoinPick();
   return command::CCommand::End();
 }
 
 int JoinCommandBase::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(doc_, first_.index, false));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(held_.document(), first_.index, false));
 }
 
 int JoinCommandBase::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(doc_, first_.index, true));
+  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(held_.document(), first_.index, true));
 }
 
 bool JoinCommandBase::FirstStillThere() const {
-  const document::COrvaneDoc* doc = doc_;
+  const document::COrvaneDoc* doc = held_.document();
   if (!doc || first_.index < 0 || first_.index >= doc->used_count()) return false;
   const PrimitiveRecord* r = doc->RecordAt(first_.index);
   return r->type() == first_.type && geometry::IsLive(*r);
 }
 
 bool JoinCommandBase::TakeCommonInput(command::CommandView* view, const command::InputRequest& r) {
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       End();
       return true;
     }
-    RedrawPrimitive(doc_, first_.index, true);
+    RedrawPrimitive(held_.document(), first_.index, true);
     BackToStart(false);
     return true;
   }
   // Text typed or a key pressed in another drawing's window is no pick of
   // the second step: its figures are not the first pick's drawing's.
-  if (r.button != 1 || (step_ > 0 && (!view || view->Document() != doc_))) {
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return true;
   }
@@ -154,8 +154,7 @@ bool JoinCommandBase::TakeCommonInput(command::CommandView* view, const command:
     }
     SetView(view);
     SetDocument(view->Document());
-    view_ = view;
-    doc_ = view->Document();
+    held_.Hold(*this);
     return false;
   }
   if (!FirstStillThere()) {
@@ -173,7 +172,7 @@ void JoinCommandBase::BackToStart(bool beep) {
 }
 
 void JoinCommandBase::ReplacePicks(int added) {
-  document::COrvaneDoc* doc = doc_;
+  document::COrvaneDoc* doc = held_.document();
   doc->BeginUndoStep();
   // A primitive picked twice is deleted, and counted off, once.
   std::vector<int> picked{first_.index};
@@ -192,9 +191,9 @@ void CPolyJoin::BeginStep() {
   if (step_ == 0) first_.index = second_.index = -1;
   SetInputKind(*this, &request_, command::kKindSelect, 0);
   if (step_ == 1) {
-    request_.document = doc_;
-    SetRubberBand(view_, &request_, first_.foot);
-    doc_->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
+    request_.document = held_.document();
+    SetRubberBand(held_.view(), &request_, first_.foot);
+    held_.document()->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
   }
   request_.prompt = command::PromptText(kPrompt);
   ShowPrompt(request_.prompt);
@@ -240,7 +239,7 @@ void CPolyJoin::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  document::COrvaneDoc* doc = doc_;
+  document::COrvaneDoc* doc = held_.document();
   const bool same = second.index == first_.index;
   if (same && (doc->RecordAt(first_.index)->nrec() == 2 || second.end == first_.end)) {
     platform::ErrorBeep();
@@ -272,9 +271,9 @@ void CUnify::BeginStep() {
   SetInputKind(*this, &request_, command::kKindSelect, 0);
   int prompt = kPromptFirst;
   if (step_ == 1) {
-    request_.document = doc_;
-    SetRubberBand(view_, &request_, first_.foot);
-    doc_->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
+    request_.document = held_.document();
+    SetRubberBand(held_.view(), &request_, first_.foot);
+    held_.document()->HighlightPrimitive(first_.index, 1, document::kR2CopyPen);
     prompt = (first_.type == geometry::OBJ_ARC || first_.type == geometry::OBJ_EARC) ? kPromptArc
                                                                                      : kPromptLine;
   }
@@ -325,7 +324,7 @@ bool CUnify::FindUnifiable(command::CommandView* view, const command::InputReque
 }
 
 bool CUnify::Merge() {
-  document::COrvaneDoc* doc = doc_;
+  document::COrvaneDoc* doc = held_.document();
   const PrimitiveRecord* a = doc->RecordAt(first_.index);
   const PrimitiveRecord* b = doc->RecordAt(second_.index);
   const bool same = first_.index == second_.index;
@@ -406,7 +405,7 @@ void CUnify::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  const document::COrvaneDoc* doc = doc_;
+  const document::COrvaneDoc* doc = held_.document();
   const PrimitiveRecord* a = doc->RecordAt(first_.index);
   const PrimitiveRecord* b = doc->RecordAt(second.index);
   bool refused = false;

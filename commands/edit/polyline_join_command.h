@@ -54,8 +54,7 @@ class JoinCommandBase : public command::CCommand {
   JoinPick first_, second_;
   // The drawing and view of the first pick: the picks' indexes are that
   // drawing's, whichever window is active meanwhile.
-  document::COrvaneDoc* doc_ = nullptr;
-  command::CommandView* view_ = nullptr;
+  HeldDrawing held_;
 };
 
 class CPolyJoin : public JoinCommandBase {

@@ -157,9 +157,15 @@ void CTrim::BeginStep() {
 }
 
 void CTrim::OnPoint(command::CommandView* view) {
-  if (!TakeRectangleCorner(*this, request_, view, &step_, &corner_, [this] { BeginStep(); }))
+  // The second corner is taken in views of the first corner's drawing only;
+  // an answer from another drawing's window asks for it again there.
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
+  const int step_before = step_;
+  if (!TakeRectangleCorner(*this, request_, view, &step_, &corner_, [this] { BeginStep(); })) {
+    if (step_before == 0 && step_ == 1) held_.Hold(*this);
     return;
-  if (view->Document() != document()) {
+  }
+  if (!from_held) {
     BeginStep();
     return;
   }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "ui/command_dialog.h"
 
 namespace commands::edit {
@@ -65,6 +66,7 @@ class CTrim : public command::CCommand {
   int mode_flag_ = 0;
   int step_ = 0;
   command::Point2d corner_;
+  HeldDrawing held_;
 };
 
 }  // namespace commands::edit

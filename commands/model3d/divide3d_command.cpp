@@ -123,6 +123,8 @@ void CDivide3D::BeginStep() {
 
 void CDivide3D::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
+  // As in the 2D command: a held first figure keeps its drawing.
+  const bool from_held = step_ == 0 || s_.Type == 2 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     if (step_ == 0) {
       draw::BackFromFirstStep(*this, true);
@@ -134,7 +136,7 @@ void CDivide3D::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (r.button != 1) {
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return;
   }
@@ -151,6 +153,7 @@ bool CDivide3D::PickFirst(command::CommandView* view, bool with_points) {
   if (!doc) return false;
   SetView(view);
   SetDocument(doc);
+  held_.Hold(*this);
   std::uint32_t mask = kPickLine | kPick3DLine | kPickCircle | kPickArc | kPickEllipse |
                        kPickEllipticArc | kPickPolyline | kPick3DPoly | kPickBlock | kPickPackage |
                        kPick3DHole;
