@@ -7,7 +7,9 @@
 
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -15,6 +17,7 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "document/orvane_doc.h"
@@ -239,4 +242,69 @@ TEST(PrintJourney, APaperSetInTheDialogIsTheReopenedDrawingsPrintedPage) {
   EXPECT_NEAR(ink.bottom(), 160 * 10, 5);
 }
 
+// A figure's layer, colour and width number.
+void SetRecordStyle(document::COrvaneDoc& doc, int at, int layer, int color, int width) {
+  geometry::PrimitiveRecord* r = doc.RecordAt(at);
+  r->set_attr(static_cast<std::uint16_t>((r->attr() & ~geometry::kLayerMask) | layer));
+  r->set_color(static_cast<std::uint8_t>(color));
+  r->set_width(static_cast<std::uint8_t>(width));
+}
+
+// The print settings (PSETUP) answered by `set`, then OK.
+void AnswerPrintSettings(journeys::Journey& journey, std::function<void(QWidget*)> set) {
+  journey.AnswerNextDialog([set](QWidget* dialog) {
+    set(dialog);
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("OK")) ok = b;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  journey.TypeLine(QStringLiteral("PSETUP"));
+  EXPECT_TRUE(journey.answers_used()) << "PSETUP opened no print settings";
+}
+
+template <class W>
+W* Titled(QWidget* dialog, const char* utf8) {
+  for (W* w : dialog->findChildren<W*>())
+    if (w->text().startsWith(QString::fromUtf8(utf8))) return w;
+  return nullptr;
+}
+
+// "90ﾟ回転して印刷" in the print settings (PSETUP) turns the print of an A3
+// landscape plan a quarter: a PDF page of the drawing's paper takes the
+// paper turned, upright, so that what lies right of its 297th millimetre
+// (a rectangle with a circle in it, on layer 4 in colour 6) is on the page:
+// the paper's point (x, y) mm from its top-left corner lands at
+// (297 - y, x) on the upright sheet.
+TEST(PrintJourney, APrintTurnedAQuarterIsOnTheDrawingsPaperTurnedUpright) {
+  journeys::Journey journey;
+  const auto path = journey.WriteDrawing("TURNED.MPX", [](document::COrvaneDoc& doc) {
+    pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
+    doc.page_settings().paper_size_index = 4;
+    doc.page_settings().paper_orientation = 0;
+    // 300.5 to 400.5 mm across, 200.25 to 280.25 mm down, at 1:100.
+    const double l = 30050, r = 40050, t = 29700 - 20025, b = 29700 - 28025;
+    for (int at : {doc.AddLine(l, t, r, t, 0, 0), doc.AddLine(r, t, r, b, 0, 0),
+                   doc.AddLine(r, b, l, b, 0, 0), doc.AddLine(l, b, l, t, 0, 0),
+                   doc.AddCircle((l + r) / 2, (t + b) / 2, 2000, 0, 0)})
+      SetRecordStyle(doc, at, 4, 6, 1);
+  });
+  journey.Start(path);
+  ASSERT_NE(journey.view(), nullptr);
+  AnswerPrintSettings(journey, [](QWidget* dialog) {
+    auto* turn = Titled<QCheckBox>(dialog, "90");
+    ASSERT_NE(turn, nullptr) << "the print settings offer no turned print";
+    QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(6, turn->height() / 2));
+    EXPECT_TRUE(turn->isChecked());
+  });
+  const QRect ink = PrintWithCtrlP(journey, "turned.pdf", 297, 420);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(ink.left(), 167.5, 5);
+  EXPECT_NEAR(ink.right(), 967.5, 5);
+  EXPECT_NEAR(ink.top(), 3005, 5);
+  EXPECT_NEAR(ink.bottom(), 4005, 5);
+}
+
 }  // namespace
+

@@ -31,6 +31,11 @@ void Tell(int message, int value = -1) {
   platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
 }
 
+// The drawing's own print settings turn the print by 90 degrees.
+bool PrintsTurned(const DrawingToPrint& d) {
+  return d.sources.settings != nullptr && d.sources.settings->print.rotate90 != 0;
+}
+
 PrintOptions OptionsOf(const DrawingToPrint& d, bool preview) {
   PrintOptions o;
   o.preview = preview;
@@ -69,11 +74,13 @@ bool g_page_chosen = false;
 
 void NotePrinterPageChosen(bool chosen) { g_page_chosen = chosen; }
 
-void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
+void FitPdfPageToPaper(const document::PageSettings& paper, bool turned, QPrinter* printer) {
   if (g_page_chosen || printer->outputFormat() != QPrinter::PdfFormat) return;
   const QPageLayout current = printer->pageLayout();
-  const QPageLayout fitted = PageLayoutOfPaper(paper.paper_width, paper.paper_height,
-                                               current.margins(QPageLayout::Millimeter));
+  const double across = turned ? paper.paper_height : paper.paper_width;
+  const double down = turned ? paper.paper_width : paper.paper_height;
+  const QPageLayout fitted =
+      PageLayoutOfPaper(across, down, current.margins(QPageLayout::Millimeter));
   printer->setPageSize(fitted.pageSize());
   printer->setPageOrientation(fitted.orientation());
 }
@@ -81,12 +88,13 @@ void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent) {
   const document::PageSettings& paper = drawing.sources.doc->page_settings();
+  const bool turned = PrintsTurned(drawing);
   const bool was_pdf = printer.outputFormat() == QPrinter::PdfFormat;
-  FitPdfPageToPaper(paper, &printer);
+  FitPdfPageToPaper(paper, turned, &printer);
   if (ask && !GetPrintDialogs().AskPrint(&printer, parent)) return {};
   // A PDF file chosen in the dialog instead of a printer: its page has not
   // been shown yet, so it is the drawing's paper.
-  if (!was_pdf) FitPdfPageToPaper(paper, &printer);
+  if (!was_pdf) FitPdfPageToPaper(paper, turned, &printer);
   const PrintJobInput input =
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view);
   RasterReport report;
@@ -182,7 +190,7 @@ void PrintPreviewDialog::PaintPages(QPrinter* printer) {
 
 bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
                      std::function<bool()> settings, QWidget* parent) {
-  FitPdfPageToPaper(drawing.sources.doc->page_settings(), printer);
+  FitPdfPageToPaper(drawing.sources.doc->page_settings(), PrintsTurned(drawing), printer);
   const PrintJob job = PlanPrintJob(
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
       PageDeviceOf(*printer));

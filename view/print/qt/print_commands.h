@@ -59,8 +59,9 @@ inline constexpr int kMsgPrintNotStarted = 61702;
 
 // A printer that writes a PDF file takes the drawing's paper as its page
 // (size and orientation; its margins stay) until the user chooses a page in
-// the printer setup; a real printer keeps the paper chosen for it.
-void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer);
+// the printer setup; a real printer keeps the paper chosen for it. A print
+// `turned` by 90 degrees takes the paper turned: upright for a wide sheet.
+void FitPdfPageToPaper(const document::PageSettings& paper, bool turned, QPrinter* printer);
 // The printer setup was answered with OK: its page holds from now on
 // (false forgets that, for tests).
 void NotePrinterPageChosen(bool chosen = true);
