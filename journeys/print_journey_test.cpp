@@ -17,6 +17,7 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -24,6 +25,8 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
+#include "view/print/print_settings_dialog.h"
 #include "view/print/tests/qt/pdf_pages.h"
 #include "view/qt/drawing_view.h"
 
@@ -304,6 +307,65 @@ TEST(PrintJourney, APrintTurnedAQuarterIsOnTheDrawingsPaperTurnedUpright) {
   EXPECT_NEAR(ink.right(), 967.5, 5);
   EXPECT_NEAR(ink.top(), 3005, 5);
   EXPECT_NEAR(ink.bottom(), 4005, 5);
+}
+
+// The print preview's "設定(&S)..." button opens the print settings; turning
+// the print a quarter there shows the sheet again at once on the paper
+// turned upright, as Ctrl+P then prints it: the A3 plan's rectangle (40 to
+// 140 mm across, 30 to 80 mm down on the landscape paper) stands 217 to 267
+// mm across and 40 to 140 mm down on the upright sheet, in the preview and
+// in the PDF.
+TEST(PrintJourney, TurningThePrintFromThePreviewShowsTheSheetUprightAsItPrints) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
+  ASSERT_NE(journey.view(), nullptr);
+  const QRectF upright(QPointF(297 - kBottom, kLeft), QPointF(297 - kTop, kRight));
+  bool shown = false;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    dialog->resize(1200, 900);
+    // The sheet read as 297 mm wide: 420 mm high once it stands upright.
+    auto read = [&] { return pdfcheck::ReadPreviewSheet(preview->grab().toImage(), 297); };
+    ASSERT_TRUE(journey.WaitUntil([&] { return !read().ink_mm.isEmpty(); })) << "the preview shows no plan";
+    EXPECT_NEAR(read().height_mm, 210, 3) << "first the landscape sheet";
+    journeys::WhenWindowShows settings(
+        [](const QWidget* w) { return w->windowTitle() == QString::fromUtf8("印刷の設定"); },
+        [&journey](QWidget*) {
+          journeys::ClickControl(journey, view::print::PrintSettingsDialog::kRotate);
+          journey.ClickDialogButton(QStringLiteral("OK"));
+        });
+    QPushButton* settings_button = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text().startsWith(QString::fromUtf8("設定"))) settings_button = b;
+    ASSERT_NE(settings_button, nullptr) << "the preview has its settings button";
+    QTest::mouseClick(settings_button, Qt::LeftButton);
+    EXPECT_TRUE(settings.ran()) << "the settings button opened no print settings";
+    EXPECT_TRUE(journey.WaitUntil([&] { return std::abs(read().height_mm - 420) < 3; }, 3000))
+        << "the preview's sheet stays " << read().height_mm << " mm high";
+    const pdfcheck::PreviewSheet turned = read();
+    ASSERT_FALSE(turned.ink_mm.isEmpty()) << "the turned preview shows no plan";
+    EXPECT_NEAR(turned.ink_mm.left(), upright.left(), turned.tolerance_mm);
+    EXPECT_NEAR(turned.ink_mm.right(), upright.right(), turned.tolerance_mm);
+    EXPECT_NEAR(turned.ink_mm.top(), upright.top(), turned.tolerance_mm);
+    EXPECT_NEAR(turned.ink_mm.bottom(), upright.bottom(), turned.tolerance_mm);
+    shown = true;
+    QPushButton* close = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text().startsWith(QString::fromUtf8("閉じる"))) close = b;
+    ASSERT_NE(close, nullptr) << "the preview has its close button";
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
+  ASSERT_TRUE(shown);
+
+  const QRect ink = PrintWithCtrlP(journey, "turned.pdf", 297, 420);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(ink.left(), upright.left() * 10, 5);
+  EXPECT_NEAR(ink.right(), upright.right() * 10, 5);
+  EXPECT_NEAR(ink.top(), upright.top() * 10, 5);
+  EXPECT_NEAR(ink.bottom(), upright.bottom() * 10, 5);
 }
 
 }  // namespace

@@ -139,6 +139,10 @@ PreviewPages PagesOf(DrawingToPrint drawing) {
   pages.print = [drawing](QPrinter& printer, QWidget* parent) {
     PrintDrawing(drawing, printer, true, parent);
   };
+  // A print turned by the settings is on the paper turned.
+  pages.fit_page = [drawing](QPrinter* printer) {
+    FitPdfPageToPaper(drawing.sources.doc->page_settings(), PrintsTurned(drawing), printer);
+  };
   return pages;
 }
 
@@ -182,7 +186,10 @@ QPushButton* PrintPreviewDialog::button(int id) const {
   return nullptr;
 }
 
-void PrintPreviewDialog::Restart() { preview_->updatePreview(); }
+void PrintPreviewDialog::Restart() {
+  if (pages_.fit_page) pages_.fit_page(printer_);
+  preview_->updatePreview();
+}
 
 void PrintPreviewDialog::PaintPages(QPrinter* printer) {
   page_count_ = pages_.paint ? pages_.paint(printer) : 0;

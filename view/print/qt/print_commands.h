@@ -76,10 +76,13 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
                          QWidget* parent = nullptr);
 
 // What a preview shows: `paint` paints the pages on the preview's printer
-// and answers their number; `print` prints them after the print dialog.
+// and answers their number; `print` prints them after the print dialog;
+// `fit_page` (when set) gives the printer the page the pages are printed on
+// again when the settings changed, before they are painted again.
 struct PreviewPages {
   std::function<int(QPrinter* printer)> paint;
   std::function<void(QPrinter& printer, QWidget* parent)> print;
+  std::function<void(QPrinter* printer)> fit_page;
 };
 
 // The print preview: the pages on the printer's paper with the bar of
