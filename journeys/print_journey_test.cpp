@@ -368,5 +368,60 @@ TEST(PrintJourney, TurningThePrintFromThePreviewShowsTheSheetUprightAsItPrints) 
   EXPECT_NEAR(ink.bottom(), upright.bottom() * 10, 5);
 }
 
+// Ctrl+P and the print dialog's OK, nothing else touched, on drawings whose
+// paper no standard page matches: a free paper and B0 as the paper table
+// gives it (1456 x 1028 mm; the standard's is 1030 mm). The PDF page is the
+// drawing's paper, not the dialog's own first page, and a rectangle 10.5 mm
+// in from the paper's edges (on layer 3, colour 4) with a circle in it
+// prints 10.5 mm in from the page's edges.
+TEST(PrintJourney, APaperOfItsOwnSizeIsThePdfPageAfterThePrintDialog) {
+  struct Row {
+    const char* what;
+    double width, height, scale;
+    int paper_index;
+  };
+  const Row rows[] = {
+      {"a free paper at 1:50", 500, 300.5, 0.02, 0},
+      {"B0 of the paper table at 1:100", 1456, 1028, 0.01, 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    journeys::Journey journey;
+    journey.Start(journey.WriteDrawing("OWN.MPX", [row](document::COrvaneDoc& doc) {
+      pdfcheck::PlacePaper(&doc.page_settings(), row.width, row.height, row.scale);
+      doc.page_settings().paper_size_index = row.paper_index;
+      doc.page_settings().paper_orientation = 0;
+      const double in = 10.5 / row.scale;
+      const double r = row.width / row.scale - in, t = row.height / row.scale - in;
+      for (int at : {doc.AddLine(in, in, r, in, 0, 0), doc.AddLine(r, in, r, t, 0, 0),
+                     doc.AddLine(r, t, in, t, 0, 0), doc.AddLine(in, t, in, in, 0, 0),
+                     doc.AddCircle((in + r) / 2, (in + t) / 2, (t - in) / 4, 0, 0)})
+        SetRecordStyle(doc, at, 3, 4, 1);
+    }));
+    ASSERT_NE(journey.view(), nullptr);
+    const QString pdf = QString::fromStdString((journey.folder() / "own.pdf").string());
+    AnswerPrintDialogWithPdf(journey, pdf);
+    journey.Key(Qt::Key_P, Qt::ControlModifier);
+    journey.Settle();
+    ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
+    const QSizeF points = pdfcheck::PageSizePoints(pdf);
+    EXPECT_NEAR(points.width(), row.width * kPointsPerMm, 1) << "the drawing's paper";
+    EXPECT_NEAR(points.height(), row.height * kPointsPerMm, 1) << "the drawing's paper";
+    // At 50 dots an inch (a B0 sheet at 254 is too large an image); within
+    // a millimetre.
+    const QImage page =
+        pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "own").string()), 50);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+    const QRect ink = pdfcheck::DarkBox(page);
+    ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+    constexpr double kMmPerPixel = 25.4 / 50;
+    EXPECT_NEAR(ink.left() * kMmPerPixel, 10.5, 1);
+    EXPECT_NEAR(ink.top() * kMmPerPixel, 10.5, 1);
+    EXPECT_NEAR(ink.right() * kMmPerPixel, row.width - 10.5, 1);
+    EXPECT_NEAR(ink.bottom() * kMmPerPixel, row.height - 10.5, 1);
+  }
+}
+
 }  // namespace
 

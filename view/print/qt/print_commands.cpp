@@ -1,5 +1,6 @@
 #include "view/print/qt/print_commands.h"
 
+#include <QtGui/QPageSize>
 #include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
@@ -85,16 +86,34 @@ void FitPdfPageToPaper(const document::PageSettings& paper, bool turned, QPrinte
   printer->setPageOrientation(fitted.orientation());
 }
 
+namespace {
+
+// Qt's print dialog lists only the standard pages of a PDF file: a page of
+// a size of its own (a free paper, B0 of 1456 x 1028 mm) comes back from it
+// as a standard page nobody chose, and the print would be cut to it. The
+// page given to the dialog is put back.
+void KeepPageTheDialogCannotList(const QPageLayout& offered, QPrinter* printer) {
+  if (printer->outputFormat() != QPrinter::PdfFormat || offered.pageSize().id() != QPageSize::Custom)
+    return;
+  if (printer->pageLayout().pageSize().isEquivalentTo(offered.pageSize())) return;
+  printer->setPageSize(offered.pageSize());
+  printer->setPageOrientation(offered.orientation());
+}
+
+}  // namespace
+
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent) {
   const document::PageSettings& paper = drawing.sources.doc->page_settings();
   const bool turned = PrintsTurned(drawing);
   const bool was_pdf = printer.outputFormat() == QPrinter::PdfFormat;
   FitPdfPageToPaper(paper, turned, &printer);
+  const QPageLayout offered = printer.pageLayout();
   if (ask && !GetPrintDialogs().AskPrint(&printer, parent)) return {};
   // A PDF file chosen in the dialog instead of a printer: its page has not
   // been shown yet, so it is the drawing's paper.
   if (!was_pdf) FitPdfPageToPaper(paper, turned, &printer);
+  else if (ask) KeepPageTheDialogCannotList(offered, &printer);
   const PrintJobInput input =
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view);
   RasterReport report;
