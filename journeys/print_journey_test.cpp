@@ -16,9 +16,12 @@
 #include <QtWidgets/QRadioButton>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
+#include <utime.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "document/orvane_doc.h"
@@ -421,6 +424,60 @@ TEST(PrintJourney, APaperOfItsOwnSizeIsThePdfPageAfterThePrintDialog) {
     EXPECT_NEAR(ink.right() * kMmPerPixel, row.width - 10.5, 1);
     EXPECT_NEAR(ink.bottom() * kMmPerPixel, row.height - 10.5, 1);
   }
+}
+
+// The page header and footer set through the print settings (PSETUP, then
+// "ヘッダ・フッタの設定(&H)...", whose OK ticks "ヘッダ・フッタを印刷"): the
+// header "%a %b", the file's save date and time, prints as the footer typed
+// as that date and time does ("2024/02/29 12:34:56", the time the drawing's
+// file was last written), in the same font at the same place of its edge.
+TEST(PrintJourney, TheHeadersFileDateAndTimeAreTheDrawingsLastSave) {
+  journeys::Journey journey;
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", DrawPlan);
+  std::tm saved{};
+  saved.tm_year = 2024 - 1900, saved.tm_mon = 1, saved.tm_mday = 29;
+  saved.tm_hour = 12, saved.tm_min = 34, saved.tm_sec = 56, saved.tm_isdst = -1;
+  const ::utimbuf times{std::mktime(&saved), std::mktime(&saved)};
+  ASSERT_EQ(::utime(plan.c_str(), &times), 0);
+  journey.Start(plan);
+  ASSERT_NE(journey.view(), nullptr);
+  using HeaderFooter = view::print::HeaderFooterDialog;
+  AnswerPrintSettings(journey, [&journey](QWidget*) {
+    journeys::WhenWindowShows set(
+        [](const QWidget* w) { return w->windowTitle() == QString::fromUtf8("ヘッダ・フッタの設定"); },
+        [&journey](QWidget*) {
+          journeys::TypeOverControl(journey, HeaderFooter::kHeader, "%a %b");
+          journeys::TypeOverControl(journey, HeaderFooter::kFooter, "2024/02/29 12:34:56");
+          journey.ClickDialogButton(QStringLiteral("OK"));
+        });
+    journeys::ClickControl(journey, view::print::PrintSettingsDialog::kHeaderFooter);
+    EXPECT_TRUE(set.ran()) << "no header and footer dialog";
+    EXPECT_TRUE(journeys::BoxTicked(journey, view::print::PrintSettingsDialog::kHeaderFooterOn));
+  });
+  const QString pdf = QString::fromStdString((journey.folder() / "dated.pdf").string());
+  AnswerPrintDialogWithPdf(journey, pdf);
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+  const QImage page =
+      pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "dated").string()), 254);
+  ASSERT_FALSE(page.isNull()) << "no page printed";
+  // The header along the top 25 mm, the footer along the bottom 25 mm,
+  // both left; the plan's rectangle starts 30 mm down.
+  const QRect header = pdfcheck::DarkBox(page, QRect(0, 0, page.width(), 250));
+  const QRect footer = pdfcheck::DarkBox(page, QRect(0, page.height() - 250, page.width(), 250));
+  ASSERT_FALSE(footer.isEmpty()) << "the footer did not print";
+  ASSERT_FALSE(header.isEmpty()) << "the header's file date and time printed nothing";
+  EXPECT_NEAR(header.left(), footer.left(), 2);
+  EXPECT_NEAR(header.width(), footer.width(), 2) << "the header is not the footer's date and time";
+  EXPECT_NEAR(header.height(), footer.height(), 2);
+  // Pixel by pixel, the same text.
+  int differing = 0;
+  for (int y = 0; y < std::min(header.height(), footer.height()); ++y)
+    for (int x = 0; x < std::min(header.width(), footer.width()); ++x)
+      differing += (qGray(page.pixel(header.left() + x, header.top() + y)) < 128) !=
+                   (qGray(page.pixel(footer.left() + x, footer.top() + y)) < 128);
+  EXPECT_LT(differing, header.width() * header.height() / 20) << "the header's date or time differs";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
+#include "fileio/page_fields.h"
 #include "platform/atomic_file.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -170,6 +171,7 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneD
   d.sources.fields.path = state.path;
   d.sources.fields.title = state.title;
   d.sources.fields.comment = fileio::CommentOf(state);
+  d.sources.fields.file_modified = fileio::FileModifiedTime(state.path);
   const std::time_t now = std::time(nullptr);
   if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
   if (view) d.view = view->transform();
