@@ -2,14 +2,15 @@
 // answered through its widgets with a PDF file; the print preview from the
 // File menu shows the page and is closed with its button. The page comes
 // from the drawing file the program opens; the PDF page is read back with
-// poppler's tools (poppler-utils): the drawing's paper, to scale.
+// poppler's tools (poppler-utils): the drawing's paper, to scale, turned
+// upright for a print turned a quarter, of its own size when no standard
+// page matches, with the header and footer the print settings give.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
