@@ -100,6 +100,24 @@ QRect PrintWithCtrlP(journeys::Journey& journey, const std::string& name, double
   return InkOfPage(journey, pdf, width, height);
 }
 
+// The ink the preview shows, against `want` (millimetres on its sheet).
+void ExpectPreviewInk(const pdfcheck::PreviewSheet& read, const QRectF& want) {
+  ASSERT_FALSE(read.ink_mm.isEmpty()) << "the preview shows no plan";
+  EXPECT_NEAR(read.ink_mm.left(), want.left(), read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.right(), want.right(), read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.top(), want.top(), read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.bottom(), want.bottom(), read.tolerance_mm);
+}
+
+// The preview's "閉じる(&C)" clicked.
+void ClosePreview(QWidget* dialog) {
+  QPushButton* close = nullptr;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text().startsWith(QString::fromUtf8("閉じる"))) close = button;
+  ASSERT_NE(close, nullptr) << "the preview has its close button";
+  QTest::mouseClick(close, Qt::LeftButton);
+}
+
 TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt) {
   journeys::Journey journey;
   journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
@@ -117,17 +135,9 @@ TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt
     const pdfcheck::PreviewSheet read = pdfcheck::ReadPreviewSheet(picture, 420);
     ASSERT_FALSE(read.sheet.isEmpty()) << "the preview shows a sheet";
     EXPECT_NEAR(read.height_mm, 297, 3) << "an A3 landscape sheet";
-    ASSERT_FALSE(read.ink_mm.isEmpty()) << "the preview shows the plan";
-    EXPECT_NEAR(read.ink_mm.left(), kLeft, read.tolerance_mm);
-    EXPECT_NEAR(read.ink_mm.right(), kRight, read.tolerance_mm);
-    EXPECT_NEAR(read.ink_mm.top(), kTop, read.tolerance_mm);
-    EXPECT_NEAR(read.ink_mm.bottom(), kBottom, read.tolerance_mm);
+    ExpectPreviewInk(read, QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)));
     previewed = true;
-    QPushButton* close = nullptr;
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-      if (button->text().startsWith(QString::fromUtf8("閉じる"))) close = button;
-    ASSERT_NE(close, nullptr) << "the preview has its close button";
-    QTest::mouseClick(close, Qt::LeftButton);
+    ClosePreview(dialog);
   });
   journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
   EXPECT_TRUE(previewed);
@@ -257,15 +267,8 @@ void SetRecordStyle(document::COrvaneDoc& doc, int at, int layer, int color, int
 }
 
 // The print settings (PSETUP) answered by `set`, then OK.
-void AnswerPrintSettings(journeys::Journey& journey, std::function<void(QWidget*)> set) {
-  journey.AnswerNextDialog([set](QWidget* dialog) {
-    set(dialog);
-    QPushButton* ok = nullptr;
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-      if (b->text() == QStringLiteral("OK")) ok = b;
-    ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(ok, Qt::LeftButton);
-  });
+void AnswerPrintSettings(journeys::Journey& journey, const std::function<void(QWidget*)>& set) {
+  journeys::AnswerNextDialogWithOk(journey, set);
   journey.TypeLine(QStringLiteral("PSETUP"));
   EXPECT_TRUE(journey.answers_used()) << "PSETUP opened no print settings";
 }
@@ -347,18 +350,9 @@ TEST(PrintJourney, TurningThePrintFromThePreviewShowsTheSheetUprightAsItPrints) 
     EXPECT_TRUE(settings.ran()) << "the settings button opened no print settings";
     EXPECT_TRUE(journey.WaitUntil([&] { return std::abs(read().height_mm - 420) < 3; }, 3000))
         << "the preview's sheet stays " << read().height_mm << " mm high";
-    const pdfcheck::PreviewSheet turned = read();
-    ASSERT_FALSE(turned.ink_mm.isEmpty()) << "the turned preview shows no plan";
-    EXPECT_NEAR(turned.ink_mm.left(), upright.left(), turned.tolerance_mm);
-    EXPECT_NEAR(turned.ink_mm.right(), upright.right(), turned.tolerance_mm);
-    EXPECT_NEAR(turned.ink_mm.top(), upright.top(), turned.tolerance_mm);
-    EXPECT_NEAR(turned.ink_mm.bottom(), upright.bottom(), turned.tolerance_mm);
+    ExpectPreviewInk(read(), upright);
     shown = true;
-    QPushButton* close = nullptr;
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-      if (b->text().startsWith(QString::fromUtf8("閉じる"))) close = b;
-    ASSERT_NE(close, nullptr) << "the preview has its close button";
-    QTest::mouseClick(close, Qt::LeftButton);
+    ClosePreview(dialog);
   });
   journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
   ASSERT_TRUE(shown);
