@@ -1,5 +1,7 @@
 #include "fileio/page_fields.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 
@@ -41,6 +43,14 @@ std::string ExpandHeaderFieldCodes(const std::string& text, const PageFieldConte
     }
   }
   return out;
+}
+
+std::optional<std::tm> FileModifiedTime(const std::filesystem::path& file) {
+  struct stat info {};
+  if (file.empty() || ::stat(file.c_str(), &info) != 0) return std::nullopt;
+  std::tm local{};
+  if (::localtime_r(&info.st_mtime, &local) == nullptr) return std::nullopt;
+  return local;
 }
 
 int HeaderFontPixelHeight(int pixels_per_inch, double height_mm) {

@@ -27,6 +27,10 @@ struct PageFieldContext {
 // "%" at the very end is dropped.
 std::string ExpandHeaderFieldCodes(const std::string& text, const PageFieldContext& context);
 
+// When `file` was last written (the drawing's save), in local time; empty
+// when the file cannot be looked at.
+std::optional<std::tm> FileModifiedTime(const std::filesystem::path& file);
+
 // The height in device pixels of a page font of `height_mm` on a device of
 // `pixels_per_inch` vertically.
 int HeaderFontPixelHeight(int pixels_per_inch, double height_mm);

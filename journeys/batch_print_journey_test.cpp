@@ -9,6 +9,7 @@
 // tools: each drawing's rectangle where it lies on its paper.
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/Qt>
@@ -25,7 +26,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "document/orvane_doc.h"
 #include "journeys/automation_bus.h"
@@ -185,6 +188,63 @@ TEST(BatchPrintJourney, EveryOpenDrawingAndEveryListedDrawingPrintsToItsOwnFile)
   QTest::mouseClick(log_window->findChild<QPushButton*>(), Qt::LeftButton);
   EXPECT_TRUE(journey.WaitUntil([] { return ShownWindowTitled(QStringLiteral("連続印刷情報")) == nullptr; }))
       << "閉じる left 連続印刷情報 open";
+}
+
+// The ink of page 1 of `pdf` at ten pixels a millimetre, as a rectangle
+// in paper millimetres (rounded to the millimetre).
+QRect InkMillimetres(const journeys::Journey& journey, const QString& pdf) {
+  const QImage page = pdfcheck::RasterisePage(pdf, In(journey, QFileInfo(pdf).completeBaseName().toStdString() + "-ink"), 254);
+  const QRect ink = pdfcheck::DarkBox(page);
+  if (ink.isEmpty()) return {};
+  return QRect(QPoint(qRound(ink.left() / 10.0), qRound(ink.top() / 10.0)),
+               QPoint(qRound(ink.right() / 10.0), qRound(ink.bottom() / 10.0)));
+}
+
+QRect Millimetres(PaperRect r) {
+  return QRect(QPoint(qRound(r.left), qRound(r.top)), QPoint(qRound(r.right), qRound(r.bottom)));
+}
+
+// Drawings of one name from two folders, printed in one batch to a PDF
+// file: すべて印刷 with both open and リストから印刷 with a list of two
+// others each write a file per drawing, the second of a name numbered
+// ("batch-PLAN-2.pdf"), so that no drawing's page replaces another's.
+TEST(BatchPrintJourney, DrawingsOfOneNameFromTwoFoldersEachPrintToAFileOfTheirOwn) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  for (const char* folder : {"a", "b", "c", "d"}) std::filesystem::create_directories(journey.folder() / folder);
+  const std::filesystem::path first = journey.WriteDrawing("a/PLAN.MPX", DrawRect(kFirst));
+  const std::filesystem::path second = journey.WriteDrawing("b/PLAN.MPX", DrawRect(kSecond));
+  const std::filesystem::path listed = journey.WriteDrawing("c/PLAN.MPX", DrawRect(kListed));
+  const std::filesystem::path another = journey.WriteDrawing("d/PLAN.MPX", DrawRect(kFirst));
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  ASSERT_NE(journey.view(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(PrintWithCtrlPTo(journey, In(journey, "batch.pdf")));
+  const QString one = In(journey, "batch-PLAN.pdf"), two = In(journey, "batch-PLAN-2.pdf");
+
+  AnswerPageSetup(journey, QDialogButtonBox::Ok);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("連続印刷"), QStringLiteral("すべて印刷")});
+  ASSERT_TRUE(journey.answers_used()) << "すべて印刷 showed no page setup";
+  ASSERT_TRUE(journey.WaitUntil([&] { return QFileInfo::exists(one) && QFileInfo::exists(two); }))
+      << "the two drawings of one name were not printed to two files";
+  // Each drawing's rectangle on a page of its own, whichever went first.
+  const std::set<std::pair<int, int>> printed = {{InkMillimetres(journey, one).left(), InkMillimetres(journey, one).top()},
+                                                 {InkMillimetres(journey, two).left(), InkMillimetres(journey, two).top()}};
+  const std::set<std::pair<int, int>> drawn = {{Millimetres(kFirst).left(), Millimetres(kFirst).top()},
+                                               {Millimetres(kSecond).left(), Millimetres(kSecond).top()}};
+  EXPECT_EQ(printed, drawn) << "a drawing's page replaced the other's";
+
+  // A list of two more: printed in the list's order.
+  ASSERT_TRUE(QFile::remove(one) && QFile::remove(two));
+  const std::filesystem::path list = journey.folder() / "plans.txt";
+  {
+    std::ofstream out(list, std::ios::binary);
+    out << listed.string() << "\r\n" << another.string() << "\r\n";
+  }
+  QWidget* log_window = nullptr;
+  QString logged;
+  ASSERT_NO_FATAL_FAILURE(PrintFromListFile(journey, list, &log_window, &logged));
+  ExpectPageShows(journey, one, kListed);
+  ExpectPageShows(journey, two, kFirst);
+  QTest::mouseClick(log_window->findChild<QPushButton*>(), Qt::LeftButton);
 }
 
 // PRANGE over the paper's top-left quarter, fitted to the page in PSETUP:

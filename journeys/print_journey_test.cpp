@@ -2,11 +2,14 @@
 // answered through its widgets with a PDF file; the print preview from the
 // File menu shows the page and is closed with its button. The page comes
 // from the drawing file the program opens; the PDF page is read back with
-// poppler's tools (poppler-utils): the drawing's paper, to scale.
+// poppler's tools (poppler-utils): the drawing's paper, to scale, turned
+// upright for a print turned a quarter, of its own size when no standard
+// page matches, with the header and footer the print settings give.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
@@ -14,13 +17,19 @@
 #include <QtWidgets/QRadioButton>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
+#include <utime.h>
+
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 
 #include "document/orvane_doc.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
+#include "view/print/print_settings_dialog.h"
 #include "view/print/tests/qt/pdf_pages.h"
 #include "view/qt/drawing_view.h"
 
@@ -91,6 +100,24 @@ QRect PrintWithCtrlP(journeys::Journey& journey, const std::string& name, double
   return InkOfPage(journey, pdf, width, height);
 }
 
+// The ink the preview shows, against `want` (millimetres on its sheet).
+void ExpectPreviewInk(const pdfcheck::PreviewSheet& read, const QRectF& want) {
+  ASSERT_FALSE(read.ink_mm.isEmpty()) << "the preview shows no plan";
+  EXPECT_NEAR(read.ink_mm.left(), want.left(), read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.right(), want.right(), read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.top(), want.top(), read.tolerance_mm);
+  EXPECT_NEAR(read.ink_mm.bottom(), want.bottom(), read.tolerance_mm);
+}
+
+// The preview's "閉じる(&C)" clicked.
+void ClosePreview(QWidget* dialog) {
+  QPushButton* close = nullptr;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text().startsWith(QString::fromUtf8("閉じる"))) close = button;
+  ASSERT_NE(close, nullptr) << "the preview has its close button";
+  QTest::mouseClick(close, Qt::LeftButton);
+}
+
 TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt) {
   journeys::Journey journey;
   journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
@@ -108,17 +135,9 @@ TEST(PrintJourney, CtrlPWritesThePlanToAPdfOnItsPaperToScaleAndThePreviewShowsIt
     const pdfcheck::PreviewSheet read = pdfcheck::ReadPreviewSheet(picture, 420);
     ASSERT_FALSE(read.sheet.isEmpty()) << "the preview shows a sheet";
     EXPECT_NEAR(read.height_mm, 297, 3) << "an A3 landscape sheet";
-    ASSERT_FALSE(read.ink_mm.isEmpty()) << "the preview shows the plan";
-    EXPECT_NEAR(read.ink_mm.left(), kLeft, read.tolerance_mm);
-    EXPECT_NEAR(read.ink_mm.right(), kRight, read.tolerance_mm);
-    EXPECT_NEAR(read.ink_mm.top(), kTop, read.tolerance_mm);
-    EXPECT_NEAR(read.ink_mm.bottom(), kBottom, read.tolerance_mm);
+    ExpectPreviewInk(read, QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)));
     previewed = true;
-    QPushButton* close = nullptr;
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-      if (button->text().startsWith(QString::fromUtf8("閉じる"))) close = button;
-    ASSERT_NE(close, nullptr) << "the preview has its close button";
-    QTest::mouseClick(close, Qt::LeftButton);
+    ClosePreview(dialog);
   });
   journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
   EXPECT_TRUE(previewed);
@@ -239,4 +258,221 @@ TEST(PrintJourney, APaperSetInTheDialogIsTheReopenedDrawingsPrintedPage) {
   EXPECT_NEAR(ink.bottom(), 160 * 10, 5);
 }
 
+// A figure's layer, colour and width number.
+void SetRecordStyle(document::COrvaneDoc& doc, int at, int layer, int color, int width) {
+  geometry::PrimitiveRecord* r = doc.RecordAt(at);
+  r->set_attr(static_cast<std::uint16_t>((r->attr() & ~geometry::kLayerMask) | layer));
+  r->set_color(static_cast<std::uint8_t>(color));
+  r->set_width(static_cast<std::uint8_t>(width));
+}
+
+// The print settings (PSETUP) answered by `set`, then OK.
+void AnswerPrintSettings(journeys::Journey& journey, const std::function<void(QWidget*)>& set) {
+  journeys::AnswerNextDialogWithOk(journey, set);
+  journey.TypeLine(QStringLiteral("PSETUP"));
+  EXPECT_TRUE(journey.answers_used()) << "PSETUP opened no print settings";
+}
+
+template <class W>
+W* Titled(QWidget* dialog, const char* utf8) {
+  for (W* w : dialog->findChildren<W*>())
+    if (w->text().startsWith(QString::fromUtf8(utf8))) return w;
+  return nullptr;
+}
+
+// "90ﾟ回転して印刷" in the print settings (PSETUP) turns the print of an A3
+// landscape plan a quarter: a PDF page of the drawing's paper takes the
+// paper turned, upright, so that what lies right of its 297th millimetre
+// (a rectangle with a circle in it, on layer 4 in colour 6) is on the page:
+// the paper's point (x, y) mm from its top-left corner lands at
+// (297 - y, x) on the upright sheet.
+TEST(PrintJourney, APrintTurnedAQuarterIsOnTheDrawingsPaperTurnedUpright) {
+  journeys::Journey journey;
+  const auto path = journey.WriteDrawing("TURNED.MPX", [](document::COrvaneDoc& doc) {
+    pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
+    doc.page_settings().paper_size_index = 4;
+    doc.page_settings().paper_orientation = 0;
+    // 300.5 to 400.5 mm across, 200.25 to 280.25 mm down, at 1:100.
+    const double l = 30050, r = 40050, t = 29700 - 20025, b = 29700 - 28025;
+    for (int at : {doc.AddLine(l, t, r, t, 0, 0), doc.AddLine(r, t, r, b, 0, 0),
+                   doc.AddLine(r, b, l, b, 0, 0), doc.AddLine(l, b, l, t, 0, 0),
+                   doc.AddCircle((l + r) / 2, (t + b) / 2, 2000, 0, 0)})
+      SetRecordStyle(doc, at, 4, 6, 1);
+  });
+  journey.Start(path);
+  ASSERT_NE(journey.view(), nullptr);
+  AnswerPrintSettings(journey, [](QWidget* dialog) {
+    auto* turn = Titled<QCheckBox>(dialog, "90");
+    ASSERT_NE(turn, nullptr) << "the print settings offer no turned print";
+    QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(6, turn->height() / 2));
+    EXPECT_TRUE(turn->isChecked());
+  });
+  const QRect ink = PrintWithCtrlP(journey, "turned.pdf", 297, 420);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(ink.left(), 167.5, 5);
+  EXPECT_NEAR(ink.right(), 967.5, 5);
+  EXPECT_NEAR(ink.top(), 3005, 5);
+  EXPECT_NEAR(ink.bottom(), 4005, 5);
+}
+
+// The print preview's "設定(&S)..." button opens the print settings; turning
+// the print a quarter there shows the sheet again at once on the paper
+// turned upright, as Ctrl+P then prints it: the A3 plan's rectangle (40 to
+// 140 mm across, 30 to 80 mm down on the landscape paper) stands 217 to 267
+// mm across and 40 to 140 mm down on the upright sheet, in the preview and
+// in the PDF.
+TEST(PrintJourney, TurningThePrintFromThePreviewShowsTheSheetUprightAsItPrints) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("PLAN.MPX", DrawPlan));
+  ASSERT_NE(journey.view(), nullptr);
+  const QRectF upright(QPointF(297 - kBottom, kLeft), QPointF(297 - kTop, kRight));
+  bool shown = false;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    dialog->resize(1200, 900);
+    // The sheet read as 297 mm wide: 420 mm high once it stands upright.
+    auto read = [&] { return pdfcheck::ReadPreviewSheet(preview->grab().toImage(), 297); };
+    ASSERT_TRUE(journey.WaitUntil([&] { return !read().ink_mm.isEmpty(); })) << "the preview shows no plan";
+    EXPECT_NEAR(read().height_mm, 210, 3) << "first the landscape sheet";
+    journeys::WhenWindowShows settings(
+        [](const QWidget* w) { return w->windowTitle() == QString::fromUtf8("印刷の設定"); },
+        [&journey](QWidget*) {
+          journeys::ClickControl(journey, view::print::PrintSettingsDialog::kRotate);
+          journey.ClickDialogButton(QStringLiteral("OK"));
+        });
+    QPushButton* settings_button = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text().startsWith(QString::fromUtf8("設定"))) settings_button = b;
+    ASSERT_NE(settings_button, nullptr) << "the preview has its settings button";
+    QTest::mouseClick(settings_button, Qt::LeftButton);
+    EXPECT_TRUE(settings.ran()) << "the settings button opened no print settings";
+    EXPECT_TRUE(journey.WaitUntil([&] { return std::abs(read().height_mm - 420) < 3; }, 3000))
+        << "the preview's sheet stays " << read().height_mm << " mm high";
+    ExpectPreviewInk(read(), upright);
+    shown = true;
+    ClosePreview(dialog);
+  });
+  journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
+  ASSERT_TRUE(shown);
+
+  const QRect ink = PrintWithCtrlP(journey, "turned.pdf", 297, 420);
+  ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(ink.left(), upright.left() * 10, 5);
+  EXPECT_NEAR(ink.right(), upright.right() * 10, 5);
+  EXPECT_NEAR(ink.top(), upright.top() * 10, 5);
+  EXPECT_NEAR(ink.bottom(), upright.bottom() * 10, 5);
+}
+
+// Ctrl+P and the print dialog's OK, nothing else touched, on drawings whose
+// paper no standard page matches: a free paper and B0 as the paper table
+// gives it (1456 x 1028 mm; the standard's is 1030 mm). The PDF page is the
+// drawing's paper, not the dialog's own first page, and a rectangle 10.5 mm
+// in from the paper's edges (on layer 3, colour 4) with a circle in it
+// prints 10.5 mm in from the page's edges.
+TEST(PrintJourney, APaperOfItsOwnSizeIsThePdfPageAfterThePrintDialog) {
+  struct Row {
+    const char* what;
+    double width, height, scale;
+    int paper_index;
+  };
+  const Row rows[] = {
+      {"a free paper at 1:50", 500, 300.5, 0.02, 0},
+      {"B0 of the paper table at 1:100", 1456, 1028, 0.01, 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    journeys::Journey journey;
+    journey.Start(journey.WriteDrawing("OWN.MPX", [row](document::COrvaneDoc& doc) {
+      pdfcheck::PlacePaper(&doc.page_settings(), row.width, row.height, row.scale);
+      doc.page_settings().paper_size_index = row.paper_index;
+      doc.page_settings().paper_orientation = 0;
+      const double in = 10.5 / row.scale;
+      const double r = row.width / row.scale - in, t = row.height / row.scale - in;
+      for (int at : {doc.AddLine(in, in, r, in, 0, 0), doc.AddLine(r, in, r, t, 0, 0),
+                     doc.AddLine(r, t, in, t, 0, 0), doc.AddLine(in, t, in, in, 0, 0),
+                     doc.AddCircle((in + r) / 2, (in + t) / 2, (t - in) / 4, 0, 0)})
+        SetRecordStyle(doc, at, 3, 4, 1);
+    }));
+    ASSERT_NE(journey.view(), nullptr);
+    const QString pdf = QString::fromStdString((journey.folder() / "own.pdf").string());
+    AnswerPrintDialogWithPdf(journey, pdf);
+    journey.Key(Qt::Key_P, Qt::ControlModifier);
+    journey.Settle();
+    ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
+    const QSizeF points = pdfcheck::PageSizePoints(pdf);
+    EXPECT_NEAR(points.width(), row.width * kPointsPerMm, 1) << "the drawing's paper";
+    EXPECT_NEAR(points.height(), row.height * kPointsPerMm, 1) << "the drawing's paper";
+    // At 50 dots an inch (a B0 sheet at 254 is too large an image); within
+    // a millimetre.
+    const QImage page =
+        pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "own").string()), 50);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+    const QRect ink = pdfcheck::DarkBox(page);
+    ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+    constexpr double kMmPerPixel = 25.4 / 50;
+    EXPECT_NEAR(ink.left() * kMmPerPixel, 10.5, 1);
+    EXPECT_NEAR(ink.top() * kMmPerPixel, 10.5, 1);
+    EXPECT_NEAR(ink.right() * kMmPerPixel, row.width - 10.5, 1);
+    EXPECT_NEAR(ink.bottom() * kMmPerPixel, row.height - 10.5, 1);
+  }
+}
+
+// The page header and footer set through the print settings (PSETUP, then
+// "ヘッダ・フッタの設定(&H)...", whose OK ticks "ヘッダ・フッタを印刷"): the
+// header "%a %b", the file's save date and time, prints as the footer typed
+// as that date and time does ("2024/02/29 12:34:56", the time the drawing's
+// file was last written), in the same font at the same place of its edge.
+TEST(PrintJourney, TheHeadersFileDateAndTimeAreTheDrawingsLastSave) {
+  journeys::Journey journey;
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", DrawPlan);
+  std::tm saved{};
+  saved.tm_year = 2024 - 1900, saved.tm_mon = 1, saved.tm_mday = 29;
+  saved.tm_hour = 12, saved.tm_min = 34, saved.tm_sec = 56, saved.tm_isdst = -1;
+  const ::utimbuf times{std::mktime(&saved), std::mktime(&saved)};
+  ASSERT_EQ(::utime(plan.c_str(), &times), 0);
+  journey.Start(plan);
+  ASSERT_NE(journey.view(), nullptr);
+  using HeaderFooter = view::print::HeaderFooterDialog;
+  AnswerPrintSettings(journey, [&journey](QWidget*) {
+    journeys::WhenWindowShows set(
+        [](const QWidget* w) { return w->windowTitle() == QString::fromUtf8("ヘッダ・フッタの設定"); },
+        [&journey](QWidget*) {
+          journeys::TypeOverControl(journey, HeaderFooter::kHeader, "%a %b");
+          journeys::TypeOverControl(journey, HeaderFooter::kFooter, "2024/02/29 12:34:56");
+          journey.ClickDialogButton(QStringLiteral("OK"));
+        });
+    journeys::ClickControl(journey, view::print::PrintSettingsDialog::kHeaderFooter);
+    EXPECT_TRUE(set.ran()) << "no header and footer dialog";
+    EXPECT_TRUE(journeys::BoxTicked(journey, view::print::PrintSettingsDialog::kHeaderFooterOn));
+  });
+  const QString pdf = QString::fromStdString((journey.folder() / "dated.pdf").string());
+  AnswerPrintDialogWithPdf(journey, pdf);
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+  const QImage page =
+      pdfcheck::RasterisePage(pdf, QString::fromStdString((journey.folder() / "dated").string()), 254);
+  ASSERT_FALSE(page.isNull()) << "no page printed";
+  // The header along the top 25 mm, the footer along the bottom 25 mm,
+  // both left; the plan's rectangle starts 30 mm down.
+  const QRect header = pdfcheck::DarkBox(page, QRect(0, 0, page.width(), 250));
+  const QRect footer = pdfcheck::DarkBox(page, QRect(0, page.height() - 250, page.width(), 250));
+  ASSERT_FALSE(footer.isEmpty()) << "the footer did not print";
+  ASSERT_FALSE(header.isEmpty()) << "the header's file date and time printed nothing";
+  EXPECT_NEAR(header.left(), footer.left(), 2);
+  EXPECT_NEAR(header.width(), footer.width(), 2) << "the header is not the footer's date and time";
+  EXPECT_NEAR(header.height(), footer.height(), 2);
+  // Pixel by pixel, the same text.
+  int differing = 0;
+  for (int y = 0; y < std::min(header.height(), footer.height()); ++y)
+    for (int x = 0; x < std::min(header.width(), footer.width()); ++x)
+      differing += (qGray(page.pixel(header.left() + x, header.top() + y)) < 128) !=
+                   (qGray(page.pixel(footer.left() + x, footer.top() + y)) < 128);
+  EXPECT_LT(differing, header.width() * header.height() / 20) << "the header's date or time differs";
+}
+
 }  // namespace
+

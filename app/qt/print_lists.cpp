@@ -24,6 +24,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
+#include "fileio/page_fields.h"
 #include "platform/atomic_file.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -82,18 +83,24 @@ class PrintListWindow : public QDialog {
 
 // A batch printed to a PDF file writes one file per drawing, named after
 // the file chosen and the drawing ("plans-kitchen.pdf"), so that no
-// drawing's pages replace another's; a printer is left as it is.
+// drawing's pages replace another's; a printer is left as it is. Drawings
+// of one name from other folders in the same batch are numbered
+// ("plans-kitchen-2.pdf"): `taken` holds the names the batch wrote.
 class BatchOutputFile {
  public:
-  BatchOutputFile(QPrinter& printer, const fileio::DrawingFileState& state)
+  BatchOutputFile(QPrinter& printer, const fileio::DrawingFileState& state, std::set<QString>* taken)
       : printer_(printer), chosen_(printer.outputFileName()) {
     if (printer.outputFormat() != QPrinter::PdfFormat || chosen_.isEmpty()) return;
     const QFileInfo chosen(chosen_);
     const QString drawing = state.path.empty()
                                 ? QString::fromStdString(state.title)
                                 : QFileInfo(QString::fromStdString(state.path)).completeBaseName();
-    printer.setOutputFileName(
-        chosen.dir().filePath(chosen.completeBaseName() + QLatin1Char('-') + drawing + ".pdf"));
+    const QString stem =
+        chosen.dir().filePath(chosen.completeBaseName() + QLatin1Char('-') + drawing);
+    QString name = stem + ".pdf";
+    for (int n = 2; !taken->insert(name).second; ++n)
+      name = stem + QLatin1Char('-') + QString::number(n) + ".pdf";
+    printer.setOutputFileName(name);
   }
   ~BatchOutputFile() { printer_.setOutputFileName(chosen_); }
   BatchOutputFile(const BatchOutputFile&) = delete;
@@ -127,7 +134,7 @@ class AppListHost : public view::print::PrintListHost {
     if (!held_) return false;
     view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
     QPrinter& printer = AppPrinter(app_);
-    const BatchOutputFile file(printer, *held_->state);
+    const BatchOutputFile file(printer, *held_->state, &written_);
     const view::print::PrintResult r = view::print::PrintDrawing(
         DrawingToPrintOf(app_, *held_->doc, *held_->state, view), printer, false);
     return r.ok;
@@ -147,6 +154,7 @@ class AppListHost : public view::print::PrintListHost {
   QWidget* root_;
   PrintListWindow& window_;
   fileio::OpenedDrawing* held_ = nullptr;
+  std::set<QString> written_;  // the PDF files of this list
 };
 
 }  // namespace
@@ -163,6 +171,7 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneD
   d.sources.fields.path = state.path;
   d.sources.fields.title = state.title;
   d.sources.fields.comment = fileio::CommentOf(state);
+  d.sources.fields.file_modified = fileio::FileModifiedTime(state.path);
   const std::time_t now = std::time(nullptr);
   if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
   if (view) d.view = view->transform();
@@ -183,11 +192,12 @@ void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
   if (!frame) return;
   // One print per drawing, through its first window.
   std::set<const document::COrvaneDoc*> done;
+  std::set<QString> written;
   for (view::DrawingView* v : frame->findChildren<view::DrawingView*>()) {
     if (!done.insert(&v->document()).second) continue;
     fileio::DrawingFileState* state = frame->FileStateOf(&v->document());
     if (!state) continue;
-    const BatchOutputFile file(printer, *state);
+    const BatchOutputFile file(printer, *state, &written);
     view::print::PrintDrawing(DrawingToPrintOf(app, v->document(), *state, v), printer, false,
                               parent);
   }

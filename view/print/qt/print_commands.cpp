@@ -1,5 +1,6 @@
 #include "view/print/qt/print_commands.h"
 
+#include <QtGui/QPageSize>
 #include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
@@ -29,6 +30,11 @@ void Tell(int message, int value = -1) {
     if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
   }
   platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
+}
+
+// The drawing's own print settings turn the print by 90 degrees.
+bool PrintsTurned(const DrawingToPrint& d) {
+  return d.sources.settings != nullptr && d.sources.settings->print.rotate90 != 0;
 }
 
 PrintOptions OptionsOf(const DrawingToPrint& d, bool preview) {
@@ -69,24 +75,45 @@ bool g_page_chosen = false;
 
 void NotePrinterPageChosen(bool chosen) { g_page_chosen = chosen; }
 
-void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer) {
+void FitPdfPageToPaper(const document::PageSettings& paper, bool turned, QPrinter* printer) {
   if (g_page_chosen || printer->outputFormat() != QPrinter::PdfFormat) return;
   const QPageLayout current = printer->pageLayout();
-  const QPageLayout fitted = PageLayoutOfPaper(paper.paper_width, paper.paper_height,
-                                               current.margins(QPageLayout::Millimeter));
+  const double across = turned ? paper.paper_height : paper.paper_width;
+  const double down = turned ? paper.paper_width : paper.paper_height;
+  const QPageLayout fitted =
+      PageLayoutOfPaper(across, down, current.margins(QPageLayout::Millimeter));
   printer->setPageSize(fitted.pageSize());
   printer->setPageOrientation(fitted.orientation());
 }
 
+namespace {
+
+// Qt's print dialog lists only the standard pages of a PDF file: a page of
+// a size of its own (a free paper, B0 of 1456 x 1028 mm) comes back from it
+// as a standard page nobody chose, and the print would be cut to it. The
+// page given to the dialog is put back.
+void KeepPageTheDialogCannotList(const QPageLayout& offered, QPrinter* printer) {
+  if (printer->outputFormat() != QPrinter::PdfFormat || offered.pageSize().id() != QPageSize::Custom)
+    return;
+  if (printer->pageLayout().pageSize().isEquivalentTo(offered.pageSize())) return;
+  printer->setPageSize(offered.pageSize());
+  printer->setPageOrientation(offered.orientation());
+}
+
+}  // namespace
+
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent) {
   const document::PageSettings& paper = drawing.sources.doc->page_settings();
+  const bool turned = PrintsTurned(drawing);
   const bool was_pdf = printer.outputFormat() == QPrinter::PdfFormat;
-  FitPdfPageToPaper(paper, &printer);
+  FitPdfPageToPaper(paper, turned, &printer);
+  const QPageLayout offered = printer.pageLayout();
   if (ask && !GetPrintDialogs().AskPrint(&printer, parent)) return {};
   // A PDF file chosen in the dialog instead of a printer: its page has not
   // been shown yet, so it is the drawing's paper.
-  if (!was_pdf) FitPdfPageToPaper(paper, &printer);
+  if (!was_pdf) FitPdfPageToPaper(paper, turned, &printer);
+  else if (ask) KeepPageTheDialogCannotList(offered, &printer);
   const PrintJobInput input =
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view);
   RasterReport report;
@@ -131,6 +158,10 @@ PreviewPages PagesOf(DrawingToPrint drawing) {
   pages.print = [drawing](QPrinter& printer, QWidget* parent) {
     PrintDrawing(drawing, printer, true, parent);
   };
+  // A print turned by the settings is on the paper turned.
+  pages.fit_page = [drawing](QPrinter* printer) {
+    FitPdfPageToPaper(drawing.sources.doc->page_settings(), PrintsTurned(drawing), printer);
+  };
   return pages;
 }
 
@@ -174,7 +205,10 @@ QPushButton* PrintPreviewDialog::button(int id) const {
   return nullptr;
 }
 
-void PrintPreviewDialog::Restart() { preview_->updatePreview(); }
+void PrintPreviewDialog::Restart() {
+  if (pages_.fit_page) pages_.fit_page(printer_);
+  preview_->updatePreview();
+}
 
 void PrintPreviewDialog::PaintPages(QPrinter* printer) {
   page_count_ = pages_.paint ? pages_.paint(printer) : 0;
@@ -182,7 +216,7 @@ void PrintPreviewDialog::PaintPages(QPrinter* printer) {
 
 bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
                      std::function<bool()> settings, QWidget* parent) {
-  FitPdfPageToPaper(drawing.sources.doc->page_settings(), printer);
+  FitPdfPageToPaper(drawing.sources.doc->page_settings(), PrintsTurned(drawing), printer);
   const PrintJob job = PlanPrintJob(
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
       PageDeviceOf(*printer));

@@ -59,8 +59,9 @@ inline constexpr int kMsgPrintNotStarted = 61702;
 
 // A printer that writes a PDF file takes the drawing's paper as its page
 // (size and orientation; its margins stay) until the user chooses a page in
-// the printer setup; a real printer keeps the paper chosen for it.
-void FitPdfPageToPaper(const document::PageSettings& paper, QPrinter* printer);
+// the printer setup; a real printer keeps the paper chosen for it. A print
+// `turned` by 90 degrees takes the paper turned: upright for a wide sheet.
+void FitPdfPageToPaper(const document::PageSettings& paper, bool turned, QPrinter* printer);
 // The printer setup was answered with OK: its page holds from now on
 // (false forgets that, for tests).
 void NotePrinterPageChosen(bool chosen = true);
@@ -75,10 +76,13 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
                          QWidget* parent = nullptr);
 
 // What a preview shows: `paint` paints the pages on the preview's printer
-// and answers their number; `print` prints them after the print dialog.
+// and answers their number; `print` prints them after the print dialog;
+// `fit_page` (when set) gives the printer the page the pages are printed on
+// again when the settings changed, before they are painted again.
 struct PreviewPages {
   std::function<int(QPrinter* printer)> paint;
   std::function<void(QPrinter& printer, QWidget* parent)> print;
+  std::function<void(QPrinter* printer)> fit_page;
 };
 
 // The print preview: the pages on the printer's paper with the bar of
