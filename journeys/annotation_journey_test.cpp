@@ -1,8 +1,10 @@
 // Dimensions, hatching and text editing through the real window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
@@ -171,6 +173,64 @@ TEST(LeaderJourney, AnEllipticFrameGoesRoundTheWholeText) {
   journey.Save();
   const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, after);
   EXPECT_TRUE(redone.same()) << "Ctrl+A gave\n" << redone.Describe();
+}
+
+// ARROW with the cut-back head (the dialog's second figure) at both ends,
+// on a polyline of two members off the current attributes, picked on its
+// second member: the heads stand at the polyline's two ends and it is cut
+// back by the head length there, one polyline still, with its layer,
+// colour, line type and width; the corner is left alone. The arc the
+// drawing held is kept; Ctrl+Z gives the drawing back as it was.
+TEST(ArrowJourney, CutBackHeadsGoToBothEndsOfATwoMemberPolyline) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Arrow", "Figure", 1u);
+  journey.SetSetting("Arrow", "AnEnd", 1u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(30000.5, 12000.25, 1500.75, 300, 60, 0, 0), {3, 5, 0, 2, 1});
+    document::CurrentAttributes& current = doc.current_attributes();
+    current.layer = 6, current.color = 2, current.ltype = 3, current.width = 2;
+    journeys::AddPolyline(doc, {{40000, 25000.5}, {45000.5, 25000.5}, {45000.5, 30000.25}});
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("ARROW"));
+  ASSERT_TRUE(journey.answers_used()) << "ARROW showed no option dialog";
+  journey.Click({45000.5, 28000});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.RightClick({57000, 40000});
+  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.polylines.size(), 1u) << "the polyline was broken up\n" << saved.Describe();
+  const journeys::SavedPolyline& cut = saved.polylines[0];
+  EXPECT_EQ(cut.corners,
+            (std::vector<std::array<double, 2>>{{41000, 25000.5}, {45000.5, 25000.5}, {45000.5, 29000.25}}))
+      << saved.Describe();
+  EXPECT_EQ(cut.layer, 6);
+  EXPECT_EQ(cut.color, 2);
+  EXPECT_EQ(cut.ltype, 3);
+  EXPECT_EQ(cut.width, 2);
+  // Each head: three lines, two from its tip at an end of the polyline.
+  for (const std::array<double, 2>& tip : {std::array<double, 2>{40000, 25000.5}, std::array<double, 2>{45000.5, 30000.25}}) {
+    int from_tip = 0;
+    for (const journeys::SavedLine& line : saved.lines)
+      if ((line.x2 == tip[0] && line.y2 == tip[1]) || (line.x1 == tip[0] && line.y1 == tip[1])) ++from_tip;
+    EXPECT_EQ(from_tip, 2) << "no head at (" << tip[0] << ", " << tip[1] << ")\n" << saved.Describe();
+  }
+  EXPECT_EQ(saved.lines.size(), 6u) << saved.Describe();
+  ASSERT_EQ(saved.arcs.size(), 1u);
+  EXPECT_EQ(saved.arcs[0].start, 300);
+  EXPECT_EQ(saved.arcs[0].end, 60);
+  EXPECT_EQ(saved.arcs[0].layer, 3);
+
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+  EXPECT_TRUE(undone.same()) << "Ctrl+Z left\n" << undone.Describe();
 }
 
 }  // namespace
