@@ -173,9 +173,13 @@ int FitLeaderFrameToText(const COrvaneDoc& doc, PrimitiveRecord* run, int availa
   } else if (kind == lead::kEllipseFrame && f.type() == OBJ2_ELLIPSE) {
     const double mx = (px[0] + px[2]) / 2, my = (py[0] + py[2]) / 2;
     const double s = std::hypot(px[0] - mx, py[0] - my);
+    // The frame's two radii give only its shape (1 and the aspect ratio):
+    // that ellipse is cut along the diagonal of the text and grown until
+    // the cut reaches the text's corners, so that the frame goes round the
+    // whole text whatever its size.
     double xr = f.Get<double>(lead::kFrameW), yr = f.Get<double>(lead::kFrameH);
     double xa, ya, xb, yb;
-    if (IntersectLineEllipseAtOrigin(w, h, 0, 0, xr, yr, &xa, &ya, &xb, &yb) > 0) {
+    if (IntersectLineEllipseAtOrigin(xr, yr, 0, 0, w, h, &xa, &ya, &xb, &yb) > 0) {
       const double length = std::hypot(xa, ya);
       if (length > 0) xr *= s / length, yr *= s / length;
     }

@@ -194,7 +194,7 @@ void TypeOverControl(const Journey& journey, int id, const char* text);
 // Whether the check box is ticked, as the user sees it.
 bool BoxTicked(const Journey& journey, int id);
 // The text typed over a multi-line edit's whole text: a click into it,
-// Ctrl+A, the keys.
+// Ctrl+A, the keys (what is not ASCII committed by the input method).
 void TypeOverMultiLine(const Journey& journey, int id, const char* text);
 // A message box that comes up while an answer's click is still being
 // handled: its text kept in `told` and its OK clicked as soon as it shows.

@@ -590,7 +590,6 @@ int ArrowOnData::BuildTrimmedPolyline(int index) {
   if (PickedCurve >= 0) return heads;
   const int n = Span(index);
   if (n < 2) return -1;
-  if (n <= 3 && AnEnd) return BuildTrimmedPolylineElement(index);
   Keep<command::Point2d> pick_kept(ThirdPoint);
   Keep<int> an_end(AnEnd);
   const command::Point2d pick = ThirdPoint;

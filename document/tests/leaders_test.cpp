@@ -146,14 +146,29 @@ TEST_F(Leaders, FrameFittedToTheText) {
   EXPECT_EQ(rect.Get<double>(lead::kFrameH), 2);
   EXPECT_EQ(rect.Get<double>(lead::kFrameRotate), 0);
 
-  v.leadid = 3;
-  v.frame_w = 2, v.frame_h = 1;
-  RecordBuffer ellipse;
-  ASSERT_GT(MakeLeader(doc_, v, &ellipse, &view), 0);
-  EXPECT_DOUBLE_EQ(ellipse[2].Get<double>(lead::kFrameX), 2);
-  EXPECT_DOUBLE_EQ(ellipse[2].Get<double>(lead::kFrameY), 1);
-  EXPECT_NEAR(ellipse[2].Get<double>(lead::kFrameW), std::sqrt(2.0), 1e-12);
-  EXPECT_NEAR(ellipse[2].Get<double>(lead::kFrameH), std::sqrt(0.5), 1e-12);
+  // An elliptic frame keeps the shape its radii give and runs through the
+  // corners of the text (4 x 2, so (2, 1) from its middle), whatever the
+  // size of those radii: the leader command gives 1 and the aspect ratio.
+  struct EllipseCase {
+    const char* name;
+    double shape_x, shape_y, xr, yr;
+  };
+  for (const EllipseCase& c : std::vector<EllipseCase>{
+           {"radii of the text's size", 2, 1, 2 * std::sqrt(2.0), std::sqrt(2.0)},
+           {"1 and the command's default aspect ratio", 1, 0.4, std::sqrt(4 + 1 / 0.16), 0.4 * std::sqrt(4 + 1 / 0.16)},
+           {"a tall ellipse", 1, 2, std::sqrt(4.25), 2 * std::sqrt(4.25)},
+       }) {
+    v.leadid = 3;
+    v.frame_w = c.shape_x, v.frame_h = c.shape_y;
+    RecordBuffer ellipse;
+    ASSERT_GT(MakeLeader(doc_, v, &ellipse, &view), 0) << c.name;
+    const double xr = ellipse[2].Get<double>(lead::kFrameW), yr = ellipse[2].Get<double>(lead::kFrameH);
+    EXPECT_DOUBLE_EQ(ellipse[2].Get<double>(lead::kFrameX), 2) << c.name;
+    EXPECT_DOUBLE_EQ(ellipse[2].Get<double>(lead::kFrameY), 1) << c.name;
+    EXPECT_NEAR(xr, c.xr, 1e-12) << c.name;
+    EXPECT_NEAR(yr, c.yr, 1e-12) << c.name;
+    EXPECT_NEAR((2 / xr) * (2 / xr) + (1 / yr) * (1 / yr), 1, 1e-12) << c.name << ": the corner is off the frame";
+  }
 
   // Without a view the text frame is computed; with no text wanted nothing.
   v.leadid = 2;

@@ -503,6 +503,7 @@ TEST_F(ArrowOnDataTest, TrimmedWholePolylineIsOpenAndCutAtItsEnds) {
                                  1, 5);
   const int short_start = AddPolyline({Ln(0, 0, 5, 0), Ln(5, 0, 100, 0), Ln(100, 0, 100, 100)});
   const int short_end = AddPolyline({Ln(0, 0, 100, 0), Ln(100, 0, 100, 100), Ln(100, 100, 100, 105)});
+  const int corner = AddPolyline({Ln(0, 0, 100, 0), Ln(100, 0, 100, 100)});
   struct Case {
     const char* what;
     int index, figure, both;
@@ -522,6 +523,12 @@ TEST_F(ArrowOnDataTest, TrimmedWholePolylineIsOpenAndCutAtItsEnds) {
        {"P 4", "L 0,0 5,0", "L 5,0 100,0", "L 100,0 100,90"}, 7, 1},
       {"short last member", short_end, 1, 1, 50, 1,
        {"P 4", "L 10,0 100,0", "L 100,0 100,100", "L 100,100 100,105"}, 7, 1},
+      // Two members: the heads at the polyline's two ends, not at the ends
+      // of the picked member; the polyline stays one.
+      {"two members, both ends, picked on the second", corner, 1, 1, 101, 50,
+       {"P 3", "L 10,0 100,0", "L 100,0 100,90"}, 9, 0},
+      {"two members, both ends, dot", corner, 6, 1, 50, 1,
+       {"P 3", "L 5,0 100,0", "L 100,0 100,95"}, 7, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -529,12 +536,13 @@ TEST_F(ArrowOnDataTest, TrimmedWholePolylineIsOpenAndCutAtItsEnds) {
     const int n = b.BuildTrimmedOnPickedFigure(c.index);
     ASSERT_EQ(n, c.n);
     const Texts got = Describe(b.ResultRecords, n);
-    EXPECT_EQ(Texts(got.begin(), got.begin() + 4), c.copy);
+    const int copied = static_cast<int>(c.copy.size());
+    EXPECT_EQ(Texts(got.begin(), got.begin() + copied), c.copy);
     EXPECT_EQ(b.DroppedEnds, c.dropped);
     EXPECT_EQ(b.Figure, c.figure);
     EXPECT_EQ(b.AnEnd, c.both);
     // The heads after the copy: (AnEnd - DroppedEnds + 1) x t.
-    EXPECT_EQ(n - 4, (c.both - c.dropped + 1) * HeadRecordCount(c.figure));
+    EXPECT_EQ(n - copied, (c.both - c.dropped + 1) * HeadRecordCount(c.figure));
   }
   // The short last member: the start head stays, the tip at (0, 0).
   ArrowOnData b = Builder(1, 1, 50, 1);
