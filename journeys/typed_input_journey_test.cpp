@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
@@ -46,6 +49,83 @@ TEST(TypedInputJourney, MillimetresTypedAtOneToHundredStayFullSize) {
   // The sheet the plan lies on: A3 at 1:100 is 42000 wide.
   const document::PageSettings& page = back->page_settings();
   EXPECT_NEAR(page.paper_width / page.drawing_scale, 42000, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// A typed answer whose values each evaluate but whose point lies beyond
+// what a double holds once the entered unit scales it or the last point
+// adds to it: refused with a beep, the line waits on for its end point, and
+// the next good answer ends it exactly there.
+struct OverflowCase {
+  const char* name;
+  const char* typed;
+  int key;  // Qt::Key_Return, or the arrow that ends a typed distance
+};
+
+TEST(TypedInputJourney, APointBeyondTheNumbersIsRefusedAndTheLineWaits) {
+  const OverflowCase cases[] = {
+      {"absolute", "*1e306,0", Qt::Key_Return},
+      {"relative", "0,-1e306", Qt::Key_Return},
+      {"polar", "/1e306,30", Qt::Key_Return},
+      {"distance and the right arrow", "1e306", Qt::Key_Right},
+      {"distance and the down arrow", "1e306", Qt::Key_Down},
+  };
+  for (const OverflowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    journeys::Journey journey(std::chrono::seconds(60));
+    journey.SetSetting("General", "IdleSel", 1u);
+    journey.SetSetting("General", "SnapMode", 0u);
+    // Lengths typed in metres: every typed value is a thousand drawing
+    // millimetres. An arc on layer 2 stands by to be kept as it is.
+    const std::filesystem::path drawing = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+      document::PageSettings& page = doc.page_settings();
+      page.drawing_scale = 0.01;
+      page.length_unit_factor = 0.001;
+      page.paper_width = 420;
+      page.paper_height = 297;
+      document::SetAnnotationScale(doc, 1.0);
+      document::UpdatePaperFrame(doc);
+      journeys::GiveAttributes(doc, doc.AddArc(6000.5, 5000.25, 1500.75, 30, 210, 0, 0), {2, 4, 0, 2, 1});
+    });
+    const std::filesystem::path before = journey.folder() / "before.mpx";
+    std::filesystem::copy_file(drawing, before);
+    journey.Start(drawing);
+
+    journey.TypeLine(QStringLiteral("L3"));
+    journey.TypeLine(QStringLiteral("C5"));
+    journey.TypeLine(QStringLiteral("LINE"));
+    journey.TypeLine(QStringLiteral("*2.5,4"));
+    const QString end_prompt = journey.prompt();
+    const int beeps = journey.beeps();
+    journey.Type(QString::fromLatin1(c.typed));
+    journey.Key(c.key);
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 5000)) << "no beep";
+    EXPECT_EQ(journey.running_command(), QStringLiteral("LINE"));
+    EXPECT_EQ(journey.prompt(), end_prompt);
+    journey.TypeLine(QStringLiteral("1.25,-0.5"));
+    journey.Escape();
+    journey.Escape();
+    journey.Save();
+
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    EXPECT_TRUE(diff.FigureChanges().empty()) << "the arc changed";
+    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+    const auto added = diff.OnlyAfter();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+    const auto& v = added[0]->values;
+    for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+             {"x1", 2500}, {"y1", 4000}, {"x2", 3750}, {"y2", 3500}, {"layer", 3}, {"color", 5}}) {
+      const auto it = v.find(field);
+      ASSERT_NE(it, v.end()) << "no " << field;
+      EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
+    }
+  }
 }
 
 }  // namespace

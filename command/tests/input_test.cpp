@@ -163,6 +163,28 @@ TEST(Input, TypedTextThatIsNoPointIsIgnoredOrBeeped) {
   EXPECT_EQ(h.app().ParseTypedPoint(nullptr, "12", &x, &y, &z), 0);
 }
 
+// Values that evaluate but add up, from a last point far out, to a point no
+// double holds: refused with a beep, the request waits on.
+TEST(Input, TypedPointBeyondTheNumbersIsBeeped) {
+  const struct {
+    const char* text;
+    int key;
+  } cases[] = {{"1e308,0", kKeyEnter}, {"0,1e308,0", kKeySpace}, {"/1e308,0", kKeyEnter},
+               {"*1e308+1e308/2,0", kKeyEnter}, {"1e308", kKeyRight}, {"1e308", kKeyUp}};
+  for (const auto& c : cases) {
+    CommandHarness h;
+    auto* cmd = h.Put<RecordingCommand>(kLineSlot);
+    ASSERT_TRUE(h.Start(kLineId));
+    h.view().last_point = {1e308, 1e308, 1e308};
+    h.view().origin = {1e308, 0, 0};
+    const int beeps = h.beeps();
+    h.Key(c.key, c.text);
+    EXPECT_EQ(cmd->points, 0) << c.text;
+    EXPECT_EQ(h.beeps(), beeps + 1) << c.text;
+    EXPECT_EQ(h.app().view_mode(), kViewModeRequest) << c.text;
+  }
+}
+
 TEST(Input, EscapeEndsOrReachesTheCommand) {
   for (int behaviour : {0, 1}) {
     CommandHarness h;
