@@ -92,8 +92,13 @@ void AppCommandCore::MakeRubberBandPens(const InputRequest& request) {
   app().CreateRubberBandPens(pen(request.pen1), pen(request.pen2));
 }
 
-int AppCommandCore::ParseTypedPoint(CommandView* view, std::string_view text, double* x,
+int AppCommandCore::ParseTypedPoint(CommandView* view, std::string_view typed, double* x,
                                     double* y, double* z) {
+  // Read as the evaluator reads each value: a form letter or a comma typed
+  // full-width through the input method is that letter or comma, not part
+  // of a value that then fails and counts as 0.
+  const std::string ascii = platform::ExpressionAsciiForms(typed);
+  std::string_view text = ascii;
   if (text.find(',') == std::string_view::npos) return 0;
   char form = 'r';
   const char first = text.empty() ? '\0' : text[0];

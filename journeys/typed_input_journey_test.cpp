@@ -129,3 +129,66 @@ TEST(TypedInputJourney, APointBeyondTheNumbersIsRefusedAndTheLineWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Points typed full-width, as the input method gives them in its full-width
+// mode: the form letter, the comma, the digits, the point and the minus
+// read as their ASCII forms, so each line ends where the same text typed
+// half-width ends it.
+struct FullWidthCase {
+  const char* name;
+  QString typed;
+  int key;  // Qt::Key_Return, or the arrow that ends a typed distance
+  journeys::DrawingPoint end;
+};
+
+TEST(TypedInputJourney, PointsTypedFullWidthEndTheLineWhereTheySay) {
+  const FullWidthCase cases[] = {
+      {"absolute", QStringLiteral("＊１２５００．５，７２５０．２５"), Qt::Key_Return, {12500.5, 7250.25}},
+      {"relative", QStringLiteral("１５００．５，−２５０"), Qt::Key_Return, {11500.5, 9750}},
+      {"polar", QStringLiteral("／２０００，９０"), Qt::Key_Return, {10000, 12000}},
+      {"distance and the left arrow", QStringLiteral("１２５０．５"), Qt::Key_Left, {8749.5, 10000}},
+  };
+  for (const FullWidthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    journeys::Journey journey(std::chrono::seconds(60));
+    journey.SetSetting("General", "IdleSel", 1u);
+    journey.SetSetting("General", "SnapMode", 0u);
+    const std::filesystem::path drawing = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddArc(6000.5, 5000.25, 1500.75, 30, 210, 0, 0), {2, 4, 0, 2, 1});
+    });
+    const std::filesystem::path before = journey.folder() / "before.mpx";
+    std::filesystem::copy_file(drawing, before);
+    journey.Start(drawing);
+
+    journey.TypeLine(QStringLiteral("L3"));
+    journey.TypeLine(QStringLiteral("C5"));
+    journey.TypeLine(QStringLiteral("LINE"));
+    journey.TypeLine(QStringLiteral("*10000,10000"));
+    journey.Type(c.typed);
+    journey.Key(c.key);
+    journey.Escape();
+    journey.Escape();
+    EXPECT_EQ(journey.beeps(), 0);
+    journey.Save();
+
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    EXPECT_TRUE(diff.FigureChanges().empty()) << "the arc changed";
+    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+    const auto added = diff.OnlyAfter();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+    const auto& v = added[0]->values;
+    for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+             {"x1", 10000}, {"y1", 10000}, {"x2", c.end.x}, {"y2", c.end.y}, {"layer", 3}, {"color", 5}}) {
+      const auto it = v.find(field);
+      ASSERT_NE(it, v.end()) << "no " << field;
+      EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
+    }
+  }
+}
+
+}  // namespace

@@ -124,6 +124,10 @@ TEST(Input, TypedPointsAndArrowSteps) {
       {"10", kKeyLeft, 4, 10, 30, 0},
       {"10", kKeyUp, 0, 10, 30, 0},
       {"10", kKeyRight, 2, 10, 30, 0},
+      // Typed full-width through the input method: the same forms.
+      {"＊１００，５０", kKeyEnter, 0, 101, 52, 0},
+      {"／１００，９０", kKeyEnter, 0, 10, 120, 0},
+      {"１００，−５０", kKeySpace, 0, 110, -30, 0},
   };
   for (const TypedCase& c : cases) {
     CommandHarness h;
