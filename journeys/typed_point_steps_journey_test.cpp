@@ -6,6 +6,9 @@
 // the independent reader where the file stores them.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+
 #include <functional>
 
 #include "document/paper.h"
@@ -165,6 +168,60 @@ TEST(TypedPointStepsJourney, CopyAndPasteTakeTypedPoints) {
   EXPECT_TRUE(saved.HoldsLine({5000, 15000}, {10000, 15000})) << saved.Describe();
   EXPECT_TRUE(saved.HoldsLine({20000, 12000}, {25000, 12000})) << saved.Describe();
   EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
+}
+
+}  // namespace
+
+namespace {
+
+// ORIGIN's fields typed with what is no finite number: OK, or 図面, brings
+// the message asking for a number and leaves the dialog up with the origin
+// as it was; the numbers typed then are the origin, and typed points count
+// from it.
+TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
+  struct Refused {
+    const char* x;
+    const char* button;
+  };
+  const Refused refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "図面"}, {"2e3x", "OK"}, {"", "図面"}};
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  journey.TypeLine(QStringLiteral("ORIGIN"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作図原点")));
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.x);
+    journeys::TypeOver(journeys::DialogControl(journey, 1088), QString::fromLatin1(r.x));
+    journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("2500.5"));
+    QString message;
+    journey.AnswerNextDialog([&message](QWidget* box) {
+      message = box->property("text").toString();
+      for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        if (journeys::PlainText(button->text()) == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    journey.ClickDialogButton(QString::fromUtf8(r.button));
+    EXPECT_TRUE(journey.answers_used()) << "no message";
+    journey.DropAnswers();
+    EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
+    EXPECT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作図原点"))) << "the dialog went";
+    EXPECT_EQ(journey.running_command(), QStringLiteral("ORIGIN"));
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.TypeLine(QStringLiteral("*0,0"));
+  journey.TypeLine(QStringLiteral("*1000,500"));
+  journey.Escape();
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.origin[0], 1250.25);
+  EXPECT_DOUBLE_EQ(saved.origin[1], 2500.5);
+  EXPECT_TRUE(saved.HoldsLine({1250.25, 2500.5}, {2250.25, 3000.5})) << saved.Describe();
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ int COrigin::OptionDialogClosed(int result) {
     End();
     return 0;
   }
-  const double x = platform::ParseDouble(dialog_->Text(kOriginX));
-  const double y = platform::ParseDouble(dialog_->Text(kOriginY));
+  const double x = dialog_->x, y = dialog_->y;
   const int mark = dialog_->Checked(kShowOrigin) ? 1 : 0;
   if (!dialog_->take_from_drawing) {
     edit_->Accept(x, y, mark);

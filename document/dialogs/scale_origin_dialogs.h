@@ -36,14 +36,18 @@ class ScaleSetDialog : public ui::CCommandDialog, public ScaleSetDialogIds {
 };
 
 // Dialog 312: "図面(&Z)" closes it with OK and asks for the origin to be
-// picked from the drawing; "ﾘｾｯﾄ(&R)" types the zero origin.
+// picked from the drawing; "ﾘｾｯﾄ(&R)" types the zero origin. Closing with
+// either reads the two fields into `x` and `y`; a field that is no number
+// is refused with its message and the dialog stays.
 class OriginDialog : public ui::CCommandDialog, public OriginDialogIds {
  public:
   OriginDialog();
   bool take_from_drawing = false;
+  double x = 0, y = 0;
 
  protected:
   void OnCommand(int id) override;
+  bool ExchangeData(bool save) override;
 };
 
 }  // namespace document

@@ -154,5 +154,38 @@ TEST(OriginCommand, TypedPickedAndCancelled) {
   EXPECT_TRUE(h.doc().IsModified());
 }
 
+// A field that is no finite number, with OK or with "図面(&Z)": the message
+// asks for a number, the dialog stays with the origin as it was, and the
+// next OK with numbers is a plain one.
+TEST(OriginCommand, AFieldThatIsNoNumberIsRefused) {
+  const char* refused[] = {"inf", "nan", "1e999", "2e3x", "", "１２"};
+  for (const char* text : refused) {
+    for (const bool from_drawing : {false, true}) {
+      CommandHarness h;
+      PageSettings& p = h.doc().page_settings();
+      p.origin_x = 5, p.origin_y = 6;
+      h.Put<COrigin>(kOriginSlot);
+      ASSERT_TRUE(h.Start(COrigin::kCommandId));
+      ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+      ASSERT_NE(d, nullptr);
+      d->UserSetText(COrigin::kOriginY, text);
+      if (from_drawing) {
+        d->PressButton(COrigin::kTakeFromDrawing);
+        h.RunUntilIdle();
+      } else {
+        h.DialogOk();
+      }
+      EXPECT_EQ(h.last_message(), "数字を入力してください。") << text;
+      ASSERT_EQ(h.app().CurrentOptionDialog(), d) << text;
+      EXPECT_TRUE(d->window_exists()) << text;
+      EXPECT_EQ(p.origin_y, 6) << text;
+      h.DialogOk({{COrigin::kOriginY, "-3.25"}});
+      EXPECT_EQ(h.app().current_command(), nullptr) << text;
+      EXPECT_EQ(p.origin_x, 5) << text;
+      EXPECT_EQ(p.origin_y, -3.25) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace document
