@@ -174,36 +174,43 @@ TEST(TypedPointStepsJourney, CopyAndPasteTakeTypedPoints) {
 
 namespace {
 
-// ORIGIN's fields typed with what is no finite number: OK, or 図面, brings
-// the message asking for a number and leaves the dialog up with the origin
-// as it was; the numbers typed then are the origin, and typed points count
+// A number field of a command's dialog typed with what is no finite
+// number: the button that closes the dialog brings the message asking for a
+// number and leaves the dialog up, the drawing as it was.
+struct RefusedField {
+  const char* typed;
+  const char* button;
+};
+
+void ExpectRefused(journeys::Journey& journey, const QString& title, int field, const RefusedField& r) {
+  SCOPED_TRACE(r.typed);
+  journeys::TypeOver(journeys::DialogControl(journey, field), QString::fromLatin1(r.typed));
+  QString message;
+  journey.AnswerNextDialog([&message](QWidget* box) {
+    message = box->property("text").toString();
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+      if (journeys::PlainText(button->text()) == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+  });
+  journey.ClickDialogButton(QString::fromUtf8(r.button));
+  EXPECT_TRUE(journey.answers_used()) << "no message";
+  journey.DropAnswers();
+  EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
+  EXPECT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog went";
+}
+
+// ORIGIN: then the numbers typed are the origin, and typed points count
 // from it.
 TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
-  struct Refused {
-    const char* x;
-    const char* button;
-  };
-  const Refused refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "図面"}, {"2e3x", "OK"}, {"", "図面"}};
+  const RefusedField refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "図面"}, {"2e3x", "OK"}, {"", "図面"}};
   journeys::Journey journey(std::chrono::seconds(90));
   ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
 
+  const QString title = QStringLiteral("作図原点");
   journey.TypeLine(QStringLiteral("ORIGIN"));
-  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作図原点")));
-  for (const Refused& r : refused) {
-    SCOPED_TRACE(r.x);
-    journeys::TypeOver(journeys::DialogControl(journey, 1088), QString::fromLatin1(r.x));
-    journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("2500.5"));
-    QString message;
-    journey.AnswerNextDialog([&message](QWidget* box) {
-      message = box->property("text").toString();
-      for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-        if (journeys::PlainText(button->text()) == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
-    });
-    journey.ClickDialogButton(QString::fromUtf8(r.button));
-    EXPECT_TRUE(journey.answers_used()) << "no message";
-    journey.DropAnswers();
-    EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
-    EXPECT_TRUE(journeys::DialogTitled(journey, QStringLiteral("作図原点"))) << "the dialog went";
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("2500.5"));
+  for (const RefusedField& r : refused) {
+    ExpectRefused(journey, title, 1088, r);
     EXPECT_EQ(journey.running_command(), QStringLiteral("ORIGIN"));
   }
   journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
@@ -222,6 +229,30 @@ TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
   EXPECT_DOUBLE_EQ(saved.origin[0], 1250.25);
   EXPECT_DOUBLE_EQ(saved.origin[1], 2500.5);
   EXPECT_TRUE(saved.HoldsLine({1250.25, 2500.5}, {2250.25, 3000.5})) << saved.Describe();
+}
+
+// DSCALE's paper size: then the sizes typed are the sheet's, at the scale
+// typed with them.
+TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
+  const RefusedField refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "OK"}, {"420mm", "OK"}};
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("50"));
+  journeys::TypeOver(journeys::DialogControl(journey, 163), QStringLiteral("297.5"));
+  for (const RefusedField& r : refused) ExpectRefused(journey, title, 130, r);
+  journeys::TypeOver(journeys::DialogControl(journey, 130), QStringLiteral("420.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], 420.25);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], 297.5);
+  EXPECT_DOUBLE_EQ(saved.scale, 1.0 / 50);
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ void ScaleSetDialog::OnControlChanged(int id) {
   filling = false;
 }
 
+bool ScaleSetDialog::ExchangeData(bool save) {
+  // The command fills the fields itself; only what the user confirms is
+  // read here.
+  if (!save) return true;
+  return ExchangeDouble(true, kPaperWidth, &paper_width) &&
+         ExchangeDouble(true, kPaperHeight, &paper_height);
+}
+
 OriginDialog::OriginDialog() : ui::CCommandDialog(OriginTemplate()) {}
 
 bool OriginDialog::ExchangeData(bool save) {
