@@ -6,8 +6,10 @@
 // the independent reader where the file stores them.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QTabBar>
 
 #include <functional>
 
@@ -182,15 +184,21 @@ struct RefusedField {
   const char* button;
 };
 
+// The message box the next action brings is answered with its OK button;
+// `message` gets its text.
+void AnswerMessageWithOk(journeys::Journey& journey, QString* message) {
+  journey.AnswerNextDialog([message](QWidget* box) {
+    *message = box->property("text").toString();
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+      if (journeys::PlainText(button->text()) == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+  });
+}
+
 void ExpectRefused(journeys::Journey& journey, const QString& title, int field, const RefusedField& r) {
   SCOPED_TRACE(r.typed);
   journeys::TypeOver(journeys::DialogControl(journey, field), QString::fromLatin1(r.typed));
   QString message;
-  journey.AnswerNextDialog([&message](QWidget* box) {
-    message = box->property("text").toString();
-    for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-      if (journeys::PlainText(button->text()) == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
-  });
+  AnswerMessageWithOk(journey, &message);
   journey.ClickDialogButton(QString::fromUtf8(r.button));
   EXPECT_TRUE(journey.answers_used()) << "no message";
   journey.DropAnswers();
@@ -253,6 +261,61 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
   EXPECT_DOUBLE_EQ(saved.paper_size[0], 420.25);
   EXPECT_DOUBLE_EQ(saved.paper_size[1], 297.5);
   EXPECT_DOUBLE_EQ(saved.scale, 1.0 / 50);
+}
+
+
+// The drawing sheet (PROPERTYD): its paper size on the first page and its
+// origin on the second are refused as DSCALE's and ORIGIN's are; a refused
+// page cannot be left; the numbers then typed are the drawing's.
+TEST(TypedPointStepsJourney, DrawingSheetRefusesSizesAndOriginsThatAreNoNumbers) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  const QString title = QStringLiteral("図面設定");
+  journey.TypeLine(QStringLiteral("PROPERTYD"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  QWidget* sheet = journey.ActiveDialog();
+  // The sheet goes when it closes: a refusal that does not come must end
+  // the journey with its failure, not with a click on a tab bar gone.
+  const QPointer<QTabBar> tabs = sheet ? sheet->findChild<QTabBar*>() : nullptr;
+  ASSERT_FALSE(tabs.isNull()) << "the sheet has no tabs";
+  auto show_page = [&](int index) {
+    ASSERT_FALSE(tabs.isNull()) << "the sheet went";
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+    journey.Settle();
+  };
+  show_page(0);
+  for (const RefusedField& r : {RefusedField{"1e999", "OK"}, RefusedField{"inf", "OK"}}) {
+    ExpectRefused(journey, title, 130, r);
+    // The other page's tab asks for the number again.
+    QString message;
+    AnswerMessageWithOk(journey, &message);
+    show_page(1);
+    ASSERT_FALSE(tabs.isNull()) << "the sheet went";
+    EXPECT_TRUE(journey.answers_used()) << "no message";
+    journey.DropAnswers();
+    EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
+    EXPECT_EQ(tabs->currentIndex(), 0) << "the refused page was left";
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 130), QStringLiteral("420.5"));
+  journeys::TypeOver(journeys::DialogControl(journey, 163), QStringLiteral("297.25"));
+  show_page(1);
+  ASSERT_FALSE(tabs.isNull()) << "the sheet went";
+  ASSERT_EQ(tabs->currentIndex(), 1);
+  journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("-300.5"));
+  for (const RefusedField& r : {RefusedField{"nan", "OK"}, RefusedField{"1e999", "図面"}, RefusedField{"12x", "OK"}})
+    ExpectRefused(journey, title, 1088, r);
+  journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], 420.5);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], 297.25);
+  EXPECT_DOUBLE_EQ(saved.origin[0], 1250.25);
+  EXPECT_DOUBLE_EQ(saved.origin[1], -300.5);
 }
 
 }  // namespace
