@@ -8,7 +8,6 @@
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QTabBar>
 
 #include <functional>
@@ -184,25 +183,17 @@ struct RefusedField {
   const char* button;
 };
 
-// The message box the next action brings is answered with its OK button;
-// `message` gets its text.
-void AnswerMessageWithOk(journeys::Journey& journey, QString* message) {
-  journey.AnswerNextDialog([message](QWidget* box) {
-    *message = box->property("text").toString();
-    for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-      if (journeys::PlainText(button->text()) == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
-  });
-}
-
-void ExpectRefused(journeys::Journey& journey, const QString& title, int field, const RefusedField& r) {
+// `message` outlives the journey: a box that never comes leaves its
+// answer waiting to write there.
+void ExpectRefused(journeys::Journey& journey, const QString& title, int field, const RefusedField& r,
+                   QString* message) {
   SCOPED_TRACE(r.typed);
   journeys::TypeOver(journeys::DialogControl(journey, field), QString::fromLatin1(r.typed));
-  QString message;
-  AnswerMessageWithOk(journey, &message);
+  message->clear();
+  journeys::AnswerMessageBoxWithin(message);
   journey.ClickDialogButton(QString::fromUtf8(r.button));
-  EXPECT_TRUE(journey.answers_used()) << "no message";
-  journey.DropAnswers();
-  EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
+  EXPECT_TRUE(journey.WaitUntil([message] { return !message->isEmpty(); })) << "no message";
+  EXPECT_EQ(*message, QStringLiteral("数字を入力してください。"));
   EXPECT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog went";
 }
 
@@ -210,6 +201,7 @@ void ExpectRefused(journeys::Journey& journey, const QString& title, int field, 
 // from it.
 TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
   const RefusedField refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "図面"}, {"2e3x", "OK"}, {"", "図面"}};
+  QString message;
   journeys::Journey journey(std::chrono::seconds(90));
   ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
 
@@ -218,7 +210,7 @@ TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
   ASSERT_TRUE(journeys::DialogTitled(journey, title));
   journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("2500.5"));
   for (const RefusedField& r : refused) {
-    ExpectRefused(journey, title, 1088, r);
+    ExpectRefused(journey, title, 1088, r, &message);
     EXPECT_EQ(journey.running_command(), QStringLiteral("ORIGIN"));
   }
   journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
@@ -243,6 +235,7 @@ TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
 // typed with them.
 TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
   const RefusedField refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "OK"}, {"420mm", "OK"}};
+  QString message;
   journeys::Journey journey(std::chrono::seconds(90));
   ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
 
@@ -251,7 +244,7 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
   ASSERT_TRUE(journeys::DialogTitled(journey, title));
   journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("50"));
   journeys::TypeOver(journeys::DialogControl(journey, 163), QStringLiteral("297.5"));
-  for (const RefusedField& r : refused) ExpectRefused(journey, title, 130, r);
+  for (const RefusedField& r : refused) ExpectRefused(journey, title, 130, r, &message);
   journeys::TypeOver(journeys::DialogControl(journey, 130), QStringLiteral("420.25"));
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::DialogsClosed(journey));
@@ -268,6 +261,7 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
 // origin on the second are refused as DSCALE's and ORIGIN's are; a refused
 // page cannot be left; the numbers then typed are the drawing's.
 TEST(TypedPointStepsJourney, DrawingSheetRefusesSizesAndOriginsThatAreNoNumbers) {
+  QString message;
   journeys::Journey journey(std::chrono::seconds(90));
   ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
 
@@ -286,14 +280,13 @@ TEST(TypedPointStepsJourney, DrawingSheetRefusesSizesAndOriginsThatAreNoNumbers)
   };
   show_page(0);
   for (const RefusedField& r : {RefusedField{"1e999", "OK"}, RefusedField{"inf", "OK"}}) {
-    ExpectRefused(journey, title, 130, r);
+    ExpectRefused(journey, title, 130, r, &message);
     // The other page's tab asks for the number again.
-    QString message;
-    AnswerMessageWithOk(journey, &message);
+    message.clear();
+    journeys::AnswerMessageBoxWithin(&message);
     show_page(1);
     ASSERT_FALSE(tabs.isNull()) << "the sheet went";
-    EXPECT_TRUE(journey.answers_used()) << "no message";
-    journey.DropAnswers();
+    EXPECT_TRUE(journey.WaitUntil([&message] { return !message.isEmpty(); })) << "no message";
     EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
     EXPECT_EQ(tabs->currentIndex(), 0) << "the refused page was left";
   }
@@ -304,7 +297,7 @@ TEST(TypedPointStepsJourney, DrawingSheetRefusesSizesAndOriginsThatAreNoNumbers)
   ASSERT_EQ(tabs->currentIndex(), 1);
   journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("-300.5"));
   for (const RefusedField& r : {RefusedField{"nan", "OK"}, RefusedField{"1e999", "図面"}, RefusedField{"12x", "OK"}})
-    ExpectRefused(journey, title, 1088, r);
+    ExpectRefused(journey, title, 1088, r, &message);
   journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::DialogsClosed(journey));
