@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,55 @@ TEST(TypedInputJourney, MillimetresTypedAtOneToHundredStayFullSize) {
 
 namespace {
 
+// A drawing with an arc on layer 2 that a line drawn in it must leave as it
+// is, kept as it was written for the diff after the save.
+std::filesystem::path DrawingWithAnArc(journeys::Journey& journey, const std::filesystem::path& before,
+                                       const std::function<void(document::COrvaneDoc&)>& page = {}) {
+  const std::filesystem::path drawing = journey.WriteDrawing("PLAN.MPX", [&page](document::COrvaneDoc& doc) {
+    if (page) page(doc);
+    journeys::GiveAttributes(doc, doc.AddArc(6000.5, 5000.25, 1500.75, 30, 210, 0, 0), {2, 4, 0, 2, 1});
+  });
+  std::filesystem::copy_file(drawing, before);
+  return drawing;
+}
+
+// The program started on the drawing; the current layer 3 and colour 5
+// typed, then LINE from the typed start point.
+void StartALine(journeys::Journey& journey, const std::filesystem::path& drawing, const QString& start) {
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(drawing);
+  journey.TypeLine(QStringLiteral("L3"));
+  journey.TypeLine(QStringLiteral("C5"));
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.TypeLine(start);
+}
+
+// The independent reader's diff of the saved drawing against `before`: the
+// arc kept, one line added, on layer 3 in colour 5, from `from` to `to`.
+void ExpectOnlyTheLineAdded(const journeys::Journey& journey, const std::filesystem::path& before,
+                            journeys::DrawingPoint from, journeys::DrawingPoint to) {
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "the arc changed";
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  const auto added = diff.OnlyAfter();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+  const auto& v = added[0]->values;
+  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+           {"x1", from.x}, {"y1", from.y}, {"x2", to.x}, {"y2", to.y}, {"layer", 3}, {"color", 5}}) {
+    const auto it = v.find(field);
+    ASSERT_NE(it, v.end()) << "no " << field;
+    EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // A typed answer whose values each evaluate but whose point lies beyond
 // what a double holds once the entered unit scales it or the last point
 // adds to it: refused with a beep, the line waits on for its end point, and
@@ -76,11 +126,10 @@ TEST(TypedInputJourney, APointBeyondTheNumbersIsRefusedAndTheLineWaits) {
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(c.name);
     journeys::Journey journey(std::chrono::seconds(60));
-    journey.SetSetting("General", "IdleSel", 1u);
-    journey.SetSetting("General", "SnapMode", 0u);
     // Lengths typed in metres: every typed value is a thousand drawing
-    // millimetres. An arc on layer 2 stands by to be kept as it is.
-    const std::filesystem::path drawing = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    // millimetres.
+    const std::filesystem::path before = journey.folder() / "before.mpx";
+    const std::filesystem::path drawing = DrawingWithAnArc(journey, before, [](document::COrvaneDoc& doc) {
       document::PageSettings& page = doc.page_settings();
       page.drawing_scale = 0.01;
       page.length_unit_factor = 0.001;
@@ -88,16 +137,8 @@ TEST(TypedInputJourney, APointBeyondTheNumbersIsRefusedAndTheLineWaits) {
       page.paper_height = 297;
       document::SetAnnotationScale(doc, 1.0);
       document::UpdatePaperFrame(doc);
-      journeys::GiveAttributes(doc, doc.AddArc(6000.5, 5000.25, 1500.75, 30, 210, 0, 0), {2, 4, 0, 2, 1});
     });
-    const std::filesystem::path before = journey.folder() / "before.mpx";
-    std::filesystem::copy_file(drawing, before);
-    journey.Start(drawing);
-
-    journey.TypeLine(QStringLiteral("L3"));
-    journey.TypeLine(QStringLiteral("C5"));
-    journey.TypeLine(QStringLiteral("LINE"));
-    journey.TypeLine(QStringLiteral("*2.5,4"));
+    StartALine(journey, drawing, QStringLiteral("*2.5,4"));
     const QString end_prompt = journey.prompt();
     const int beeps = journey.beeps();
     journey.Type(QString::fromLatin1(c.typed));
@@ -109,22 +150,7 @@ TEST(TypedInputJourney, APointBeyondTheNumbersIsRefusedAndTheLineWaits) {
     journey.Escape();
     journey.Escape();
     journey.Save();
-
-    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
-    ASSERT_TRUE(diff.read) << diff.error;
-    SCOPED_TRACE(diff.Describe());
-    EXPECT_TRUE(diff.FigureChanges().empty()) << "the arc changed";
-    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-    const auto added = diff.OnlyAfter();
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0]->figure, "OBJ_LINE");
-    const auto& v = added[0]->values;
-    for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-             {"x1", 2500}, {"y1", 4000}, {"x2", 3750}, {"y2", 3500}, {"layer", 3}, {"color", 5}}) {
-      const auto it = v.find(field);
-      ASSERT_NE(it, v.end()) << "no " << field;
-      EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
-    }
+    ExpectOnlyTheLineAdded(journey, before, {2500, 4000}, {3750, 3500});
   }
 }
 
@@ -153,41 +179,15 @@ TEST(TypedInputJourney, PointsTypedFullWidthEndTheLineWhereTheySay) {
   for (const FullWidthCase& c : cases) {
     SCOPED_TRACE(c.name);
     journeys::Journey journey(std::chrono::seconds(60));
-    journey.SetSetting("General", "IdleSel", 1u);
-    journey.SetSetting("General", "SnapMode", 0u);
-    const std::filesystem::path drawing = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
-      journeys::GiveAttributes(doc, doc.AddArc(6000.5, 5000.25, 1500.75, 30, 210, 0, 0), {2, 4, 0, 2, 1});
-    });
     const std::filesystem::path before = journey.folder() / "before.mpx";
-    std::filesystem::copy_file(drawing, before);
-    journey.Start(drawing);
-
-    journey.TypeLine(QStringLiteral("L3"));
-    journey.TypeLine(QStringLiteral("C5"));
-    journey.TypeLine(QStringLiteral("LINE"));
-    journey.TypeLine(QStringLiteral("*10000,10000"));
+    StartALine(journey, DrawingWithAnArc(journey, before), QStringLiteral("*10000,10000"));
     journey.Type(c.typed);
     journey.Key(c.key);
     journey.Escape();
     journey.Escape();
     EXPECT_EQ(journey.beeps(), 0);
     journey.Save();
-
-    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
-    ASSERT_TRUE(diff.read) << diff.error;
-    SCOPED_TRACE(diff.Describe());
-    EXPECT_TRUE(diff.FigureChanges().empty()) << "the arc changed";
-    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-    const auto added = diff.OnlyAfter();
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0]->figure, "OBJ_LINE");
-    const auto& v = added[0]->values;
-    for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-             {"x1", 10000}, {"y1", 10000}, {"x2", c.end.x}, {"y2", c.end.y}, {"layer", 3}, {"color", 5}}) {
-      const auto it = v.find(field);
-      ASSERT_NE(it, v.end()) << "no " << field;
-      EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
-    }
+    ExpectOnlyTheLineAdded(journey, before, {10000, 10000}, c.end);
   }
 }
 

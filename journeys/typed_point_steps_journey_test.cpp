@@ -50,6 +50,24 @@ journeys::IndependentDrawing SavedAndRead(journeys::Journey& journey) {
   return saved;
 }
 
+// LINE from "*0,0" to "*1000,500" once ORIGIN has set the origin: saved,
+// the file keeps that origin and the line counts from it.
+void ExpectTypedPointsCountFrom(journeys::Journey& journey, journeys::DrawingPoint origin) {
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.TypeLine(QStringLiteral("*0,0"));
+  journey.TypeLine(QStringLiteral("*1000,500"));
+  journey.Escape();
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  EXPECT_EQ(journey.beeps(), beeps);
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.origin[0], origin.x);
+  EXPECT_DOUBLE_EQ(saved.origin[1], origin.y);
+  EXPECT_TRUE(saved.HoldsLine({origin.x, origin.y}, {origin.x + 1000, origin.y + 500})) << saved.Describe();
+}
+
 // The issue's own steps: base point *0,0, target *-16150,-11700; the sheet
 // moves by the difference and the next prompt is no longer the base point.
 TEST(TypedPointStepsJourney, MovePaperTakesTypedBaseAndTargetPoints) {
@@ -125,19 +143,8 @@ TEST(TypedPointStepsJourney, OriginTakesATypedPointAndTypedPointsCountFromIt) {
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::CommandEnds(journey));
 
-  journey.TypeLine(QStringLiteral("LINE"));
-  journey.TypeLine(QStringLiteral("*0,0"));
-  journey.TypeLine(QStringLiteral("*1000,500"));
-  journey.Escape();
-  journey.Escape();
-  ASSERT_TRUE(journeys::CommandEnds(journey));
   EXPECT_EQ(journey.beeps(), 0);
-
-  const journeys::IndependentDrawing saved = SavedAndRead(journey);
-  ASSERT_TRUE(saved.read);
-  EXPECT_DOUBLE_EQ(saved.origin[0], 2000);
-  EXPECT_DOUBLE_EQ(saved.origin[1], 3000);
-  EXPECT_TRUE(saved.HoldsLine({2000, 3000}, {3000, 3500})) << saved.Describe();
+  ExpectTypedPointsCountFrom(journey, {2000, 3000});
 }
 
 // Ctrl+C on a picked line with a typed base point, Ctrl+V at a typed
@@ -217,18 +224,7 @@ TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::CommandEnds(journey));
 
-  journey.TypeLine(QStringLiteral("LINE"));
-  journey.TypeLine(QStringLiteral("*0,0"));
-  journey.TypeLine(QStringLiteral("*1000,500"));
-  journey.Escape();
-  journey.Escape();
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-
-  const journeys::IndependentDrawing saved = SavedAndRead(journey);
-  ASSERT_TRUE(saved.read);
-  EXPECT_DOUBLE_EQ(saved.origin[0], 1250.25);
-  EXPECT_DOUBLE_EQ(saved.origin[1], 2500.5);
-  EXPECT_TRUE(saved.HoldsLine({1250.25, 2500.5}, {2250.25, 3000.5})) << saved.Describe();
+  ExpectTypedPointsCountFrom(journey, {1250.25, 2500.5});
 }
 
 // DSCALE's paper size: then the sizes typed are the sheet's, at the scale
