@@ -3,6 +3,7 @@
 #include "app/command_dispatch.h"
 #include "command/input_variables.h"
 #include "geometry/format_double.h"
+#include "platform/expression.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -189,7 +190,9 @@ int CommandLineController::ExecuteCommandLine(int key) {
   }
   if (key >= 37 && key <= 40) {
     double distance = 0.0;
-    if (host_.TypedInputAllowed() && platform::ParseDoubleExact(text_, &distance) &&
+    // A distance typed full-width reads as the evaluator reads it.
+    if (host_.TypedInputAllowed() &&
+        platform::ParseDoubleExact(platform::ExpressionAsciiForms(text_), &distance) &&
         distance != 0.0) {
       host_.DeliverTypedInput(key, text_);
       text_.clear();

@@ -92,8 +92,13 @@ void AppCommandCore::MakeRubberBandPens(const InputRequest& request) {
   app().CreateRubberBandPens(pen(request.pen1), pen(request.pen2));
 }
 
-int AppCommandCore::ParseTypedPoint(CommandView* view, std::string_view text, double* x,
+int AppCommandCore::ParseTypedPoint(CommandView* view, std::string_view typed, double* x,
                                     double* y, double* z) {
+  // Read as the evaluator reads each value: a form letter or a comma typed
+  // full-width through the input method is that letter or comma, not part
+  // of a value that then fails and counts as 0.
+  const std::string ascii = platform::ExpressionAsciiForms(typed);
+  std::string_view text = ascii;
   if (text.find(',') == std::string_view::npos) return 0;
   char form = 'r';
   const char first = text.empty() ? '\0' : text[0];
@@ -195,15 +200,25 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
     r->flags = flags;
     return 1;
   };
-  // Typed input.
+  // Typed input. Values that each evaluate can still add up, or scale, to
+  // a point beyond what a double holds: such a point is refused with the
+  // beep of a value that does not evaluate, before it reaches the command,
+  // which would keep it in a figure no reader takes back.
+  auto accept_typed = [&](Point3d world) {
+    if (!std::isfinite(world.x) || !std::isfinite(world.y) || !std::isfinite(world.z)) {
+      platform::ErrorBeep();
+      return 0;
+    }
+    store_cursor();
+    r->key = key;
+    r->text = std::string(text);
+    return accept_point(world);
+  };
   if (!text.empty() && r->point_input) {
     if (key == command::kKeyEnter || key == command::kKeySpace) {
       double px, py, pz;
       if (!ParseTypedPoint(view, text, &px, &py, &pz)) return 0;
-      store_cursor();
-      r->key = key;
-      r->text = std::string(text);
-      return accept_point({px, py, pz});
+      return accept_typed({px, py, pz});
     }
     if (key >= command::kKeyLeft && key <= command::kKeyDown) {
       double distance = 0.0;
@@ -211,7 +226,6 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
         platform::ErrorBeep();
         return 0;
       }
-      store_cursor();
       distance *= view->DrawingScale();
       int orientation = view->Projection();
       if (orientation > 5) orientation = view->WorkPlaneInUse() ? view->WorkPlaneOrientation() : 0;
@@ -229,9 +243,7 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
         const double step = distance * kAxes[orientation][which][1];
         (axis == 0 ? p.x : axis == 1 ? p.y : p.z) += step;
       }
-      r->key = key;
-      r->text = std::string(text);
-      return accept_point(view->DrafterOn() ? view->RotateToWorld(p) : p);
+      return accept_typed(view->DrafterOn() ? view->RotateToWorld(p) : p);
     }
     return 0;
   }

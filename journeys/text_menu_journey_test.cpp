@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "commands/text/text_edit_dialogs.h"
+#include "commands/text/text_change_dialog.h"
 #include "commands/text/text_replace_dialog.h"
 #include "commands/text/text_tally_dialogs.h"
 #include "geometry/primitive_record.h"
@@ -121,6 +122,53 @@ TEST(TextMenuJourney, ChangedSizeReachesOnlyThePickedText) {
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").char_height, 7);
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").char_width, ab.width);
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "CD").char_height, TextOf(*before, "CD").height);
+}
+
+// TMODIFY's 配置 page with an angle that is no number: OK brings the
+// message asking for a number and the dialog stays; the angle typed then
+// turns the picked text alone, its string, place and size kept.
+TEST(TextMenuJourney, AnAngleThatIsNoNumberIsRefusedAndTheTypedOneTurnsThePickedText) {
+  QString told;
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  const ReadText ab = TextOf(*before, "AB");
+
+  bool refused = false;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    ASSERT_TRUE(journeys::ClickTab(dialog, QStringLiteral("配置")));
+    for (const char* typed : {"nan", "1e999", "45.5deg"}) {
+      told.clear();
+      TypeOverControl(journey, commands::text::CTextAtrLayoutPage::kRotation, typed);
+      AnswerMessageBoxWithin(&told);
+      journey.ClickDialogButton(QStringLiteral("OK"));
+      EXPECT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message for " << typed;
+      EXPECT_EQ(told, QStringLiteral("数字を入力してください。")) << typed;
+      EXPECT_EQ(journey.ActiveDialog(), dialog) << "the dialog went after " << typed;
+      if (journey.ActiveDialog() != dialog) return;
+    }
+    refused = true;
+    TypeOverControl(journey, commands::text::CTextAtrLayoutPage::kRotation, "45.5");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMODIFY")});
+  ASSERT_TRUE(journey.answers_used()) << "TMODIFY opened no dialog";
+  ASSERT_TRUE(refused);
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), Right()});
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), Strings(*before));
+  const ReadText turned = TextOf(*back, "AB");
+  EXPECT_DOUBLE_EQ(turned.x, ab.x);
+  EXPECT_DOUBLE_EQ(turned.y, ab.y);
+  EXPECT_DOUBLE_EQ(turned.height, ab.height);
+  EXPECT_DOUBLE_EQ(turned.width, ab.width);
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").angle, 45.5);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "CD").angle, 0) << "a text not picked turned";
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "ORVANE").angle, 0) << "a text not picked turned";
 }
 
 // TEDIT through its mode dialog: 修正 chosen there, a text picked, its new

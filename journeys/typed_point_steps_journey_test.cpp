@@ -6,6 +6,10 @@
 // the independent reader where the file stores them.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QTabBar>
+
 #include <functional>
 
 #include "document/paper.h"
@@ -44,6 +48,24 @@ journeys::IndependentDrawing SavedAndRead(journeys::Journey& journey) {
   journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
   EXPECT_TRUE(saved.read) << saved.error;
   return saved;
+}
+
+// LINE from "*0,0" to "*1000,500" once ORIGIN has set the origin: saved,
+// the file keeps that origin and the line counts from it.
+void ExpectTypedPointsCountFrom(journeys::Journey& journey, journeys::DrawingPoint origin) {
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.TypeLine(QStringLiteral("*0,0"));
+  journey.TypeLine(QStringLiteral("*1000,500"));
+  journey.Escape();
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  EXPECT_EQ(journey.beeps(), beeps);
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.origin[0], origin.x);
+  EXPECT_DOUBLE_EQ(saved.origin[1], origin.y);
+  EXPECT_TRUE(saved.HoldsLine({origin.x, origin.y}, {origin.x + 1000, origin.y + 500})) << saved.Describe();
 }
 
 // The issue's own steps: base point *0,0, target *-16150,-11700; the sheet
@@ -121,19 +143,8 @@ TEST(TypedPointStepsJourney, OriginTakesATypedPointAndTypedPointsCountFromIt) {
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::CommandEnds(journey));
 
-  journey.TypeLine(QStringLiteral("LINE"));
-  journey.TypeLine(QStringLiteral("*0,0"));
-  journey.TypeLine(QStringLiteral("*1000,500"));
-  journey.Escape();
-  journey.Escape();
-  ASSERT_TRUE(journeys::CommandEnds(journey));
   EXPECT_EQ(journey.beeps(), 0);
-
-  const journeys::IndependentDrawing saved = SavedAndRead(journey);
-  ASSERT_TRUE(saved.read);
-  EXPECT_DOUBLE_EQ(saved.origin[0], 2000);
-  EXPECT_DOUBLE_EQ(saved.origin[1], 3000);
-  EXPECT_TRUE(saved.HoldsLine({2000, 3000}, {3000, 3500})) << saved.Describe();
+  ExpectTypedPointsCountFrom(journey, {2000, 3000});
 }
 
 // Ctrl+C on a picked line with a typed base point, Ctrl+V at a typed
@@ -165,6 +176,135 @@ TEST(TypedPointStepsJourney, CopyAndPasteTakeTypedPoints) {
   EXPECT_TRUE(saved.HoldsLine({5000, 15000}, {10000, 15000})) << saved.Describe();
   EXPECT_TRUE(saved.HoldsLine({20000, 12000}, {25000, 12000})) << saved.Describe();
   EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
+}
+
+}  // namespace
+
+namespace {
+
+// A number field of a command's dialog typed with what is no finite
+// number: the button that closes the dialog brings the message asking for a
+// number and leaves the dialog up, the drawing as it was.
+struct RefusedField {
+  const char* typed;
+  const char* button;
+};
+
+// `message` outlives the journey: a box that never comes leaves its
+// answer waiting to write there.
+void ExpectRefused(journeys::Journey& journey, const QString& title, int field, const RefusedField& r,
+                   QString* message) {
+  SCOPED_TRACE(r.typed);
+  journeys::TypeOver(journeys::DialogControl(journey, field), QString::fromLatin1(r.typed));
+  message->clear();
+  journeys::AnswerMessageBoxWithin(message);
+  journey.ClickDialogButton(QString::fromUtf8(r.button));
+  EXPECT_TRUE(journey.WaitUntil([message] { return !message->isEmpty(); })) << "no message";
+  EXPECT_EQ(*message, QStringLiteral("数字を入力してください。"));
+  EXPECT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog went";
+}
+
+// ORIGIN: then the numbers typed are the origin, and typed points count
+// from it.
+TEST(TypedPointStepsJourney, OriginRefusesAFieldThatIsNoNumber) {
+  const RefusedField refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "図面"}, {"2e3x", "OK"}, {"", "図面"}};
+  QString message;
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  const QString title = QStringLiteral("作図原点");
+  journey.TypeLine(QStringLiteral("ORIGIN"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("2500.5"));
+  for (const RefusedField& r : refused) {
+    ExpectRefused(journey, title, 1088, r, &message);
+    EXPECT_EQ(journey.running_command(), QStringLiteral("ORIGIN"));
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  ExpectTypedPointsCountFrom(journey, {1250.25, 2500.5});
+}
+
+// DSCALE's paper size: then the sizes typed are the sheet's, at the scale
+// typed with them.
+TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
+  const RefusedField refused[] = {{"inf", "OK"}, {"1e999", "OK"}, {"nan", "OK"}, {"420mm", "OK"}};
+  QString message;
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("50"));
+  journeys::TypeOver(journeys::DialogControl(journey, 163), QStringLiteral("297.5"));
+  for (const RefusedField& r : refused) ExpectRefused(journey, title, 130, r, &message);
+  journeys::TypeOver(journeys::DialogControl(journey, 130), QStringLiteral("420.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], 420.25);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], 297.5);
+  EXPECT_DOUBLE_EQ(saved.scale, 1.0 / 50);
+}
+
+
+// The drawing sheet (PROPERTYD): its paper size on the first page and its
+// origin on the second are refused as DSCALE's and ORIGIN's are; a refused
+// page cannot be left; the numbers then typed are the drawing's.
+TEST(TypedPointStepsJourney, DrawingSheetRefusesSizesAndOriginsThatAreNoNumbers) {
+  QString message;
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  const QString title = QStringLiteral("図面設定");
+  journey.TypeLine(QStringLiteral("PROPERTYD"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  QWidget* sheet = journey.ActiveDialog();
+  // The sheet goes when it closes: a refusal that does not come must end
+  // the journey with its failure, not with a click on a tab bar gone.
+  const QPointer<QTabBar> tabs = sheet ? sheet->findChild<QTabBar*>() : nullptr;
+  ASSERT_FALSE(tabs.isNull()) << "the sheet has no tabs";
+  auto show_page = [&](int index) {
+    ASSERT_FALSE(tabs.isNull()) << "the sheet went";
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+    journey.Settle();
+  };
+  show_page(0);
+  for (const RefusedField& r : {RefusedField{"1e999", "OK"}, RefusedField{"inf", "OK"}}) {
+    ExpectRefused(journey, title, 130, r, &message);
+    // The other page's tab asks for the number again.
+    message.clear();
+    journeys::AnswerMessageBoxWithin(&message);
+    show_page(1);
+    ASSERT_FALSE(tabs.isNull()) << "the sheet went";
+    EXPECT_TRUE(journey.WaitUntil([&message] { return !message.isEmpty(); })) << "no message";
+    EXPECT_EQ(message, QStringLiteral("数字を入力してください。"));
+    EXPECT_EQ(tabs->currentIndex(), 0) << "the refused page was left";
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 130), QStringLiteral("420.5"));
+  journeys::TypeOver(journeys::DialogControl(journey, 163), QStringLiteral("297.25"));
+  show_page(1);
+  ASSERT_FALSE(tabs.isNull()) << "the sheet went";
+  ASSERT_EQ(tabs->currentIndex(), 1);
+  journeys::TypeOver(journeys::DialogControl(journey, 1089), QStringLiteral("-300.5"));
+  for (const RefusedField& r : {RefusedField{"nan", "OK"}, RefusedField{"1e999", "図面"}, RefusedField{"12x", "OK"}})
+    ExpectRefused(journey, title, 1088, r, &message);
+  journeys::TypeOver(journeys::DialogControl(journey, 1088), QStringLiteral("1250.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], 420.5);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], 297.25);
+  EXPECT_DOUBLE_EQ(saved.origin[0], 1250.25);
+  EXPECT_DOUBLE_EQ(saved.origin[1], -300.5);
 }
 
 }  // namespace

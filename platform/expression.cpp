@@ -155,6 +155,20 @@ int EvaluateExpression(std::string_view cp932_text, double* value) {
   return kExpressionOk;
 }
 
+std::string ExpressionAsciiForms(std::string_view utf8) {
+  const std::string text(utf8);
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    if (AppendAsAscii(text, &pos, &out)) continue;
+    pos = start + 1;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    out.append(text, start, pos - start);
+  }
+  return out;
+}
+
 int ExpressionVariableIndex(std::string_view name) {
   if (name.size() != 2 || name[0] != '@') return -1;
   const char letter = name[1];

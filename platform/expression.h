@@ -18,6 +18,7 @@
 // point, whatever the process locale.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -35,6 +36,13 @@ enum ExpressionResult : int {
 // Evaluates `cp932_text`; on success stores the value in *value and returns
 // 0, otherwise returns non-zero and leaves *value unchanged.
 int EvaluateExpression(std::string_view cp932_text, double* value);
+
+// The UTF-8 text with every character the evaluator reads as an ASCII one
+// (the full-width forms, the ideographic space, the minus, multiplication
+// and division signs) made that ASCII character; the rest as it is. A
+// caller that splits a text before it evaluates the pieces (at commas, at
+// a leading form letter) splits it so, as the evaluator would read it.
+std::string ExpressionAsciiForms(std::string_view utf8);
 
 // "@A" ... "@Z" (either case): the index 0..25, or -1 for any other name.
 int ExpressionVariableIndex(std::string_view name);

@@ -124,6 +124,10 @@ TEST(Input, TypedPointsAndArrowSteps) {
       {"10", kKeyLeft, 4, 10, 30, 0},
       {"10", kKeyUp, 0, 10, 30, 0},
       {"10", kKeyRight, 2, 10, 30, 0},
+      // Typed full-width through the input method: the same forms.
+      {"＊１００，５０", kKeyEnter, 0, 101, 52, 0},
+      {"／１００，９０", kKeyEnter, 0, 10, 120, 0},
+      {"１００，−５０", kKeySpace, 0, 110, -30, 0},
   };
   for (const TypedCase& c : cases) {
     CommandHarness h;
@@ -161,6 +165,28 @@ TEST(Input, TypedTextThatIsNoPointIsIgnoredOrBeeped) {
   EXPECT_EQ(y, 6);
   EXPECT_EQ(z, 0);
   EXPECT_EQ(h.app().ParseTypedPoint(nullptr, "12", &x, &y, &z), 0);
+}
+
+// Values that evaluate but add up, from a last point far out, to a point no
+// double holds: refused with a beep, the request waits on.
+TEST(Input, TypedPointBeyondTheNumbersIsBeeped) {
+  const struct {
+    const char* text;
+    int key;
+  } cases[] = {{"1e308,0", kKeyEnter}, {"0,1e308,0", kKeySpace}, {"/1e308,0", kKeyEnter},
+               {"*1e308+1e308/2,0", kKeyEnter}, {"1e308", kKeyRight}, {"1e308", kKeyUp}};
+  for (const auto& c : cases) {
+    CommandHarness h;
+    auto* cmd = h.Put<RecordingCommand>(kLineSlot);
+    ASSERT_TRUE(h.Start(kLineId));
+    h.view().last_point = {1e308, 1e308, 1e308};
+    h.view().origin = {1e308, 0, 0};
+    const int beeps = h.beeps();
+    h.Key(c.key, c.text);
+    EXPECT_EQ(cmd->points, 0) << c.text;
+    EXPECT_EQ(h.beeps(), beeps + 1) << c.text;
+    EXPECT_EQ(h.app().view_mode(), kViewModeRequest) << c.text;
+  }
 }
 
 TEST(Input, EscapeEndsOrReachesTheCommand) {

@@ -6,7 +6,6 @@
 #include "document/orvane_doc.h"
 #include "geometry/format_double.h"
 #include "platform/messages.h"
-#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -64,13 +63,14 @@ int CScaleSet::OptionDialogClosed(int result) {
     End();
     return 0;
   }
+  const auto* dialog = static_cast<const ScaleSetDialog*>(dialog_.get());
   ScaleSetValues v;
   v.scale_text = dialog_->Text(kScaleCombo);
   v.annotation_text = dialog_->Text(kAnnotationCombo);
   v.paper_size_index = std::max(0, dialog_->Selection(kPaperList));
   v.orientation = dialog_->Checked(kPortrait) ? 1 : 0;
-  v.paper_width = platform::ParseDouble(dialog_->Text(kPaperWidth));
-  v.paper_height = platform::ParseDouble(dialog_->Text(kPaperHeight));
+  v.paper_width = dialog->paper_width;
+  v.paper_height = dialog->paper_height;
   if (CheckScaleSetValues(v) != 0) {
     // A denominator that is not a positive number: beep and ask again.
     platform::ErrorBeep();
@@ -119,8 +119,7 @@ int COrigin::OptionDialogClosed(int result) {
     End();
     return 0;
   }
-  const double x = platform::ParseDouble(dialog_->Text(kOriginX));
-  const double y = platform::ParseDouble(dialog_->Text(kOriginY));
+  const double x = dialog_->x, y = dialog_->y;
   const int mark = dialog_->Checked(kShowOrigin) ? 1 : 0;
   if (!dialog_->take_from_drawing) {
     edit_->Accept(x, y, mark);

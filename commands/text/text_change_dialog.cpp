@@ -464,10 +464,16 @@ void CTextAtrLayoutPage::OnCommand(int id) {
   draw::PressFieldButton(*this, id, kLayoutButtons);
 }
 
-void CTextAtrLayoutPage::ReadBack() {
-  owner_.Rotation = platform::ParseDouble(Text(kRotation));
-  owner_.BoxHeight = platform::ParseDouble(Text(kBoxHeight));
-  owner_.BoxWidth = platform::ParseDouble(Text(kBoxWidth));
+bool CTextAtrLayoutPage::ReadBack() {
+  // An angle or a size that is no finite number is refused with its
+  // message; the page stays, and no text takes it.
+  double rotation = 0, box_height = 0, box_width = 0;
+  if (!ExchangeDouble(true, kRotation, &rotation) || !ExchangeDouble(true, kBoxHeight, &box_height) ||
+      !ExchangeDouble(true, kBoxWidth, &box_width))
+    return false;
+  owner_.Rotation = rotation;
+  owner_.BoxHeight = box_height;
+  owner_.BoxWidth = box_width;
   owner_.Origin = origin_.code();
   owner_.KeepPosition = Checked(kKeepPosition) ? 1 : 0;
   for (const LayoutBox& box : kLayoutBoxes) {
@@ -479,6 +485,7 @@ void CTextAtrLayoutPage::ReadBack() {
   // Whole-unit steps: a step of 0.5 is stored as 0.
   for (const auto& [id, key] : kLayoutSteps)
     CommandProfile().WriteInt(kSection, key, static_cast<int>(Spin(id).real_step));
+  return true;
 }
 
 // ===== Number page
@@ -570,7 +577,7 @@ void CTextAtrDlg::EnterPage(int index) {
 bool CTextAtrDlg::LeavePage(int index) {
   switch (index) {
     case 0: font_->ReadBack(); return true;
-    case 1: layout_->ReadBack(); return true;
+    case 1: return layout_->ReadBack();
     case 2: return number_->ReadBack();
     default: return true;
   }

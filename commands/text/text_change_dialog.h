@@ -85,7 +85,8 @@ class CTextAtrLayoutPage : public ui::DialogModel {
   static const ui::DialogTemplate& Template();
 
   explicit CTextAtrLayoutPage(CTextAtrDlg& owner);
-  void ReadBack();
+  // False when a field is refused (its message shown).
+  bool ReadBack();
   bool apply_all_ticks() const { return apply_all_ticks_; }
 
   // The base-point picker; a click on a cell ticks "原点位置(&O)", its

@@ -342,6 +342,10 @@ class DrawingSettingsSheet::Page : public ui::DialogModel {
   // are not the user's.
   bool filling = false;
 
+  // The number the user typed into the field; one that is no finite number
+  // is refused with its message and the field asked for again.
+  bool ReadNumber(int id, double* value) { return ExchangeDouble(true, id, value); }
+
  protected:
   void OnControlChanged(int id) override {
     if (filling || template_id() != kPaperPage) return;
@@ -351,13 +355,16 @@ class DrawingSettingsSheet::Page : public ui::DialogModel {
   }
   void OnCommand(int id) override {
     switch (id) {
+      // A refused field keeps the sheet open: its next OK is a plain one.
       case kSheetPickOrigin:
         sheet_->pick_origin = true;
         sheet_->PressButton(1);
+        if (sheet_->window_exists()) sheet_->pick_origin = false;
         break;
       case kSheetMoveFrame:
         sheet_->move_paper = true;
         sheet_->PressButton(1);
+        if (sheet_->window_exists()) sheet_->move_paper = false;
         break;
       case kSheetResetOrigin:
         SetText(kSheetOriginX, "0");
@@ -476,7 +483,7 @@ bool DrawingSettingsSheet::LeavePage() {
   DrawingSettingsValues& v = *values_;
   const int current = pages_.current();
   if (current == 0) {
-    ui::DialogModel& d = *paper_page_;
+    Page& d = *paper_page_;
     ScaleSetValues typed;
     typed.scale_text = d.Text(kScaleCombo);
     typed.annotation_text = d.Text(kAnnotationCombo);
@@ -486,12 +493,14 @@ bool DrawingSettingsSheet::LeavePage() {
       platform::ErrorBeep();
       return false;
     }
+    double width = 0, height = 0;
+    if (!d.ReadNumber(130, &width) || !d.ReadNumber(163, &height)) return false;
     const double scale_denominator = platform::ParseDouble(typed.scale_text);
     v.drawing_scale = 1.0 / scale_denominator;
     v.paper_size_index = std::max(0, d.Selection(162));
     v.orientation = d.Checked(126) ? 1 : 0;
-    v.paper_width = platform::ParseDouble(d.Text(130));
-    v.paper_height = platform::ParseDouble(d.Text(163));
+    v.paper_width = width;
+    v.paper_height = height;
     if (paper_origin_upper_left == 0)
       v.paper_origin_y = v.paper_height / v.drawing_scale + v.paper_lower_edge;
     v.annotation_ratio =
@@ -500,9 +509,11 @@ bool DrawingSettingsSheet::LeavePage() {
             : 1.0 / (platform::ParseDouble(typed.annotation_text) * v.drawing_scale);
     v.annotation_factor = v.annotation_ratio / v.length_unit_factor;
   } else if (current == 1) {
-    ui::DialogModel& d = *origin_page_;
-    v.origin_x = platform::ParseDouble(d.Text(kSheetOriginX));
-    v.origin_y = platform::ParseDouble(d.Text(kSheetOriginY));
+    Page& d = *origin_page_;
+    double x = 0, y = 0;
+    if (!d.ReadNumber(kSheetOriginX, &x) || !d.ReadNumber(kSheetOriginY, &y)) return false;
+    v.origin_x = x;
+    v.origin_y = y;
     v.origin_mark = d.Checked(kSheetShowOrigin) ? 1 : 0;
     v.frame_shown = d.Checked(kSheetShowFrame) ? 1 : 0;
     v.use_drawing_frame_color = d.Checked(kSheetUseDrawingColor) ? 1 : 0;

@@ -53,12 +53,29 @@ void ScaleSetDialog::OnControlChanged(int id) {
   filling = false;
 }
 
+bool ScaleSetDialog::ExchangeData(bool save) {
+  // The command fills the fields itself; only what the user confirms is
+  // read here.
+  if (!save) return true;
+  return ExchangeDouble(true, kPaperWidth, &paper_width) &&
+         ExchangeDouble(true, kPaperHeight, &paper_height);
+}
+
 OriginDialog::OriginDialog() : ui::CCommandDialog(OriginTemplate()) {}
+
+bool OriginDialog::ExchangeData(bool save) {
+  // The command fills the fields with the origin's own texts; only what the
+  // user confirms is read here.
+  if (!save) return true;
+  return ExchangeDouble(true, kOriginX, &x) && ExchangeDouble(true, kOriginY, &y);
+}
 
 void OriginDialog::OnCommand(int id) {
   if (id == kTakeFromDrawing) {
     take_from_drawing = true;
     OnOK();
+    // A refused field keeps the dialog open: its next OK is a plain one.
+    if (window_exists()) take_from_drawing = false;
   } else if (id == kReset) {
     SetText(kOriginX, "0");
     SetText(kOriginY, "0");

@@ -26,24 +26,33 @@ const ui::DialogTemplate& OriginDialogTemplate();
 
 // Dialog 137 applies the paper rules to what the user changes; what the
 // command writes into it (while `filling`) is not the user's change.
+// Closing with OK reads the paper's width and height into `paper_width`
+// and `paper_height`; a size that is no number is refused with its message
+// and the dialog stays.
 class ScaleSetDialog : public ui::CCommandDialog, public ScaleSetDialogIds {
  public:
   ScaleSetDialog();
   bool filling = false;
+  double paper_width = 0, paper_height = 0;
 
  protected:
   void OnControlChanged(int id) override;
+  bool ExchangeData(bool save) override;
 };
 
 // Dialog 312: "図面(&Z)" closes it with OK and asks for the origin to be
-// picked from the drawing; "ﾘｾｯﾄ(&R)" types the zero origin.
+// picked from the drawing; "ﾘｾｯﾄ(&R)" types the zero origin. Closing with
+// either reads the two fields into `x` and `y`; a field that is no number
+// is refused with its message and the dialog stays.
 class OriginDialog : public ui::CCommandDialog, public OriginDialogIds {
  public:
   OriginDialog();
   bool take_from_drawing = false;
+  double x = 0, y = 0;
 
  protected:
   void OnCommand(int id) override;
+  bool ExchangeData(bool save) override;
 };
 
 }  // namespace document

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <locale>
+#include <string>
+#include <utility>
 
 #include "platform/cp932.h"
 
@@ -36,6 +38,18 @@ TEST(Expression, EvaluatesTheAcceptedLanguage) {
     EXPECT_EQ(EvaluateExpression(Utf8ToCp932(c.utf8_text), &value), kExpressionOk) << c.utf8_text;
     EXPECT_DOUBLE_EQ(value, c.value) << c.utf8_text;
   }
+}
+
+// What a caller that splits a text first sees of it: the characters the
+// evaluator reads as ASCII made so, every other character kept whole.
+TEST(Expression, AsciiFormsAreWhatTheEvaluatorReads) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"＊１０，２０", "*10,20"},       {"／１００．５,９０", "/100.5,90"},
+      {"Ｒ1,−2", "R1,-2"},              {"3×4÷2", "3*4/2"},
+      {"　５", " 5"},                   {"日本,1", "日本,1"},
+      {"é1,2", "é1,2"},                 {"", ""},
+  };
+  for (const auto& [typed, read] : cases) EXPECT_EQ(ExpressionAsciiForms(typed), read) << typed;
 }
 
 TEST(Expression, FailuresAreNonZeroAndKeepTheValue) {

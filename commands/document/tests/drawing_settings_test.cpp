@@ -239,6 +239,51 @@ TEST_F(DrawingSettingsTest, DenominatorsThatAreNotPositiveNumbersAreRefused) {
   EXPECT_FALSE(h.doc().IsModified());
 }
 
+// A paper size or an origin that is no finite number: OK, or the origin
+// page's pick button, brings the message asking for a number; the sheet
+// stays on that page and the drawing is as it was.
+TEST_F(DrawingSettingsTest, SizesAndOriginsThatAreNoNumbersAreRefused) {
+  struct Refused {
+    int page, id;
+    const char* typed;
+    int button;  // 1 OK, or a button of the page
+  };
+  const Refused refused[] = {
+      {0, 130, "inf", 1},          {0, 163, "1e999", 1},
+      {0, 130, "abc", 1},          {1, kSheetOriginX, "nan", 1},
+      {1, kSheetOriginY, "", 1},   {1, kSheetOriginX, "1e999", kSheetPickOrigin},
+  };
+  Start();
+  for (const Refused& r : refused) {
+    ShowTab(r.page);
+    ASSERT_EQ(sheet().current_page(), r.page) << r.typed;
+    const std::string kept = page(r.page).Text(r.id);
+    page(r.page).UserSetText(r.id, r.typed);
+    if (r.button == 1) {
+      h.DialogOk();
+    } else {
+      page(r.page).PressButton(r.button);
+      h.RunUntilIdle();
+    }
+    EXPECT_EQ(h.last_message(), "数字を入力してください。") << r.typed;
+    ASSERT_EQ(h.app().CurrentOptionDialog(), cmd->sheet()) << r.typed;
+    EXPECT_FALSE(cmd->picking_origin()) << r.typed;
+    EXPECT_EQ(sheet().current_page(), r.page) << r.typed;
+    page(r.page).UserSetText(r.id, kept);
+  }
+  const PageSettings& s = h.doc().page_settings();
+  EXPECT_EQ(s.paper_width, 297);
+  EXPECT_EQ(s.paper_height, 210);
+  EXPECT_EQ(s.origin_x, 0);
+  EXPECT_FALSE(h.doc().IsModified());
+  // Numbers then are taken, with a plain OK.
+  ShowTab(1);
+  page(1).UserSetText(kSheetOriginX, "12.25");
+  h.DialogOk();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(s.origin_x, 12.25);
+}
+
 TEST_F(DrawingSettingsTest, OriginPickedInTheDrawing) {
   Start();
   ShowTab(1);

@@ -83,6 +83,36 @@ TEST(ScaleSetCommand, ShowsAppliesAndRefuses) {
   EXPECT_DOUBLE_EQ(p.paper_origin_y, 1000 + (297 - 210) * 100);
 }
 
+// A paper size that is no finite number: the message asks for a number,
+// the dialog stays and the sheet is as it was; numbers then are taken.
+TEST(ScaleSetCommand, APaperSizeThatIsNoNumberIsRefused) {
+  const std::pair<int, const char*> refused[] = {
+      {CScaleSet::kPaperWidth, "inf"},  {CScaleSet::kPaperHeight, "1e999"},
+      {CScaleSet::kPaperWidth, "nan"},  {CScaleSet::kPaperHeight, "abc"},
+      {CScaleSet::kPaperWidth, ""},     {CScaleSet::kPaperHeight, "297mm"}};
+  for (const auto& [id, text] : refused) {
+    CommandHarness h;
+    ProfileScope scope(h.profile());
+    PageSettings& p = h.doc().page_settings();
+    p.paper_width = 297, p.paper_height = 210;
+    auto* cmd = h.Put<CScaleSet>(kScaleSetSlot);
+    StartScaleSet(h);
+    ui::CCommandDialog* dialog = h.app().CurrentOptionDialog();
+    ASSERT_NE(dialog, nullptr);
+    h.DialogOk({{id, text}});
+    EXPECT_EQ(h.last_message(), "数字を入力してください。") << text;
+    ASSERT_EQ(h.app().current_command(), cmd) << text;
+    ASSERT_EQ(h.app().CurrentOptionDialog(), dialog) << text;
+    EXPECT_TRUE(dialog->window_exists()) << text;
+    EXPECT_EQ(p.paper_width, 297) << text;
+    EXPECT_EQ(p.paper_height, 210) << text;
+    h.DialogOk({{CScaleSet::kPaperWidth, "420.5"}, {CScaleSet::kPaperHeight, "297.25"}});
+    EXPECT_EQ(h.app().current_command(), nullptr) << text;
+    EXPECT_EQ(p.paper_width, 420.5) << text;
+    EXPECT_EQ(p.paper_height, 297.25) << text;
+  }
+}
+
 TEST(ScaleSetCommand, PaperControlsFollowTheUsersChanges) {
   CommandHarness h;
   ProfileScope scope(h.profile());
@@ -152,6 +182,39 @@ TEST(OriginCommand, TypedPickedAndCancelled) {
   EXPECT_EQ(p.origin_x, 12.5);
   EXPECT_EQ(p.origin_y, -3);
   EXPECT_TRUE(h.doc().IsModified());
+}
+
+// A field that is no finite number, with OK or with "図面(&Z)": the message
+// asks for a number, the dialog stays with the origin as it was, and the
+// next OK with numbers is a plain one.
+TEST(OriginCommand, AFieldThatIsNoNumberIsRefused) {
+  const char* refused[] = {"inf", "nan", "1e999", "2e3x", "", "１２"};
+  for (const char* text : refused) {
+    for (const bool from_drawing : {false, true}) {
+      CommandHarness h;
+      PageSettings& p = h.doc().page_settings();
+      p.origin_x = 5, p.origin_y = 6;
+      h.Put<COrigin>(kOriginSlot);
+      ASSERT_TRUE(h.Start(COrigin::kCommandId));
+      ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+      ASSERT_NE(d, nullptr);
+      d->UserSetText(COrigin::kOriginY, text);
+      if (from_drawing) {
+        d->PressButton(COrigin::kTakeFromDrawing);
+        h.RunUntilIdle();
+      } else {
+        h.DialogOk();
+      }
+      EXPECT_EQ(h.last_message(), "数字を入力してください。") << text;
+      ASSERT_EQ(h.app().CurrentOptionDialog(), d) << text;
+      EXPECT_TRUE(d->window_exists()) << text;
+      EXPECT_EQ(p.origin_y, 6) << text;
+      h.DialogOk({{COrigin::kOriginY, "-3.25"}});
+      EXPECT_EQ(h.app().current_command(), nullptr) << text;
+      EXPECT_EQ(p.origin_x, 5) << text;
+      EXPECT_EQ(p.origin_y, -3.25) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -222,6 +222,35 @@ TEST(TextChangeChecks, TheValueChecksRefuseInOrder) {
   }
 }
 
+// The layout page's angle and box sizes typed as what is no finite number:
+// OK brings the message asking for a number, the dialog stays on the page
+// and no text changes; a number then is taken.
+TEST(TextChangeChecks, AnAngleOrABoxSizeThatIsNoNumberIsRefused) {
+  const std::pair<int, const char*> cases[] = {
+      {Layout::kRotation, "nan"},    {Layout::kRotation, "inf"}, {Layout::kRotation, "30deg"},
+      {Layout::kBoxWidth, "1e999"},  {Layout::kBoxHeight, ""},
+  };
+  for (const auto& [edit, value] : cases) {
+    TextChangeBench b;
+    const int t = b.AddText("A", 0, 0, TextChangeBench::Plain(), 10);
+    ASSERT_NE(b.Start(), nullptr);
+    ASSERT_TRUE(b.h.DialogSelectTab(1));
+    ASSERT_TRUE(b.h.DialogPageSetText(Layout::kRotation, "45.5"));
+    ASSERT_TRUE(b.h.DialogPageSetText(edit, value));
+    const int records = b.h.records();
+    b.Ok();
+    EXPECT_EQ(b.h.last_message(), "数字を入力してください。") << value;
+    EXPECT_EQ(b.h.records(), records) << value;
+    ASSERT_NE(b.Dialog(), nullptr) << value;
+    if (edit != Layout::kRotation) ASSERT_TRUE(b.h.DialogPageSetText(edit, "0"));
+    ASSERT_TRUE(b.h.DialogPageSetText(Layout::kRotation, "45.5"));
+    b.Ok();
+    ASSERT_GT(b.h.records(), records) << value;
+    EXPECT_GT(b.LastText(), t);
+    EXPECT_DOUBLE_EQ(Get(b.h.doc().RecordAt(b.LastText()), tf::kaiten), 45.5) << value;
+  }
+}
+
 TEST_F(TextChangeTest, ANumericTextKeepsItsCharactersUnlessANumberSettingChanges) {
   ::text::TextStyle style = Plain();
   style.bytes[sf::kDecimalCount] = 1;
