@@ -596,6 +596,24 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Pictures of a drawing seen whole at 40 units a pixel over 640 x 400
+  // pixels, copied or merged, its vertex marks shown of each size or
+  // hidden, on one thread and in bands.
+  struct MarkPictureCase {
+    const char* name;
+    int draw_or, vertex_marks, mark_size;
+    std::uint64_t picture;
+  };
+  void ExpectMarkPictures(std::initializer_list<MarkPictureCase> cases) {
+    for (const MarkPictureCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      app.settings.bDrawOR = c.draw_or;
+      app.settings.PolylineBoxDraw = c.vertex_marks;
+      app.settings.PolylineBoxSize = c.mark_size;
+      ExpectPictureOnThreads({1, 3, 8}, 640, 400, 13, 0, 0, 25600, 16000, 1000, c.picture);
+    }
+  }
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads, PixelPoint corner = {0, 0}) {
     transform.SetScreenRect(corner.x, corner.y, corner.x + width, corner.y + height);
@@ -853,25 +871,13 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
   // hidden, shown and of every reach the members' steps fall under and
   // over.
   doc.layer_table()[2].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
-  struct Locked {
-    const char* name;
-    int draw_or, vertex_marks, mark_size;
-    std::uint64_t picture;
-  };
-  const Locked locked[] = {
+  ExpectMarkPictures({
       {"no marks", 0, 0, 2, 0xc12bf4706de18dacull},
       {"marks", 0, 1, 2, 0xdd9810bf0249b13bull},
       {"one-pixel marks, merged", 1, 1, 0, 0xdc5f207e5eb3ce4bull},
       {"small marks", 0, 1, 1, 0x278df79f35a82436ull},
       {"bigger marks, merged", 1, 1, 3, 0x955faf3e884384f8ull},
-  };
-  for (const Locked& l : locked) {
-    SCOPED_TRACE(l.name);
-    app.settings.bDrawOR = l.draw_or;
-    app.settings.PolylineBoxDraw = l.vertex_marks;
-    app.settings.PolylineBoxSize = l.mark_size;
-    ExpectPictureOnThreads({1, 3, 8}, 640, 400, 13, 0, 0, 25600, 16000, 1000, l.picture);
-  }
+  });
 }
 
 // A polyline seen whole mostly lies under its marks, and its strokes then
@@ -913,24 +919,12 @@ TEST_F(PassPictureBytes, FiguresAfterPolylinesUnderTheirMarksKeepTheirPens) {
       doc.AddLine(x + 100, y, x + 100 - dy, y + dx, 0, 0);
     }
   }
-  struct Case {
-    const char* name;
-    int draw_or, vertex_marks, mark_size;
-    std::uint64_t picture;
-  };
-  const Case cases[] = {
+  ExpectMarkPictures({
       {"marks", 0, 1, 2, 0x541016e55f314ddcull},
       {"one-pixel marks", 0, 1, 0, 0xe3ae71b366b3b23aull},
       {"small marks, merged", 1, 1, 1, 0x5deb2f8f03733556ull},
       {"no marks", 0, 0, 2, 0x455c286cef2e17d6ull},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    app.settings.bDrawOR = c.draw_or;
-    app.settings.PolylineBoxDraw = c.vertex_marks;
-    app.settings.PolylineBoxSize = c.mark_size;
-    ExpectPictureOnThreads({1, 3, 8}, 640, 400, 13, 0, 0, 25600, 16000, 1000, c.picture);
-  }
+  });
 }
 
 }  // namespace
