@@ -201,9 +201,9 @@ class alignas(64) PrimitivePainter {
   // painter's own renderers (no other part replaced them).
   bool OwnsShapeRenderers() const;
   // A painter of the same view, tables and pass state with its own
-  // renderers and pen cache, for another thread, painting with `settings`
-  // and `pens` (copies the caller keeps while the band paints); the hooks
-  // other parts set are not carried over.
+  // renderers and pen cache, for another thread, painting on `band` with
+  // `settings` and `pens` (copies the caller keeps while the band paints);
+  // the hooks other parts set are not carried over.
   std::unique_ptr<PrimitivePainter> MakeBandPainter(const PaintSettings& settings,
                                                     ColorPenTable& pens,
                                                     const Canvas& band) const;
@@ -434,8 +434,8 @@ class alignas(64) PrimitivePainter {
   // drawing that refers to one of them again is skipped.
   std::vector<const void*> references_in_progress_;
 
-  // Whether `c` is a printer: the pass's canvas answers from what it said
-  // when the pass began, for every figure asks for each stroke.
+  // Whether `c` is a printer. The pass's canvas is asked once, when the
+  // pass begins: every stroke of every figure asks.
   bool Printer(const Canvas& c) const {
     return &c == pass_canvas_ ? pass_printer_ : c.IsPrinter();
   }
