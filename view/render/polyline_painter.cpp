@@ -372,12 +372,13 @@ bool PrimitivePainter::DrawChainUnderMarks(Canvas& c, const PrimitiveRecord* r,
                                            const PixelPoint* centres, int count) {
   const int index = ResolveIndex(a.mode, r->color(), a.color_arg);
   if (!TakesTablePen(a, index)) return false;
-  // The pen the stroke would select (SelectTablePen), when the table has
-  // it already.
+  // The pen the stroke would select (SelectTablePen) and the marks' brush
+  // (VertexMarkBrush), when the table has them already.
   const PenDescription& pen =
       pens_->pens[index < kPenRowCount ? index : 0][PlainPenStyle(r, a)];
-  if (!pen.exists) return false;
-  const ColorValue color = VertexMarkBrush(c, a.mode, r->color(), a.color_arg).color;
+  const BrushDescription& brush = pens_->brushes[std::min(index, kPenRowCount - 1)];
+  if (!pen.exists || !brush.exists) return false;
+  const ColorValue color = brush.color;
   const int reach = s_->PolylineBoxSize;
   if (c.FillSquaresOverChain(pen, chain.points, chain.links, centres, count, reach, color))
     return true;
