@@ -103,6 +103,18 @@ class Canvas {
   // a polyline's vertex marks after its last strokes.
   virtual void PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
                                     int centre_count, int reach, ColorValue color);
+  // The same chain in `pen`, which is not the pen in force: when the
+  // squares are known to cover every pixel its strokes would light, so
+  // that both together look as the squares alone, fills the squares, moves
+  // the pen's position to the chain's last point, keeps the pen in force
+  // and returns true. Otherwise draws nothing and returns false: the caller
+  // then selects `pen` and draws both. A figure whose strokes lie under its
+  // marks need not change pens for them.
+  virtual bool FillSquaresOverChain(const PenDescription& pen, const PixelPoint* points,
+                                    int count, const PixelPoint* centres, int centre_count,
+                                    int reach, ColorValue color) {
+    return false;
+  }
 
   // The target's clip box in pixels.
   virtual PixelRect ClipBox() const = 0;

@@ -812,7 +812,7 @@ bool PaintPass::DrawOne(int index, int count) {
     EndBands();
     // The canvas holds the bands' last pen, not the one this painter
     // selected last.
-    painter_.BeginPass();
+    painter_.BeginPass(&canvas_);
   }
   if (bands_) {
     if (gathered_.empty()) bands_->Begin(doc_.records(), gathered_);
@@ -850,7 +850,8 @@ void PaintPass::StartBands() {
     const int top = rows * i / n, bottom = rows * (i + 1) / n;
     std::unique_ptr<Canvas> band = split->MakeBand(top, bottom);
     if (!band) return;
-    bands.push_back({std::move(band), painter_.MakeBandPainter(s_, *band_pens_), top, bottom});
+    std::unique_ptr<PrimitivePainter> painter = painter_.MakeBandPainter(s_, *band_pens_, *band);
+    bands.push_back({std::move(band), std::move(painter), top, bottom});
   }
   // Point markers and stroke widths as the painter sizes them for the pass
   // (draw modes of the records' own attributes on the screen).
@@ -902,7 +903,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     saved_rop_ = canvas_.rop();
     canvas_.SetPen({true, 0, 0, 0});
     canvas_.SetBrush({});
-    painter_.BeginPass();
+    painter_.BeginPass(&canvas_);
     if (draw_under) draw_under(canvas_);
     if (t.m_nProjection != kPlan2D) {
       const Display3DHooks& d = display3d;

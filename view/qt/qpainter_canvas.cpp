@@ -769,15 +769,36 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
   else fill(std::integral_constant<int, 13>{});
 }
 
+bool QPainterCanvas::SquaresCoverChain(const PenDescription& pen, const PixelPoint* points,
+                                       int count, const PixelPoint* centres, int centre_count,
+                                       int reach, ColorValue color) const {
+  // Copied or merged in the strokes' own colour, the squares leave every
+  // pixel they cover as they alone would: strokes they wholly cover need
+  // not be drawn. The pen is one this canvas draws straight into the image
+  // (UpdateFastPath).
+  return count > 1 && bits_ != nullptr && pen.exists && pen.style == 0 && pen.width <= 1 &&
+         (rop_ == 13 || rop_ == 15) && reach >= 0 && reach <= kMaxSquareReach &&
+         OpaquePixel(pen.color) == OpaquePixel(color) &&
+         ChainUnderSquares(points, count, centres, centre_count, reach);
+}
+
+bool QPainterCanvas::FillSquaresOverChain(const PenDescription& pen, const PixelPoint* points,
+                                          int count, const PixelPoint* centres,
+                                          int centre_count, int reach, ColorValue color) {
+  if (!SquaresCoverChain(pen, points, count, centres, centre_count, reach, color)) return false;
+  cx_ = points[count - 1].x;
+  cy_ = points[count - 1].y;
+  // The strokes queued before go first (FillSquares), in the pen they were
+  // queued under.
+  FillSquares(centres, centre_count, reach, color);
+  return true;
+}
+
 void QPainterCanvas::PolylineUnderSquares(const PixelPoint* points, int count,
                                           const PixelPoint* centres, int centre_count, int reach,
                                           ColorValue color) {
-  // Copied or merged in the strokes' own colour, the squares leave every
-  // pixel they cover as they alone would: strokes they wholly cover need
-  // not be drawn. A polyline seen whole mostly lies under its marks.
-  if (count > 1 && fast_ && (rop_ == 13 || rop_ == 15) && reach >= 0 &&
-      reach <= kMaxSquareReach && pen_pixel_ == OpaquePixel(color) &&
-      ChainUnderSquares(points, count, centres, centre_count, reach)) {
+  // A polyline seen whole mostly lies under its marks.
+  if (SquaresCoverChain(pen_, points, count, centres, centre_count, reach, color)) {
     // Strokes queued under an earlier pen lie beneath these, as for Polyline.
     if (!lines_.empty() || !points_.empty()) Flush();
     cx_ = points[count - 1].x;

@@ -57,6 +57,9 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color) override;
   void PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
                             int centre_count, int reach, ColorValue color) override;
+  bool FillSquaresOverChain(const PenDescription& pen, const PixelPoint* points, int count,
+                            const PixelPoint* centres, int centre_count, int reach,
+                            ColorValue color) override;
   PixelRect ClipBox() const override;
   bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
   bool WritePixels(int left, int top, const RgbImage& image) override;
@@ -79,6 +82,11 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   // drawn straight into its pixels: far cheaper than QPainter's general
   // path for the many short strokes of a drawing.
   void UpdateFastPath();
+  // Whether the strokes of a chain in `pen` light no pixel the squares
+  // leave alone, copied or merged here.
+  bool SquaresCoverChain(const PenDescription& pen, const PixelPoint* points, int count,
+                         const PixelPoint* centres, int centre_count, int reach,
+                         ColorValue color) const;
   void Plot(int x, int y);
   void FastLine(int x0, int y0, int x1, int y1);
   void FastCircle(int left, int top, int right, int bottom, bool arc, int x1, int y1, int x2,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/angles.h"
 #include "geometry/bounds.h"
@@ -68,6 +69,57 @@ class BoxPixels {
   bool plain_ = false;
 };
 
+// The strokes and mark centres of a polyline whose members are all lines of
+// its own colour, line type and width, every coordinate a number, each
+// member starting on the pixel the one before ended on, and no more of them
+// than the marks of one call hold: the chain of its strokes, and the centres
+// of its vertex marks as its members' ends give them, a centre left out
+// where it repeats the one before. False for any other polyline.
+bool GatherPlainChain(const PrimitiveRecord* r, int n, const BoxPixels& pixel,
+                      PrimitivePainter::PixelChain* chain, PixelPoint* centres, int* count) {
+  constexpr int kMostMembers = PrimitivePainter::VertexPixels::kKept / 2;
+  static_assert(kMostMembers < PrimitivePainter::PixelChain::kMost);
+  // A point as one number, so that points compare without a branch.
+  auto key = [](PixelPoint p) {
+    std::uint64_t k;
+    static_assert(sizeof k == sizeof p);
+    std::memcpy(&k, &p, sizeof k);
+    return k;
+  };
+  auto plain_member = [r](const PrimitiveRecord* m) {
+    return m->type() == geometry::OBJ_LINE && m->color() == r->color() &&
+           m->ltype() == r->ltype() && m->width() == r->width() &&
+           std::isfinite(Get(m, f::line::x1)) && std::isfinite(Get(m, f::line::y1)) &&
+           std::isfinite(Get(m, f::line::x2)) && std::isfinite(Get(m, f::line::y2)) &&
+           std::isfinite(Get(m, f::line::h));
+  };
+  if (n < 2 || !plain_member(r + 1)) return false;
+  PixelPoint* const points = chain->points;
+  // The chain's last point, and the coordinates it was reached at.
+  PixelPoint last = pixel(Get(r + 1, f::line::x1), Get(r + 1, f::line::y1));
+  double end_x = Get(r + 1, f::line::x1), end_y = Get(r + 1, f::line::y1);
+  points[0] = last;
+  centres[0] = last;
+  int links = 1, marks = 1;
+  for (int i = 1; i < n;) {
+    const PrimitiveRecord* m = r + i;
+    i += std::max<int>(m->nrec(), 1);
+    if (links > kMostMembers || !plain_member(m)) return false;
+    const double x1 = Get(m, f::line::x1), y1 = Get(m, f::line::y1);
+    if (!(x1 == end_x && y1 == end_y) && key(pixel(x1, y1)) != key(last)) return false;
+    end_x = Get(m, f::line::x2);
+    end_y = Get(m, f::line::y2);
+    const PixelPoint p2 = pixel(end_x, end_y);
+    marks += key(p2) != key(last);
+    centres[marks - 1] = p2;
+    points[links++] = p2;
+    last = p2;
+  }
+  chain->links = links;
+  *count = marks;
+  return true;
+}
+
 }  // namespace
 
 int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r, int available,
@@ -83,7 +135,7 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
     }
     if (s_->bSplineMasterDraw != 1) return 0;
   }
-  const bool printer = c.IsPrinter();
+  const bool printer = Printer(c);
   if (PrintFiltered(printer, r)) return 0;
   // The box of the members turned into the view frame.
   const ViewTransform& t = *t_;
@@ -117,21 +169,31 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
     FillPolyline(c, r, n, a.mode, a.color_arg);
     if (Get(r, f::polyline::polyflag) & 2) return 0;
   }
-  const Stroke s = ResolveStroke(c, r, a, false);
-  if (s.path == Path::kSkip) return 0;
-  const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
-  const bool marks = polyid == 0 && !printer && s_->PolylineBoxDraw == 1 &&
-                     c.rop() != kRopXor && !(filled && s_->bFillPoly) &&
-                     (!patterned || s_->bPolyBoxPr);
+  const bool marks_shown = polyid == 0 && !printer && s_->PolylineBoxDraw == 1 &&
+                           c.rop() != kRopXor && !(filled && s_->bFillPoly);
   // In a pass, a plan view that is not turned holds a polyline whose box
   // lies inside the window without cutting any of its members.
   const bool whole_in_view = painting_all_ && t.m_nProjection == kPlan2D &&
                              !t.DrafterRotates() && box[0] >= t.m_ClipXMin &&
                              box[2] <= t.m_ClipXMax && box[1] >= t.m_ClipYMin &&
                              box[3] <= t.m_ClipYMax;
-  VertexPixels vertices;
   // With the marks, the last strokes are drawn together with them.
   PixelChain chain;
+  if (marks_shown && whole_in_view && StrokePath(a, false) == Path::kPlainPen && c.IsRaster()) {
+    // Seen whole, a polyline is mostly one chain in its own pen under its
+    // marks, gathered before its pen is chosen.
+    const BoxPixels pixels(t, box);
+    PixelPoint centres[VertexPixels::kKept];
+    int count = 0;
+    if (pixels.plain() && GatherPlainChain(r, n, pixels, &chain, centres, &count) &&
+        DrawChainUnderMarks(c, r, a, chain, centres, count))
+      return 0;
+  }
+  const Stroke s = ResolveStroke(c, r, a, false);
+  if (s.path == Path::kSkip) return 0;
+  const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
+  const bool marks = marks_shown && (!patterned || s_->bPolyBoxPr);
+  VertexPixels vertices;
   if (patterned) {
     DrawPatternPolyline(c, r, n, StrokePattern(r, a));
     FinishStroke(c, s);
@@ -305,24 +367,46 @@ void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int ava
                    Get(r, f::polyline::tp), color_arg);
 }
 
+bool PrimitivePainter::DrawChainUnderMarks(Canvas& c, const PrimitiveRecord* r,
+                                           const DrawArgs& a, const PixelChain& chain,
+                                           const PixelPoint* centres, int count) {
+  const int index = ResolveIndex(a.mode, r->color(), a.color_arg);
+  if (!TakesTablePen(a, index)) return false;
+  // The pen the stroke would select (SelectTablePen) and the marks' brush
+  // (VertexMarkBrush), when the table has them already.
+  const PenDescription& pen =
+      pens_->pens[index < kPenRowCount ? index : 0][PlainPenStyle(r, a)];
+  const BrushDescription& brush = pens_->brushes[std::min(index, kPenRowCount - 1)];
+  if (!pen.exists || !brush.exists) return false;
+  const ColorValue color = brush.color;
+  const int reach = s_->PolylineBoxSize;
+  if (c.FillSquaresOverChain(pen, chain.points, chain.links, centres, count, reach, color))
+    return true;
+  const Stroke s = ResolveStroke(c, r, a, false);
+  FinishStroke(c, s);
+  c.PolylineUnderSquares(chain.points, chain.links, centres, count, reach, color);
+  return true;
+}
+
+BrushDescription PrimitivePainter::VertexMarkBrush(Canvas& c, int mode, int color,
+                                                   std::uint32_t color_arg) {
+  if (mode == kModeRgb) return {true, color_arg};
+  const int index = std::clamp(ResolveIndex(mode, color, color_arg), 0, kPenRowCount - 1);
+  ColorPenTable& table = *pens_;
+  if (!table.brushes[index].exists)
+    SetTableBrush(table, *s_, tables_.colors.data(), 256, index,
+                  Printer(c) || s_->bDrawPrintLineColor, container_draw != 0,
+                  tables_.color_mode);
+  return table.brushes[index];
+}
+
 void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r,
                                                int available, int mode, std::uint32_t color_arg,
                                                const VertexPixels* vertices,
                                                const PixelChain* chain) {
   const bool in_one_call = vertices != nullptr && vertices->known && c.IsRaster();
   if (!in_one_call && chain != nullptr && chain->links > 1) c.Polyline(chain->points, chain->links);
-  BrushDescription brush;
-  if (mode == kModeRgb) {
-    brush = {true, color_arg};
-  } else {
-    const int index = std::clamp(ResolveIndex(mode, r->color(), color_arg), 0, kPenRowCount - 1);
-    ColorPenTable& table = *pens_;
-    if (!table.brushes[index].exists)
-      SetTableBrush(table, *s_, tables_.colors.data(), 256, index,
-                    c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
-                    tables_.color_mode);
-    brush = table.brushes[index];
-  }
+  const BrushDescription brush = VertexMarkBrush(c, mode, r->color(), color_arg);
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
   // Nothing else is drawn between a polyline's marks, all of one colour,
   // and a square copied or merged onto itself changes no pixel: a square

@@ -149,7 +149,8 @@ PrimitivePainter::PrimitivePainter(const PaintSettings& settings, const ViewTran
 }
 
 std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter(const PaintSettings& settings,
-                                                                    ColorPenTable& pens) const {
+                                                                    ColorPenTable& pens,
+                                                                    const Canvas& band) const {
   auto p = std::make_unique<PrimitivePainter>(settings, *t_, tables_, pens);
   p->kinds = kinds;
   p->container_draw = container_draw;
@@ -162,6 +163,10 @@ std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter(const PaintS
   p->document = document;
   p->light_table = light_table;
   p->painting_all_ = painting_all_;
+  if (painting_all_) {
+    p->pass_canvas_ = &band;
+    p->pass_printer_ = band.IsPrinter();
+  }
   p->cached_color_ = cached_color_;
   p->cached_style_ = cached_style_;
   return p;
@@ -169,7 +174,7 @@ std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter(const PaintS
 
 void PrimitivePainter::MakeTablePens(const Canvas& c) {
   // The same arguments the renderers give on first use.
-  const bool printing = c.IsPrinter() || s_->bDrawPrintLineColor;
+  const bool printing = Printer(c) || s_->bDrawPrintLineColor;
   ColorPenTable& table = *pens_;
   for (int row = 0; row < kPenRowCount; ++row) {
     for (int style = 0; style <= 4; ++style)
@@ -182,20 +187,23 @@ void PrimitivePainter::MakeTablePens(const Canvas& c) {
   }
 }
 
-bool PrimitivePainter::FillOn(const Canvas& c) const { return FillOn(c.IsPrinter()); }
+bool PrimitivePainter::FillOn(const Canvas& c) const { return FillOn(Printer(c)); }
 
 bool PrimitivePainter::FillOn(bool printer) const {
   if (printer) return (pass_fill_poly_pr >= 0 ? pass_fill_poly_pr : s_->bFillPolyPr) != 0;
   return (pass_fill_poly >= 0 ? pass_fill_poly : s_->bFillPoly) != 0;
 }
 
-void PrimitivePainter::BeginPass() {
+void PrimitivePainter::BeginPass(const Canvas* canvas) {
   painting_all_ = true;
+  pass_canvas_ = canvas;
+  pass_printer_ = canvas != nullptr && canvas->IsPrinter();
   cached_color_ = cached_style_ = -1;
 }
 
 void PrimitivePainter::EndPass(Canvas&) {
   painting_all_ = false;
+  pass_canvas_ = nullptr;
   vector_font_.Release();
   cached_color_ = cached_style_ = -1;
 }
@@ -205,7 +213,7 @@ ColorValue PrimitivePainter::ResolveRgb(Canvas& c, int mode, int color,
   const DrawingColor& own = tables_.colors[color & 0xFF];
   switch (mode) {
     case kModeNormal:
-      if (c.IsPrinter() || container_draw) return own.screen;
+      if (Printer(c) || container_draw) return own.screen;
       if (s_->bDrawPrintLineColor) {
         if (tables_.color_mode == 0) return Rgb(0, 0, 0);
         if (tables_.color_mode == 1) return GreyOf(own.print);
@@ -244,7 +252,7 @@ int PrimitivePainter::ResolveIndex(int mode, int color, std::uint32_t color_arg)
 
 ColorValue PrimitivePainter::ResolveFillRgb(Canvas& c, int mode, int fill_index,
                                             ColorValue fillrgb, std::uint32_t color_arg) const {
-  const bool print_colours = c.IsPrinter() || s_->bDrawPrintLineColor;
+  const bool print_colours = Printer(c) || s_->bDrawPrintLineColor;
   auto convert = [&](ColorValue rgb) {
     if (tables_.color_mode == 0) return Rgb(0, 0, 0);
     if (tables_.color_mode == 1) return GreyOf(rgb);
@@ -256,7 +264,7 @@ ColorValue PrimitivePainter::ResolveFillRgb(Canvas& c, int mode, int fill_index,
     case kModeNormal:
       if (fill_index == 253) {
         result = print_colours ? convert(fillrgb) : fillrgb;
-      } else if (c.IsPrinter()) {
+      } else if (Printer(c)) {
         result = display;
       } else if (s_->bDrawPrintLineColor) {
         result = convert(tables_.colors[fill_index & 0xFF].print);
@@ -275,12 +283,12 @@ ColorValue PrimitivePainter::ResolveFillRgb(Canvas& c, int mode, int fill_index,
       break;
     default: result = display; break;
   }
-  if (c.IsPrinter()) result = RgbOnly(result);
+  if (Printer(c)) result = RgbOnly(result);
   return result;
 }
 
 bool PrimitivePainter::PrintFiltered(Canvas& c, const PrimitiveRecord* r) const {
-  return PrintFiltered(c.IsPrinter(), r);
+  return PrintFiltered(Printer(c), r);
 }
 
 bool PrimitivePainter::PrintFiltered(bool printer, const PrimitiveRecord* r) const {
@@ -307,7 +315,7 @@ void PrimitivePainter::SelectTablePen(Canvas& c, int index, int style) {
   ColorPenTable& table = *pens_;
   if (!table.pens[index][style].exists)
     SetTablePen(table, *s_, tables_.colors.data(), 256, index, style,
-                c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0, tables_.color_mode);
+                Printer(c) || s_->bDrawPrintLineColor, container_draw != 0, tables_.color_mode);
   c.SetPen(table.pens[index][style]);
   ++pen_selections_;
   if (painting_all_) {
@@ -316,23 +324,38 @@ void PrimitivePainter::SelectTablePen(Canvas& c, int index, int style) {
   }
 }
 
+PrimitivePainter::Path PrimitivePainter::StrokePath(const DrawArgs& a, bool point) const {
+  const bool record_attrs = RecordAttributes(a);
+  if (point)
+    return (a.ltype_source == 4 || (record_attrs && device_line_work == 0)) ? Path::kTrueWidth
+                                                                            : Path::kPlainPen;
+  if (a.ltype_source == 4 ||
+      (record_attrs && (s_->bDrawPrintLineWidth == 1 || device_line_work == 0)))
+    return Path::kTrueWidth;
+  if (record_attrs && device_line_work && s_->bDrawPrintLineWidth != 1 &&
+      s_->bDrawPrintLineType == 1)
+    return Path::kThinPattern;
+  return Path::kPlainPen;
+}
+
+int PrimitivePainter::PlainPenStyle(const PrimitiveRecord* r, const DrawArgs& a) const {
+  int style;
+  if (a.ltype_source == 1) style = tables_.ltype_style[r->ltype()];
+  else if (a.ltype_source == 2) style = tables_.ltype_style[a.ltype_arg & 0xFF];
+  else style = a.ltype_arg;
+  return style < 0 || style > 4 ? 0 : style;
+}
+
+bool PrimitivePainter::TakesTablePen(const DrawArgs& a, int index) const {
+  return !(a.ltype_source == 3 || a.width_source == 3 || a.width_source == 4 ||
+           a.mode == kModeRgb || index < 0);
+}
+
 PrimitivePainter::Stroke PrimitivePainter::ResolveStroke(Canvas& c, const PrimitiveRecord* r,
                                                          const DrawArgs& a, bool point) {
   Stroke s;
   if (PrintFiltered(c, r)) return s;
-  const bool record_attrs = RecordAttributes(a);
-  if (point) {
-    s.path = (a.ltype_source == 4 || (record_attrs && device_line_work == 0)) ? Path::kTrueWidth
-                                                                              : Path::kPlainPen;
-  } else if (a.ltype_source == 4 ||
-             (record_attrs && (s_->bDrawPrintLineWidth == 1 || device_line_work == 0))) {
-    s.path = Path::kTrueWidth;
-  } else if (record_attrs && device_line_work && s_->bDrawPrintLineWidth != 1 &&
-             s_->bDrawPrintLineType == 1) {
-    s.path = Path::kThinPattern;
-  } else {
-    s.path = Path::kPlainPen;
-  }
+  s.path = StrokePath(a, point);
   const int color = r->color();
   switch (s.path) {
     case Path::kTrueWidth: {
@@ -354,11 +377,7 @@ PrimitivePainter::Stroke PrimitivePainter::ResolveStroke(Canvas& c, const Primit
       SelectTablePen(c, ResolveIndex(a.mode, color, a.color_arg), 0);
       break;
     case Path::kPlainPen: {
-      int style;
-      if (a.ltype_source == 1) style = tables_.ltype_style[r->ltype()];
-      else if (a.ltype_source == 2) style = tables_.ltype_style[a.ltype_arg & 0xFF];
-      else style = a.ltype_arg;
-      if (style < 0 || style > 4) style = 0;
+      const int style = PlainPenStyle(r, a);
       int width = 0;
       if (a.width_source == 1) width = tables_.width_device[r->width()];
       else if (a.width_source == 2) width = tables_.width_device[a.width_arg & 0xFF];
@@ -366,8 +385,7 @@ PrimitivePainter::Stroke PrimitivePainter::ResolveStroke(Canvas& c, const Primit
       else if (a.width_source == 4)
         width = SaturatedTrunc(a.width_arg * 0.01 / tables_.drawing_scale * t_->m_ScaleX);
       const int index = ResolveIndex(a.mode, color, a.color_arg);
-      if (a.ltype_source == 3 || a.width_source == 3 || a.width_source == 4 ||
-          a.mode == kModeRgb || index < 0) {
+      if (!TakesTablePen(a, index)) {
         s.restore = c.pen();
         s.restore_pen = true;
         c.SetPen({true, style, std::clamp(width, 0, 1000),
@@ -411,7 +429,7 @@ int PrimitivePainter::DrawPrimitive(Canvas& canvas, const PrimitiveRecord* r, in
     case geometry::OBJ_ARC: return DrawArcPrimitive(canvas, r, n, args);
     case geometry::OBJ_TEXT: case geometry::OBJ_NUMTEXT: return hook(draw_text);
     case geometry::OBJ_BLOCK:
-      if (s_->BlockRect == 1 && !canvas.IsPrinter()) hook(draw_block_frame);
+      if (s_->BlockRect == 1 && !Printer(canvas)) hook(draw_block_frame);
       return 0;
     case geometry::OBJ_ELLIPSE: return hook(draw_ellipse);
     case geometry::OBJ_EARC: return hook(draw_elliptic_arc);
@@ -459,7 +477,7 @@ int PrimitivePainter::DrawPrimitive3D(Canvas& canvas, const PrimitiveRecord* r, 
   switch (r->type()) {
     case geometry::OBJ_POINT: return DrawPointPrimitive(canvas, r, n, args);
     case geometry::OBJ_BLOCK:
-      if (s_->BlockRect == 1 && !canvas.IsPrinter()) hook(draw_block_frame);
+      if (s_->BlockRect == 1 && !Printer(canvas)) hook(draw_block_frame);
       return 0;
     case geometry::OBJ_3DLINE: line3d(r, n); return 0;
     case geometry::OBJ_3DPOLY:
@@ -500,7 +518,7 @@ int PrimitivePainter::DrawPrimitive3D(Canvas& canvas, const PrimitiveRecord* r, 
 
 void PrimitivePainter::WalkPackage(Canvas& canvas, const PrimitiveRecord* r, int n,
                                    const DrawArgs& args, bool three_d) {
-  if (r->bytes[16] == 1 && s_->BlockRect == 1 && !canvas.IsPrinter()) return;
+  if (r->bytes[16] == 1 && s_->BlockRect == 1 && !Printer(canvas)) return;
   // The members are drawn with the package's attribute word and group;
   // the drawing itself is never written, so an interrupted walk leaves
   // nothing changed behind.
@@ -509,7 +527,7 @@ void PrimitivePainter::WalkPackage(Canvas& canvas, const PrimitiveRecord* r, int
     const PrimitiveRecord* m = r + i;
     const bool takes = m->type() >= 1 && m->type() <= 63;
     DrawArgs margs = args;
-    if (args.mode == kModeNormal && !canvas.IsPrinter()) {
+    if (args.mode == kModeNormal && !Printer(canvas)) {
       if ((kinds.edit2d == 0 && IsFlatPrimitive(m)) || (kinds.edit3d == 0 && IsSolidPrimitive(m)))
         margs.mode = kModeLocked;
     }
@@ -779,7 +797,7 @@ bool PrimitivePainter::ToView(double* x, double* y, double z, double* depth,
 
 int PrimitivePainter::DrawPointPrimitive(Canvas& c, const PrimitiveRecord* r, int,
                                          const DrawArgs& a) {
-  if (c.IsPrinter() && !s_->bPrintPoint) return 0;
+  if (Printer(c) && !s_->bPrintPoint) return 0;
   double x = Get(r, f::point::x), y = Get(r, f::point::y);
   const double z = Get(r, f::point::h);
   if (!Finite({x, y, z})) return 0;
@@ -804,7 +822,7 @@ int PrimitivePainter::DrawPointPrimitive(Canvas& c, const PrimitiveRecord* r, in
 
 void PrimitivePainter::DrawPointMarker(Canvas& c, int x, int y, int kind) {
   int d;
-  if (!c.IsPrinter() && device_line_work && s_->bPointSizeFix) {
+  if (!Printer(c) && device_line_work && s_->bPointSizeFix) {
     d = s_->PointDrawLength;
   } else {
     d = SaturatedTrunc(s_->PrintPointSize / tables_.drawing_scale * t_->m_ScaleX * 0.5);
@@ -960,7 +978,7 @@ int PrimitivePainter::DrawArcOutlineSeen(Canvas& c, double x, double y, double r
   t_->WorldToScreen(x + r * std::cos(e * kDegToRad), y + r * std::sin(e * kDegToRad), &ex, &ey, 0);
   if (left == right) return v;
   if (sx == ex && sy == ey && sweep < 180) return v;
-  const bool printer = c.IsPrinter();
+  const bool printer = Printer(c);
   if ((s_->ArcLine == 1 && !printer) || (s_->bArcLinePr == 1 && printer) ||
       r * t_->m_ScaleY > 2147483647.0) {
     DrawClippedArcPolyline(c, x, y, r, s, e);
@@ -1252,7 +1270,7 @@ void PrimitivePainter::FillCircle(Canvas& c, const PrimitiveRecord* r, int mode,
   }
   const int old_rop = c.rop();
   if (old_rop != kRopXor)
-    c.SetRop(s_->bPaintOR && !c.IsPrinter() && mode != kModeErase ? kRopMerge : kRopCopy);
+    c.SetRop(s_->bPaintOR && !Printer(c) && mode != kModeErase ? kRopMerge : kRopCopy);
   const PenDescription old_pen = c.pen();
   const BrushDescription old_brush = c.brush();
   c.SetPen({true, kPenNull, 0, 0});

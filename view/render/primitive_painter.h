@@ -154,8 +154,9 @@ class alignas(64) PrimitivePainter {
   bool FillOn(const Canvas& c) const;
   bool FillOn(bool printer) const;  // on a printer or not
 
-  // --- Pen cache of a whole-drawing pass.
-  void BeginPass();
+  // --- Pen cache of a whole-drawing pass. `canvas` (may be null): the one
+  // the pass paints on, asked once whether it is a printer.
+  void BeginPass(const Canvas* canvas = nullptr);
   void EndPass(Canvas& canvas);
   bool painting_all() const { return painting_all_; }
 
@@ -200,11 +201,12 @@ class alignas(64) PrimitivePainter {
   // painter's own renderers (no other part replaced them).
   bool OwnsShapeRenderers() const;
   // A painter of the same view, tables and pass state with its own
-  // renderers and pen cache, for another thread, painting with `settings`
-  // and `pens` (copies the caller keeps while the band paints); the hooks
-  // other parts set are not carried over.
+  // renderers and pen cache, for another thread, painting on `band` with
+  // `settings` and `pens` (copies the caller keeps while the band paints);
+  // the hooks other parts set are not carried over.
   std::unique_ptr<PrimitivePainter> MakeBandPainter(const PaintSettings& settings,
-                                                    ColorPenTable& pens) const;
+                                                    ColorPenTable& pens,
+                                                    const Canvas& band) const;
   // Makes every pen and brush of the colour table that painting on `c`
   // could make on first use, so that painters on other threads only read
   // their copy of the table.
@@ -299,6 +301,15 @@ class alignas(64) PrimitivePainter {
   void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
                                std::uint32_t color_arg, const VertexPixels* vertices = nullptr,
                                const PixelChain* chain = nullptr);
+  // A polyline drawn as one chain of strokes in its own pen from the
+  // colour table, under its vertex marks at `centres`: the pen is chosen
+  // only when the canvas cannot tell the marks cover the strokes. False,
+  // with nothing drawn, when the polyline's stroke does not take such a
+  // pen, or the table does not hold it yet.
+  bool DrawChainUnderMarks(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                           const PixelChain& chain, const PixelPoint* centres, int count);
+  // The brush of a polyline's vertex marks in `mode`.
+  BrushDescription VertexMarkBrush(Canvas& c, int mode, int color, std::uint32_t color_arg);
   void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
                       int shape);
   // The pixel of a vertex mark, false for one outside the view.
@@ -423,10 +434,22 @@ class alignas(64) PrimitivePainter {
   // drawing that refers to one of them again is skipped.
   std::vector<const void*> references_in_progress_;
 
+  // Whether `c` is a printer. The pass's canvas is asked once, when the
+  // pass begins: every stroke of every figure asks.
+  bool Printer(const Canvas& c) const {
+    return &c == pass_canvas_ ? pass_printer_ : c.IsPrinter();
+  }
   bool PrintFiltered(Canvas& c, const PrimitiveRecord* r) const;
   // The same on a printer (`printer`) or not: a figure that asks more than
   // once asks the canvas once.
   bool PrintFiltered(bool printer, const PrimitiveRecord* r) const;
+  // The way a stroke drawn with `a` is drawn (`point`: a point's marker).
+  Path StrokePath(const DrawArgs& a, bool point) const;
+  // The pen style, 0-4, a stroke of `r` on the plain path takes.
+  int PlainPenStyle(const PrimitiveRecord* r, const DrawArgs& a) const;
+  // Whether a stroke on the plain path takes the colour table's pen of
+  // row `index` (ResolveIndex), rather than a pen of its own.
+  bool TakesTablePen(const DrawArgs& a, int index) const;
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
   void FinishStroke(Canvas& c, const Stroke& s);
   void SelectTablePen(Canvas& c, int index, int style);
@@ -505,6 +528,8 @@ class alignas(64) PrimitivePainter {
   std::vector<PrimitiveRecord> text_copy_;
   std::string text_shown_;
   bool painting_all_ = false;
+  const Canvas* pass_canvas_ = nullptr;
+  bool pass_printer_ = false;
   int cached_color_ = -1, cached_style_ = -1;
   int pen_selections_ = 0;
 };

@@ -596,6 +596,24 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Pictures of a drawing seen whole at 40 units a pixel over 640 x 400
+  // pixels, copied or merged, its vertex marks shown of each size or
+  // hidden, on one thread and in bands.
+  struct MarkPictureCase {
+    const char* name;
+    int draw_or, vertex_marks, mark_size;
+    std::uint64_t picture;
+  };
+  void ExpectMarkPictures(std::initializer_list<MarkPictureCase> cases) {
+    for (const MarkPictureCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      app.settings.bDrawOR = c.draw_or;
+      app.settings.PolylineBoxDraw = c.vertex_marks;
+      app.settings.PolylineBoxSize = c.mark_size;
+      ExpectPictureOnThreads({1, 3, 8}, 640, 400, 13, 0, 0, 25600, 16000, 1000, c.picture);
+    }
+  }
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads, PixelPoint corner = {0, 0}) {
     transform.SetScreenRect(corner.x, corner.y, corner.x + width, corner.y + height);
@@ -853,25 +871,60 @@ TEST_F(PassPictureBytes, PolylinesSeenWholeStayByteForByte) {
   // hidden, shown and of every reach the members' steps fall under and
   // over.
   doc.layer_table()[2].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
-  struct Locked {
-    const char* name;
-    int draw_or, vertex_marks, mark_size;
-    std::uint64_t picture;
-  };
-  const Locked locked[] = {
+  ExpectMarkPictures({
       {"no marks", 0, 0, 2, 0xc12bf4706de18dacull},
       {"marks", 0, 1, 2, 0xdd9810bf0249b13bull},
       {"one-pixel marks, merged", 1, 1, 0, 0xdc5f207e5eb3ce4bull},
       {"small marks", 0, 1, 1, 0x278df79f35a82436ull},
       {"bigger marks, merged", 1, 1, 3, 0x955faf3e884384f8ull},
-  };
-  for (const Locked& l : locked) {
-    SCOPED_TRACE(l.name);
-    app.settings.bDrawOR = l.draw_or;
-    app.settings.PolylineBoxDraw = l.vertex_marks;
-    app.settings.PolylineBoxSize = l.mark_size;
-    ExpectPictureOnThreads({1, 3, 8}, 640, 400, 13, 0, 0, 25600, 16000, 1000, l.picture);
+  });
+}
+
+// A polyline seen whole mostly lies under its marks, and its strokes then
+// need no pen of their own: the figures after it, in its colour and line
+// type or another, stroke in their own pens, with marks shown of several
+// sizes, merged, and hidden.
+TEST_F(PassPictureBytes, FiguresAfterPolylinesUnderTheirMarksKeepTheirPens) {
+  std::mt19937 rng(1827);
+  std::uniform_real_distribution<double> frac(0, 1);
+  std::uniform_int_distribution<int> column(0, 639), row(0, 399);
+  for (int k = 0; k < 1200; ++k) {
+    auto& attr = doc.current_attributes();
+    const std::uint8_t color = static_cast<std::uint8_t>(1 + k % 8);
+    attr.color = color;
+    attr.ltype = static_cast<std::uint8_t>(k % 7 == 0 ? 2 : 1);
+    // A polyline within a pixel or across a few, under its marks.
+    const int px = column(rng);
+    const int py = row(rng);
+    const int points = 3 + k % 3;
+    double xs[5], ys[5];
+    for (int p = 0; p < points; ++p) {
+      const double dx = frac(rng);
+      const double dy = frac(rng);
+      const double across = k % 2 == 0 ? 39.9 : 90;
+      xs[p] = px * 40.0 + dx * across;
+      ys[p] = 16000 - py * 40.0 - dy * across;
+    }
+    PrimitiveRecord b[6];
+    doc.AddPrimitive(doc.MakePolyline(b, points, xs, ys, 0, 0, 0, 0, 0), b);
+    // Long strokes after it: in its own colour and line type, and in
+    // another colour.
+    attr.ltype = 1;
+    const double x = xs[0], y = ys[0];
+    const double dx = (frac(rng) - 0.5) * 2400;
+    const double dy = (frac(rng) - 0.5) * 2400;
+    doc.AddLine(x, y, x + dx, y + dy, 0, 0);
+    if (k % 3 == 0) {
+      attr.color = static_cast<std::uint8_t>(1 + (k + 3) % 8);
+      doc.AddLine(x + 100, y, x + 100 - dy, y + dx, 0, 0);
+    }
   }
+  ExpectMarkPictures({
+      {"marks", 0, 1, 2, 0x541016e55f314ddcull},
+      {"one-pixel marks", 0, 1, 0, 0xe3ae71b366b3b23aull},
+      {"small marks, merged", 1, 1, 1, 0x5deb2f8f03733556ull},
+      {"no marks", 0, 0, 2, 0x455c286cef2e17d6ull},
+  });
 }
 
 }  // namespace
