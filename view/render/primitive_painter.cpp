@@ -162,6 +162,8 @@ std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter(const PaintS
   p->document = document;
   p->light_table = light_table;
   p->painting_all_ = painting_all_;
+  p->kept_texts_ = kept_texts_;
+  p->kept_doc_ = kept_doc_;
   p->cached_color_ = cached_color_;
   p->cached_style_ = cached_style_;
   return p;

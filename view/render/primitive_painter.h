@@ -17,6 +17,7 @@
 #include "geometry/primitive_record.h"
 #include "view/canvas.h"
 #include "view/paint_settings.h"
+#include "view/render/kept_text_layouts.h"
 #include "view/view_transform.h"
 
 namespace text {
@@ -156,6 +157,11 @@ class alignas(64) PrimitivePainter {
 
   // --- Pen cache of a whole-drawing pass.
   void BeginPass();
+  // Texts painted from `doc`'s records keep their layouts with the drawing
+  // and take them up again on the next paint while the records stay as
+  // they are (null: texts are laid out afresh). A pass sets it before its
+  // bands start and clears it at its end.
+  void KeepTextLayoutsOf(const document::COrvaneDoc* doc);
   void EndPass(Canvas& canvas);
   bool painting_all() const { return painting_all_; }
 
@@ -382,7 +388,22 @@ class alignas(64) PrimitivePainter {
   // drawn with, `t` the text as seen.
   void DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                        const PrimitiveRecord* t, std::string_view s, const text::TextSizes& sz,
-                       double ratio, bool box, bool vertical, TextPen* pen);
+                       double ratio, bool box, bool vertical, TextPen* pen, int n = 0,
+                       const KeptTextLayouts::Layout* kept = nullptr,
+                       const KeptTextLayouts::Look* look = nullptr);
+  // The same for a text whose layout is kept, `look` its crosses.
+  void DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                           const KeptTextLayouts::Layout& kept,
+                           const KeptTextLayouts::Look& look, TextPen* pen);
+  // The kept layout of the text `t` (`n` records), when `t` is a text of the
+  // drawing kept with and its layout is kept; else null.
+  const KeptTextLayouts::Layout* KeptLayoutOf(const PrimitiveRecord* t) const;
+  // Keeps the layout of the text `t` laid out as `s` in `sz` through
+  // `crosses` (`b` its block, `box` its crosses' box), when it can be kept.
+  struct TextCrosses;
+  void KeepTextLayout(const PrimitiveRecord* t, int n, std::string_view s,
+                      const text::TextSizes& sz, bool vertical, TextCrosses& crosses,
+                      const double box[4], double ox, double oy);
   // Where the canvas's pen stands after the diagonals of a text's crosses:
   // `moved` when it stands where the last one drawn ended, else at `end`,
   // the end of the last one left out.
@@ -474,6 +495,9 @@ class alignas(64) PrimitivePainter {
     // |y| of an end; `finite` when every end is a number.
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0, reach = 0;
     bool finite = false, valid = false;
+    // Their number among the looks of the kept layouts `kept_in`.
+    const void* kept_in = nullptr;
+    int kept_look = -1;
   };
   struct CrossMatrix {
     double angle = 0, slant = 0;
@@ -491,7 +515,7 @@ class alignas(64) PrimitivePainter {
   // Chooses the crosses of texts turned by `angle` and slanted by `slant`.
   void UseCrossMatrix(double angle, double slant, bool vertical);
   // The crosses of cells of these sizes through the matrix chosen.
-  const TextCrosses& CrossesOf(double width, double half_width, double height);
+  TextCrosses& CrossesOf(double width, double half_width, double height);
 
   const PaintSettings* s_;
   ColorPenTable* pens_;
@@ -504,6 +528,9 @@ class alignas(64) PrimitivePainter {
   // an allocation a text.
   std::vector<PrimitiveRecord> text_copy_;
   std::string text_shown_;
+  // The layouts kept with the drawing being painted (KeepTextLayoutsOf).
+  std::shared_ptr<KeptTextLayouts> kept_texts_;
+  const document::COrvaneDoc* kept_doc_ = nullptr;
   bool painting_all_ = false;
   int cached_color_ = -1, cached_style_ = -1;
   int pen_selections_ = 0;
