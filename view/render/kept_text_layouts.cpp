@@ -41,8 +41,11 @@ std::shared_ptr<KeptTextLayouts> KeptTextLayouts::Of(const document::COrvaneDoc&
   return kept;
 }
 
-bool KeptTextLayouts::Keep(int index, const Layout& layout) {
-  if (index < 0 || index >= used_) return false;
+bool KeptTextLayouts::Keep(int index, const double box[4], double ox, double oy,
+                           std::uint64_t double_byte, int look, int cells) {
+  if (index < 0 || index >= used_ || look < 0 || look >= kMostLooks || cells < 0 ||
+      cells > kMostCells)
+    return false;
   const int slot = index / kRecordsPerSlot;
   std::atomic<Page*>& at = pages_[slot / kSlotsPerPage];
   Page* page = at.load(std::memory_order_acquire);
@@ -58,7 +61,12 @@ bool KeptTextLayouts::Keep(int index, const Layout& layout) {
   Slot& s = page->entries[slot % kSlotsPerPage];
   std::uint8_t empty = kEmpty;
   if (!s.state.compare_exchange_strong(empty, kFilling, std::memory_order_acquire)) return false;
-  s.layout = layout;
+  for (int i = 0; i < 4; ++i) s.box[i] = box[i];
+  s.ox = ox;
+  s.oy = oy;
+  s.double_byte = double_byte;
+  s.look = static_cast<std::uint16_t>(look);
+  s.cells = static_cast<std::uint8_t>(cells);
   s.state.store(kReady, std::memory_order_release);
   kept_.fetch_add(1, std::memory_order_relaxed);
   return true;

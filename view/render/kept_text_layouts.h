@@ -37,16 +37,21 @@ class KeptTextLayouts {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0, reach = 0;
   };
   // One text of one line (not boxed, no line break, its string shown as
-  // stored): every end of every cross lies in [box[0], box[1]] x [box[2],
-  // box[3]], rounding of the cells' places and all; the cells' corners are
-  // (ox + u cs, oy + u sn), u stepping by each cell's width and the
-  // spacing from 0; its string lies `string_at` bytes into its records.
+  // stored) of at most kMostCells cells: every end of every cross lies in
+  // [box[0], box[1]] x [box[2], box[3]], rounding of the cells' places and
+  // all; the cells' corners are (ox + u cs, oy + u sn), u stepping by each
+  // cell's width and the spacing from 0; bit k of `double_byte` tells
+  // whether cell k holds a double-byte character.
   struct Layout {
     double box[4];
     double ox, oy;
-    std::uint32_t look;
-    std::uint32_t string_at, string_length;
+    std::uint64_t double_byte;
+    std::uint16_t look;
+    std::uint8_t cells;
+    std::atomic<std::uint8_t> state{0};  // published once filled
   };
+  static_assert(sizeof(Layout) == 64, "a layout a cache line");
+  static constexpr int kMostCells = 64;
 
   KeptTextLayouts(std::uint64_t stamp, const void* records, int used, double drawing_scale,
                   double half_width_ratio);
@@ -75,11 +80,12 @@ class KeptTextLayouts {
   const Layout* Find(int index) const {
     const Slot* slot = SlotOf(index);
     if (slot == nullptr || slot->state.load(std::memory_order_acquire) != kReady) return nullptr;
-    return &slot->layout;
+    return slot;
   }
-  // Keeps `layout` for the text at `index` unless one is kept or being kept
-  // already (by another thread); false when it could not be kept.
-  bool Keep(int index, const Layout& layout);
+  // Keeps the layout of the text at `index` unless one is kept or being
+  // kept already (by another thread); false when it could not be kept.
+  bool Keep(int index, const double box[4], double ox, double oy, std::uint64_t double_byte,
+            int look, int cells);
   // The number of `look`, added when new; -1 when no more looks fit.
   int LookNumber(const Look& look);
   const Look& look(std::uint32_t number) const { return looks_[number]; }
@@ -92,15 +98,12 @@ class KeptTextLayouts {
  private:
   static constexpr std::uint8_t kEmpty = 0, kFilling = 1, kReady = 2;
   static constexpr std::uintptr_t kRecordBytes = 64;
-  struct Slot {
-    Layout layout;
-    std::atomic<std::uint8_t> state{kEmpty};
-  };
+  using Slot = Layout;
   // A text spans at least four records, so the first records of two texts
   // are never in one group of four: a slot a group.
   static constexpr int kRecordsPerSlot = 4;
   static constexpr int kSlotsPerPage = 512;
-  static constexpr int kMostLooks = 1024;
+  static constexpr int kMostLooks = 1024;  // numbered in 16 bits
   struct Page {
     Slot entries[kSlotsPerPage];
   };

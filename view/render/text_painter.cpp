@@ -596,15 +596,63 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
     if (!spread_known(kept->oy)) return;
     // The one line's cells as the layout places them.
     const double cs = turn.cs, sn = turn.sn, line_v = -0 * look->line_step;
+    const int cells = kept->cells;
+    const std::uint64_t double_byte = kept->double_byte;
     double u = 0;
-    for (std::size_t pos = 0; pos < s.size();) {
-      const std::size_t len = text::TextCharLength(s, pos);
-      if (len == 0) break;
-      const double w = len == 2 ? look->width : look->half_width;
-      visit(text::VectorTextCell{s.substr(pos, len), kept->ox + u * cs - line_v * sn,
-                                 kept->oy + u * sn + line_v * cs, w});
-      pos += len;
-      u += w + look->spacing;
+    auto cell_at = [&](int k, double* x, double* y) {
+      *x = kept->ox + u * cs - line_v * sn;
+      *y = kept->oy + u * sn + line_v * cs;
+      const bool full_width = (double_byte >> k & 1) != 0;
+      u += (full_width ? look->width : look->half_width) + look->spacing;
+      return full_width;
+    };
+    if (across || !bounded) {
+      for (int k = 0; k < cells; ++k) {
+        double x, y;
+        const bool full_width = cell_at(k, &x, &y);
+        visit(text::VectorTextCell{full_width ? std::string_view("  ") : std::string_view(" "), x,
+                                   y, full_width ? look->width : look->half_width});
+      }
+    } else {
+      // Every end's pixel is near (the box's are): the diagonals' pixels as
+      // DrawGlyphCross finds them, gathered before any is drawn, so that
+      // whether one is left out is no branch to guess.
+      constexpr int kGathered = 32;
+      int ends[kGathered][4];
+      int gathered = 0;
+      auto draw_gathered = [&] {
+        for (int i = 0; i < gathered; ++i) {
+          c.MoveTo(ends[i][0], ends[i][1]);
+          c.LineTo(ends[i][2], ends[i][3]);
+        }
+        gathered = 0;
+      };
+      bool last_drawn = false;
+      PixelPoint last_end{0, 0};
+      for (int k = 0; k < cells; ++k) {
+        double x, y;
+        const double(*d)[4] = cell_at(k, &x, &y) ? full : half;
+        for (int i = 0; i < 2; ++i) {
+          int* e = ends[gathered];
+          if (spread == CrossSpread::kOneRow) {
+            e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
+          } else if (spread == CrossSpread::kOneColumn) {
+            e[0] = pixel.x, e[1] = row(y + d[i][1]), e[2] = pixel.x, e[3] = row(y + d[i][3]);
+          } else {
+            e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
+            e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
+          }
+          last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
+          last_end = {e[2], e[3]};
+          gathered += last_drawn;
+        }
+        if (gathered > kGathered - 2) draw_gathered();
+      }
+      draw_gathered();
+      if (cells > 0) {
+        pen.moved = last_drawn;
+        pen.end = last_end;
+      }
     }
   } else {
     // A box text's block is not measured before its cells are placed.
@@ -659,12 +707,23 @@ void PrimitivePainter::KeepTextLayout(const PrimitiveRecord* t, int n, std::stri
                                       const text::TextSizes& sz, bool vertical,
                                       TextCrosses& crosses, const double box[4], double ox,
                                       double oy) {
-  if (kept_texts_ == nullptr || n < 4 || s.find('\r') != std::string_view::npos) return;
-  // The string as stored, where the next paint finds it again.
+  if (kept_texts_ == nullptr || n < 4) return;
+  // The string as stored (not the field values it shows), of one line:
+  // which of its cells are double-byte, as the layout walks them.
   const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(t);
   const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(s.data());
   const std::uintptr_t records_end = from + static_cast<std::uintptr_t>(n) * sizeof(PrimitiveRecord);
   if (at < from || at + s.size() > records_end) return;
+  std::uint64_t double_byte = 0;
+  int cells = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t len = text::TextCharLength(s, pos);
+    if (len == 0) break;
+    if (s[pos] == '\r' || cells == KeptTextLayouts::kMostCells) return;
+    if (len == 2) double_byte |= std::uint64_t{1} << cells;
+    ++cells;
+    pos += len;
+  }
   const int index = kept_texts_->IndexOf(t);
   if (index < 0 || !kept_texts_->HoldsFor(*kept_doc_)) return;
   const double line_step = sz.line_gap + sz.height;
@@ -698,27 +757,19 @@ void PrimitivePainter::KeepTextLayout(const PrimitiveRecord* t, int n, std::stri
   }
   // No more looks fit: the text is laid out afresh on every paint.
   if (crosses.kept_look < 0) return;
-  KeptTextLayouts::Layout layout;
-  std::memcpy(layout.box, box, sizeof(layout.box));
-  layout.ox = ox;
-  layout.oy = oy;
-  layout.look = static_cast<std::uint32_t>(crosses.kept_look);
-  layout.string_at = static_cast<std::uint32_t>(at - from);
-  layout.string_length = static_cast<std::uint32_t>(s.size());
-  kept_texts_->Keep(index, layout);
+  kept_texts_->Keep(index, box, ox, oy, double_byte, crosses.kept_look, cells);
 }
 
 void PrimitivePainter::DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                                            const KeptTextLayouts::Layout& kept,
                                            const KeptTextLayouts::Look& look, TextPen* pen) {
-  const std::string_view s(reinterpret_cast<const char*>(r) + kept.string_at, kept.string_length);
   text::TextSizes sz;
   sz.width = look.width;
   sz.height = look.height;
   sz.spacing = look.spacing;
   sz.line_gap = look.line_step - look.height;
-  DrawTextCrosses(c, r, a, r, s, sz, tables_.half_width_ratio, false, look.vertical, pen, 0, &kept,
-                  &look);
+  DrawTextCrosses(c, r, a, r, {}, sz, tables_.half_width_ratio, false, look.vertical, pen, 0,
+                  &kept, &look);
 }
 
 bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {

@@ -929,6 +929,52 @@ TEST_F(PassPictureBytes, TextsChangedAfterAPaintPaintAsNeverPainted) {
   }
 }
 
+// A text painted from its kept layout makes the canvas calls its first
+// paint made, one for one (the picture alone would not show where the pen
+// is left), and the layouts are kept: at whole and fractional units a
+// pixel, in texts under a pixel and in one row or column.
+TEST_F(PassPictureBytes, KeptTextLayoutsMakeTheCallsOfAFreshLayout) {
+  geometry::LoadVectorFontResource();
+  constexpr int kWidth = 640, kHeight = 397;
+  app.settings.FontHeightX = 5;
+  auto record = [&](double scale) {
+    transform.SetScreenRect(0, 0, kWidth, kHeight);
+    transform.SetWorldWindow(0, 0, kWidth * scale, kHeight * scale, 0);
+    MakePainter();
+    RecordingCanvas canvas({0, 0, kWidth, kHeight});
+    PaintPass pass(*painter, doc, canvas);
+    while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+    }
+    std::vector<std::string> calls;
+    for (const RecordingCanvas::Call& call : canvas.calls) {
+      std::string line = call.name;
+      for (int v : call.args) line += " " + std::to_string(v);
+      line += " pen " + std::to_string(call.pen.style) + " " + std::to_string(call.pen.width) +
+              " " + std::to_string(call.pen.color);
+      calls.push_back(line);
+    }
+    return calls;
+  };
+  for (double scale : {40.0, 13.7}) {
+    for (bool rows : {false, true}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(rows ? "in one row or column" : "under a pixel");
+      doc.InitDrawingData(1000);
+      if (rows) MakeTextsInOneRowOrColumn(scale, kWidth, kHeight);
+      else MakeTextsUnderAPixel(scale, kWidth, kHeight);
+      const std::vector<std::string> fresh = record(scale);
+      const auto store = std::static_pointer_cast<KeptTextLayouts>(doc.paint_keep());
+      ASSERT_TRUE(store);
+      EXPECT_GT(store->kept(), 500);
+      const std::vector<std::string> kept = record(scale);
+      EXPECT_EQ(doc.paint_keep(), store) << "the layouts were laid out again";
+      ASSERT_EQ(kept.size(), fresh.size());
+      for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], fresh[i]) << "call " << i;
+    }
+  }
+}
+
 // Polylines seen whole are mostly a pixel or a few across: the picture is
 // the one each member's own stroke and every vertex's mark give, in every
 // band split, with marks shown, hidden, large and merged, in XOR, in dash
