@@ -113,6 +113,10 @@ int IsSolidPrimitive(const PrimitiveRecord* record);
 
 // Cache-line aligned: the painters of the bands of one picture are written
 // by different threads at once.
+// How far the crosses of a text's cells spread on the screen (the texts
+// too small for their glyphs).
+enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
+
 class alignas(64) PrimitivePainter {
  public:
   // Paints with the host's settings as they stand at each call, and the
@@ -395,6 +399,14 @@ class alignas(64) PrimitivePainter {
   void DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                            const KeptTextLayouts::Layout& kept,
                            const KeptTextLayouts::Look& look, TextPen* pen);
+  // The diagonals of the cells of a text whose layout is kept, its ends'
+  // pixels all near and spread as `spread` (in the row pixel.y, the
+  // column pixel.x, or anywhere), in order; `pen` told where the last one
+  // left the pen.
+  struct CrossPen;
+  void DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout& kept,
+                       const KeptTextLayouts::Look& look, CrossSpread spread, PixelPoint pixel,
+                       CrossPen* pen);
   // The kept layout of the text `t` (`n` records), when `t` is a text of the
   // drawing kept with and its layout is kept; else null.
   const KeptTextLayouts::Layout* KeptLayoutOf(const PrimitiveRecord* t) const;

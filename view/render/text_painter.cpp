@@ -138,8 +138,6 @@ bool InsertionPointWellInside(const PrimitiveRecord* t, int n, double drawing_sc
 // Screen values below this stay ints when the screen's corner is added.
 constexpr double kNearPixels = 1073741824.0;
 
-// How far the crosses of a text's cells spread on the screen.
-enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
 
 // The box every end of every cross of a block lies in (`box`: least and
 // greatest x, then y), known before any cell is placed: the box of the
@@ -614,45 +612,7 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
                                    y, full_width ? look->width : look->half_width});
       }
     } else {
-      // Every end's pixel is near (the box's are): the diagonals' pixels as
-      // DrawGlyphCross finds them, gathered before any is drawn, so that
-      // whether one is left out is no branch to guess.
-      constexpr int kGathered = 32;
-      int ends[kGathered][4];
-      int gathered = 0;
-      auto draw_gathered = [&] {
-        for (int i = 0; i < gathered; ++i) {
-          c.MoveTo(ends[i][0], ends[i][1]);
-          c.LineTo(ends[i][2], ends[i][3]);
-        }
-        gathered = 0;
-      };
-      bool last_drawn = false;
-      PixelPoint last_end{0, 0};
-      for (int k = 0; k < cells; ++k) {
-        double x, y;
-        const double(*d)[4] = cell_at(k, &x, &y) ? full : half;
-        for (int i = 0; i < 2; ++i) {
-          int* e = ends[gathered];
-          if (spread == CrossSpread::kOneRow) {
-            e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
-          } else if (spread == CrossSpread::kOneColumn) {
-            e[0] = pixel.x, e[1] = row(y + d[i][1]), e[2] = pixel.x, e[3] = row(y + d[i][3]);
-          } else {
-            e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
-            e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
-          }
-          last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
-          last_end = {e[2], e[3]};
-          gathered += last_drawn;
-        }
-        if (gathered > kGathered - 2) draw_gathered();
-      }
-      draw_gathered();
-      if (cells > 0) {
-        pen.moved = last_drawn;
-        pen.end = last_end;
-      }
+      DrawKeptCrosses(c, *kept, *look, spread, pixel, &pen);
     }
   } else {
     // A box text's block is not measured before its cells are placed.
@@ -763,6 +723,21 @@ void PrimitivePainter::KeepTextLayout(const PrimitiveRecord* t, int n, std::stri
 void PrimitivePainter::DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                                            const KeptTextLayouts::Layout& kept,
                                            const KeptTextLayouts::Look& look, TextPen* pen) {
+  CrossSpread spread;
+  PixelPoint pixel;
+  const bool bounded = SpreadOfBox(*t_, kept.box, &pixel, &spread);
+  // A text whose every diagonal would be left out draws nothing.
+  if (spread == CrossSpread::kOnePixel) return;
+  // Most texts seen whole: their cells' diagonals straight away. A level
+  // text over more than one row may be drawn as runs, and one whose ends
+  // are not all near is drawn cell by cell, as any text.
+  if (bounded && (spread == CrossSpread::kOneRow || look.sn != 0 || look.cs != 1)) {
+    SetVectorTextPen(c, r, a, pen);
+    CrossPen cross_pen;
+    DrawKeptCrosses(c, kept, look, spread, pixel, &cross_pen);
+    if (!cross_pen.moved) c.MoveTo(cross_pen.end.x, cross_pen.end.y);
+    return;
+  }
   text::TextSizes sz;
   sz.width = look.width;
   sz.height = look.height;
@@ -770,6 +745,64 @@ void PrimitivePainter::DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, 
   sz.line_gap = look.line_step - look.height;
   DrawTextCrosses(c, r, a, r, {}, sz, tables_.half_width_ratio, false, look.vertical, pen, 0,
                   &kept, &look);
+}
+
+void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout& kept,
+                                       const KeptTextLayouts::Look& look, CrossSpread spread,
+                                       PixelPoint pixel, CrossPen* pen) {
+  const ViewTransform& v = *t_;
+  // Every end's pixel is near (the box's are): the columns and rows as
+  // DrawGlyphCross finds them.
+  const int left = static_cast<int>(v.m_ScrLeft), top = static_cast<int>(v.m_ScrTop);
+  auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
+  auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  // The one line's cells as the layout places them; the diagonals'
+  // pixels gathered before any is drawn, so that whether one is left out
+  // (both ends in one pixel) is no branch to guess.
+  const double cs = look.cs, sn = look.sn, line_v = -0 * look.line_step;
+  const int cells = kept.cells;
+  const std::uint64_t double_byte = kept.double_byte;
+  constexpr int kGathered = 32;
+  int ends[kGathered][4];
+  int gathered = 0;
+  auto draw_gathered = [&] {
+    for (int i = 0; i < gathered; ++i) {
+      c.MoveTo(ends[i][0], ends[i][1]);
+      c.LineTo(ends[i][2], ends[i][3]);
+    }
+    gathered = 0;
+  };
+  bool last_drawn = false;
+  PixelPoint last_end{0, 0};
+  double u = 0;
+  for (int k = 0; k < cells; ++k) {
+    const double x = kept.ox + u * cs - line_v * sn;
+    const double y = kept.oy + u * sn + line_v * cs;
+    const bool full_width = (double_byte >> k & 1) != 0;
+    u += (full_width ? look.width : look.half_width) + look.spacing;
+    const double(*d)[4] = full_width ? look.full : look.half;
+    for (int i = 0; i < 2; ++i) {
+      int* e = ends[gathered];
+      if (spread == CrossSpread::kOneRow) {
+        e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
+      } else if (spread == CrossSpread::kOneColumn) {
+        e[0] = pixel.x, e[1] = row(y + d[i][1]), e[2] = pixel.x, e[3] = row(y + d[i][3]);
+      } else {
+        e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
+        e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
+      }
+      last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
+      last_end = {e[2], e[3]};
+      gathered += last_drawn;
+    }
+    if (gathered > kGathered - 2) draw_gathered();
+  }
+  draw_gathered();
+  // The pen where the last diagonal drawn in full would have left it.
+  if (cells > 0) {
+    pen->moved = last_drawn;
+    pen->end = last_end;
+  }
 }
 
 bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {
