@@ -829,6 +829,26 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (n < 4 || t_->DrafterRotates()) return false;
   // Outline fonts are sized by the font system, not here.
   if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
+  // The rows between the screen's `high` and `low`, widened by the pen's
+  // width each way and the rounding of the stroke ends.
+  auto rows_between = [&](double high, double low) {
+    const int pen =
+        VectorTextTakesTablePen(r, a) ? 1 : std::max(VectorTextPenWidth(r, a, false), 1);
+    const double from = std::floor(std::min(high, low) - pen - 4.0);
+    const double to = std::ceil(std::max(high, low) + pen + 4.0);
+    if (!(from >= INT_MIN / 2 && to <= INT_MAX / 2)) return false;
+    *top = static_cast<int>(from);
+    *bottom = static_cast<int>(to) + 1;
+    return true;
+  };
+  if (const KeptTextLayouts::Layout* kept = KeptLayoutOf(r)) {
+    // Drawn as crosses from its kept layout: every end of them lies in the
+    // kept box.
+    const KeptTextLayouts::Look& look = kept_texts_->look(kept->look);
+    if (std::fabs(t_->m_ScaleY) * look.height < s_->FontHeightX)
+      return rows_between((t_->m_WinYMax - kept->box[3]) * t_->m_ScaleY + t_->m_ScrTop,
+                          (t_->m_WinYMax - kept->box[2]) * t_->m_ScaleY + t_->m_ScrTop);
+  }
   // Measured by the string shown, as it is painted.
   std::string buffer;
   const std::string_view s = text::DisplayedTextView(r, n, text_fields, &buffer);
@@ -863,16 +883,8 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
       2 * block_width * up_along + block_height * up_across + 4 * cell * (1 + slant);
   const double y = Get(r, tf::y);
   if (!std::isfinite(reach) || !std::isfinite(y + reach)) return false;
-  const double high = (t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop;
-  const double low = (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop;
-  // The pen's width each way and the rounding of the stroke ends.
-  const int pen = VectorTextTakesTablePen(r, a) ? 1 : std::max(VectorTextPenWidth(r, a, false), 1);
-  const double from = std::floor(std::min(high, low) - pen - 4.0);
-  const double to = std::ceil(std::max(high, low) + pen + 4.0);
-  if (!(from >= INT_MIN / 2 && to <= INT_MAX / 2)) return false;
-  *top = static_cast<int>(from);
-  *bottom = static_cast<int>(to) + 1;
-  return true;
+  return rows_between((t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop,
+                      (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop);
 }
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
