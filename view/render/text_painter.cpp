@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "fileio/old_text_codes.h"
 #include "geometry/angles.h"
@@ -774,29 +775,37 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
   };
   bool last_drawn = false;
   PixelPoint last_end{0, 0};
-  double u = 0;
-  for (int k = 0; k < cells; ++k) {
-    const double x = kept.ox + u * cs - line_v * sn;
-    const double y = kept.oy + u * sn + line_v * cs;
-    const bool full_width = (double_byte >> k & 1) != 0;
-    u += (full_width ? look.width : look.half_width) + look.spacing;
-    const double(*d)[4] = full_width ? look.full : look.half;
-    for (int i = 0; i < 2; ++i) {
-      int* e = ends[gathered];
-      if (spread == CrossSpread::kOneRow) {
-        e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
-      } else if (spread == CrossSpread::kOneColumn) {
-        e[0] = pixel.x, e[1] = row(y + d[i][1]), e[2] = pixel.x, e[3] = row(y + d[i][3]);
-      } else {
-        e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
-        e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
+  // One walk for each spread, so that the spread is no question a diagonal.
+  auto walk = [&](auto spread_kind) {
+    constexpr CrossSpread kSpread = decltype(spread_kind)::value;
+    double u = 0;
+    for (int k = 0; k < cells; ++k) {
+      const double x = kept.ox + u * cs - line_v * sn;
+      const double y = kept.oy + u * sn + line_v * cs;
+      const bool full_width = (double_byte >> k & 1) != 0;
+      u += (full_width ? look.width : look.half_width) + look.spacing;
+      const double(*d)[4] = full_width ? look.full : look.half;
+      for (int i = 0; i < 2; ++i) {
+        int* e = ends[gathered];
+        if constexpr (kSpread == CrossSpread::kOneRow) {
+          e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
+        } else if constexpr (kSpread == CrossSpread::kOneColumn) {
+          e[0] = pixel.x, e[1] = row(y + d[i][1]), e[2] = pixel.x, e[3] = row(y + d[i][3]);
+        } else {
+          e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
+          e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
+        }
+        last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
+        last_end = {e[2], e[3]};
+        gathered += last_drawn;
       }
-      last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
-      last_end = {e[2], e[3]};
-      gathered += last_drawn;
+      if (gathered > kGathered - 2) draw_gathered();
     }
-    if (gathered > kGathered - 2) draw_gathered();
-  }
+  };
+  using Kind = CrossSpread;
+  if (spread == Kind::kOneRow) walk(std::integral_constant<Kind, Kind::kOneRow>{});
+  else if (spread == Kind::kOneColumn) walk(std::integral_constant<Kind, Kind::kOneColumn>{});
+  else walk(std::integral_constant<Kind, Kind::kAnywhere>{});
   draw_gathered();
   // The pen where the last diagonal drawn in full would have left it.
   if (cells > 0) {
