@@ -407,8 +407,9 @@ class alignas(64) PrimitivePainter {
   void DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout& kept,
                        const KeptTextLayouts::Look& look, CrossSpread spread, PixelPoint pixel,
                        CrossPen* pen);
-  // The kept layout of the text `t` (`n` records), when `t` is a text of the
-  // drawing kept with and its layout is kept; else null.
+  // The kept layout of the text `t`, when `t` is one of the records of the
+  // drawing whose layouts are kept (not a copy) and its layout is kept;
+  // else null.
   const KeptTextLayouts::Layout* KeptLayoutOf(const PrimitiveRecord* t) const;
   // Keeps the layout of the text `t` laid out as `s` in `sz` through
   // `crosses` (`b` its block, `box` its crosses' box), when it can be kept.
