@@ -56,6 +56,7 @@ void COrvaneDoc::set_comment(std::string cp932) {
 int COrvaneDoc::InitDrawingData(int capacity) {
   // A new or freshly read drawing has no tree of the old one.
   FreeBspTree();
+  set_paint_keep(nullptr);
   current_ = CurrentAttributes();
   material_by_layer_ = 0;
   InitAttributeTables();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,18 @@ class COrvaneDoc {
   // of the drawing share one tree and it goes with the drawing.
   std::shared_ptr<void>& bsp_data() { return bsp_data_; }
   const void* bsp_data() const { return bsp_data_.get(); }
+  // What the views keep of the drawing from paint to paint (the layouts of
+  // its texts), held untyped as the tree is: every view and pass of the
+  // drawing shares it, passes on other threads too, and it goes with the
+  // drawing. Whoever keeps it checks records_stamp() before trusting it.
+  std::shared_ptr<void> paint_keep() const {
+    std::lock_guard<std::mutex> lock(paint_keep_mutex_);
+    return paint_keep_;
+  }
+  void set_paint_keep(std::shared_ptr<void> keep) const {
+    std::lock_guard<std::mutex> lock(paint_keep_mutex_);
+    paint_keep_ = std::move(keep);
+  }
   // Frees the list-priority display's tree; 1.
   int FreeBspTree() {
     bsp_data_.reset();
@@ -1070,6 +1083,8 @@ class COrvaneDoc {
   int last_scratch_records_ = 0;
   mutable std::shared_ptr<ReferenceExpansion> expansion_;
   std::shared_ptr<void> bsp_data_;
+  mutable std::mutex paint_keep_mutex_;
+  mutable std::shared_ptr<void> paint_keep_;
 };
 
 // Installs the extents rule of block references (the eight corners of the

@@ -780,6 +780,7 @@ PaintPass::~PaintPass() {
 
 void PaintPass::ReleaseSettings() {
   if (painter_settings_ == nullptr) return;
+  painter_.KeepTextLayoutsOf(nullptr);
   painter_.set_settings(*painter_settings_);
   painter_settings_ = nullptr;
 }
@@ -941,6 +942,8 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
         if (no_fills) painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
       }
     }
+    // Before the bands: they take the kept layouts from this painter.
+    painter_.KeepTextLayoutsOf(&doc_);
     layer_order_ = painter_.FillOn(canvas_);
     if (layer_order_) {
       RecordsAhead ahead(doc_.records(), doc_.used_count());

@@ -167,6 +167,8 @@ std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter(const PaintS
     p->pass_canvas_ = &band;
     p->pass_printer_ = band.IsPrinter();
   }
+  p->kept_texts_ = kept_texts_;
+  p->kept_doc_ = kept_doc_;
   p->cached_color_ = cached_color_;
   p->cached_style_ = cached_style_;
   return p;

@@ -17,6 +17,7 @@
 #include "geometry/primitive_record.h"
 #include "view/canvas.h"
 #include "view/paint_settings.h"
+#include "view/render/kept_text_layouts.h"
 #include "view/view_transform.h"
 
 namespace text {
@@ -112,6 +113,10 @@ int IsSolidPrimitive(const PrimitiveRecord* record);
 
 // Cache-line aligned: the painters of the bands of one picture are written
 // by different threads at once.
+// How far the crosses of a text's cells spread on the screen (the texts
+// too small for their glyphs).
+enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
+
 class alignas(64) PrimitivePainter {
  public:
   // Paints with the host's settings as they stand at each call, and the
@@ -157,6 +162,11 @@ class alignas(64) PrimitivePainter {
   // --- Pen cache of a whole-drawing pass. `canvas` (may be null): the one
   // the pass paints on, asked once whether it is a printer.
   void BeginPass(const Canvas* canvas = nullptr);
+  // Texts painted from `doc`'s records keep their layouts with the drawing
+  // and take them up again on the next paint while the records stay as
+  // they are (null: texts are laid out afresh). A pass sets it before its
+  // bands start and clears it at its end.
+  void KeepTextLayoutsOf(const document::COrvaneDoc* doc);
   void EndPass(Canvas& canvas);
   bool painting_all() const { return painting_all_; }
 
@@ -393,7 +403,31 @@ class alignas(64) PrimitivePainter {
   // drawn with, `t` the text as seen.
   void DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                        const PrimitiveRecord* t, std::string_view s, const text::TextSizes& sz,
-                       double ratio, bool box, bool vertical, TextPen* pen);
+                       double ratio, bool box, bool vertical, TextPen* pen, int n = 0,
+                       const KeptTextLayouts::Layout* kept = nullptr,
+                       const KeptTextLayouts::Look* look = nullptr);
+  // The same for a text whose layout is kept, `look` its crosses.
+  void DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                           const KeptTextLayouts::Layout& kept,
+                           const KeptTextLayouts::Look& look, TextPen* pen);
+  // The diagonals of the cells of a text whose layout is kept, its ends'
+  // pixels all near and spread as `spread` (in the row pixel.y, the
+  // column pixel.x, or anywhere), in order; `pen` told where the last one
+  // left the pen.
+  struct CrossPen;
+  void DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout& kept,
+                       const KeptTextLayouts::Look& look, CrossSpread spread, PixelPoint pixel,
+                       CrossPen* pen);
+  // The kept layout of the text `t`, when `t` is one of the records of the
+  // drawing whose layouts are kept (not a copy) and its layout is kept;
+  // else null.
+  const KeptTextLayouts::Layout* KeptLayoutOf(const PrimitiveRecord* t) const;
+  // Keeps the layout of the text `t` laid out as `s` in `sz` through
+  // `crosses` (`b` its block, `box` its crosses' box), when it can be kept.
+  struct TextCrosses;
+  void KeepTextLayout(const PrimitiveRecord* t, int n, std::string_view s,
+                      const text::TextSizes& sz, bool vertical, TextCrosses& crosses,
+                      const double box[4], double ox, double oy);
   // Where the canvas's pen stands after the diagonals of a text's crosses:
   // `moved` when it stands where the last one drawn ended, else at `end`,
   // the end of the last one left out.
@@ -497,6 +531,9 @@ class alignas(64) PrimitivePainter {
     // |y| of an end; `finite` when every end is a number.
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0, reach = 0;
     bool finite = false, valid = false;
+    // Their number among the looks of the kept layouts `kept_in`.
+    const void* kept_in = nullptr;
+    int kept_look = -1;
   };
   struct CrossMatrix {
     double angle = 0, slant = 0;
@@ -514,7 +551,7 @@ class alignas(64) PrimitivePainter {
   // Chooses the crosses of texts turned by `angle` and slanted by `slant`.
   void UseCrossMatrix(double angle, double slant, bool vertical);
   // The crosses of cells of these sizes through the matrix chosen.
-  const TextCrosses& CrossesOf(double width, double half_width, double height);
+  TextCrosses& CrossesOf(double width, double half_width, double height);
 
   const PaintSettings* s_;
   ColorPenTable* pens_;
@@ -527,6 +564,9 @@ class alignas(64) PrimitivePainter {
   // an allocation a text.
   std::vector<PrimitiveRecord> text_copy_;
   std::string text_shown_;
+  // The layouts kept with the drawing being painted (KeepTextLayoutsOf).
+  std::shared_ptr<KeptTextLayouts> kept_texts_;
+  const document::COrvaneDoc* kept_doc_ = nullptr;
   bool painting_all_ = false;
   const Canvas* pass_canvas_ = nullptr;
   bool pass_printer_ = false;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "fileio/old_text_codes.h"
 #include "geometry/angles.h"
@@ -138,22 +139,16 @@ bool InsertionPointWellInside(const PrimitiveRecord* t, int n, double drawing_sc
 // Screen values below this stay ints when the screen's corner is added.
 constexpr double kNearPixels = 1073741824.0;
 
-// How far the crosses of a text's cells spread on the screen.
-enum class CrossSpread { kOnePixel, kOneRow, kOneColumn, kAnywhere };
 
-// Where every end of every cross of a block falls, known before any cell
-// is placed (`spread`): in one pixel (*pixel), in one row (pixel->y) or one
-// column (pixel->x), or anywhere. True when the ends' pixels are bounded,
-// every coordinate of them near (see DrawGlyphCross). The ends lie in the
-// box of the block's corners widened by the box of the crosses' ends about
-// a corner (`ends`: least and greatest x, then y; `reach` the largest |x| +
-// |y| of an end) and by far more than the rounding that places the cells. An end's pixel never
-// decreases as its coordinate grows (its row never increases), so the
-// pixels of the box's edges, computed as the ends' own are, bound the ends'.
-bool SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b, const double ends[4],
-                     double reach, PixelPoint* pixel, CrossSpread* spread) {
-  *spread = CrossSpread::kAnywhere;
-  if (!b.bounded || !(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return false;
+// The box every end of every cross of a block lies in (`box`: least and
+// greatest x, then y), known before any cell is placed: the box of the
+// block's corners widened by the box of the crosses' ends about a corner
+// (`ends`, the same order; `reach` the largest |x| + |y| of an end) and by
+// far more than the rounding that places the cells. False when the block
+// has no bounds or its corners are not numbers.
+bool CrossesBox(const text::VectorTextBlock& b, const double ends[4], double reach,
+                double box[4]) {
+  if (!b.bounded) return false;
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
   for (double u : {b.u0, b.u1}) {
     for (double v : {b.v0, b.v1}) {
@@ -165,15 +160,31 @@ bool SpreadOfCrosses(const ViewTransform& t, const text::VectorTextBlock& b, con
       y1 = std::max(y1, y);
     }
   }
+  // Each of them a number, so that min and max passed over none.
+  if (!std::isfinite(x0 + x1 + y0 + y1)) return false;
   const double margin = 1e-9 * (std::fabs(b.ox) + std::fabs(b.oy) + std::fabs(b.u0) +
                                 std::fabs(b.u1) + std::fabs(b.v0) + std::fabs(b.v1) + reach);
-  const double v[4] = {(x0 + ends[0] - margin - t.m_WinXMin) * t.m_ScaleX,
-                       (x1 + ends[1] + margin - t.m_WinXMin) * t.m_ScaleX,
-                       (t.m_WinYMax - (y1 + ends[3] + margin)) * t.m_ScaleY,
-                       (t.m_WinYMax - (y0 + ends[2] - margin)) * t.m_ScaleY};
-  // Each of them a number, so that min and max passed over none.
-  bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels &&
-              std::isfinite(x0 + x1 + y0 + y1);
+  box[0] = x0 + ends[0] - margin;
+  box[1] = x1 + ends[1] + margin;
+  box[2] = y0 + ends[2] - margin;
+  box[3] = y1 + ends[3] + margin;
+  return true;
+}
+
+// Where the ends of a text's crosses fall on the screen, `box` bounding
+// them in drawing units (see CrossesBox): in one pixel (*pixel), in one row
+// (pixel->y) or one column (pixel->x), or anywhere. True when the ends'
+// pixels are bounded, every coordinate of them near (see DrawGlyphCross).
+// An end's pixel never decreases as its coordinate grows (its row never
+// increases), so the pixels of the box's edges, computed as the ends' own
+// are, bound the ends'.
+bool SpreadOfBox(const ViewTransform& t, const double box[4], PixelPoint* pixel,
+                 CrossSpread* spread) {
+  *spread = CrossSpread::kAnywhere;
+  if (!(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return false;
+  const double v[4] = {(box[0] - t.m_WinXMin) * t.m_ScaleX, (box[1] - t.m_WinXMin) * t.m_ScaleX,
+                       (t.m_WinYMax - box[3]) * t.m_ScaleY, (t.m_WinYMax - box[2]) * t.m_ScaleY};
+  bool near = std::fabs(t.m_ScrLeft) < kNearPixels && std::fabs(t.m_ScrTop) < kNearPixels;
   for (double value : v) near &= std::fabs(value) < kNearPixels;
   if (!near) return false;
   const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
@@ -371,8 +382,8 @@ void PrimitivePainter::UseCrossMatrix(double angle, double slant, bool vertical)
   for (TextCrosses& o : k.sizes) o.valid = false;
 }
 
-const PrimitivePainter::TextCrosses& PrimitivePainter::CrossesOf(double width, double half_width,
-                                                                double height) {
+PrimitivePainter::TextCrosses& PrimitivePainter::CrossesOf(double width, double half_width,
+                                                          double height) {
   // The diagonals go through the text's slant matrix once for each cell
   // size: texts mostly share a few heights, slants and turns.
   CrossMatrix& k = cross_.matrices[cross_.current];
@@ -393,6 +404,8 @@ const PrimitivePainter::TextCrosses& PrimitivePainter::CrossesOf(double width, d
   o.x1 = o.y1 = -HUGE_VAL;
   o.reach = 0;
   o.finite = true;
+  o.kept_in = nullptr;
+  o.kept_look = -1;
   for (const bool full : {true, false}) {
     const double w = 0.95 * (full ? width : half_width), h = 0.95 * height;
     const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
@@ -461,11 +474,36 @@ void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, const doubl
 void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                                        const PrimitiveRecord* t, std::string_view s,
                                        const text::TextSizes& sz, double ratio, bool box,
-                                       bool vertical, TextPen* text_pen) {
-  UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
-  const CrossMatrix& k = cross_.matrices[cross_.current];
-  // The cell widths as the layout gives them.
-  const TextCrosses& crosses = CrossesOf(sz.width, sz.width * ratio, sz.height);
+                                       bool vertical, TextPen* text_pen, int n,
+                                       const KeptTextLayouts::Layout* kept,
+                                       const KeptTextLayouts::Look* look) {
+  // The crosses: the kept look's, or the ones of the text's turn, slant and
+  // cell sizes.
+  const double(*full)[4];
+  const double(*half)[4];
+  double ends[4], reach;
+  bool finite;
+  text::VectorTextTurn turn;
+  TextCrosses* own = nullptr;
+  if (kept != nullptr) {
+    full = look->full;
+    half = look->half;
+    ends[0] = look->x0, ends[1] = look->x1, ends[2] = look->y0, ends[3] = look->y1;
+    reach = look->reach;
+    finite = true;
+    turn = {look->cs, look->sn};
+  } else {
+    UseCrossMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+    const CrossMatrix& k = cross_.matrices[cross_.current];
+    // The cell widths as the layout gives them.
+    own = &CrossesOf(sz.width, sz.width * ratio, sz.height);
+    full = own->full;
+    half = own->half;
+    ends[0] = own->x0, ends[1] = own->x1, ends[2] = own->y0, ends[3] = own->y1;
+    reach = own->reach;
+    finite = own->finite;
+    turn = {k.cs, k.sn};
+  }
   const ViewTransform& v = *t_;
   CrossSpread spread = CrossSpread::kAnywhere;
   PixelPoint pixel{0, 0};
@@ -502,7 +540,7 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   bool bounded = false, across = false, any_cell = false;
   int start_row[2] = {0, 0}, end_row[2] = {0, 0};
   double first_x = 0, last_x = 0;
-  const double(*last_d)[4] = crosses.half;
+  const double(*last_d)[4] = half;
   auto plan_across = [&](double y) {
     // Well under a pixel, rounding and all.
     const double under_a_pixel = (1 - 1e-5) / v.m_ScaleX;
@@ -510,63 +548,93 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
     if (!(step < under_a_pixel)) return false;
     for (int i = 0; i < 2; ++i) {
       // The starts, and the rows of the ends, the same in both widths.
-      if (crosses.full[i][0] != crosses.half[i][0] || crosses.full[i][1] != crosses.half[i][1] ||
-          crosses.full[i][3] != crosses.half[i][3] ||
-          !(std::fabs(crosses.full[i][2] - crosses.full[i][0]) < under_a_pixel) ||
-          !(std::fabs(crosses.half[i][2] - crosses.half[i][0]) < under_a_pixel))
+      if (full[i][0] != half[i][0] || full[i][1] != half[i][1] || full[i][3] != half[i][3] ||
+          !(std::fabs(full[i][2] - full[i][0]) < under_a_pixel) ||
+          !(std::fabs(half[i][2] - half[i][0]) < under_a_pixel))
         return false;
-      start_row[i] = row(y + crosses.full[i][1]);
-      end_row[i] = row(y + crosses.full[i][3]);
+      start_row[i] = row(y + full[i][1]);
+      end_row[i] = row(y + full[i][3]);
       if (std::abs(start_row[i] - end_row[i]) != 1) return false;
     }
     // One line: the cells of lines that lie on each other (no height and
     // gap between them) would not run from the first cell to the last.
     return s.find('\r') == std::string_view::npos;
   };
-  // A box text's block is not measured before its cells are placed.
-  if (box) SetVectorTextPen(c, r, a, text_pen);
-  text::ForEachVectorTextCell(
-      t, s, sz, ratio, box, text::VectorTextTurn{k.cs, k.sn},
-      [&](const text::VectorTextBlock& b) {
-        if (crosses.finite) {
-          const double ends[4] = {crosses.x0, crosses.x1, crosses.y0, crosses.y1};
-          bounded = SpreadOfCrosses(v, b, ends, crosses.reach, &pixel, &spread);
-        }
-        // A text whose every diagonal would be left out draws nothing.
-        if (spread == CrossSpread::kOnePixel) return false;
-        SetVectorTextPen(c, r, a, text_pen);
-        across = bounded && spread != CrossSpread::kOneRow && k.sn == 0 && k.cs == 1 &&
-                 plan_across(b.oy) && c.TakesPixelRuns();
-        return true;
-      },
-      [&](const text::VectorTextCell& cell) {
-        const double(*d)[4] = cell.character.size() == 2 ? crosses.full : crosses.half;
-        if (across) {
-          if (!any_cell) first_x = cell.x;
-          any_cell = true;
-          last_x = cell.x;
-          last_d = d;
-          return;
-        }
-        switch (spread) {
-          case CrossSpread::kOneRow:
-            for (int i = 0; i < 2; ++i)
-              diagonal(column(cell.x + d[i][0]), pixel.y, column(cell.x + d[i][2]), pixel.y);
-            return;
-          case CrossSpread::kOneColumn:
-            for (int i = 0; i < 2; ++i)
-              diagonal(pixel.x, row(cell.y + d[i][1]), pixel.x, row(cell.y + d[i][3]));
-            return;
-          default: DrawGlyphCross(c, cell.x, cell.y, d, &pen); return;
-        }
-      });
+  // Once the spread is known: false when the text draws nothing.
+  auto spread_known = [&](double oy) {
+    // A text whose every diagonal would be left out draws nothing.
+    if (spread == CrossSpread::kOnePixel) return false;
+    SetVectorTextPen(c, r, a, text_pen);
+    across = bounded && spread != CrossSpread::kOneRow && turn.sn == 0 && turn.cs == 1 &&
+             plan_across(oy) && c.TakesPixelRuns();
+    return true;
+  };
+  auto visit = [&](const text::VectorTextCell& cell) {
+    const double(*d)[4] = cell.character.size() == 2 ? full : half;
+    if (across) {
+      if (!any_cell) first_x = cell.x;
+      any_cell = true;
+      last_x = cell.x;
+      last_d = d;
+      return;
+    }
+    switch (spread) {
+      case CrossSpread::kOneRow:
+        for (int i = 0; i < 2; ++i)
+          diagonal(column(cell.x + d[i][0]), pixel.y, column(cell.x + d[i][2]), pixel.y);
+        return;
+      case CrossSpread::kOneColumn:
+        for (int i = 0; i < 2; ++i)
+          diagonal(pixel.x, row(cell.y + d[i][1]), pixel.x, row(cell.y + d[i][3]));
+        return;
+      default: DrawGlyphCross(c, cell.x, cell.y, d, &pen); return;
+    }
+  };
+  if (kept != nullptr) {
+    bounded = SpreadOfBox(v, kept->box, &pixel, &spread);
+    if (!spread_known(kept->oy)) return;
+    // The one line's cells as the layout places them.
+    const double cs = turn.cs, sn = turn.sn, line_v = -0 * look->line_step;
+    const int cells = kept->cells;
+    const std::uint64_t double_byte = kept->double_byte;
+    double u = 0;
+    auto cell_at = [&](int k, double* x, double* y) {
+      *x = kept->ox + u * cs - line_v * sn;
+      *y = kept->oy + u * sn + line_v * cs;
+      const bool full_width = (double_byte >> k & 1) != 0;
+      u += (full_width ? look->width : look->half_width) + look->spacing;
+      return full_width;
+    };
+    if (across || !bounded) {
+      for (int k = 0; k < cells; ++k) {
+        double x, y;
+        const bool full_width = cell_at(k, &x, &y);
+        visit(text::VectorTextCell{full_width ? std::string_view("  ") : std::string_view(" "), x,
+                                   y, full_width ? look->width : look->half_width});
+      }
+    } else {
+      DrawKeptCrosses(c, *kept, *look, spread, pixel, &pen);
+    }
+  } else {
+    // A box text's block is not measured before its cells are placed.
+    if (box) SetVectorTextPen(c, r, a, text_pen);
+    text::ForEachVectorTextCell(
+        t, s, sz, ratio, box, turn,
+        [&](const text::VectorTextBlock& b) {
+          double crosses_box[4];
+          if (finite && CrossesBox(b, ends, reach, crosses_box)) {
+            bounded = SpreadOfBox(v, crosses_box, &pixel, &spread);
+            KeepTextLayout(t, n, s, sz, vertical, *own, crosses_box, b.ox, b.oy);
+          }
+          return spread_known(b.oy);
+        },
+        visit);
+  }
   if (across) {
     if (!any_cell) return;
     for (int i = 0; i < 2; ++i) {
-      const int runs[2] = {column(first_x + crosses.full[i][0]),
-                           column(last_x + crosses.full[i][0]) + 1};
-      if (i == 1 && start_row[1] == start_row[0] && crosses.full[1][0] == crosses.full[0][0])
-        break;
+      const int runs[2] = {column(first_x + full[i][0]), column(last_x + full[i][0]) + 1};
+      if (i == 1 && start_row[1] == start_row[0] && full[1][0] == full[0][0]) break;
       c.RowRuns(start_row[i], runs, 1);
     }
     // The pen ends where the last diagonal ends.
@@ -575,6 +643,175 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   }
   // The pen ends where the last diagonal drawn in full would have left it.
   if (!pen.moved) c.MoveTo(pen.end.x, pen.end.y);
+}
+
+void PrimitivePainter::KeepTextLayoutsOf(const document::COrvaneDoc* doc) {
+  if (doc == nullptr) {
+    kept_texts_.reset();
+    kept_doc_ = nullptr;
+    return;
+  }
+  kept_texts_ = KeptTextLayouts::Of(*doc, tables_.drawing_scale, tables_.half_width_ratio);
+  // A store made where an old one was freed must not pass for it.
+  for (CrossMatrix& k : cross_.matrices)
+    for (TextCrosses& o : k.sizes) o.kept_in = nullptr;
+  kept_doc_ = doc;
+}
+
+const KeptTextLayouts::Layout* PrimitivePainter::KeptLayoutOf(const PrimitiveRecord* t) const {
+  if (kept_texts_ == nullptr || !kept_texts_->HoldsFor(*kept_doc_)) return nullptr;
+  // Only the drawing's own records: not a copy, nor another drawing's.
+  return kept_texts_->Find(kept_texts_->IndexOf(t));
+}
+
+void PrimitivePainter::KeepTextLayout(const PrimitiveRecord* t, int n, std::string_view s,
+                                      const text::TextSizes& sz, bool vertical,
+                                      TextCrosses& crosses, const double box[4], double ox,
+                                      double oy) {
+  if (kept_texts_ == nullptr || n < 4) return;
+  // The string as stored (not the field values it shows), of one line:
+  // which of its cells are double-byte, as the layout walks them.
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(t);
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(s.data());
+  const std::uintptr_t records_end = from + static_cast<std::uintptr_t>(n) * sizeof(PrimitiveRecord);
+  if (at < from || at + s.size() > records_end) return;
+  std::uint64_t double_byte = 0;
+  int cells = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t len = text::TextCharLength(s, pos);
+    if (len == 0) break;
+    if (s[pos] == '\r' || cells == KeptTextLayouts::kMostCells) return;
+    if (len == 2) double_byte |= std::uint64_t{1} << cells;
+    ++cells;
+    pos += len;
+  }
+  const int index = kept_texts_->IndexOf(t);
+  if (index < 0 || !kept_texts_->HoldsFor(*kept_doc_)) return;
+  const double line_step = sz.line_gap + sz.height;
+  auto same_steps = [&](int number) {
+    const KeptTextLayouts::Look& o = kept_texts_->look(static_cast<std::uint32_t>(number));
+    return o.spacing == sz.spacing && o.line_step == line_step;
+  };
+  if (crosses.kept_in != kept_texts_.get() ||
+      (crosses.kept_look >= 0 && !same_steps(crosses.kept_look))) {
+    KeptTextLayouts::Look look;
+    const CrossMatrix& k = cross_.matrices[cross_.current];
+    look.angle = k.angle;
+    look.slant = k.slant;
+    look.vertical = k.vertical;
+    look.width = crosses.width;
+    look.half_width = crosses.half_width;
+    look.height = crosses.height;
+    look.spacing = sz.spacing;
+    look.line_step = line_step;
+    look.cs = k.cs;
+    look.sn = k.sn;
+    std::memcpy(look.full, crosses.full, sizeof(look.full));
+    std::memcpy(look.half, crosses.half, sizeof(look.half));
+    look.x0 = crosses.x0;
+    look.x1 = crosses.x1;
+    look.y0 = crosses.y0;
+    look.y1 = crosses.y1;
+    look.reach = crosses.reach;
+    crosses.kept_look = kept_texts_->LookNumber(look);
+    crosses.kept_in = kept_texts_.get();
+  }
+  // No more looks fit: the text is laid out afresh on every paint.
+  if (crosses.kept_look < 0) return;
+  kept_texts_->Keep(index, box, ox, oy, double_byte, crosses.kept_look, cells);
+}
+
+void PrimitivePainter::DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
+                                           const KeptTextLayouts::Layout& kept,
+                                           const KeptTextLayouts::Look& look, TextPen* pen) {
+  CrossSpread spread;
+  PixelPoint pixel;
+  const bool bounded = SpreadOfBox(*t_, kept.box, &pixel, &spread);
+  // A text whose every diagonal would be left out draws nothing.
+  if (spread == CrossSpread::kOnePixel) return;
+  // Most texts seen whole: their cells' diagonals straight away. A level
+  // text over more than one row may be drawn as runs, and one whose ends
+  // are not all near is drawn cell by cell, as any text.
+  if (bounded && (spread == CrossSpread::kOneRow || look.sn != 0 || look.cs != 1)) {
+    SetVectorTextPen(c, r, a, pen);
+    CrossPen cross_pen;
+    DrawKeptCrosses(c, kept, look, spread, pixel, &cross_pen);
+    if (!cross_pen.moved) c.MoveTo(cross_pen.end.x, cross_pen.end.y);
+    return;
+  }
+  text::TextSizes sz;
+  sz.width = look.width;
+  sz.height = look.height;
+  sz.spacing = look.spacing;
+  sz.line_gap = look.line_step - look.height;
+  DrawTextCrosses(c, r, a, r, {}, sz, tables_.half_width_ratio, false, look.vertical, pen, 0,
+                  &kept, &look);
+}
+
+void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout& kept,
+                                       const KeptTextLayouts::Look& look, CrossSpread spread,
+                                       PixelPoint pixel, CrossPen* pen) {
+  const ViewTransform& v = *t_;
+  // Every end's pixel is near (the box's are): the columns and rows as
+  // DrawGlyphCross finds them.
+  const int left = static_cast<int>(v.m_ScrLeft), top = static_cast<int>(v.m_ScrTop);
+  auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
+  auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  // The one line's cells as the layout places them; the diagonals'
+  // pixels gathered before any is drawn, so that whether one is left out
+  // (both ends in one pixel) is no branch to guess.
+  const double cs = look.cs, sn = look.sn, line_v = -0 * look.line_step;
+  const int cells = kept.cells;
+  const std::uint64_t double_byte = kept.double_byte;
+  constexpr int kGathered = 32;
+  int ends[kGathered][4];
+  int gathered = 0;
+  auto draw_gathered = [&] {
+    for (int i = 0; i < gathered; ++i) {
+      c.MoveTo(ends[i][0], ends[i][1]);
+      c.LineTo(ends[i][2], ends[i][3]);
+    }
+    gathered = 0;
+  };
+  bool last_drawn = false;
+  PixelPoint last_end{0, 0};
+  // One walk for each spread, so that the spread is no question a diagonal.
+  auto walk = [&](auto spread_kind) {
+    constexpr CrossSpread kSpread = decltype(spread_kind)::value;
+    double u = 0;
+    for (int k = 0; k < cells; ++k) {
+      const double x = kept.ox + u * cs - line_v * sn;
+      const double y = kept.oy + u * sn + line_v * cs;
+      const bool full_width = (double_byte >> k & 1) != 0;
+      u += (full_width ? look.width : look.half_width) + look.spacing;
+      const double(*d)[4] = full_width ? look.full : look.half;
+      for (int i = 0; i < 2; ++i) {
+        int* e = ends[gathered];
+        if constexpr (kSpread == CrossSpread::kOneRow) {
+          e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
+        } else if constexpr (kSpread == CrossSpread::kOneColumn) {
+          e[0] = pixel.x, e[1] = row(y + d[i][1]), e[2] = pixel.x, e[3] = row(y + d[i][3]);
+        } else {
+          e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
+          e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
+        }
+        last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
+        last_end = {e[2], e[3]};
+        gathered += last_drawn;
+      }
+      if (gathered > kGathered - 2) draw_gathered();
+    }
+  };
+  using Kind = CrossSpread;
+  if (spread == Kind::kOneRow) walk(std::integral_constant<Kind, Kind::kOneRow>{});
+  else if (spread == Kind::kOneColumn) walk(std::integral_constant<Kind, Kind::kOneColumn>{});
+  else walk(std::integral_constant<Kind, Kind::kAnywhere>{});
+  draw_gathered();
+  // The pen where the last diagonal drawn in full would have left it.
+  if (cells > 0) {
+    pen->moved = last_drawn;
+    pen->end = last_end;
+  }
 }
 
 bool PrimitivePainter::VectorTextTakesTablePen(const PrimitiveRecord* r, const DrawArgs& a) const {
@@ -601,6 +838,26 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (n < 4 || t_->DrafterRotates()) return false;
   // Outline fonts are sized by the font system, not here.
   if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
+  // The rows between the screen's `high` and `low`, widened by the pen's
+  // width each way and the rounding of the stroke ends.
+  auto rows_between = [&](double high, double low) {
+    const int pen =
+        VectorTextTakesTablePen(r, a) ? 1 : std::max(VectorTextPenWidth(r, a, false), 1);
+    const double from = std::floor(std::min(high, low) - pen - 4.0);
+    const double to = std::ceil(std::max(high, low) + pen + 4.0);
+    if (!(from >= INT_MIN / 2 && to <= INT_MAX / 2)) return false;
+    *top = static_cast<int>(from);
+    *bottom = static_cast<int>(to) + 1;
+    return true;
+  };
+  if (const KeptTextLayouts::Layout* kept = KeptLayoutOf(r)) {
+    // Drawn as crosses from its kept layout: every end of them lies in the
+    // kept box.
+    const KeptTextLayouts::Look& look = kept_texts_->look(kept->look);
+    if (std::fabs(t_->m_ScaleY) * look.height < s_->FontHeightX)
+      return rows_between((t_->m_WinYMax - kept->box[3]) * t_->m_ScaleY + t_->m_ScrTop,
+                          (t_->m_WinYMax - kept->box[2]) * t_->m_ScaleY + t_->m_ScrTop);
+  }
   // Measured by the string shown, as it is painted.
   std::string buffer;
   const std::string_view s = text::DisplayedTextView(r, n, text_fields, &buffer);
@@ -635,16 +892,8 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
       2 * block_width * up_along + block_height * up_across + 4 * cell * (1 + slant);
   const double y = Get(r, tf::y);
   if (!std::isfinite(reach) || !std::isfinite(y + reach)) return false;
-  const double high = (t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop;
-  const double low = (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop;
-  // The pen's width each way and the rounding of the stroke ends.
-  const int pen = VectorTextTakesTablePen(r, a) ? 1 : std::max(VectorTextPenWidth(r, a, false), 1);
-  const double from = std::floor(std::min(high, low) - pen - 4.0);
-  const double to = std::ceil(std::max(high, low) + pen + 4.0);
-  if (!(from >= INT_MIN / 2 && to <= INT_MAX / 2)) return false;
-  *top = static_cast<int>(from);
-  *bottom = static_cast<int>(to) + 1;
-  return true;
+  return rows_between((t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop,
+                      (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop);
 }
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
@@ -652,6 +901,17 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
   int n = 0;
   const PrimitiveRecord* t = PrepareText(c, r, available, &text_copy_, &n);
   if (t == nullptr) return 0;
+  if (const KeptTextLayouts::Layout* kept = box ? nullptr : KeptLayoutOf(t)) {
+    // Laid out on an earlier paint: crosses are drawn from the kept layout,
+    // glyphs as ever.
+    const KeptTextLayouts::Look& look = kept_texts_->look(kept->look);
+    if (std::fabs(t_->m_ScaleY) * look.height < s_->FontHeightX) {
+      TextPen pen;
+      DrawKeptTextCrosses(c, r, a, *kept, look, &pen);
+      RestoreVectorTextPen(c, pen);
+      return 0;
+    }
+  }
   const std::string_view s = text::DisplayedTextView(t, n, text_fields, &text_shown_);
   if (s.empty()) return 0;
   const text::TextSizes sz = text::NormalizedTextSizes(t, tables_.drawing_scale);
@@ -680,7 +940,7 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
     if (!painting_all_) vector_font_.Release();
   } else {
     // Crosses need no glyph, so not the font either.
-    DrawTextCrosses(c, r, a, t, s, sz, ratio, box, vertical, &pen);
+    DrawTextCrosses(c, r, a, t, s, sz, ratio, box, vertical, &pen, n);
   }
   RestoreVectorTextPen(c, pen);
   return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/attribute_tables.h"
+#include "document/text_edit.h"
 #include "geometry/vector_font/vector_font.h"
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
@@ -803,6 +804,193 @@ TEST_F(PassPictureBytes, TextsInOneRowOrColumnStayByteForByte) {
       [&](double scale, int width, int height) {
         MakeTextsInOneRowOrColumn(scale, width, height);
       });
+}
+
+// A drawing seen whole keeps its texts' layouts from paint to paint: a text
+// changed after a paint (its string, height, turn, slant, spacing,
+// alignment, place, kind of font, through an edit and its undo and redo),
+// the drawing read afresh, or laid out by other tables (the drawing's
+// scale, the half-width ratio), paints the picture a drawing painted for
+// the first time gives, on one thread and in bands.
+TEST_F(PassPictureBytes, TextsChangedAfterAPaintPaintAsNeverPainted) {
+  geometry::LoadVectorFontResource();
+  namespace tf = geometry::fields::text;
+  constexpr int kWidth = 640, kHeight = 397;
+  constexpr double kScale = 40;
+  app.settings.FontHeightX = 5;
+  // A long text of a pixel's height on its own ground, among the texts
+  // under a pixel: every change of it shows.
+  auto make = [&](const char* string) {
+    doc.InitDrawingData(1000);
+    MakeTextsUnderAPixel(kScale, kWidth, kHeight);
+    doc.current_attributes().color = 5;
+    const int at = doc.AddText(string, 3000.25, 9000.5, 0);
+    PrimitiveRecord* t = doc.RecordAt(at);
+    Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+    // Sized on the paper: the drawing's scale sizes it.
+    Set(t, tf::scaleflag, static_cast<std::uint8_t>(1));
+    Set(t, tf::takasa, 35.0);
+    Set(t, tf::haba, 35.0);
+    return at;
+  };
+  double drawing_scale = 1, half_width_ratio = 0.5;
+  auto paint = [&](int threads) {
+    transform.SetScreenRect(0, 0, kWidth, kHeight);
+    transform.SetWorldWindow(0, 0, kWidth * kScale, kHeight * kScale, 0);
+    DeleteColorPens();
+    app.CreateColorPens();
+    MakePainter();
+    painter->tables().drawing_scale = drawing_scale;
+    painter->tables().half_width_ratio = half_width_ratio;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(0xff202830u);
+    {
+      QPainterCanvas canvas(&image);
+      PaintPass pass(*painter, doc, canvas);
+      pass.threads = threads;
+      while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+      }
+    }
+    return image;
+  };
+  auto kept = [&] {
+    const auto store = std::static_pointer_cast<KeptTextLayouts>(doc.paint_keep());
+    return store ? store->kept() : 0;
+  };
+  auto edit = [&](int at, auto change) {
+    change(doc.RecordAt(at));
+    return at;
+  };
+  const char* const kString = "WWW Plan \x95\xbd\x96\xca WWWWWWWW";
+  // What the change does to the picture.
+  enum Shows { kChanged, kAsBefore, kNotAtThisSize };
+  struct Step {
+    const char* name;
+    // Changes the drawing after a paint: the new index of the text.
+    std::function<int(int)> change;
+    Shows shows = kChanged;
+  };
+  const Step steps[] = {
+      {"string edited", [&](int at) { return ReplaceTextOfPrimitive(doc, at, "WW \x8e\x9e\x96\x40 W"); }},
+      {"string edited, then undone",
+       [&](int at) {
+         ReplaceTextOfPrimitive(doc, at, "WW \x8e\x9e\x96\x40 W");
+         paint(1);
+         doc.UndoStep();
+         return at;
+       },
+       kAsBefore},
+      {"string edited, undone, then redone",
+       [&](int at) {
+         const int edited = ReplaceTextOfPrimitive(doc, at, "WW W");
+         paint(1);
+         doc.UndoStep();
+         paint(1);
+         doc.RedoStep();
+         return edited;
+       }},
+      {"height", [&](int at) { return edit(at, [](PrimitiveRecord* t) { Set(t, tf::takasa, 52.5); }); }},
+      {"cell width", [&](int at) { return edit(at, [](PrimitiveRecord* t) { Set(t, tf::haba, 17.5); }); }},
+      {"turned", [&](int at) { return edit(at, [](PrimitiveRecord* t) { Set(t, tf::kaiten, 30.0); }); }},
+      {"slanted", [&](int at) { return edit(at, [](PrimitiveRecord* t) { Set(t, tf::katamuki, 20.0); }); }},
+      // Upright texts turn their glyphs, not their cells.
+      {"upright", [&](int at) {
+         return edit(at, [](PrimitiveRecord* t) { Set(t, tf::tateflag, static_cast<std::uint8_t>(1)); });
+       }, kNotAtThisSize},
+      {"spaced", [&](int at) { return edit(at, [](PrimitiveRecord* t) { Set(t, tf::kankaku, 20.0); }); }},
+      {"aligned at its end", [&](int at) {
+         return edit(at, [](PrimitiveRecord* t) { Set(t, tf::genten, static_cast<std::uint16_t>(2)); });
+       }},
+      {"moved", [&](int at) { return edit(at, [](PrimitiveRecord* t) { Set(t, tf::x, 3100.75); }); }},
+      {"in an outline font", [&](int at) {
+         return edit(at, [](PrimitiveRecord* t) { Set(t, tf::fonttype, static_cast<std::uint8_t>(1)); });
+       }},
+      {"records written in place",
+       [&](int at) {
+         PrimitiveRecord copy[8];
+         doc.GetRecords(at, 4, copy);
+         Set(copy, tf::takasa, 70.0);
+         doc.SetRecords(at, 4, copy);
+         return at;
+       }},
+      {"drawing read afresh", [&](int) { return make("W \x95\xbd W"); }},
+      {"drawing scale", [&](int at) {
+         drawing_scale = 0.5;
+         return at;
+       }},
+      {"half-width ratio", [&](int at) {
+         half_width_ratio = 0.8;
+         return at;
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (int threads : {1, 5}) {
+      SCOPED_TRACE(threads);
+      drawing_scale = 1;
+      half_width_ratio = 0.5;
+      doc.set_paint_keep(nullptr);
+      int at = make(kString);
+      doc.ClearUndo();
+      const QImage before = paint(threads);
+      ASSERT_GT(kept(), 100) << "the texts' layouts were not kept";
+      at = step.change(at);
+      ASSERT_GE(at, 0);
+      const QImage again = paint(threads);
+      doc.set_paint_keep(nullptr);
+      const QImage fresh = paint(threads);
+      if (step.shows == kChanged)
+        EXPECT_NE(Checksum(fresh), Checksum(before)) << "the change does not show";
+      if (step.shows == kAsBefore) EXPECT_EQ(Checksum(fresh), Checksum(before));
+      EXPECT_EQ(Checksum(again), Checksum(fresh)) << "painted by layouts of the drawing before";
+    }
+  }
+}
+
+// A text painted from its kept layout makes the canvas calls its first
+// paint made, one for one (the picture alone would not show where the pen
+// is left), and the layouts are kept: at whole and fractional units a
+// pixel, in texts under a pixel and in one row or column.
+TEST_F(PassPictureBytes, KeptTextLayoutsMakeTheCallsOfAFreshLayout) {
+  geometry::LoadVectorFontResource();
+  constexpr int kWidth = 640, kHeight = 397;
+  app.settings.FontHeightX = 5;
+  auto record = [&](double scale) {
+    transform.SetScreenRect(0, 0, kWidth, kHeight);
+    transform.SetWorldWindow(0, 0, kWidth * scale, kHeight * scale, 0);
+    MakePainter();
+    RecordingCanvas canvas({0, 0, kWidth, kHeight});
+    PaintPass pass(*painter, doc, canvas);
+    while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+    }
+    std::vector<std::string> calls;
+    for (const RecordingCanvas::Call& call : canvas.calls) {
+      std::string line = call.name;
+      for (int v : call.args) line += " " + std::to_string(v);
+      line += " pen " + std::to_string(call.pen.style) + " " + std::to_string(call.pen.width) +
+              " " + std::to_string(call.pen.color);
+      calls.push_back(line);
+    }
+    return calls;
+  };
+  for (double scale : {40.0, 13.7}) {
+    for (bool rows : {false, true}) {
+      SCOPED_TRACE(scale);
+      SCOPED_TRACE(rows ? "in one row or column" : "under a pixel");
+      doc.InitDrawingData(1000);
+      if (rows) MakeTextsInOneRowOrColumn(scale, kWidth, kHeight);
+      else MakeTextsUnderAPixel(scale, kWidth, kHeight);
+      const std::vector<std::string> fresh = record(scale);
+      const auto store = std::static_pointer_cast<KeptTextLayouts>(doc.paint_keep());
+      ASSERT_TRUE(store);
+      EXPECT_GT(store->kept(), 500);
+      const std::vector<std::string> kept = record(scale);
+      EXPECT_EQ(doc.paint_keep(), store) << "the layouts were laid out again";
+      ASSERT_EQ(kept.size(), fresh.size());
+      for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], fresh[i]) << "call " << i;
+    }
+  }
 }
 
 // Polylines seen whole are mostly a pixel or a few across: the picture is

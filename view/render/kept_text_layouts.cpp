@@ -1,0 +1,95 @@
+#include "view/render/kept_text_layouts.h"
+
+#include "document/orvane_doc.h"
+
+namespace view {
+
+KeptTextLayouts::KeptTextLayouts(std::uint64_t stamp, const void* records, int used,
+                                 double drawing_scale, double half_width_ratio)
+    : stamp_(stamp),
+      records_(records),
+      used_(used < 0 ? 0 : used),
+      drawing_scale_(drawing_scale),
+      half_width_ratio_(half_width_ratio),
+      page_count_((used_ / kRecordsPerSlot) / kSlotsPerPage + 1),
+      pages_(new std::atomic<Page*>[static_cast<std::size_t>(page_count_)]),
+      looks_(new Look[kMostLooks]) {
+  for (int i = 0; i < page_count_; ++i) pages_[i].store(nullptr, std::memory_order_relaxed);
+}
+
+KeptTextLayouts::~KeptTextLayouts() {
+  for (int i = 0; i < page_count_; ++i) delete pages_[i].load(std::memory_order_relaxed);
+}
+
+bool KeptTextLayouts::HoldsFor(const document::COrvaneDoc& doc) const {
+  return doc.records_stamp() == stamp_ && doc.records() == records_ && doc.used_count() == used_;
+}
+
+std::shared_ptr<KeptTextLayouts> KeptTextLayouts::Of(const document::COrvaneDoc& doc,
+                                                     double drawing_scale,
+                                                     double half_width_ratio) {
+  std::shared_ptr<KeptTextLayouts> kept =
+      std::static_pointer_cast<KeptTextLayouts>(doc.paint_keep());
+  // Tables compared by their bits: a scale that is not a number keeps
+  // nothing anyway.
+  if (kept && kept->HoldsFor(doc) && kept->drawing_scale_ == drawing_scale &&
+      kept->half_width_ratio_ == half_width_ratio)
+    return kept;
+  kept = std::make_shared<KeptTextLayouts>(doc.records_stamp(), doc.records(), doc.used_count(),
+                                           drawing_scale, half_width_ratio);
+  doc.set_paint_keep(kept);
+  return kept;
+}
+
+bool KeptTextLayouts::Keep(int index, const double box[4], double ox, double oy,
+                           std::uint64_t double_byte, int look, int cells) {
+  if (index < 0 || index >= used_ || look < 0 || look >= kMostLooks || cells < 0 ||
+      cells > kMostCells)
+    return false;
+  const int slot = index / kRecordsPerSlot;
+  std::atomic<Page*>& at = pages_[slot / kSlotsPerPage];
+  Page* page = at.load(std::memory_order_acquire);
+  if (page == nullptr) {
+    Page* fresh = new Page;
+    if (at.compare_exchange_strong(page, fresh, std::memory_order_acq_rel)) {
+      page = fresh;
+      pages_made_.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      delete fresh;  // another thread's page came first: `page` is it
+    }
+  }
+  Slot& s = page->entries[slot % kSlotsPerPage];
+  std::uint8_t empty = kEmpty;
+  if (!s.state.compare_exchange_strong(empty, kFilling, std::memory_order_acquire)) return false;
+  for (int i = 0; i < 4; ++i) s.box[i] = box[i];
+  s.ox = ox;
+  s.oy = oy;
+  s.double_byte = double_byte;
+  s.look = static_cast<std::uint16_t>(look);
+  s.cells = static_cast<std::uint8_t>(cells);
+  s.state.store(kReady, std::memory_order_release);
+  kept_.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
+int KeptTextLayouts::LookNumber(const Look& look) {
+  std::lock_guard<std::mutex> lock(looks_mutex_);
+  for (int i = 0; i < look_count_; ++i) {
+    const Look& o = looks_[i];
+    if (o.angle == look.angle && o.slant == look.slant && o.vertical == look.vertical &&
+        o.width == look.width && o.half_width == look.half_width && o.height == look.height &&
+        o.spacing == look.spacing && o.line_step == look.line_step)
+      return i;
+  }
+  if (look_count_ == kMostLooks) return -1;
+  looks_[look_count_] = look;
+  return look_count_++;
+}
+
+std::size_t KeptTextLayouts::bytes() const {
+  return sizeof(*this) + static_cast<std::size_t>(page_count_) * sizeof(std::atomic<Page*>) +
+         static_cast<std::size_t>(pages_made_.load(std::memory_order_relaxed)) * sizeof(Page) +
+         kMostLooks * sizeof(Look);
+}
+
+}  // namespace view

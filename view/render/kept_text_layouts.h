@@ -1,0 +1,130 @@
+// The layouts of a drawing's texts in the vector font, kept with the drawing
+// from paint to paint. Where a text's crosses lie in drawing units (the box
+// of every end of every cross, the first cell's corner, the turn and sizes
+// its cells step by) does not depend on the view: a drawing seen whole holds
+// a million texts, and laying each out again for every paint cost more than
+// painting it. The layouts hold as long as the records do (the drawing's
+// records_stamp) and the tables they were laid out by (drawing scale,
+// half-width ratio); a drawing changed in any other way gets a store of its
+// own, and a store in use by a pass stays whole until the pass lets it go.
+//
+// Painters on several threads fill and read one store at once: each layout
+// is published by itself, once, and read only once published.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace view {
+
+class KeptTextLayouts {
+ public:
+  // The crosses of cells of one size, turn and slant: what the layouts of
+  // many texts share. The diagonals run from the cell's corner, in drawing
+  // units (see the text painter's crosses).
+  struct Look {
+    double angle = 0, slant = 0;
+    bool vertical = false;
+    double width = 0, half_width = 0, height = 0, spacing = 0, line_step = 0;
+    double cs = 1, sn = 0;
+    double full[2][4] = {}, half[2][4] = {};
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0, reach = 0;
+  };
+  // One text of one line (not boxed, no line break, its string shown as
+  // stored) of at most kMostCells cells: every end of every cross lies in
+  // [box[0], box[1]] x [box[2], box[3]], rounding of the cells' places and
+  // all; the cells' corners are (ox + u cs, oy + u sn), u stepping by each
+  // cell's width and the spacing from 0; bit k of `double_byte` tells
+  // whether cell k holds a double-byte character.
+  struct Layout {
+    double box[4];
+    double ox, oy;
+    std::uint64_t double_byte;
+    std::uint16_t look;
+    std::uint8_t cells;
+    std::atomic<std::uint8_t> state{0};  // published once filled
+  };
+  static_assert(sizeof(Layout) == 64, "a layout a cache line");
+  static constexpr int kMostCells = 64;
+
+  KeptTextLayouts(std::uint64_t stamp, const void* records, int used, double drawing_scale,
+                  double half_width_ratio);
+  ~KeptTextLayouts();
+  KeptTextLayouts(const KeptTextLayouts&) = delete;
+  KeptTextLayouts& operator=(const KeptTextLayouts&) = delete;
+
+  // The store of `doc`'s texts laid out by these tables: the one kept with
+  // the drawing while it still holds, else a new empty one put in its place.
+  static std::shared_ptr<KeptTextLayouts> Of(const document::COrvaneDoc& doc, double drawing_scale,
+                                             double half_width_ratio);
+  // Whether the layouts still hold for `doc`'s records as they are now.
+  bool HoldsFor(const document::COrvaneDoc& doc) const;
+
+  // The index of `record` among the records laid out, or -1 when it is
+  // none of them (a copy, another drawing's).
+  int IndexOf(const void* record) const {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(record);
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(records_);
+    if (at < base || (at - base) % kRecordBytes != 0) return -1;
+    const std::uintptr_t index = (at - base) / kRecordBytes;
+    return index < static_cast<std::uintptr_t>(used_) ? static_cast<int>(index) : -1;
+  }
+  // The layout of the text whose first record is `index`, or null when none
+  // is kept (yet).
+  const Layout* Find(int index) const {
+    const Slot* slot = SlotOf(index);
+    if (slot == nullptr || slot->state.load(std::memory_order_acquire) != kReady) return nullptr;
+    return slot;
+  }
+  // Keeps the layout of the text at `index` unless one is kept or being
+  // kept already (by another thread); false when it could not be kept.
+  bool Keep(int index, const double box[4], double ox, double oy, std::uint64_t double_byte,
+            int look, int cells);
+  // The number of `look`, added when new; -1 when no more looks fit.
+  int LookNumber(const Look& look);
+  const Look& look(std::uint32_t number) const { return looks_[number]; }
+
+  // How many layouts are kept, and the memory held: the pages of layouts
+  // made so far and the looks.
+  int kept() const { return kept_.load(std::memory_order_relaxed); }
+  std::size_t bytes() const;
+
+ private:
+  static constexpr std::uint8_t kEmpty = 0, kFilling = 1, kReady = 2;
+  static constexpr std::uintptr_t kRecordBytes = 64;
+  using Slot = Layout;
+  // A text spans at least four records, so the first records of two texts
+  // are never in one group of four: a slot a group.
+  static constexpr int kRecordsPerSlot = 4;
+  static constexpr int kSlotsPerPage = 512;
+  static constexpr int kMostLooks = 1024;  // numbered in 16 bits
+  struct Page {
+    Slot entries[kSlotsPerPage];
+  };
+  const Slot* SlotOf(int index) const {
+    if (index < 0 || index >= used_) return nullptr;
+    const int slot = index / kRecordsPerSlot;
+    const Page* page = pages_[slot / kSlotsPerPage].load(std::memory_order_acquire);
+    return page == nullptr ? nullptr : &page->entries[slot % kSlotsPerPage];
+  }
+
+  const std::uint64_t stamp_;
+  const void* const records_;
+  const int used_;
+  const double drawing_scale_, half_width_ratio_;
+  const int page_count_;
+  std::unique_ptr<std::atomic<Page*>[]> pages_;
+  std::atomic<int> pages_made_{0};
+  std::atomic<int> kept_{0};
+  std::mutex looks_mutex_;
+  std::unique_ptr<Look[]> looks_;
+  int look_count_ = 0;  // under looks_mutex_
+};
+
+}  // namespace view
