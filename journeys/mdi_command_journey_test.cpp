@@ -538,6 +538,35 @@ const std::vector<HeldPickRow> kHeldPickRows = {
      {47500, 5000},
      {At(47000, 5000), Right(), journeys::Answer("キャンセル"), Right()},
      ExpectCircleCopiedUp, true, {{"Baseline", 1}}, "Duplicate"},
+    // From a base point above the lines, the tangent to the circle picked
+    // after it, touching it on the side of the click.
+    {"TANLINE", {journeys::MenuItem("作図/接線（点から円）"), At(30000, 20000.5)}, {47500, 5000},
+     {At(45000, 7000), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.lines.size(), 3u);
+       ASSERT_EQ(plan.circles.size(), 1u);
+       const journeys::SavedLine& added = plan.lines[2];
+       const DrawingPoint base = journeys::Landed(30000, 20000.5);
+       EXPECT_NEAR(added.x2, base.x, 1e-6);
+       EXPECT_NEAR(added.y2, base.y, 1e-6);
+       // The line touches PLAN.MPX's circle: its start is on the circle,
+       // at right angles to the radius there.
+       const double rx = added.x1 - 45000, ry = added.y1 - 5000;
+       EXPECT_NEAR(std::hypot(rx, ry), 2000, 1e-6);
+       EXPECT_NEAR(rx * (base.x - added.x1) + ry * (base.y - added.y1), 0, 1e-3);
+       EXPECT_GT(added.y1, 5000) << "the tangent touches the circle away from the click";
+     }},
+    // The circle touching three lines: the two lines, then the polyline's
+    // upright segment; the one on the right of it is chosen.
+    {"TANCIRCLE", {journeys::MenuItem("作図/接円(３接線指定)"), At(30000, 3000)}, {30000, 9000},
+     {At(30000, 9000), At(15000, 7500), At(20000, 6000), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.circles.size(), 2u);
+       const journeys::SavedRound& added = plan.circles[1];
+       EXPECT_NEAR(added.x, 18000, 1e-6);
+       EXPECT_NEAR(added.y, 6000, 1e-6);
+       EXPECT_NEAR(added.r, 3000, 1e-6);
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -607,5 +636,7 @@ TEST(MdiCommandJourney, ParallelAlongABaselineKeepsItsBaselineInItsDrawing) { He
 TEST(MdiCommandJourney, Parallel3DAlongABaselineKeepsItsBaselineInItsDrawing) {
   HeldPickStaysInItsDrawing("PARALLEL3D");
 }
+TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
+TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 
 }  // namespace
