@@ -360,9 +360,9 @@ TEST(MdiCommandJourney, ABackgroundChangedInOneDrawingShowsInEveryWindow) {
 }
 
 // The same kinds at the same records in both drawings, of other sizes and
-// attributes: a polyline, two parallel lines and a circle, in PLAN.MPX on
-// layer 7 in colour 3, line type 2 and width 4, in OTHER.MPX on layer 5
-// in colour 6, line type 3 and width 2.
+// attributes: a polyline, two parallel lines, a circle and two texts of
+// other strings, in PLAN.MPX on layer 7 in colour 3, line type 2 and width
+// 4, in OTHER.MPX on layer 5 in colour 6, line type 3 and width 2.
 std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan) {
   return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
     document::CurrentAttributes& look = doc.current_attributes();
@@ -377,6 +377,8 @@ std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string
     doc.AddLine(plan ? 25000 : 24000.5, 3000, plan ? 35000 : 36000.25, 3000, 0, 0);
     doc.AddLine(plan ? 25000 : 24000.5, 9000, plan ? 35000 : 36000.25, 9000, 0, 0);
     doc.AddCircle(45000, 5000, plan ? 2000 : 2500, 0, 0);
+    doc.AddText(plan ? "AB" : "EF", 30000, 15000.5, 0);
+    doc.AddText(plan ? "CD" : "GH", 40000, 15000.5, 0);
     look = document::CurrentAttributes();
   });
 }
@@ -526,6 +528,16 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.polylines.size(), 1u);
        EXPECT_EQ(plan.circles.size(), 1u);
      }},
+    // The first text put in front of the second, which keeps its place.
+    {"TEDIT", {journeys::MenuItem("文字/まとめる"), At(30100, 15100.5)}, {40100, 15100.5},
+     {At(40100, 15100.5), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.texts.size(), 1u);
+       EXPECT_EQ(plan.texts[0].string, "ABCD");
+       EXPECT_DOUBLE_EQ(plan.texts[0].x, 40000);
+       EXPECT_DOUBLE_EQ(plan.texts[0].y, 15000.5);
+       ExpectPlanLook(plan.texts[0]);
+     }},
     // Copies along the lower line as baseline, upwards: each figure picked
     // after the direction is copied 1 m along the baseline's
     // perpendicular; only the circle picked in PLAN.MPX gains its copy.
@@ -636,6 +648,7 @@ TEST(MdiCommandJourney, ParallelAlongABaselineKeepsItsBaselineInItsDrawing) { He
 TEST(MdiCommandJourney, Parallel3DAlongABaselineKeepsItsBaselineInItsDrawing) {
   HeldPickStaysInItsDrawing("PARALLEL3D");
 }
+TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysInItsDrawing("TEDIT"); }
 TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 
