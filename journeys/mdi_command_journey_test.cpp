@@ -579,6 +579,13 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_NEAR(added.y, 6000, 1e-6);
        EXPECT_NEAR(added.r, 3000, 1e-6);
      }},
+    // The same circle by the three-line circle of the circle command.
+    {"CIRCLET", {Typed("CIRCLET"), At(30000, 3000)}, {30000, 9000},
+     {At(30000, 9000), At(15000, 7500), At(20000, 6000), Esc()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.circles.size(), 2u);
+       EXPECT_TRUE(plan.HoldsCircle({18000, 6000}, 3000)) << plan.Describe();
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -651,5 +658,6 @@ TEST(MdiCommandJourney, Parallel3DAlongABaselineKeepsItsBaselineInItsDrawing) {
 TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysInItsDrawing("TEDIT"); }
 TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
+TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
 
 }  // namespace
