@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/qt/main_window.h"
@@ -62,6 +64,22 @@ void SavePlanThenOther(Journey& journey) {
   journey.Save();
   ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
   journey.Save();
+}
+
+// The independent reader finds the same figures in both files, in any
+// order of their records.
+void ExpectSameFigures(const std::filesystem::path& before, const std::filesystem::path& after) {
+  const journeys::IndependentDrawing was = journeys::ReadIndependently(before);
+  const journeys::IndependentDrawing is = journeys::ReadIndependently(after);
+  ASSERT_TRUE(was.read) << was.error;
+  ASSERT_TRUE(is.read) << is.error;
+  auto none = [](const journeys::IndependentDrawing& d) {
+    return d.points.empty() && d.lines.empty() && d.circles.empty() && d.arcs.empty() && d.ellipses.empty() &&
+           d.texts.empty() && d.polylines.empty() && d.faces.empty() && d.lines3d.empty();
+  };
+  const journeys::IndependentDrawing gained = is.AddedSince(was), lost = was.AddedSince(is);
+  EXPECT_TRUE(none(gained)) << after.filename() << " gained:\n" << gained.Describe();
+  EXPECT_TRUE(none(lost)) << after.filename() << " lost:\n" << lost.Describe();
 }
 
 // The independent reader finds no difference between the two files.
@@ -342,9 +360,9 @@ TEST(MdiCommandJourney, ABackgroundChangedInOneDrawingShowsInEveryWindow) {
 }
 
 // The same kinds at the same records in both drawings, of other sizes and
-// attributes: a polyline, two parallel lines and a circle, in PLAN.MPX on
-// layer 7 in colour 3, line type 2 and width 4, in OTHER.MPX on layer 5
-// in colour 6, line type 3 and width 2.
+// attributes: a polyline, two parallel lines, a circle and two texts of
+// other strings, in PLAN.MPX on layer 7 in colour 3, line type 2 and width
+// 4, in OTHER.MPX on layer 5 in colour 6, line type 3 and width 2.
 std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan) {
   return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
     document::CurrentAttributes& look = doc.current_attributes();
@@ -359,6 +377,8 @@ std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string
     doc.AddLine(plan ? 25000 : 24000.5, 3000, plan ? 35000 : 36000.25, 3000, 0, 0);
     doc.AddLine(plan ? 25000 : 24000.5, 9000, plan ? 35000 : 36000.25, 9000, 0, 0);
     doc.AddCircle(45000, 5000, plan ? 2000 : 2500, 0, 0);
+    doc.AddText(plan ? "AB" : "EF", 30000, 15000.5, 0);
+    doc.AddText(plan ? "CD" : "GH", 40000, 15000.5, 0);
     look = document::CurrentAttributes();
   });
 }
@@ -374,6 +394,9 @@ struct HeldPickRow {
   std::function<void(const journeys::IndependentDrawing& plan)> saved;
   // The program's 3D commands on (their menu items are greyed without).
   bool with_3d = false;
+  // Settings of the command's own section, given before the start.
+  std::vector<std::pair<const char*, std::uint32_t>> section_settings = {};
+  const char* section = "";
 };
 
 void ExpectPlanLook(const journeys::SavedAttributes& figure) {
@@ -389,6 +412,17 @@ void ExpectCorners(const journeys::SavedPolyline& polyline, const std::vector<Dr
     EXPECT_NEAR(polyline.corners[i][0], corners[i].x, 1e-6) << "corner " << i;
     EXPECT_NEAR(polyline.corners[i][1], corners[i].y, 1e-6) << "corner " << i;
   }
+}
+
+// PLAN.MPX's circle and one copy of it 1 m higher, in its attributes.
+void ExpectCircleCopiedUp(const journeys::IndependentDrawing& plan) {
+  ASSERT_EQ(plan.circles.size(), 2u) << "the click in OTHER.MPX copied PLAN.MPX's figure at its index";
+  const journeys::SavedRound& copy = plan.circles[1];
+  EXPECT_DOUBLE_EQ(copy.x, 45000);
+  EXPECT_DOUBLE_EQ(copy.y, 6000);
+  EXPECT_DOUBLE_EQ(copy.r, 2000);
+  ExpectPlanLook(copy);
+  EXPECT_EQ(plan.lines.size(), 2u);
 }
 
 const std::vector<HeldPickRow> kHeldPickRows = {
@@ -494,6 +528,64 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.polylines.size(), 1u);
        EXPECT_EQ(plan.circles.size(), 1u);
      }},
+    // The first text put in front of the second, which keeps its place.
+    {"TEDIT", {journeys::MenuItem("文字/まとめる"), At(30100, 15100.5)}, {40100, 15100.5},
+     {At(40100, 15100.5), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.texts.size(), 1u);
+       EXPECT_EQ(plan.texts[0].string, "ABCD");
+       EXPECT_DOUBLE_EQ(plan.texts[0].x, 40000);
+       EXPECT_DOUBLE_EQ(plan.texts[0].y, 15000.5);
+       ExpectPlanLook(plan.texts[0]);
+     }},
+    // Copies along the lower line as baseline, upwards: each figure picked
+    // after the direction is copied 1 m along the baseline's
+    // perpendicular; only the circle picked in PLAN.MPX gains its copy.
+    {"PARALLEL", {journeys::Answer("OK"), Typed("PARALLEL"), At(30000, 3000), At(30000, 6000.5)}, {47500, 5000},
+     {At(47000, 5000), Right(), journeys::Answer("キャンセル"), Right()},
+     ExpectCircleCopiedUp, false, {{"Baseline", 1}}, "Duplicate"},
+    // The same copy by the 3D command.
+    {"PARALLEL3D",
+     {journeys::Answer("OK"), journeys::MenuItem("線分操作/平行複写：3D"), At(30000, 3000), At(30000, 6000.5)},
+     {47500, 5000},
+     {At(47000, 5000), Right(), journeys::Answer("キャンセル"), Right()},
+     ExpectCircleCopiedUp, true, {{"Baseline", 1}}, "Duplicate"},
+    // From a base point above the lines, the tangent to the circle picked
+    // after it, touching it on the side of the click.
+    {"TANLINE", {journeys::MenuItem("作図/接線（点から円）"), At(30000, 20000.5)}, {47500, 5000},
+     {At(45000, 7000), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.lines.size(), 3u);
+       ASSERT_EQ(plan.circles.size(), 1u);
+       const journeys::SavedLine& added = plan.lines[2];
+       const DrawingPoint base = journeys::Landed(30000, 20000.5);
+       EXPECT_NEAR(added.x2, base.x, 1e-6);
+       EXPECT_NEAR(added.y2, base.y, 1e-6);
+       // The line touches PLAN.MPX's circle: its start is on the circle,
+       // at right angles to the radius there.
+       const double rx = added.x1 - 45000, ry = added.y1 - 5000;
+       EXPECT_NEAR(std::hypot(rx, ry), 2000, 1e-6);
+       EXPECT_NEAR(rx * (base.x - added.x1) + ry * (base.y - added.y1), 0, 1e-3);
+       EXPECT_GT(added.y1, 5000) << "the tangent touches the circle away from the click";
+     }},
+    // The circle touching three lines: the two lines, then the polyline's
+    // upright segment; the one on the right of it is chosen.
+    {"TANCIRCLE", {journeys::MenuItem("作図/接円(３接線指定)"), At(30000, 3000)}, {30000, 9000},
+     {At(30000, 9000), At(15000, 7500), At(20000, 6000), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.circles.size(), 2u);
+       const journeys::SavedRound& added = plan.circles[1];
+       EXPECT_NEAR(added.x, 18000, 1e-6);
+       EXPECT_NEAR(added.y, 6000, 1e-6);
+       EXPECT_NEAR(added.r, 3000, 1e-6);
+     }},
+    // The same circle by the three-line circle of the circle command.
+    {"CIRCLET", {Typed("CIRCLET"), At(30000, 3000)}, {30000, 9000},
+     {At(30000, 9000), At(15000, 7500), At(20000, 6000), Esc()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.circles.size(), 2u);
+       EXPECT_TRUE(plan.HoldsCircle({18000, 6000}, 3000)) << plan.Describe();
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -505,6 +597,7 @@ void HeldPickStaysInItsDrawing(const char* name) {
   Journey journey(std::chrono::seconds(90));
   journey.SetSetting("General", "SnapMode", 0u);
   if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  for (const auto& [key, value] : row->section_settings) journey.SetSetting(row->section, key, value);
   const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
   const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
   const auto plan_before = Keep(plan), other_before = Keep(other);
@@ -528,8 +621,24 @@ void HeldPickStaysInItsDrawing(const char* name) {
   ExpectUnchanged(other_before, other);
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
   ASSERT_TRUE(saved.read) << saved.error;
-  SCOPED_TRACE(journeys::IndependentDiff(plan_before, plan).Describe());
-  row->saved(saved);
+  {
+    SCOPED_TRACE(journeys::IndependentDiff(plan_before, plan).Describe());
+    row->saved(saved);
+  }
+
+  // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
+  // nothing the command did; in PLAN.MPX's it takes back the command's
+  // step, which restores the figures (an edited figure comes back as a
+  // record of its own).
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectUnchanged(other_before, other);
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectSameFigures(plan_before, plan);
 }
 
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
@@ -542,5 +651,13 @@ TEST(MdiCommandJourney, CurveToLinesKeepsItsPickInItsDrawing) { HeldPickStaysInI
 TEST(MdiCommandJourney, DivideKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE"); }
 TEST(MdiCommandJourney, Divide3DKeepsItsFirstFigureInItsDrawing) { HeldPickStaysInItsDrawing("DIVIDE3D"); }
 TEST(MdiCommandJourney, EnvelopeTakesItsSecondCornerInItsDrawing) { HeldPickStaysInItsDrawing("TRIM"); }
+TEST(MdiCommandJourney, ParallelAlongABaselineKeepsItsBaselineInItsDrawing) { HeldPickStaysInItsDrawing("PARALLEL"); }
+TEST(MdiCommandJourney, Parallel3DAlongABaselineKeepsItsBaselineInItsDrawing) {
+  HeldPickStaysInItsDrawing("PARALLEL3D");
+}
+TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysInItsDrawing("TEDIT"); }
+TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
+TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
+TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
 
 }  // namespace

@@ -237,6 +237,13 @@ void CTanCircl::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  // From the second step on the answers keep to the drawing of the first
+  // line or circle: the figures of another drawing's window are not the
+  // ones picked so far, whose record indexes they do not share.
+  if (step_ >= 1 && view && view->Document() && view->Document() != doc_) {
+    BeginStep();
+    return;
+  }
   if (step_ == LastStep()) {
     // The circle at the click itself, not at the last move.
     AddCircle(ChosenCircle(p));

@@ -106,6 +106,14 @@ void CTanLine::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  // From the second step on the answers keep to the drawing of the first
+  // circle or base point: a point typed in another drawing's window would
+  // bind the command there, and its next click would pick that drawing's
+  // circle to touch from this drawing's point.
+  if (step_ >= 1 && view && view->Document() && view->Document() != doc_) {
+    BeginStep();
+    return;
+  }
   if (view) {
     view_ = view;
     if (view->Document()) doc_ = view->Document();

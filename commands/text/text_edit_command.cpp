@@ -660,6 +660,14 @@ int CTextEdit::PickTextAt(command::CommandView* view, Point2d p) const {
 
 void CTextEdit::OnPoint(command::CommandView* view) {
   const Point2d p{input_.world.x, input_.world.y};
+  // The steps after a pick keep to its drawing: a point typed in another
+  // drawing's window is no answer there, whose records the picked text's
+  // index does not name. Going back is taken in the picked text's window.
+  if ((step_ == 1 || step_ == 2 || step_ == 7) && view && view->Document() &&
+      view->Document() != doc_) {
+    if (!draw::StepsBack(input_)) return BeginStep();
+    view = view_;
+  }
   if (view) {
     view_ = view;
     if (view->Document()) doc_ = view->Document();
