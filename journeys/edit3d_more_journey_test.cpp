@@ -1650,6 +1650,49 @@ int ExpectEveryPointMoved(const journeys::DrawingDiff& diff, const std::function
   return points;
 }
 
+// The points of a figure the diff lists as changed, before (`after`
+// false) or after the edit, by the names PointOfField gives; only points
+// whose three coordinates all changed.
+std::map<std::string, Point3> ChangedPoints(const journeys::FigureChange& change, bool after) {
+  std::map<std::string, Point3> points;
+  std::map<std::string, int> seen;
+  for (const auto& [field, values] : change.fields) {
+    std::string point;
+    int axis = 0;
+    if (!PointOfField(field, &point, &axis)) continue;
+    points[point][axis] = after ? values.second.number : values.first.number;
+    ++seen[point];
+  }
+  for (const auto& [point, count] : seen)
+    if (count != 3) points.erase(point);
+  return points;
+}
+
+// The Newell normal of each corner list ("loops[1].vertices", "vertices")
+// of the points, the corners in their order.
+std::map<std::string, Point3> CornerNormals(const std::map<std::string, Point3>& points) {
+  std::map<std::string, std::vector<std::pair<int, Point3>>> loops;
+  for (const auto& [point, at] : points) {
+    const std::size_t open = point.rfind("vertices[");
+    if (open == std::string::npos) continue;
+    loops[point.substr(0, open + 8)].push_back({std::stoi(point.substr(open + 9)), at});
+  }
+  std::map<std::string, Point3> normals;
+  for (auto& [loop, corners] : loops) {
+    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Point3 n{0, 0, 0};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Point3& a = corners[i].second;
+      const Point3& b = corners[(i + 1) % corners.size()].second;
+      n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+      n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+      n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    normals[loop] = n;
+  }
+  return normals;
+}
+
 // Every figure as it was: none gone, none come, none changed (a figure the
 // program wrote back at another record counts as the same).
 void ExpectAllAsBefore(const journeys::DrawingDiff& diff) {
@@ -1804,6 +1847,107 @@ TEST(Edit3DMoreJourney, Scale3DByTypedFactorsScalesEveryPointAboutTheTypedCentre
     EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
     EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
     EXPECT_EQ(turns::ExpectEveryPointMoved(diff, scaled, -1), turns::kSpacePoints);
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    journey.Save();
+    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(undone.read) << undone.error;
+    SCOPED_TRACE("after Ctrl+Z: " + undone.Describe());
+    turns::ExpectAllAsBefore(undone);
+    journey.Key(Qt::Key_A, Qt::ControlModifier);
+    journey.Save();
+  }
+}
+
+// MIRROR3D (図形操作/ミラー：3D) in the plane through three typed points off
+// the origin, leaning every way, on the figures of the turn above, picked
+// by a window, "ポリラインの方向を反転しない" as it comes: as the
+// independent reader's diff lists them, the points of each figure are the
+// mirror images of its points before (their order reversed), each loop of
+// the face and the 3D polyline keep facing the mirrored side (the normal
+// of each corner list is the mirror image of its normal before), and no
+// other field changes; Ctrl+Z takes it all back and Ctrl+A does it again.
+TEST(Edit3DMoreJourney, Mirror3DThroughThreePointsMirrorsEveryPointAndKeepsTheFacing) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journeys::StartWith3D(journey, "MIRROR3F.MPX", turns::AddSpaceFigures);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const QString title = QStringLiteral("ミラー(3D)");
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MIRROR3D shows no dialog";
+  QWidget* three_points = journeys::DialogControl(journey, 1526);
+  ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
+  QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+  journey.Drag({7000, 6000}, {15000, 14500});
+  const Point3 p1{9000.5, 8000.25, 0}, p2{13000.75, 9000.5, 200.25}, p3{10000.25, 13000.5, 1500.75};
+  const char* prompts[] = {"ミラーの第１基点を指示", "ミラーの第２基点を指示", "ミラーの第３基点を指示"};
+  const Point3* typed[] = {&p1, &p2, &p3};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(journeys::PromptShows(journey, QString::fromUtf8(prompts[k])))
+        << "asked " << journey.prompt().toStdString() << " instead of " << prompts[k];
+    const Point3& p = *typed[k];
+    journey.TypeLine(QStringLiteral("*%1,%2,%3").arg(p[0], 0, 'f', 2).arg(p[1], 0, 'f', 2).arg(p[2], 0, 'f', 2));
+  }
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+      << "no new selection asked after the mirror: " << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+  // The plane's unit normal, and the mirror of a point and of a direction.
+  const Point3 u{p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]}, v{p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
+  Point3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  for (double& c : n) c /= l;
+  const auto mirrored_direction = [&](const Point3& d) {
+    const double s = 2 * (d[0] * n[0] + d[1] * n[1] + d[2] * n[2]);
+    return Point3{d[0] - s * n[0], d[1] - s * n[1], d[2] - s * n[2]};
+  };
+  const auto mirrored = [&](const Point3& p) {
+    const Point3 m = mirrored_direction({p[0] - p1[0], p[1] - p1[1], p[2] - p1[2]});
+    return Point3{p1[0] + m[0], p1[1] + m[1], p1[2] + m[2]};
+  };
+  for (const char* after : {"mirrored", "after Ctrl+Z and Ctrl+A"}) {
+    SCOPED_TRACE(after);
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+    EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+    const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+    EXPECT_EQ(changes.size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
+    int points = 0, loops = 0;
+    for (const journeys::FigureChange& change : changes) {
+      for (const auto& [field, values] : change.fields) {
+        std::string point;
+        int axis = 0;
+        EXPECT_TRUE(turns::PointOfField(field, &point, &axis)) << change.figure << " changed its " << field;
+      }
+      const std::map<std::string, Point3> was = turns::ChangedPoints(change, false),
+                                          is = turns::ChangedPoints(change, true);
+      EXPECT_EQ(was.size(), is.size()) << change.figure;
+      // Every point now is the mirror image of one of the figure's points
+      // before.
+      for (const auto& [name, now] : is) {
+        const Point3 at = now;
+        const bool found = std::any_of(was.begin(), was.end(), [&](const auto& old) {
+          const Point3 m = mirrored(old.second);
+          return std::abs(m[0] - at[0]) < 1e-6 && std::abs(m[1] - at[1]) < 1e-6 && std::abs(m[2] - at[2]) < 1e-6;
+        });
+        EXPECT_TRUE(found) << change.figure << " " << name << " (" << at[0] << ", " << at[1] << ", " << at[2]
+                           << ") is the mirror image of none of its points";
+        ++points;
+      }
+      const std::map<std::string, Point3> normals_was = turns::CornerNormals(was), normals_is = turns::CornerNormals(is);
+      for (const auto& [loop, normal] : normals_was) {
+        if (change.figure != "OBJ_3DHOLE") continue;
+        ASSERT_TRUE(normals_is.count(loop)) << loop;
+        const Point3 want = mirrored_direction(normal), got = normals_is.at(loop);
+        for (int i = 0; i < 3; ++i)
+          EXPECT_NEAR(got[i], want[i], 1e-6 * std::max(1.0, std::abs(want[i]))) << loop << " faces the other way";
+        ++loops;
+      }
+    }
+    EXPECT_EQ(points, turns::kSpacePoints);
+    EXPECT_EQ(loops, 2) << "the face's outline and its hole";
     journey.Key(Qt::Key_Z, Qt::ControlModifier);
     journey.Save();
     const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
