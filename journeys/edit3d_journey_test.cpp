@@ -124,6 +124,34 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
 }
 
+// MIRROR3D in the plane of a picked face: the cuboid is picked, then its
+// right side, seen edge on from above, as the face whose plane mirrors it;
+// the reopened drawing holds the cuboid mirrored to the right of that side.
+TEST(Edit3DMenuJourney, Mirror3DInThePlaneOfAPickedFaceOfTheCuboid) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
+                     QStringLiteral("ミラーの基準面を指示"), [&journey] {
+                       // The plane of a face: the fourth picture.
+                       QWidget* face = journeys::DialogControl(journey, 1524);
+                       ASSERT_NE(face, nullptr) << "no button for the plane of a face";
+                       QTest::mouseClick(face, Qt::LeftButton, Qt::NoModifier, face->rect().center());
+                     });
+  const int beeps = journey.beeps();
+  journey.Click({20500, 20000});
+  EXPECT_EQ(journey.beeps(), beeps) << "the cuboid's side was refused as the mirror's face";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the mirror";
+  LeaveThroughTheDialog(journey, QStringLiteral("ミラー(3D)"));
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {20500, 19500, -500}, {21500, 20500, 500});
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
 // SCALE3D (図形操作/拡大･縮小：3D) by two reference points about a typed
 // centre: a reference point on the centre shows "中心と参照点が一致して
 // います。" and is asked again; the right button at the first reference

@@ -1959,4 +1959,35 @@ TEST(Edit3DMoreJourney, Mirror3DThroughThreePointsMirrorsEveryPointAndKeepsTheFa
   }
 }
 
+// MIRROR3D in the plane of a picked face, the face being one with a hole:
+// the 3D line of the figures above is picked, then the face's outline as
+// the face whose plane (z = 250.5) mirrors it; the line's ends go to the
+// other side of that plane, the face stays.
+TEST(Edit3DMoreJourney, Mirror3DInThePlaneOfAPickedFaceWithAHole) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "MIRRORH.MPX", turns::AddSpaceFigures);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const QString title = QStringLiteral("ミラー(3D)");
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MIRROR3D shows no dialog";
+  QWidget* face = journeys::DialogControl(journey, 1524);
+  ASSERT_NE(face, nullptr) << "no button for the plane of a face";
+  QTest::mouseClick(face, Qt::LeftButton, Qt::NoModifier, face->rect().center());
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+  journey.Click({11500, 9000.5});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("ミラーの基準面を指示"))) << journey.prompt().toStdString();
+  const int beeps = journey.beeps();
+  journey.Click({10000.25, 11000});
+  EXPECT_EQ(journey.beeps(), beeps) << "the face with a hole was refused as the mirror's face";
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+      << "no new selection asked after the mirror: " << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  journeys::ExpectChanged(diff, {{"OBJ_3DLINE",
+                                  {{"z1", journeys::Becomes(501)}, {"z2", journeys::Becomes(501 - 500.25)}}}});
+}
+
 }  // namespace
