@@ -81,6 +81,13 @@ void AnswerMessage(journeys::Journey& journey, QString* text) {
   });
 }
 
+// A click on the dialog's picture button `id` (a plane kind of MIRROR3D).
+void ChoosePicture(journeys::Journey& journey, int id, const char* what) {
+  QWidget* button = journeys::DialogControl(journey, id);
+  ASSERT_NE(button, nullptr) << "no button for " << what;
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
 // MIRROR3D (図形操作/ミラー：3D) through three typed points of the plane
 // x = 22000: a second point equal to the first is refused with a beep, the
 // right button at the second point goes back to the first, and the third
@@ -91,12 +98,7 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
   PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
-                     QStringLiteral("ミラーの第１基点を指示"), [&journey] {
-                       // The plane through three points: the sixth picture.
-                       QWidget* three_points = journeys::DialogControl(journey, 1526);
-                       ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
-                       QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
-                     });
+                     QStringLiteral("ミラーの第１基点を指示"), [&journey] { ChoosePicture(journey, 1526, "the plane through three points"); });
   journey.TypeLine(QStringLiteral("*22000,10000,0"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第２基点を指示"));
   const int beeps = journey.beeps();
@@ -131,12 +133,7 @@ TEST(Edit3DMenuJourney, Mirror3DInThePlaneOfAPickedFaceOfTheCuboid) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
   PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
-                     QStringLiteral("ミラーの基準面を指示"), [&journey] {
-                       // The plane of a face: the fourth picture.
-                       QWidget* face = journeys::DialogControl(journey, 1524);
-                       ASSERT_NE(face, nullptr) << "no button for the plane of a face";
-                       QTest::mouseClick(face, Qt::LeftButton, Qt::NoModifier, face->rect().center());
-                     });
+                     QStringLiteral("ミラーの基準面を指示"), [&journey] { ChoosePicture(journey, 1524, "the plane of a face"); });
   const int beeps = journey.beeps();
   journey.Click({20500, 20000});
   EXPECT_EQ(journey.beeps(), beeps) << "the cuboid's side was refused as the mirror's face";

@@ -1701,6 +1701,31 @@ void ExpectAllAsBefore(const journeys::DrawingDiff& diff) {
   journeys::ExpectFiguresKept(diff);
 }
 
+// Ctrl+Z, the drawing saved: every figure as before the edit; then Ctrl+A,
+// the drawing saved again with the edit back.
+void ExpectUndoneThenRedone(journeys::Journey& journey, const std::filesystem::path& before) {
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(undone.read) << undone.error;
+  SCOPED_TRACE("after Ctrl+Z: " + undone.Describe());
+  ExpectAllAsBefore(undone);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Save();
+}
+
+// MIRROR3D from its menu item with the plane kind of the picture button
+// `kind` chosen and OK: the dialog gone, the selection asked.
+void StartMirror3D(journeys::Journey& journey, int kind, const char* what) {
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ミラー(3D)")) << "MIRROR3D shows no dialog";
+  QWidget* button = journeys::DialogControl(journey, kind);
+  ASSERT_NE(button, nullptr) << "no button for " << what;
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+}
+
 // A face with a hole at a height, an open 3D polyline rising and falling
 // and a 3D line, off the current attributes (layer 4, colour 6, group 3,
 // line type 2, width 3 against the drawing's layer 2, colour 5), and a
@@ -1788,16 +1813,7 @@ TEST(Edit3DMoreJourney, Rotate3DTurnsEveryPointOfFacesAndPolylinesAboutTheTypedA
       EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, turn";
       EXPECT_EQ(turns::ExpectEveryPointMoved(diff, turned, row.kept_axis), turns::kSpacePoints);
     }
-    journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    {
-      const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
-      ASSERT_TRUE(diff.read) << diff.error;
-      SCOPED_TRACE("after Ctrl+Z: " + diff.Describe());
-      turns::ExpectAllAsBefore(diff);
-    }
-    journey.Key(Qt::Key_A, Qt::ControlModifier);
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
     {
       const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
       ASSERT_TRUE(diff.read) << diff.error;
@@ -1847,14 +1863,7 @@ TEST(Edit3DMoreJourney, Scale3DByTypedFactorsScalesEveryPointAboutTheTypedCentre
     EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
     EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
     EXPECT_EQ(turns::ExpectEveryPointMoved(diff, scaled, -1), turns::kSpacePoints);
-    journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(undone.read) << undone.error;
-    SCOPED_TRACE("after Ctrl+Z: " + undone.Describe());
-    turns::ExpectAllAsBefore(undone);
-    journey.Key(Qt::Key_A, Qt::ControlModifier);
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
   }
 }
 
@@ -1871,13 +1880,7 @@ TEST(Edit3DMoreJourney, Mirror3DThroughThreePointsMirrorsEveryPointAndKeepsTheFa
   journeys::StartWith3D(journey, "MIRROR3F.MPX", turns::AddSpaceFigures);
   const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
   const QString title = QStringLiteral("ミラー(3D)");
-  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
-  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MIRROR3D shows no dialog";
-  QWidget* three_points = journeys::DialogControl(journey, 1526);
-  ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
-  QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+  ASSERT_NO_FATAL_FAILURE(turns::StartMirror3D(journey, 1526, "the plane through three points"));
   journey.Drag({7000, 6000}, {15000, 14500});
   const Point3 p1{9000.5, 8000.25, 0}, p2{13000.75, 9000.5, 200.25}, p3{10000.25, 13000.5, 1500.75};
   const char* prompts[] = {"ミラーの第１基点を指示", "ミラーの第２基点を指示", "ミラーの第３基点を指示"};
@@ -1948,14 +1951,7 @@ TEST(Edit3DMoreJourney, Mirror3DThroughThreePointsMirrorsEveryPointAndKeepsTheFa
     }
     EXPECT_EQ(points, turns::kSpacePoints);
     EXPECT_EQ(loops, 2) << "the face's outline and its hole";
-    journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(undone.read) << undone.error;
-    SCOPED_TRACE("after Ctrl+Z: " + undone.Describe());
-    turns::ExpectAllAsBefore(undone);
-    journey.Key(Qt::Key_A, Qt::ControlModifier);
-    journey.Save();
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
   }
 }
 
@@ -1968,13 +1964,7 @@ TEST(Edit3DMoreJourney, Mirror3DInThePlaneOfAPickedFaceWithAHole) {
   journeys::StartWith3D(journey, "MIRRORH.MPX", turns::AddSpaceFigures);
   const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
   const QString title = QStringLiteral("ミラー(3D)");
-  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
-  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "MIRROR3D shows no dialog";
-  QWidget* face = journeys::DialogControl(journey, 1524);
-  ASSERT_NE(face, nullptr) << "no button for the plane of a face";
-  QTest::mouseClick(face, Qt::LeftButton, Qt::NoModifier, face->rect().center());
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+  ASSERT_NO_FATAL_FAILURE(turns::StartMirror3D(journey, 1524, "the plane of a face"));
   journey.Click({11500, 9000.5});
   ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("ミラーの基準面を指示"))) << journey.prompt().toStdString();
   const int beeps = journey.beeps();
