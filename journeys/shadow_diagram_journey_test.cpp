@@ -673,4 +673,65 @@ TEST(ShadowDiagramJourney, QuitAndPickWhileAChartIsCalculatedWithoutAWindowAreRe
       << "キャンセル drew a chart\n" << added.Describe();
 }
 
+// 倍率表 of the time-shadow dialog, after a latitude of its own was typed
+// there (43.0667, away from the default) and the hours from 9 to 15, with
+// a declination typed (11.0) or the one the summer solstice gives (夏至
+// chosen as the day: 23.45): the sheet placed by a click holds, for each
+// hour, the sun's azimuth and the shadow's magnification as the test works
+// them out by hand (sin(altitude) = sin(lat) sin(dec) + cos(lat) cos(dec)
+// cos(H), the azimuth from the south towards the west, the magnification
+// 1 / tan(altitude)), rounded up to three decimals as the sheet comes.
+TEST(ShadowDiagramJourney, TheSheetOfAzimuthsAndMagnificationsFollowsTheLatitudeAndTheDay) {
+  struct Row {
+    const char* name;
+    std::function<void(journeys::Journey&)> day;
+    std::vector<std::string> hours;  // time, azimuth, magnification of each hour
+  };
+  const Row rows[] = {
+      {"a typed declination", [](journeys::Journey& journey) { journeys::TypeOverControl(journey, sun::kDeclination, "11.0"); },
+       {" 9:00", "- 64.264°", " 1.209", "10:00", "- 48.053°", " 0.879", "11:00", "- 26.567°", " 0.691",
+        "12:00", "   0.000°", " 0.627", "13:00", "  26.568°", " 0.691", "14:00", "  48.054°", " 0.879",
+        "15:00", "  64.265°", " 1.209"}},
+      {"the summer solstice",
+       [](journeys::Journey& journey) {
+         journeys::ChooseWithKeys(journeys::DialogControl(journey, sun::kDayKind), QStringLiteral("夏至"));
+       },
+       {" 9:00", "- 76.792°", " 0.894", "10:00", "- 61.236°", " 0.615", "11:00", "- 37.062°", " 0.429",
+        "12:00", "   0.000°", " 0.357", "13:00", "  37.063°", " 0.429", "14:00", "  61.237°", " 0.615",
+        "15:00", "  76.793°", " 0.894"}},
+  };
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "SUNSHEET.MPX");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Save();
+    const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(before.read) << before.error;
+    OpenTimeShadowDialog(journey);
+    journeys::TypeOverControl(journey, sun::kLatitude, "43.0667");
+    ASSERT_NO_FATAL_FAILURE(row.day(journey));
+    journeys::TypeOverControl(journey, sun::kStartHour, "9");
+    journeys::TypeOverControl(journey, sun::kEndHour, "15");
+    journeys::TypeOverControl(journey, sun::kPitch, "60");
+    journey.ClickDialogButton(QStringLiteral("倍率表"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("方位角・倍率一覧シート")))
+        << "倍率表 opened " << journey.ActiveDialogTitle().toStdString();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("方位角・倍率一覧シート"))) << journey.prompt().toStdString();
+    journey.Click({5000, 38000});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図"))) << "the time-shadow dialog did not come back";
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+    journey.Save();
+
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(saved.read) << saved.error;
+    const journeys::IndependentDrawing added = saved.AddedSince(before);
+    std::vector<std::string> expected = row.hours;
+    for (const char* header : {"時刻", "太陽方位角", "影の倍率"}) expected.push_back(header);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(added.Strings(), expected) << added.Describe();
+  }
+}
+
 }  // namespace
