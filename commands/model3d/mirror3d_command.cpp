@@ -448,6 +448,9 @@ bool CMirror3D::TakeReferenceFace(int at) {
          (doc_->RecordAt(head)->flag() & geometry::kFlagMember))
     --head;
   const PrimitiveRecord* h = doc_->RecordAt(head);
+  // A head the picked record does not belong to (a line of a package after
+  // another member's polygon) gives no plane.
+  if (at - head >= std::max<int>(h->nrec(), 1)) return false;
   if (h->type() == geometry::OBJ_POLYLINE) {
     const double z = Get(h, f::polyline::h);
     p1_ = {0, 0, z};
