@@ -212,6 +212,21 @@ void OpenForTheClient(journeys::Journey& journey, journeys::Client& client, cons
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
 }
 
+// The preview placed by a click at (5000, 38000); the dialog `title` comes
+// back and キャンセル ends the command; the drawing saved and read back
+// independently: what it holds beyond `before`.
+void PlaceAndLeave(journeys::Journey& journey, const QString& title, const journeys::IndependentDrawing& before,
+                   journeys::IndependentDrawing* added) {
+  journey.Click({5000, 38000});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the main dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  *added = saved.AddedSince(before);
+}
+
 void OpenTimeShadowDialog(journeys::Journey& journey) { OpenShadowDialog(journey, QStringLiteral("時刻日影図")); }
 
 TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
@@ -543,16 +558,9 @@ TEST(ShadowDiagramJourney, AChartPlacedByAClickLiesInTheDrawingThere) {
 
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::PromptShows(journey, item)) << journey.prompt().toStdString();
-  journey.Click({5000, 38000});
+  journeys::IndependentDrawing added;
+  ASSERT_NO_FATAL_FAILURE(PlaceAndLeave(journey, item, before, &added));
   const Xy corner = journeys::LandedAt(5000, 38000);
-  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << "the main dialog did not come back";
-  journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
-  journey.Save();
-
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
-  ASSERT_TRUE(saved.read) << saved.error;
-  const journeys::IndependentDrawing added = saved.AddedSince(before);
   std::vector<const journeys::SavedText*> titles(points.size(), nullptr), labels, values;
   for (const journeys::SavedText& t : added.texts) {
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -718,15 +726,8 @@ TEST(ShadowDiagramJourney, TheSheetOfAzimuthsAndMagnificationsFollowsTheLatitude
         << "倍率表 opened " << journey.ActiveDialogTitle().toStdString();
     journey.ClickDialogButton(QStringLiteral("OK"));
     ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("方位角・倍率一覧シート"))) << journey.prompt().toStdString();
-    journey.Click({5000, 38000});
-    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図"))) << "the time-shadow dialog did not come back";
-    journey.ClickDialogButton(QStringLiteral("キャンセル"));
-    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
-    journey.Save();
-
-    const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
-    ASSERT_TRUE(saved.read) << saved.error;
-    const journeys::IndependentDrawing added = saved.AddedSince(before);
+    journeys::IndependentDrawing added;
+    ASSERT_NO_FATAL_FAILURE(PlaceAndLeave(journey, QStringLiteral("時刻日影図"), before, &added));
     std::vector<std::string> expected = row.hours;
     for (const char* header : {"時刻", "太陽方位角", "影の倍率"}) expected.push_back(header);
     std::sort(expected.begin(), expected.end());
