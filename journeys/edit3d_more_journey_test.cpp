@@ -1750,6 +1750,20 @@ void AddSpaceFigures(document::COrvaneDoc& doc) {
   a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
 }
 
+// The drawing saved since `before` was kept: the three figures of
+// AddSpaceFigures, and nothing else, changed, each only by its points
+// moving as ExpectEveryPointMoved says, all of them.
+void ExpectSpacePointsMoved(const journeys::Journey& journey, const std::filesystem::path& before,
+                            const std::function<Point3(const Point3&)>& moved, int kept_axis) {
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+  EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
+  EXPECT_EQ(ExpectEveryPointMoved(diff, moved, kept_axis), kSpacePoints);
+}
+
 }  // namespace turns
 
 // ROTATE3D (図形操作/回転：3D) by a typed fractional angle about a free axis
@@ -1804,23 +1818,10 @@ TEST(Edit3DMoreJourney, Rotate3DTurnsEveryPointOfFacesAndPolylinesAboutTheTypedA
         << "no new selection asked after the turn: " << journey.prompt().toStdString();
     ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
     const auto turned = [&](const Point3& p) { return turns::Turned(p, row.base, row.axis, row.degrees); };
-    {
-      const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
-      ASSERT_TRUE(diff.read) << diff.error;
-      SCOPED_TRACE(diff.Describe());
-      EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-      EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
-      EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, turn";
-      EXPECT_EQ(turns::ExpectEveryPointMoved(diff, turned, row.kept_axis), turns::kSpacePoints);
-    }
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, turned, row.kept_axis));
     ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
-    {
-      const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
-      ASSERT_TRUE(diff.read) << diff.error;
-      SCOPED_TRACE("after Ctrl+A: " + diff.Describe());
-      EXPECT_EQ(diff.FigureChanges().size(), 3u);
-      EXPECT_EQ(turns::ExpectEveryPointMoved(diff, turned, row.kept_axis), turns::kSpacePoints);
-    }
+    SCOPED_TRACE("after Ctrl+Z and Ctrl+A");
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, turned, row.kept_axis));
   }
 }
 
@@ -1854,17 +1855,10 @@ TEST(Edit3DMoreJourney, Scale3DByTypedFactorsScalesEveryPointAboutTheTypedCentre
     return Point3{base[0] + factors[0] * (p[0] - base[0]), base[1] + factors[1] * (p[1] - base[1]),
                   base[2] + factors[2] * (p[2] - base[2])};
   };
-  for (const char* after : {"scaled", "after Ctrl+Z and Ctrl+A"}) {
-    SCOPED_TRACE(after);
-    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(diff.read) << diff.error;
-    SCOPED_TRACE(diff.Describe());
-    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-    EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
-    EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
-    EXPECT_EQ(turns::ExpectEveryPointMoved(diff, scaled, -1), turns::kSpacePoints);
-    ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
-  }
+  ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, scaled, -1));
+  ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
+  SCOPED_TRACE("after Ctrl+Z and Ctrl+A");
+  ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, scaled, -1));
 }
 
 // MIRROR3D (図形操作/ミラー：3D) in the plane through three typed points off
