@@ -81,6 +81,13 @@ void AnswerMessage(journeys::Journey& journey, QString* text) {
   });
 }
 
+// A click on the dialog's picture button `id` (a plane kind of MIRROR3D).
+void ChoosePicture(journeys::Journey& journey, int id, const char* what) {
+  QWidget* button = journeys::DialogControl(journey, id);
+  ASSERT_NE(button, nullptr) << "no button for " << what;
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
 // MIRROR3D (図形操作/ミラー：3D) through three typed points of the plane
 // x = 22000: a second point equal to the first is refused with a beep, the
 // right button at the second point goes back to the first, and the third
@@ -91,12 +98,7 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey);
   PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
-                     QStringLiteral("ミラーの第１基点を指示"), [&journey] {
-                       // The plane through three points: the sixth picture.
-                       QWidget* three_points = journeys::DialogControl(journey, 1526);
-                       ASSERT_NE(three_points, nullptr) << "no button for the plane through three points";
-                       QTest::mouseClick(three_points, Qt::LeftButton, Qt::NoModifier, three_points->rect().center());
-                     });
+                     QStringLiteral("ミラーの第１基点を指示"), [&journey] { ChoosePicture(journey, 1526, "the plane through three points"); });
   journey.TypeLine(QStringLiteral("*22000,10000,0"));
   EXPECT_EQ(journey.prompt(), QStringLiteral("ミラーの第２基点を指示"));
   const int beeps = journey.beeps();
@@ -121,6 +123,29 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {23500, 19500, -500}, {24500, 20500, 500});
   journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{23500, 19500, -500}, {24500, 20500, 500}}});
   EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u);
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
+// MIRROR3D in the plane of a picked face: the cuboid is picked, then its
+// right side, seen edge on from above, as the face whose plane mirrors it;
+// the reopened drawing holds the cuboid mirrored to the right of that side.
+TEST(Edit3DMenuJourney, Mirror3DInThePlaneOfAPickedFaceOfTheCuboid) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  StartOnCuboid(journey);
+  PickCuboidFromMenu(journey, {QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")}, QStringLiteral("ミラー(3D)"),
+                     QStringLiteral("ミラーの基準面を指示"), [&journey] { ChoosePicture(journey, 1524, "the plane of a face"); });
+  const int beeps = journey.beeps();
+  journey.Click({20500, 20000});
+  EXPECT_EQ(journey.beeps(), beeps) << "the cuboid's side was refused as the mirror's face";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("図形を選択してください")) << "no new selection asked after the mirror";
+  LeaveThroughTheDialog(journey, QStringLiteral("ミラー(3D)"));
+  journey.Save();
+
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {20500, 19500, -500}, {21500, 20500, 500});
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
 }
 

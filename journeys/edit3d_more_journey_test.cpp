@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -1575,6 +1576,402 @@ TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
   // Three coordinates of each end of the 3D line and of each of the face's
   // four sides, and of the face's four corners.
   EXPECT_EQ(moved, 6 + 4 * 6 + 4 * 3);
+}
+
+namespace turns {
+
+// A point turned by `degrees` right-handed about the axis through `base`
+// along `axis` (counter-clockwise seen from the axis's head).
+Point3 Turned(const Point3& p, const Point3& base, const Point3& axis, double degrees) {
+  const double l = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  const Point3 k{axis[0] / l, axis[1] / l, axis[2] / l};
+  const Point3 v{p[0] - base[0], p[1] - base[1], p[2] - base[2]};
+  const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  const double kv = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+  const Point3 kxv{k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+  Point3 out;
+  for (int i = 0; i < 3; ++i) out[i] = base[i] + v[i] * c + kxv[i] * s + k[i] * kv * (1 - c);
+  return out;
+}
+
+// The points of a figure as the diff names their coordinates: "x1" and
+// "segments[2].z2" are the coordinates of the point "1" or "segments[2].2",
+// "loops[1].vertices[3][2]" the third one of "loops[1].vertices[3]". False
+// for a field that is no coordinate.
+bool PointOfField(const std::string& field, std::string* point, int* axis) {
+  const std::size_t dot = field.rfind('.');
+  const std::string prefix = dot == std::string::npos ? "" : field.substr(0, dot + 1);
+  const std::string name = dot == std::string::npos ? field : field.substr(dot + 1);
+  if (name.size() == 2 && name[0] >= 'x' && name[0] <= 'z' && (name[1] == '1' || name[1] == '2')) {
+    *point = prefix + name[1];
+    *axis = name[0] - 'x';
+    return true;
+  }
+  if (name.rfind("vertices[", 0) == 0 && name.size() > 3 && name.back() == ']' && name[name.size() - 3] == '[') {
+    *point = prefix + name.substr(0, name.size() - 3);
+    *axis = name[name.size() - 2] - '0';
+    return *axis >= 0 && *axis <= 2;
+  }
+  return false;
+}
+
+// Every figure the diff lists as changed had only its points moved, each
+// whole, to where `moved` takes it, every coordinate but that of
+// `kept_axis` (-1: none) changed; gives how many points moved.
+int ExpectEveryPointMoved(const journeys::DrawingDiff& diff, const std::function<Point3(const Point3&)>& moved,
+                          int kept_axis) {
+  int points = 0;
+  for (const journeys::FigureChange& change : diff.FigureChanges()) {
+    std::map<std::string, std::pair<Point3, Point3>> at;
+    std::map<std::string, int> seen;
+    for (const auto& [field, values] : change.fields) {
+      std::string point;
+      int axis = 0;
+      if (!PointOfField(field, &point, &axis)) {
+        ADD_FAILURE() << change.figure << " changed its " << field << ": " << values.first.Describe() << " -> "
+                      << values.second.Describe();
+        continue;
+      }
+      at[point].first[axis] = values.first.number;
+      at[point].second[axis] = values.second.number;
+      ++seen[point];
+    }
+    for (const auto& [point, ends] : at) {
+      EXPECT_EQ(seen[point], kept_axis < 0 ? 3 : 2) << change.figure << " " << point << ": a coordinate stayed";
+      // A kept coordinate is not listed; the turn about its axis does not
+      // read it.
+      const Point3 want = moved(ends.first);
+      for (int i = 0; i < 3; ++i)
+        if (i != kept_axis)
+          EXPECT_NEAR(ends.second[i], want[i], 1e-6) << change.figure << " " << point << " axis " << i;
+      ++points;
+    }
+  }
+  return points;
+}
+
+// The points of a figure the diff lists as changed, before (`after`
+// false) or after the edit, by the names PointOfField gives; only points
+// whose three coordinates all changed.
+std::map<std::string, Point3> ChangedPoints(const journeys::FigureChange& change, bool after) {
+  std::map<std::string, Point3> points;
+  std::map<std::string, int> seen;
+  for (const auto& [field, values] : change.fields) {
+    std::string point;
+    int axis = 0;
+    if (!PointOfField(field, &point, &axis)) continue;
+    points[point][axis] = after ? values.second.number : values.first.number;
+    ++seen[point];
+  }
+  for (const auto& [point, count] : seen)
+    if (count != 3) points.erase(point);
+  return points;
+}
+
+// The Newell normal of each corner list ("loops[1].vertices", "vertices")
+// of the points, the corners in their order.
+std::map<std::string, Point3> CornerNormals(const std::map<std::string, Point3>& points) {
+  std::map<std::string, std::vector<std::pair<int, Point3>>> loops;
+  for (const auto& [point, at] : points) {
+    const std::size_t open = point.rfind("vertices[");
+    if (open == std::string::npos) continue;
+    loops[point.substr(0, open + 8)].push_back({std::stoi(point.substr(open + 9)), at});
+  }
+  std::map<std::string, Point3> normals;
+  for (auto& [loop, corners] : loops) {
+    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Point3 n{0, 0, 0};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Point3& a = corners[i].second;
+      const Point3& b = corners[(i + 1) % corners.size()].second;
+      n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+      n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+      n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    normals[loop] = n;
+  }
+  return normals;
+}
+
+// Every figure as it was: none gone, none come, none changed (a figure the
+// program wrote back at another record counts as the same).
+void ExpectAllAsBefore(const journeys::DrawingDiff& diff) {
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+  journeys::ExpectFiguresKept(diff);
+}
+
+// Ctrl+Z, the drawing saved: every figure as before the edit; then Ctrl+A,
+// the drawing saved again with the edit back.
+void ExpectUndoneThenRedone(journeys::Journey& journey, const std::filesystem::path& before) {
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(undone.read) << undone.error;
+  SCOPED_TRACE("after Ctrl+Z: " + undone.Describe());
+  ExpectAllAsBefore(undone);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Save();
+}
+
+// MIRROR3D from its menu item with the plane kind of the picture button
+// `kind` chosen and OK: the dialog gone, the selection asked.
+void StartMirror3D(journeys::Journey& journey, int kind, const char* what) {
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("ミラー：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ミラー(3D)")) << "MIRROR3D shows no dialog";
+  QWidget* button = journeys::DialogControl(journey, kind);
+  ASSERT_NE(button, nullptr) << "no button for " << what;
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+}
+
+// A face with a hole at a height, an open 3D polyline rising and falling
+// and a 3D line, off the current attributes (layer 4, colour 6, group 3,
+// line type 2, width 3 against the drawing's layer 2, colour 5), and a
+// text far above them; a window from (7000, 6000) to (15000, 14500) holds
+// the three figures, not the text. Their points: the start and end of
+// each of the face's eight sides and its eight corners, the polyline's two
+// sides and three corners, the line's two ends.
+constexpr int kSpacePoints = 8 * 2 + 8 + 2 * 2 + 3 + 2;
+void AddSpaceFigures(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = 4, a.color = 6, a.group = 3, a.ltype = 2, a.width = 3;
+  AddFaceWithHoles(doc, {{{10000.25, 10000.5, 250.5}, {12000.75, 10000.5, 250.5}, {12000.75, 12000.25, 250.5},
+                          {10000.25, 12000.25, 250.5}},
+                         {{10500.5, 10500.75, 250.5}, {10500.5, 11200.5, 250.5}, {11000.25, 11200.5, 250.5},
+                          {11000.25, 10500.75, 250.5}}});
+  const double xs[] = {10200.25, 11000.5, 11800.75};
+  const double ys[] = {9500.5, 9600.25, 9400.5};
+  const double zs[] = {0, 300.75, 150.25};
+  ASSERT_GE(doc.Add3DPolyline(3, xs, ys, zs, 0), 0);
+  ASSERT_GE(doc.Add3DLine(10000.25, 9000.5, 0, 12000.75, 9000.5, 500.25), 0);
+  doc.AddText("KEEP 3", 10000.5, 20000.25, 0);
+  a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+}
+
+// The drawing saved since `before` was kept: the three figures of
+// AddSpaceFigures, and nothing else, changed, each only by its points
+// moving as ExpectEveryPointMoved says, all of them.
+void ExpectSpacePointsMoved(const journeys::Journey& journey, const std::filesystem::path& before,
+                            const std::function<Point3(const Point3&)>& moved, int kept_axis) {
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+  EXPECT_EQ(diff.FigureChanges().size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
+  EXPECT_EQ(ExpectEveryPointMoved(diff, moved, kept_axis), kSpacePoints);
+}
+
+}  // namespace turns
+
+// ROTATE3D (図形操作/回転：3D) by a typed fractional angle about a free axis
+// through two typed points off the origin, and about the parallel to X
+// through a typed centre, on a face with a hole, an open 3D polyline
+// rising and falling, and a 3D line, all off the current attributes (layer
+// 4, colour 6, group 3, line type 2, width 3): picked by a window, turned,
+// the turn taken back with Ctrl+Z and done again with Ctrl+A. The
+// independent reader's diff of the drawings saved before and after lists
+// every point of the three figures, each turned as the hand turns it, and
+// no other field; after Ctrl+Z it lists nothing, and the text beside them
+// never changes.
+TEST(Edit3DMoreJourney, Rotate3DTurnsEveryPointOfFacesAndPolylinesAboutTheTypedAxis) {
+  struct Row {
+    const char* name;
+    int axis_button;         // the radio button of the axis
+    const char* angle;
+    double degrees;
+    std::vector<const char*> points;  // typed after the pick, with their prompts
+    std::vector<const char*> prompts;
+    Point3 base, axis;
+    int kept_axis;  // the coordinate the turn keeps (-1: none)
+  };
+  const Row rows[] = {
+      {"a free axis", 1606, "37.5", 37.5, {"*10000.25,9000.5,100.25", "*12000.75,11000.5,1300.5"},
+       {"回転軸の１点目を指示", "回転軸の２点目を指示"}, {10000.25, 9000.5, 100.25}, {2000.5, 2000, 1200.25}, -1},
+      {"the parallel to X", 1603, "-22.25", -22.25, {"*11000.5,10500.25,250.75"}, {"回転の中心を指示"},
+       {11000.5, 10500.25, 250.75}, {1, 0, 0}, 0},
+  };
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "TURN3D.MPX", turns::AddSpaceFigures);
+  const QString title = QStringLiteral("回転(3D)");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ROTATE3D shows no dialog";
+    ClickControl(journey, row.axis_button);
+    SetTicked(journeys::DialogControl(journey, 109), true);
+    journeys::TypeOver(journeys::DialogControl(journey, 110), QString::fromUtf8(row.angle));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    // A window over the three figures, the text outside it. The figures
+    // turned by the row before still lie inside.
+    journey.Drag({7000, 6000}, {15000, 14500});
+    for (std::size_t k = 0; k < row.points.size(); ++k) {
+      ASSERT_TRUE(journeys::PromptShows(journey, QString::fromUtf8(row.prompts[k])))
+          << "asked " << journey.prompt().toStdString() << " instead of " << row.prompts[k];
+      journey.TypeLine(QString::fromUtf8(row.points[k]));
+    }
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+        << "no new selection asked after the turn: " << journey.prompt().toStdString();
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+    const auto turned = [&](const Point3& p) { return turns::Turned(p, row.base, row.axis, row.degrees); };
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, turned, row.kept_axis));
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
+    SCOPED_TRACE("after Ctrl+Z and Ctrl+A");
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, turned, row.kept_axis));
+  }
+}
+
+// SCALE3D (図形操作/拡大･縮小：3D) by typed fractional factors, one for each
+// axis, about a typed centre off the origin, on the figures of the turn
+// above, picked by a window: every point of them, as the independent
+// reader's diff lists it, lies where the hand scales it, no other field
+// changes; Ctrl+Z takes it all back and Ctrl+A does it again.
+TEST(Edit3DMoreJourney, Scale3DByTypedFactorsScalesEveryPointAboutTheTypedCentre) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journeys::StartWith3D(journey, "SCALE3DF.MPX", turns::AddSpaceFigures);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const QString title = QStringLiteral("拡大・縮小(3D)");
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("拡大･縮小：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "SCALE3D shows no dialog";
+  SetTicked(journeys::DialogControl(journey, 157), true);
+  for (const int check : {1305, 1306, 1545}) SetTicked(journeys::DialogControl(journey, check), true);
+  journeys::TypeOver(journeys::DialogControl(journey, 158), QStringLiteral("1.5"));
+  journeys::TypeOver(journeys::DialogControl(journey, 159), QStringLiteral("0.75"));
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("2.25"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+  journey.Drag({7000, 6000}, {15000, 14500});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("拡大・縮小の中心を指示"))) << journey.prompt().toStdString();
+  journey.TypeLine(QStringLiteral("*9000.5,8000.25,-100.75"));
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+      << "no new selection asked after the scaling: " << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+  const Point3 base{9000.5, 8000.25, -100.75}, factors{1.5, 0.75, 2.25};
+  const auto scaled = [&](const Point3& p) {
+    return Point3{base[0] + factors[0] * (p[0] - base[0]), base[1] + factors[1] * (p[1] - base[1]),
+                  base[2] + factors[2] * (p[2] - base[2])};
+  };
+  ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, scaled, -1));
+  ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
+  SCOPED_TRACE("after Ctrl+Z and Ctrl+A");
+  ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, scaled, -1));
+}
+
+// MIRROR3D (図形操作/ミラー：3D) in the plane through three typed points off
+// the origin, leaning every way, on the figures of the turn above, picked
+// by a window, "ポリラインの方向を反転しない" as it comes: as the
+// independent reader's diff lists them, the points of each figure are the
+// mirror images of its points before (their order reversed), each loop of
+// the face and the 3D polyline keep facing the mirrored side (the normal
+// of each corner list is the mirror image of its normal before), and no
+// other field changes; Ctrl+Z takes it all back and Ctrl+A does it again.
+TEST(Edit3DMoreJourney, Mirror3DThroughThreePointsMirrorsEveryPointAndKeepsTheFacing) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journeys::StartWith3D(journey, "MIRROR3F.MPX", turns::AddSpaceFigures);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const QString title = QStringLiteral("ミラー(3D)");
+  ASSERT_NO_FATAL_FAILURE(turns::StartMirror3D(journey, 1526, "the plane through three points"));
+  journey.Drag({7000, 6000}, {15000, 14500});
+  const Point3 p1{9000.5, 8000.25, 0}, p2{13000.75, 9000.5, 200.25}, p3{10000.25, 13000.5, 1500.75};
+  const char* prompts[] = {"ミラーの第１基点を指示", "ミラーの第２基点を指示", "ミラーの第３基点を指示"};
+  const Point3* typed[] = {&p1, &p2, &p3};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(journeys::PromptShows(journey, QString::fromUtf8(prompts[k])))
+        << "asked " << journey.prompt().toStdString() << " instead of " << prompts[k];
+    const Point3& p = *typed[k];
+    journey.TypeLine(QStringLiteral("*%1,%2,%3").arg(p[0], 0, 'f', 2).arg(p[1], 0, 'f', 2).arg(p[2], 0, 'f', 2));
+  }
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+      << "no new selection asked after the mirror: " << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+  // The plane's unit normal, and the mirror of a point and of a direction.
+  const Point3 u{p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]}, v{p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
+  Point3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  for (double& c : n) c /= l;
+  const auto mirrored_direction = [&](const Point3& d) {
+    const double s = 2 * (d[0] * n[0] + d[1] * n[1] + d[2] * n[2]);
+    return Point3{d[0] - s * n[0], d[1] - s * n[1], d[2] - s * n[2]};
+  };
+  const auto mirrored = [&](const Point3& p) {
+    const Point3 m = mirrored_direction({p[0] - p1[0], p[1] - p1[1], p[2] - p1[2]});
+    return Point3{p1[0] + m[0], p1[1] + m[1], p1[2] + m[2]};
+  };
+  for (const char* after : {"mirrored", "after Ctrl+Z and Ctrl+A"}) {
+    SCOPED_TRACE(after);
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+    EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+    const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+    EXPECT_EQ(changes.size(), 3u) << "the face, the 3D polyline and the 3D line, and nothing else, change";
+    int points = 0, loops = 0;
+    for (const journeys::FigureChange& change : changes) {
+      for (const auto& [field, values] : change.fields) {
+        std::string point;
+        int axis = 0;
+        EXPECT_TRUE(turns::PointOfField(field, &point, &axis)) << change.figure << " changed its " << field;
+      }
+      const std::map<std::string, Point3> was = turns::ChangedPoints(change, false),
+                                          is = turns::ChangedPoints(change, true);
+      EXPECT_EQ(was.size(), is.size()) << change.figure;
+      // Every point now is the mirror image of one of the figure's points
+      // before.
+      for (const auto& [name, now] : is) {
+        const Point3 at = now;
+        const bool found = std::any_of(was.begin(), was.end(), [&](const auto& old) {
+          const Point3 m = mirrored(old.second);
+          return std::abs(m[0] - at[0]) < 1e-6 && std::abs(m[1] - at[1]) < 1e-6 && std::abs(m[2] - at[2]) < 1e-6;
+        });
+        EXPECT_TRUE(found) << change.figure << " " << name << " (" << at[0] << ", " << at[1] << ", " << at[2]
+                           << ") is the mirror image of none of its points";
+        ++points;
+      }
+      const std::map<std::string, Point3> normals_was = turns::CornerNormals(was), normals_is = turns::CornerNormals(is);
+      for (const auto& [loop, normal] : normals_was) {
+        if (change.figure != "OBJ_3DHOLE") continue;
+        ASSERT_TRUE(normals_is.count(loop)) << loop;
+        const Point3 want = mirrored_direction(normal), got = normals_is.at(loop);
+        for (int i = 0; i < 3; ++i)
+          EXPECT_NEAR(got[i], want[i], 1e-6 * std::max(1.0, std::abs(want[i]))) << loop << " faces the other way";
+        ++loops;
+      }
+    }
+    EXPECT_EQ(points, turns::kSpacePoints);
+    EXPECT_EQ(loops, 2) << "the face's outline and its hole";
+    ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
+  }
+}
+
+// MIRROR3D in the plane of a picked face, the face being one with a hole:
+// the 3D line of the figures above is picked, then the face's outline as
+// the face whose plane (z = 250.5) mirrors it; the line's ends go to the
+// other side of that plane, the face stays.
+TEST(Edit3DMoreJourney, Mirror3DInThePlaneOfAPickedFaceWithAHole) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "MIRRORH.MPX", turns::AddSpaceFigures);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const QString title = QStringLiteral("ミラー(3D)");
+  ASSERT_NO_FATAL_FAILURE(turns::StartMirror3D(journey, 1524, "the plane of a face"));
+  journey.Click({11500, 9000.5});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("ミラーの基準面を指示"))) << journey.prompt().toStdString();
+  const int beeps = journey.beeps();
+  journey.Click({10000.25, 11000});
+  EXPECT_EQ(journey.beeps(), beeps) << "the face with a hole was refused as the mirror's face";
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+      << "no new selection asked after the mirror: " << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  journeys::ExpectChanged(diff, {{"OBJ_3DLINE",
+                                  {{"z1", journeys::Becomes(501)}, {"z2", journeys::Becomes(501 - 500.25)}}}});
 }
 
 }  // namespace

@@ -212,6 +212,21 @@ void OpenForTheClient(journeys::Journey& journey, journeys::Client& client, cons
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == file; })) << "the drawing is not in front";
 }
 
+// The preview placed by a click at (5000, 38000); the dialog `title` comes
+// back and キャンセル ends the command; the drawing saved and read back
+// independently: what it holds beyond `before`.
+void PlaceAndLeave(journeys::Journey& journey, const QString& title, const journeys::IndependentDrawing& before,
+                   journeys::IndependentDrawing* added) {
+  journey.Click({5000, 38000});
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the main dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  *added = saved.AddedSince(before);
+}
+
 void OpenTimeShadowDialog(journeys::Journey& journey) { OpenShadowDialog(journey, QStringLiteral("時刻日影図")); }
 
 TEST(ShadowDiagramJourney, TimeShadowsOfTheCuboidLieWhereTheSunCastsThem) {
@@ -543,16 +558,9 @@ TEST(ShadowDiagramJourney, AChartPlacedByAClickLiesInTheDrawingThere) {
 
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::PromptShows(journey, item)) << journey.prompt().toStdString();
-  journey.Click({5000, 38000});
+  journeys::IndependentDrawing added;
+  ASSERT_NO_FATAL_FAILURE(PlaceAndLeave(journey, item, before, &added));
   const Xy corner = journeys::LandedAt(5000, 38000);
-  ASSERT_TRUE(journeys::DialogTitled(journey, item)) << "the main dialog did not come back";
-  journey.ClickDialogButton(QStringLiteral("キャンセル"));
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
-  journey.Save();
-
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
-  ASSERT_TRUE(saved.read) << saved.error;
-  const journeys::IndependentDrawing added = saved.AddedSince(before);
   std::vector<const journeys::SavedText*> titles(points.size(), nullptr), labels, values;
   for (const journeys::SavedText& t : added.texts) {
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -671,6 +679,60 @@ TEST(ShadowDiagramJourney, QuitAndPickWhileAChartIsCalculatedWithoutAWindowAreRe
   const journeys::IndependentDrawing added = saved.AddedSince(before);
   EXPECT_TRUE(added.texts.empty() && added.lines.empty() && added.faces.empty() && added.lines3d.empty())
       << "キャンセル drew a chart\n" << added.Describe();
+}
+
+// 倍率表 of the time-shadow dialog, after a latitude of its own was typed
+// there (43.0667, away from the default) and the hours from 9 to 15, with
+// a declination typed (11.0) or the one the summer solstice gives (夏至
+// chosen as the day: 23.45): the sheet placed by a click holds, for each
+// hour, the sun's azimuth and the shadow's magnification as the test works
+// them out by hand (sin(altitude) = sin(lat) sin(dec) + cos(lat) cos(dec)
+// cos(H), the azimuth from the south towards the west, the magnification
+// 1 / tan(altitude)), rounded up to three decimals as the sheet comes.
+TEST(ShadowDiagramJourney, TheSheetOfAzimuthsAndMagnificationsFollowsTheLatitudeAndTheDay) {
+  struct Row {
+    const char* name;
+    std::function<void(journeys::Journey&)> day;
+    std::vector<std::string> hours;  // time, azimuth, magnification of each hour
+  };
+  const Row rows[] = {
+      {"a typed declination", [](journeys::Journey& journey) { journeys::TypeOverControl(journey, sun::kDeclination, "11.0"); },
+       {" 9:00", "- 64.264°", " 1.209", "10:00", "- 48.053°", " 0.879", "11:00", "- 26.567°", " 0.691",
+        "12:00", "   0.000°", " 0.627", "13:00", "  26.568°", " 0.691", "14:00", "  48.054°", " 0.879",
+        "15:00", "  64.265°", " 1.209"}},
+      {"the summer solstice",
+       [](journeys::Journey& journey) {
+         journeys::ChooseWithKeys(journeys::DialogControl(journey, sun::kDayKind), QStringLiteral("夏至"));
+       },
+       {" 9:00", "- 76.792°", " 0.894", "10:00", "- 61.236°", " 0.615", "11:00", "- 37.062°", " 0.429",
+        "12:00", "   0.000°", " 0.357", "13:00", "  37.063°", " 0.429", "14:00", "  61.237°", " 0.615",
+        "15:00", "  76.793°", " 0.894"}},
+  };
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "SUNSHEET.MPX");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    journey.Save();
+    const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(before.read) << before.error;
+    OpenTimeShadowDialog(journey);
+    journeys::TypeOverControl(journey, sun::kLatitude, "43.0667");
+    ASSERT_NO_FATAL_FAILURE(row.day(journey));
+    journeys::TypeOverControl(journey, sun::kStartHour, "9");
+    journeys::TypeOverControl(journey, sun::kEndHour, "15");
+    journeys::TypeOverControl(journey, sun::kPitch, "60");
+    journey.ClickDialogButton(QStringLiteral("倍率表"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("方位角・倍率一覧シート")))
+        << "倍率表 opened " << journey.ActiveDialogTitle().toStdString();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("方位角・倍率一覧シート"))) << journey.prompt().toStdString();
+    journeys::IndependentDrawing added;
+    ASSERT_NO_FATAL_FAILURE(PlaceAndLeave(journey, QStringLiteral("時刻日影図"), before, &added));
+    std::vector<std::string> expected = row.hours;
+    for (const char* header : {"時刻", "太陽方位角", "影の倍率"}) expected.push_back(header);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(added.Strings(), expected) << added.Describe();
+  }
 }
 
 }  // namespace

@@ -437,10 +437,20 @@ bool CMirror3D::TakeReferenceFace(int at) {
     p3_ = {p1_.x, p1_.y, h + t};
     return true;
   }
-  // A member of a polyline or a 3D polygon: find its head.
+  // A member of a polyline or a 3D polygon: find its head. The loops of a
+  // face with holes are members themselves, so the walk ends at the first
+  // polygon head, not at the first record that is no member.
+  auto is_head = [](const PrimitiveRecord* r) {
+    return r->type() == geometry::OBJ_3DPOLY || r->type() == geometry::OBJ_POLYLINE;
+  };
   int head = at;
-  while (head > 0 && (doc_->RecordAt(head)->flag() & geometry::kFlagMember)) --head;
+  while (head > 0 && !is_head(doc_->RecordAt(head)) &&
+         (doc_->RecordAt(head)->flag() & geometry::kFlagMember))
+    --head;
   const PrimitiveRecord* h = doc_->RecordAt(head);
+  // A head the picked record does not belong to (a line of a package after
+  // another member's polygon) gives no plane.
+  if (at - head >= std::max<int>(h->nrec(), 1)) return false;
   if (h->type() == geometry::OBJ_POLYLINE) {
     const double z = Get(h, f::polyline::h);
     p1_ = {0, 0, z};

@@ -388,6 +388,43 @@ TEST(SunSheet, AzimuthAndMagnificationTexts) {
   EXPECT_TRUE(night.magnification.empty());
 }
 
+// Rows away from noon, at latitudes, dates and time bases of their own,
+// against values worked by hand with the textbook forms: sin(altitude) =
+// sin(lat) sin(dec) + cos(lat) cos(dec) cos(H), the azimuth from the south
+// towards the west atan2(sin H, cos H sin(lat) - tan(dec) cos(lat)), the
+// magnification 1 / tan(altitude).
+TEST(SunSheet, RowsAwayFromNoonAsWorkedByHand) {
+  const struct {
+    const char* name;
+    double latitude, declination, hours;
+    bool central;  // central standard time, longitude 141.35, equation -3.5
+    SheetFormat format;
+    const char *time, *azimuth, *magnification;
+  } rows[] = {
+      {"morning, spring", 43.0667, 11.0, 9.5, false, {3, 0, 2}, " 9:30", "- 56.710°", " 1.022"},
+      {"afternoon, spring", 43.0667, 11.0, 15.25, false, {3, 0, 2}, "15:15", "  67.708°", " 1.322"},
+      {"winter morning, south", 26.2, -23.45, 8.0, false, {3, 0, 2}, " 8:00", "- 54.842°", " 4.120"},
+      {"summer evening, north of west", 36.0, 23.45, 16.5, false, {3, 0, 2}, "16:30", "  97.766°", " 1.652"},
+      {"central standard time", 35.0, 5.5, 14.0, true, {3, 0, 2}, "14:00", "  56.219°", " 0.967"},
+      {"degrees and minutes", 43.0667, 11.0, 9.5, false, {3, 1, 2}, " 9:30", "- 56°43′", " 1.022"},
+      {"degrees, minutes and seconds cut", 43.0667, 11.0, 15.25, false, {0, 2, 1}, "15:15", "  67°42′29″", "  1"},
+  };
+  for (const auto& row : rows) {
+    SunConditions sun;
+    sun.latitude = row.latitude;
+    sun.declination = row.declination;
+    if (row.central) {
+      sun.time_basis = TimeBasis::kCentralStandard;
+      sun.longitude = 141.35;
+      sun.equation_of_time = -3.5;
+    }
+    const SheetRow r = MakeSheetRow(sun, row.hours, row.format);
+    EXPECT_EQ(r.time, row.time) << row.name;
+    EXPECT_EQ(r.azimuth, row.azimuth) << row.name;
+    EXPECT_EQ(r.magnification, row.magnification) << row.name;
+  }
+}
+
 TEST(SunSheet, LayoutOfRowsAndColumns) {
   command::testing::CommandHarness h;
   SheetLayoutInput in;
