@@ -28,6 +28,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/raytrace_steps.h"
 #include "journeys/when_window_shows.h"
 #include "view/print/print_settings_dialog.h"
 #include "view/print/tests/qt/pdf_pages.h"
@@ -107,6 +108,20 @@ void ExpectPreviewInk(const pdfcheck::PreviewSheet& read, const QRectF& want) {
   EXPECT_NEAR(read.ink_mm.right(), want.right(), read.tolerance_mm);
   EXPECT_NEAR(read.ink_mm.top(), want.top(), read.tolerance_mm);
   EXPECT_NEAR(read.ink_mm.bottom(), want.bottom(), read.tolerance_mm);
+}
+
+// The sheet of the preview `dialog` as it shows it at the moment asked,
+// read `sheet_width_mm` wide, the dialog grown and its page fitted in view;
+// no sheet when the dialog has no preview.
+std::function<pdfcheck::PreviewSheet()> PreviewSheetOf(QWidget* dialog, double sheet_width_mm) {
+  auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+  EXPECT_NE(preview, nullptr) << "the preview dialog shows no pages";
+  if (preview == nullptr) return [] { return pdfcheck::PreviewSheet{}; };
+  preview->setZoomMode(QPrintPreviewWidget::FitInView);
+  dialog->resize(1200, 900);
+  return [preview, sheet_width_mm] {
+    return pdfcheck::ReadPreviewSheet(preview->grab().toImage(), sheet_width_mm);
+  };
 }
 
 // The preview's "閉じる(&C)" clicked.
@@ -315,6 +330,160 @@ TEST(PrintJourney, APrintTurnedAQuarterIsOnTheDrawingsPaperTurnedUpright) {
   EXPECT_NEAR(ink.bottom(), 4005, 5);
 }
 
+// The dark pixels of page 1 of `pdf` as poppler rasterises it at 100 dots
+// an inch and Pillow reads it; the picture's width and height too.
+struct PageInk {
+  int width = 0, height = 0;
+  std::vector<bool> dark;
+  QRect box;
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && dark[static_cast<std::size_t>(y) * width + x];
+  }
+};
+
+PageInk ReadPageInk(journeys::Journey& journey, const QString& pdf, const char* name) {
+  PageInk ink;
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
+  const std::filesystem::path base = journey.folder() / name;
+  pdfcheck::RunTool("pdftoppm", {"-r", "100", "-aa", "no", "-aaVector", "no", "-png", "-f", "1", "-l", "1",
+                                 "-singlefile", pdf, QString::fromStdString(base.string())});
+  const journeys::PillowPicture page = journeys::ReadWithPillow(base.string() + ".png");
+  EXPECT_EQ(page.format, "PNG") << "poppler's page read by Pillow: " << page.error;
+  ink.width = page.width, ink.height = page.height;
+  ink.dark.assign(static_cast<std::size_t>(page.width) * page.height, false);
+  int l = page.width, t = page.height, r = -1, b = -1;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      const std::array<int, 3> c = page.At(x, y);
+      if (c[0] + c[1] + c[2] >= 3 * 128) continue;
+      ink.dark[static_cast<std::size_t>(y) * page.width + x] = true;
+      l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+    }
+  if (r >= 0) ink.box = QRect(QPoint(l, t), QPoint(r, b));
+  return ink;
+}
+
+// The dark pixels of `a` with no dark pixel of `b` within `reach` pixels,
+// `a`'s point (x, y) looked for at `place`(x, y) in `b`.
+int InkAmiss(const PageInk& a, const PageInk& b, const std::function<QPoint(int, int)>& place, int reach) {
+  int amiss = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (!a.At(x, y)) continue;
+      const QPoint at = place(x, y);
+      bool near = false;
+      for (int dy = -reach; dy <= reach && !near; ++dy)
+        for (int dx = -reach; dx <= reach && !near; ++dx) near = b.At(at.x() + dx, at.y() + dy);
+      amiss += !near;
+    }
+  return amiss;
+}
+
+// A wire box of fractional sizes (12.35 m x 7.65 m x 4.45 m, its lowest
+// corner at (3.15 m, 2.25 m, 0.5 m)) on layer 3 in colour 5, in an A3
+// landscape drawing at 1:100.
+void DrawWireBox(document::COrvaneDoc& doc) {
+  pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
+  doc.page_settings().paper_size_index = 4;
+  doc.page_settings().paper_orientation = 0;
+  const double x0 = 3150, y0 = 2250, z0 = 500, x1 = x0 + 12350, y1 = y0 + 7650, z1 = z0 + 4450;
+  const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    for (int at : {doc.Add3DLine(xs[i], ys[i], z0, xs[j], ys[j], z0),
+                   doc.Add3DLine(xs[i], ys[i], z1, xs[j], ys[j], z1),
+                   doc.Add3DLine(xs[i], ys[i], z0, xs[i], ys[i], z1)})
+      SetRecordStyle(doc, at, 3, 5, 1);
+  }
+}
+
+// A 3D view printed with "90ﾟ回転して印刷" ticked turns its picture a
+// quarter onto the A3 paper turned upright: the page is the view's unturned
+// print turned clockwise (its left edge on top), within two pixels at 100
+// dots an inch, for the wire view from the south-west, its Z-buffer display
+// and the perspective from the same eye; the print preview shows the turned picture where it
+// prints, and with the box unticked again the print is what it was.
+TEST(PrintJourney, ATurnedPrintOfA3DViewIsItsPictureTurnedOnThePaperUpright) {
+  struct Row {
+    const char* what;
+    std::vector<const char*> typed;
+  };
+  const Row rows[] = {
+      {"the wire view from the south-west", {"SW"}},
+      {"its Z-buffer display", {"SW", "ZBUF"}},
+      {"the perspective from its eye", {"SW", "PERS"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    journeys::Journey journey(std::chrono::seconds(150));
+    journeys::StartWith3D(journey, "BOX3D.MPX", DrawWireBox);
+    ASSERT_NE(journey.view(), nullptr);
+    for (const char* typed : row.typed) journey.TypeLine(QString::fromLatin1(typed));
+    journey.Settle();
+    const auto print = [&](const char* name, double width, double height) {
+      const QString pdf = QString::fromStdString((journey.folder() / (std::string(name) + ".pdf")).string());
+      AnswerPrintDialogWithPdf(journey, pdf);
+      journey.Key(Qt::Key_P, Qt::ControlModifier);
+      journey.Settle();
+      EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+      const QSizeF points = pdfcheck::PageSizePoints(pdf);
+      EXPECT_NEAR(points.width(), width * kPointsPerMm, 1) << name << ": the drawing's paper";
+      EXPECT_NEAR(points.height(), height * kPointsPerMm, 1) << name << ": the drawing's paper";
+      return ReadPageInk(journey, pdf, name);
+    };
+    const auto tick_turn = [&](bool on) {
+      AnswerPrintSettings(journey, [on](QWidget* dialog) {
+        auto* turn = Titled<QCheckBox>(dialog, "90");
+        ASSERT_NE(turn, nullptr) << "the print settings offer no turned print";
+        QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(6, turn->height() / 2));
+        EXPECT_EQ(turn->isChecked(), on);
+      });
+    };
+
+    const PageInk flat = print("flat", 420, 297);
+    ASSERT_FALSE(flat.box.isEmpty()) << "the unturned print is empty";
+    tick_turn(true);
+    const PageInk turned = print("turned", 297, 420);
+    ASSERT_FALSE(turned.box.isEmpty()) << "the turned print is empty";
+    // The flat page's pixel (x, y) is the turned page's (height - 1 - y, x).
+    const auto onto_turned = [&](int x, int y) { return QPoint(flat.height - 1 - y, x); };
+    const auto onto_flat = [&](int x, int y) { return QPoint(y, flat.height - 1 - x); };
+    EXPECT_NEAR(turned.box.left(), flat.height - 1 - flat.box.bottom(), 2);
+    EXPECT_NEAR(turned.box.right(), flat.height - 1 - flat.box.top(), 2);
+    EXPECT_NEAR(turned.box.top(), flat.box.left(), 2);
+    EXPECT_NEAR(turned.box.bottom(), flat.box.right(), 2);
+    EXPECT_EQ(InkAmiss(flat, turned, onto_turned, 2), 0) << "the unturned picture's ink missing from the turned page";
+    EXPECT_EQ(InkAmiss(turned, flat, onto_flat, 2), 0) << "ink on the turned page the unturned picture has not";
+
+    // The preview of the turned print: the turned sheet with the picture
+    // where it printed, in millimetres from the sheet's corner.
+    bool previewed = false;
+    journey.AnswerNextDialog([&](QWidget* dialog) {
+      const auto read = PreviewSheetOf(dialog, 297);
+      ASSERT_TRUE(journey.WaitUntil([&] { return !read().ink_mm.isEmpty(); })) << "the preview shows no picture";
+      const pdfcheck::PreviewSheet sheet = read();
+      EXPECT_NEAR(sheet.height_mm, 420, 3) << "the sheet stands upright";
+      constexpr double kMmPerPixel = 25.4 / 100;
+      const double slack = sheet.tolerance_mm + kMmPerPixel;
+      EXPECT_NEAR(sheet.ink_mm.left(), turned.box.left() * kMmPerPixel, slack);
+      EXPECT_NEAR(sheet.ink_mm.right(), turned.box.right() * kMmPerPixel, slack);
+      EXPECT_NEAR(sheet.ink_mm.top(), turned.box.top() * kMmPerPixel, slack);
+      EXPECT_NEAR(sheet.ink_mm.bottom(), turned.box.bottom() * kMmPerPixel, slack);
+      previewed = true;
+      ClosePreview(dialog);
+    });
+    journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
+    EXPECT_TRUE(previewed);
+
+    // Unticked again: the unturned print as before, pixel for pixel.
+    tick_turn(false);
+    const PageInk again = print("again", 420, 297);
+    EXPECT_EQ(again.box, flat.box);
+    EXPECT_EQ(InkAmiss(again, flat, [](int x, int y) { return QPoint(x, y); }, 0), 0);
+    EXPECT_EQ(InkAmiss(flat, again, [](int x, int y) { return QPoint(x, y); }, 0), 0);
+  }
+}
+
 // The print preview's "設定(&S)..." button opens the print settings; turning
 // the print a quarter there shows the sheet again at once on the paper
 // turned upright, as Ctrl+P then prints it: the A3 plan's rectangle (40 to
@@ -328,12 +497,8 @@ TEST(PrintJourney, TurningThePrintFromThePreviewShowsTheSheetUprightAsItPrints) 
   const QRectF upright(QPointF(297 - kBottom, kLeft), QPointF(297 - kTop, kRight));
   bool shown = false;
   journey.AnswerNextDialog([&](QWidget* dialog) {
-    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(preview, nullptr);
-    preview->setZoomMode(QPrintPreviewWidget::FitInView);
-    dialog->resize(1200, 900);
     // The sheet read as 297 mm wide: 420 mm high once it stands upright.
-    auto read = [&] { return pdfcheck::ReadPreviewSheet(preview->grab().toImage(), 297); };
+    const auto read = PreviewSheetOf(dialog, 297);
     ASSERT_TRUE(journey.WaitUntil([&] { return !read().ink_mm.isEmpty(); })) << "the preview shows no plan";
     EXPECT_NEAR(read().height_mm, 210, 3) << "first the landscape sheet";
     journeys::WhenWindowShows settings(

@@ -110,6 +110,35 @@ void Place(PrintJob& job, ViewTransform* t) {
   CompleteCentre(t);
 }
 
+// The page as a picture turned onto it a quarter sees it: the picture's
+// point (x, y) is the page's (page width - y, x) in the printable areas'
+// frames, so the page's top strip is the picture's left one and its right
+// strip the picture's top one.
+PageDevice TurnedAQuarter(const PageDevice& p) {
+  const int paper_w = std::max(p.paper_width, p.offset_x + p.printable_width);
+  const int paper_h = std::max(p.paper_height, p.offset_y + p.printable_height);
+  PageDevice t;
+  t.dpi_x = p.dpi_y;
+  t.dpi_y = p.dpi_x;
+  t.printable_width = p.printable_height;
+  t.printable_height = p.printable_width;
+  t.paper_width = paper_h;
+  t.paper_height = paper_w;
+  t.offset_x = p.offset_y;
+  t.offset_y = paper_w - p.offset_x - p.printable_width;
+  return t;
+}
+
+// The margins, which belong to the paper, seen from the turned picture.
+void TurnMarginsAQuarter(fileio::PrintSettings* s) {
+  const double left = s->margin_left, top = s->margin_top, right = s->margin_right,
+               bottom = s->margin_bottom;
+  s->margin_left = top;
+  s->margin_top = right;
+  s->margin_right = bottom;
+  s->margin_bottom = left;
+}
+
 }  // namespace
 
 fileio::PrintSettings UsablePrintSettings(const fileio::PrintSettings& in, double drawing_scale) {
@@ -124,16 +153,21 @@ fileio::PrintSettings UsablePrintSettings(const fileio::PrintSettings& in, doubl
   return s;
 }
 
-PrintJob PlanPrintJob(const PrintJobInput& input, const PageDevice& page) {
+PrintJob PlanPrintJob(const PrintJobInput& input, const PageDevice& device) {
   PrintJob job;
   const double drawing_scale = UsableScale(input.drawing_scale) ? input.drawing_scale : 1.0;
   job.used = UsablePrintSettings(input.settings, drawing_scale);
   fileio::PrintSettings& s = job.used;
-  if (page.dpi_x <= 0 || page.dpi_y <= 0 || page.printable_width <= 0 ||
-      page.printable_height <= 0) {
+  if (device.dpi_x <= 0 || device.dpi_y <= 0 || device.printable_width <= 0 ||
+      device.printable_height <= 0) {
     job.error = "no printable page";
     return job;
   }
+  job.page_width = device.printable_width;
+  job.page_height = device.printable_height;
+  job.picture_turned = s.rotate90 && input.view.m_nProjection != kPlan2D;
+  if (job.picture_turned) TurnMarginsAQuarter(&s);
+  const PageDevice page = job.picture_turned ? TurnedAQuarter(device) : device;
   job.dpi_x = page.dpi_x;
   job.dpi_y = page.dpi_y;
   const int paper_w = std::max(page.paper_width, page.offset_x + page.printable_width);
@@ -173,7 +207,7 @@ PrintJob PlanPrintJob(const PrintJobInput& input, const PageDevice& page) {
   t.m_nDraftMode = 0;
   t.m_DraftCos = 0;
   t.m_DraftSin = 0;
-  if (s.rotate90) {
+  if (s.rotate90 && !job.picture_turned) {
     t.m_bDrafter = 1;
     t.m_DraftAngle = 90.0;
     t.m_DraftCos = 0.0;

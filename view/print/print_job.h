@@ -51,6 +51,14 @@ struct PrintJob {
   double tile_origin_x = 0, tile_origin_y = 0, tile_width = 0, tile_height = 0;
   double overlap_mm = 0;        // the overlap the tiles really use
   int dpi_x = 0, dpi_y = 0;
+  // A 3D view printed turned a quarter turns its projected picture: the
+  // drafter would turn the model about its vertical axis before projecting
+  // it, another view of it, mostly outside the window that is printed. The
+  // job is then worked out on the page turned a quarter (paper, printable
+  // area, margins and transform in that frame, the picture's left edge the
+  // page's top) and its target turns what it paints onto the page.
+  bool picture_turned = false;
+  int page_width = 0, page_height = 0;  // the device's printable area, pixels
 };
 
 // Largest number of tiles across or down a job makes.

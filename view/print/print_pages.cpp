@@ -96,8 +96,9 @@ PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTar
     fields.page = page;
     std::vector<HeaderFooterLine> lines;
     if (sources.settings != nullptr)
-      lines = LayOutHeaderFooter(*sources.settings, fields, job.printable.width(),
-                                 job.printable.height(), job.dpi_y);
+      // On the page as the device has it, also under a turned picture.
+      lines = LayOutHeaderFooter(*sources.settings, fields, job.page_width, job.page_height,
+                                 job.picture_turned ? job.dpi_x : job.dpi_y);
     if (!target.EndPage(page, lines)) {
       result.error = "the page cannot be written";
       return result;

@@ -67,6 +67,12 @@ class DeviceTarget : public PageTarget {
     if (first_page_ == 0) first_page_ = page;
     QPainter& p = canvas_->painter();
     p.setClipping(false);
+    p.resetTransform();
+    if (job_.picture_turned) {
+      // The picture's point (x, y) on the page's (page width - y, x).
+      p.translate(job_.page_width, 0);
+      p.rotate(90);
+    }
     if (!options_.preview) {
       // Nothing is printed outside the margins.
       p.setClipRect(QRect(job_.margins.left - job_.printable.left,
@@ -85,6 +91,7 @@ class DeviceTarget : public PageTarget {
     p.save();
     p.setClipping(false);
     if (options_.preview) PaintPreviewMargins(p, job_);
+    p.resetTransform();
     DrawHeaderFooter(p, lines);
     p.restore();
     return p.isActive();

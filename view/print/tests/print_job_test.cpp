@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace view::print {
 namespace {
@@ -243,6 +244,66 @@ TEST(PrintJob, RotationPrintsTheTurnedBoundingBox) {
       EXPECT_GE(ToPixelY(t, x, y), -51);
       EXPECT_LE(ToPixelY(t, x, y), 2921);
     }
+}
+
+// A 3D view printed turned turns its projected picture, not the model: on
+// a portrait sheet it is the print of the same view on the landscape sheet
+// (the same paper turned, its margins with it) turned a quarter, the
+// picture's left edge on the sheet's top. The 2D drafter stays off: it would
+// turn the model about its vertical axis before the projection.
+TEST(PrintJob, ATurnedThreeDViewIsItsPictureOnThePaperTurned) {
+  struct Case {
+    const char* what;
+    int projection;
+    bool margins;
+  } cases[] = {
+      {"axonometric", kAxonometric, false},
+      {"perspective with margins of their own on each side", kPerspective, true},
+      {"from the south", kSouth, false},
+  };
+  PageDevice landscape = A4Portrait();
+  std::swap(landscape.paper_width, landscape.paper_height);
+  std::swap(landscape.printable_width, landscape.printable_height);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrintJobInput in = A4Drawing();
+    in.view.m_nProjection = c.projection;
+    in.view.m_WinXMin = -10.5, in.view.m_WinXMax = 9.5;
+    in.view.m_WinYMin = -5.25, in.view.m_WinYMax = 4.75;
+    in.settings.margins_on = c.margins ? 1 : 0;
+    in.settings.margin_left = 10, in.settings.margin_top = 20;
+    in.settings.margin_right = 30, in.settings.margin_bottom = 40;
+    PrintJobInput flat = in;
+    // The portrait paper's margins on the landscape sheet it turns into.
+    flat.settings.margin_left = 20, flat.settings.margin_top = 30;
+    flat.settings.margin_right = 40, flat.settings.margin_bottom = 10;
+    in.settings.rotate90 = 1;
+    const PrintJob turned = PlanPrintJob(in, A4Portrait());
+    const PrintJob upright = PlanPrintJob(flat, landscape);
+    ASSERT_TRUE(turned.ok) << turned.error;
+    ASSERT_TRUE(upright.ok) << upright.error;
+    EXPECT_TRUE(turned.picture_turned);
+    EXPECT_FALSE(upright.picture_turned);
+    EXPECT_FALSE(turned.transform.m_bDrafter) << "the model is turned before its projection";
+    EXPECT_EQ(turned.page_width, 2000);
+    EXPECT_EQ(turned.page_height, 2870);
+    const ViewTransform& a = turned.transform;
+    const ViewTransform& b = upright.transform;
+    for (auto [x, y] : {std::pair{-10.5, 4.75}, {9.5, -5.25}, {0.25, 0.5}}) {
+      int ax, ay, bx, by;
+      a.WorldToScreen(x, y, &ax, &ay, 1);
+      b.WorldToScreen(x, y, &bx, &by, 1);
+      EXPECT_EQ(ax, bx) << x << " " << y;
+      EXPECT_EQ(ay, by) << x << " " << y;
+    }
+    EXPECT_DOUBLE_EQ(a.m_ScaleX, b.m_ScaleX);
+    EXPECT_EQ(turned.margins.left, upright.margins.left);
+    EXPECT_EQ(turned.margins.top, upright.margins.top);
+    EXPECT_EQ(turned.margins.right, upright.margins.right);
+    EXPECT_EQ(turned.margins.bottom, upright.margins.bottom);
+    EXPECT_EQ(turned.printable.left, upright.printable.left);
+    EXPECT_EQ(turned.printable.top, upright.printable.top);
+  }
 }
 
 TEST(PrintJob, BadValuesFromAFilePrintWithDefaults) {

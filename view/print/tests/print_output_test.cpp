@@ -222,6 +222,67 @@ TEST_F(PdfPrint, RasterBandsDrawTheSameLine) {
   EXPECT_NEAR(box.left(), 200, 3);
 }
 
+// A 3D view printed turned on an A4 portrait sheet is its unturned print on
+// the A4 landscape sheet turned clockwise, its left edge on top: painted
+// straight onto the page, through one page image and through bands. The
+// header stays on the page's own top edge, where a turned plan prints it.
+TEST_F(PdfPrint, ATurnedThreeDViewPrintsItsPictureTurnedAndTheHeaderOnThePage) {
+  SetPaper(1.0, 297, 210);
+  // Seen from the south: x across, z up.
+  doc.Add3DLine(20.5, 10, 30.25, 120.5, 10, 30.25);
+  doc.Add3DLine(20.5, 10, 30.25, 20.5, 10, 80.75);
+  ViewTransform south;
+  south.m_nProjection = kSouth;
+  south.m_WinXMin = 0, south.m_WinXMax = 297, south.m_WinYMin = 0, south.m_WinYMax = 210;
+  const auto print = [&](QPageLayout::Orientation orientation, const ViewTransform& view,
+                         const PrintOptions& options) {
+    const QPageLayout layout(QPageSize(QPageSize::A4), orientation, QMarginsF(5, 5, 5, 5),
+                             QPageLayout::Millimeter);
+    EXPECT_TRUE(PrintToPdf(Pdf().toStdString(), layout, 600,
+                           MakePrintJobInput(doc, settings, view), sources, options)
+                    .ok);
+    return Rasterise();
+  };
+  struct Case {
+    const char* what;
+    bool raster, bands;
+  } cases[] = {{"straight", false, false}, {"one page image", true, false}, {"bands", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrintOptions options;
+    options.raster = c.raster;
+    options.raster_settings.divide = c.bands;
+    options.raster_settings.band_width = options.raster_settings.band_height = 1024;
+    settings.print.rotate90 = 0;
+    const QImage flat = print(QPageLayout::Landscape, south, options);
+    settings.print.rotate90 = 1;
+    const QImage turned = print(QPageLayout::Portrait, south, options);
+    ASSERT_FALSE(flat.isNull());
+    ASSERT_FALSE(turned.isNull());
+    ASSERT_EQ(turned.width(), flat.height());
+    const QRect a = DarkBox(flat), b = DarkBox(turned);
+    ASSERT_FALSE(a.isEmpty()) << "the unturned print is empty";
+    ASSERT_FALSE(b.isEmpty()) << "the turned print is empty";
+    // The flat page's (x, y) is the turned page's (height - 1 - y, x).
+    EXPECT_NEAR(b.left(), flat.height() - 1 - a.bottom(), 2);
+    EXPECT_NEAR(b.right(), flat.height() - 1 - a.top(), 2);
+    EXPECT_NEAR(b.top(), a.left(), 2);
+    EXPECT_NEAR(b.bottom(), a.right(), 2);
+  }
+
+  // The header alone, of a turned plan and of the turned 3D view.
+  doc.InitDrawingData(1000);
+  settings.print_header_footer = 1;
+  const std::string header = "Header";
+  std::copy(header.begin(), header.end(), settings.page_header.begin());
+  settings.print.rotate90 = 1;
+  const QRect plan = DarkBox(print(QPageLayout::Portrait, ViewTransform{}, {}));
+  const QRect view3d = DarkBox(print(QPageLayout::Portrait, south, {}));
+  ASSERT_FALSE(plan.isEmpty()) << "no header";
+  EXPECT_LT(plan.height(), plan.width()) << "the header reads across the page";
+  EXPECT_EQ(view3d, plan);
+}
+
 TEST_F(PdfPrint, FailingTargetIsReportedAndTheOldFileKept) {
   SetPaper(1.0, 210, 297);
   ASSERT_TRUE(platform::WriteFileAtomically(Pdf().toStdString(), "old"));
