@@ -330,3 +330,32 @@ TEST(SaveJourney, CompoundDrawingRenamedPlainKeepsItsFiguresWhenSaved) {
 }
 
 }  // namespace
+
+// The timed auto-save runs as the environment settings show it, on by
+// default: on a first run no "AutoSave" is stored yet, only the interval
+// is. A line drawn through the window is in the auto-saved copy within a
+// few seconds, read back by the independent reader.
+TEST(SaveJourney, TheTimedAutoSaveIsOnUntilTheSettingsTurnItOff) {
+  Journey journey(std::chrono::seconds(120));
+  const std::filesystem::path tmp = journey.folder() / "tmp";
+  std::filesystem::create_directories(tmp);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "AutoSaveTime", 1u);
+  journey.SetSetting("General", "TmpPath", tmp.string());
+  journey.Start(journey.WriteDrawing("PLAN.MPX", FillDrawing));
+  const DrawingPoint from{5000.5, 40000.25}, to{20000.75, 42000.5};
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click(from);
+  journey.Click(to);
+  journey.Escape();
+  journey.Escape();
+  const std::filesystem::path copy = tmp / "~PLAN.MPZ";
+  ASSERT_TRUE(journey.WaitUntil([&copy] { return std::filesystem::exists(copy); }, 30000))
+      << "no auto-saved copy came; prompt " << journey.prompt().toStdString() << " command "
+      << journey.running_command().toStdString();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(copy);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const DrawingPoint p = journey.Landed(from), q = journey.Landed(to);
+  EXPECT_TRUE(saved.HoldsLine({p.x, p.y}, {q.x, q.y})) << "the drawn line is not in the copy";
+  EXPECT_TRUE(saved.HoldsLine({3000, LineY(0)}, {25000, LineY(0)})) << "the drawing's own line is not in the copy";
+}
