@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,85 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
       EXPECT_EQ(text->second.text, "PASTE 1");
     }
   }
+}
+
+
+// A block reference copied in one drawing and pasted into another that has
+// no such block: the pasted reference is there where the user clicked,
+// with the block it places, its scales, turn and look, in the drawing
+// saved and read back by the independent reader; the drawing it came from
+// is unchanged.
+TEST(ClipboardJourney, ABlockReferencePastedIntoAnotherDrawingBringsItsBlock) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX", [](document::COrvaneDoc& doc) {
+    const int start = doc.used_count();
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
+    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    doc.set_used_count(start);
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
+    doc.AddBlockReference("DOOR", 10000.5, 10000.25, 0, 2.5, 2.5, 30);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+  const std::filesystem::path second = journey.WriteDrawing("SECOND.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+
+  // Ctrl+C on the leaf of the door (from the reference's base point along
+  // its turn), its base point the reference's own.
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 FIRST.MPX")});
+  const double leaf = 950.5 * 2.5 / 2, turn = 30 * 3.14159265358979323846 / 180;
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({10000.5 + leaf * std::cos(turn), 10000.25 + leaf * std::sin(turn)});
+  ASSERT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "the door was not picked";
+  journey.Click({10000.5, 10000.25});
+  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+
+  // Ctrl+V in the other drawing, placed where the user clicks.
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 SECOND.MPX")});
+  ASSERT_EQ(journey.DrawingPath(), second);
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+  journey.Click({30000.25, 20000.75});
+  const journeys::DrawingPoint to = journeys::Landed(30000.25, 20000.75);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+  ASSERT_EQ(saved.references.size(), 1u) << "the pasted door is not in the drawing";
+  const journeys::SavedReference& door = saved.references[0];
+  EXPECT_EQ(door.name, "DOOR");
+  EXPECT_NEAR(door.x, 10000.5 + to.x - base.x, 1e-6);
+  EXPECT_NEAR(door.y, 10000.25 + to.y - base.y, 1e-6);
+  EXPECT_NEAR(door.xscale, 2.5, 1e-9);
+  EXPECT_NEAR(door.yscale, 2.5, 1e-9);
+  EXPECT_TRUE(journeys::SameAngle(door.rotate, 30)) << door.rotate;
+  for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
+           {"layer", door.layer, 7}, {"color", door.color, 4}, {"ltype", door.ltype, 3}, {"width", door.width, 2}})
+    EXPECT_EQ(got, wanted) << field;
+
+  // Reopened, the drawing shows the door: its block came with it.
+  const auto back = journey.ReadBack(second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->HasBlock("DOOR")) << "the block the door places is not in the drawing";
+  // Closed and opened again from the recent files, the window shows the
+  // door's leaf where it was pasted.
+  const journeys::DrawingPoint pasted_leaf{door.x + leaf * std::cos(turn), door.y + leaf * std::sin(turn)};
+  EXPECT_TRUE(journey.ShowsFigureAt(pasted_leaf, 3)) << "the pasted door is not shown";
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("1 ") + QString::fromStdString(second.string())});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == second; })) << "the drawing did not open again";
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt(pasted_leaf, 3)) << "the reopened drawing does not show the pasted door";
 }
 
 }  // namespace
