@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 
@@ -258,6 +259,60 @@ TEST(ClipboardJourney, ABlockReferencePastedIntoAnotherDrawingBringsItsBlock) {
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == second; })) << "the drawing did not open again";
   journey.Settle();
   EXPECT_TRUE(journey.ShowsFigureAt(pasted_leaf, 3)) << "the reopened drawing does not show the pasted door";
+}
+
+
+// Between drawings of different entry scales: figures copied in a drawing
+// whose entry-scale ratio is 2 and pasted into one whose ratio is 4 arrive
+// twice their size about the paste point (halved by the copy, multiplied
+// by the paste), their look kept; the drawing's own figure stays.
+TEST(ClipboardJourney, APasteIntoADrawingOfAnotherEntryScaleTakesItsScale) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("HALF.MPX", [](document::COrvaneDoc& doc) {
+    document::SetAnnotationScale(doc, 2);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 6, a.color = 2, a.group = 9, a.ltype = 4, a.width = 5;
+    doc.AddLine(10000.5, 10000.25, 14000.5, 12000.25, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  });
+  const std::filesystem::path second = journey.WriteDrawing("QUARTER.MPX", [](document::COrvaneDoc& doc) {
+    document::SetAnnotationScale(doc, 4);
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 HALF.MPX")});
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({12000.5, 11000.25});
+  ASSERT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "the line was not picked";
+  journey.Click({10000.5, 10000.25});
+  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 QUARTER.MPX")});
+  ASSERT_EQ(journey.DrawingPath(), second);
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+  journey.Click({30000.25, 20000.75});
+  const journeys::DrawingPoint to = journeys::Landed(30000.25, 20000.75);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+  const double s = 4.0 / 2.0;
+  EXPECT_TRUE(saved.HoldsLine({to.x + (10000.5 - base.x) * s, to.y + (10000.25 - base.y) * s},
+                              {to.x + (14000.5 - base.x) * s, to.y + (12000.25 - base.y) * s}, 1e-6))
+      << "the pasted line is not twice its size at the click";
+  ASSERT_EQ(saved.lines.size(), 2u);
+  for (const journeys::SavedLine& l : saved.lines) {
+    if (std::abs(l.y1 - 3000.5) < 1e-6) continue;
+    for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
+             {"layer", l.layer, 6}, {"color", l.color, 2}, {"ltype", l.ltype, 4}, {"width", l.width, 5}})
+      EXPECT_EQ(got, wanted) << field;
+  }
 }
 
 }  // namespace
