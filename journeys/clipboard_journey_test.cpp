@@ -315,4 +315,66 @@ TEST(ClipboardJourney, APasteIntoADrawingOfAnotherEntryScaleTakesItsScale) {
   }
 }
 
+
+// A cut in one drawing and its paste into another, each taken back in its
+// own drawing: Ctrl+Z in the drawing pasted into takes the pasted arc away
+// and leaves the other drawing's cut alone; Ctrl+Z in the drawing cut from
+// brings the arc back where it was, with its look; Ctrl+A there cuts it
+// again. Both drawings saved and read back by the independent reader.
+TEST(ClipboardJourney, ACutAndItsPasteInAnotherDrawingAreTakenBackEachInItsOwn) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("CUTFROM.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 8, a.color = 6, a.group = 2, a.ltype = 2, a.width = 4;
+    doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  });
+  const std::filesystem::path second = journey.WriteDrawing("PASTETO.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CUTFROM.MPX")});
+  journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(10000.5, 12001), Prompt("コピーする基点を指示"),
+                               At(10000.5, 10000.25)});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 PASTETO.MPX")});
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(30000.25, 20000.75)});
+  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25), to = journeys::Landed(30000.25, 20000.75);
+  const std::array<double, 2> pasted{10000.5 + to.x - base.x, 10000.25 + to.y - base.y};
+  journey.Save();
+  {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+    ASSERT_TRUE(saved.read) << saved.error;
+    ASSERT_TRUE(saved.HoldsArc(pasted, 2000.75, 20, 160)) << saved.Describe();
+  }
+  // Taken back where it was pasted.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);  // nothing more to take back there
+  journey.Save();
+  {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+    ASSERT_TRUE(saved.read) << saved.error;
+    EXPECT_FALSE(saved.HoldsArc(pasted, 2000.75, 20, 160)) << saved.Describe();
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << saved.Describe();
+    EXPECT_EQ(saved.arcs.size(), 0u) << saved.Describe();
+  }
+  // The cut taken back where it was cut, then done again and taken back.
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CUTFROM.MPX")});
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(first);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.arcs.size(), 1u);
+  EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160));
+  const journeys::SavedRound& arc = saved.arcs[0];
+  for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
+           {"layer", arc.layer, 8}, {"color", arc.color, 6}, {"ltype", arc.ltype, 2}, {"width", arc.width, 4}})
+    EXPECT_EQ(got, wanted) << field;
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 30000.5}, {9000.5, 30000.5}));
+}
+
 }  // namespace
