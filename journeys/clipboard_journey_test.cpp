@@ -377,4 +377,46 @@ TEST(ClipboardJourney, ACutAndItsPasteInAnotherDrawingAreTakenBackEachInItsOwn) 
   EXPECT_TRUE(saved.HoldsLine({3000.5, 30000.5}, {9000.5, 30000.5}));
 }
 
+
+// The paste turned by Ctrl-clicks before it is placed: six Ctrl-clicks of
+// 45 degrees and one Ctrl-right-click turn an arc by 225 degrees about the
+// paste point; it keeps its radius, sweep and look, and the copied arc
+// stays.
+TEST(ClipboardJourney, CtrlClicksTurnThePasteAboutItsPoint) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("TURN.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 3, a.color = 5, a.group = 7, a.ltype = 3, a.width = 2;
+    doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  }));
+  journeys::RunSteps(journey, {MenuItem("編集/コピー"), At(10000.5, 12001), Prompt("コピーする基点を指示"),
+                               At(10000.5, 10000.25)});
+  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+  const journeys::DrawingPoint at{30000.25, 20000.75};
+  for (int i = 0; i < 6; ++i) journey.Click(at, 1, Qt::ControlModifier);
+  journey.Click(at, 2, Qt::ControlModifier);
+  journey.Click(at);
+  const journeys::DrawingPoint to = journeys::Landed(at.x, at.y);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  const double turn = 225 * 3.14159265358979323846 / 180;
+  const double dx = 10000.5 - base.x, dy = 10000.25 - base.y;
+  const std::array<double, 2> centre{to.x + dx * std::cos(turn) - dy * std::sin(turn),
+                                     to.y + dx * std::sin(turn) + dy * std::cos(turn)};
+  EXPECT_TRUE(saved.HoldsArc(centre, 2000.75, 20 + 225, 160 + 225, 1e-6)) << "the turned arc is not there";
+  EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160)) << "the copied arc moved";
+  ASSERT_EQ(saved.arcs.size(), 2u);
+  for (const journeys::SavedRound& arc : saved.arcs)
+    for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
+             {"layer", arc.layer, 3}, {"color", arc.color, 5}, {"ltype", arc.ltype, 3}, {"width", arc.width, 2}})
+      EXPECT_EQ(got, wanted) << field;
+}
+
 }  // namespace
