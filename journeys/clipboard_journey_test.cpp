@@ -419,4 +419,65 @@ TEST(ClipboardJourney, CtrlClicksTurnThePasteAboutItsPoint) {
       EXPECT_EQ(got, wanted) << field;
 }
 
+
+// A block reference pasted into its own drawing twice: each paste places
+// the same block where the user clicked, the first reference stays; the
+// window shows all three doors, also after the second paste is taken back
+// and done again, and the saved drawing holds the three of them.
+TEST(ClipboardJourney, ABlockReferencePastedIntoItsOwnDrawingPlacesTheSameBlock) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("DOORS.MPX", [](document::COrvaneDoc& doc) {
+    const int start = doc.used_count();
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
+    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    doc.set_used_count(start);
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
+    doc.AddBlockReference("DOOR", 10000.5, 10000.25, 0, 2.5, 2.5, 30);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  }));
+  const double leaf = 950.5 * 2.5 / 2, turn = 30 * 3.14159265358979323846 / 180;
+  const auto leaf_of = [&](journeys::DrawingPoint at) {
+    return journeys::DrawingPoint{at.x + leaf * std::cos(turn), at.y + leaf * std::sin(turn)};
+  };
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click(leaf_of({10000.5, 10000.25}));
+  ASSERT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "the door was not picked";
+  journey.Click({10000.5, 10000.25});
+  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  std::vector<journeys::DrawingPoint> places{{10000.5, 10000.25}};
+  for (const journeys::DrawingPoint at : {journeys::DrawingPoint{30000.25, 20000.75}, journeys::DrawingPoint{40000.25, 10000.75}}) {
+    journey.Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+    journey.Click(at);
+    const journeys::DrawingPoint to = journeys::Landed(at.x, at.y);
+    places.push_back({10000.5 + to.x - base.x, 10000.25 + to.y - base.y});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  }
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(leaf_of(places[2]), 3)) << "the paste taken back is still shown";
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Settle();
+  for (const journeys::DrawingPoint& p : places)
+    EXPECT_TRUE(journey.ShowsFigureAt(leaf_of(p), 3)) << "no door shown at " << p.x << ", " << p.y;
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.references.size(), 3u);
+  for (const journeys::DrawingPoint& p : places) {
+    int found = 0;
+    for (const journeys::SavedReference& door : saved.references)
+      found += door.name == "DOOR" && std::abs(door.x - p.x) < 1e-6 && std::abs(door.y - p.y) < 1e-6 &&
+               std::abs(door.xscale - 2.5) < 1e-9 && journeys::SameAngle(door.rotate, 30) && door.layer == 7;
+    EXPECT_EQ(found, 1) << "door at " << p.x << ", " << p.y;
+  }
+}
+
 }  // namespace
