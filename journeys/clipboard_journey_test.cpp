@@ -17,6 +17,7 @@
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -478,6 +479,51 @@ TEST(ClipboardJourney, ABlockReferencePastedIntoItsOwnDrawingPlacesTheSameBlock)
                std::abs(door.xscale - 2.5) < 1e-9 && journeys::SameAngle(door.rotate, 30) && door.layer == 7;
     EXPECT_EQ(found, 1) << "door at " << p.x << ", " << p.y;
   }
+}
+
+
+// A block reference cut from a drawing that is then closed unsaved: pasted
+// into another drawing it still brings its block, and the drawing cut
+// from is as it was on disk.
+TEST(ClipboardJourney, ABlockReferenceCutFromADrawingClosedSinceStillBringsItsBlock) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("GONE.MPX", [](document::COrvaneDoc& doc) {
+    const int start = doc.used_count();
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
+    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    doc.set_used_count(start);
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    doc.AddBlockReference("DOOR", 10000.5, 10000.25, 0, 2.5, 2.5, 30);
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+  const std::filesystem::path second = journey.WriteDrawing("KEPT.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  std::string first_bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(first, &first_bytes));
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 GONE.MPX")});
+  const double leaf = 950.5 * 2.5 / 2, turn = 30 * 3.14159265358979323846 / 180;
+  journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(10000.5 + leaf * std::cos(turn), 10000.25 + leaf * std::sin(turn)),
+                               Prompt("コピーする基点を指示"), At(10000.5, 10000.25)});
+  journey.AnswerNextDialogWith(QStringLiteral("いいえ"));
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  EXPECT_TRUE(journey.answers_used()) << "closing the changed drawing asked nothing";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == second; })) << "the other drawing is not in front";
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(30000.25, 20000.75)});
+  journey.Save();
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(first, &after));
+  EXPECT_TRUE(after == first_bytes) << "the drawing closed unsaved changed on disk";
+  const auto back = journey.ReadBack(second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->HasBlock("DOOR")) << "the block the door places is not in the drawing";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.references.size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.references[0].name, "DOOR");
 }
 
 }  // namespace
