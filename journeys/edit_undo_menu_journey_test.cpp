@@ -13,6 +13,7 @@
 #include "app/qt/main_window.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -179,6 +180,57 @@ TEST(EditUndoMenuJourney, ThirtyStepsTakenBackAndDoneAgainComeBackAsTheyWere) {
   EXPECT_EQ(gone.lines.size(), 2u) << "gone:\n" << gone.Describe();
   EXPECT_EQ(last.points.size(), 1u) << last.Describe();
   EXPECT_EQ(last.lines.size(), 9u) << last.Describe();
+}
+
+
+// Undo across a save and after a reopen: a line drawn and saved is taken
+// back by Ctrl+Z and brought back by Ctrl+A after the save; the drawing
+// closed and opened again from the recent files has nothing to take back,
+// and its Ctrl+Z leaves both lines on the screen and the drawing unchanged.
+TEST(EditUndoMenuJourney, UndoReachesBackOverASaveButNotOverAReopen) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path path = journey.WriteDrawing("AGAIN.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000.5, 10000.5, 15000.5, 10000.5);
+    doc.AddPrimitive(1, &r);
+  });
+  journey.Start(path);
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click({5000.5, 20000.5});
+  journey.Click({15000.5, 20000.5});
+  journey.Escape();
+  journey.Escape();
+  journey.Save();
+  const DrawingPoint drawn{10000.5, 20000.5}, kept{10000.5, 10000.5};
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(drawn, 2)) << "Ctrl+Z after the save did not take the line back";
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt(drawn, 3)) << "Ctrl+A did not bring the line back";
+  journey.Save();
+  const std::string saved_bytes = [&] {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(path, &bytes));
+    return bytes;
+  }();
+
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("1 ") + QString::fromStdString(path.string())});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr && journey.DrawingPath() == path; }))
+      << "the drawing did not open again";
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt(drawn, 3)) << "Ctrl+Z after the reopen took the drawn line back";
+  EXPECT_TRUE(journey.ShowsFigureAt(kept, 3)) << "Ctrl+Z after the reopen took the drawing's line back";
+  EXPECT_FALSE(journey.view()->document().IsModified()) << "Ctrl+Z with nothing to take back changed the drawing";
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
+  EXPECT_TRUE(bytes == saved_bytes);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(path);
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
 }
 
 }  // namespace
