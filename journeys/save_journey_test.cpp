@@ -359,3 +359,44 @@ TEST(SaveJourney, TheTimedAutoSaveIsOnUntilTheSettingsTurnItOff) {
   EXPECT_TRUE(saved.HoldsLine({p.x, p.y}, {q.x, q.y})) << "the drawn line is not in the copy";
   EXPECT_TRUE(saved.HoldsLine({3000, LineY(0)}, {25000, LineY(0)})) << "the drawing's own line is not in the copy";
 }
+
+// With "AutoBackUp" on, each Ctrl+S first keeps the file it writes over as
+// "Backup~" + its name beside it: after the first save the backup is the
+// drawing as opened, after the second it is the first save's. Read back by
+// the independent reader.
+TEST(SaveJourney, EachSaveKeepsTheFileItWritesOverAsTheBackup) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "AutoBackUp", 1u);
+  const std::filesystem::path path = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(path);
+  const std::filesystem::path backup = journey.folder() / "Backup~PLAN.MPX";
+  EXPECT_FALSE(std::filesystem::exists(backup));
+  const auto draw_and_save = [&](double y) {
+    journey.TypeLine(QStringLiteral("LINE"));
+    journey.Click({5000.5, y});
+    journey.Click({15000.5, y});
+    journey.Escape();
+    journey.Escape();
+    journey.Save();
+  };
+  draw_and_save(20000.5);
+  {
+    const journeys::IndependentDrawing kept = journeys::ReadIndependently(backup);
+    ASSERT_TRUE(kept.read) << kept.error;
+    EXPECT_EQ(kept.lines.size(), 1u) << kept.Describe();
+    EXPECT_TRUE(kept.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << kept.Describe();
+  }
+  const journeys::IndependentDrawing first_save = journeys::ReadIndependently(path);
+  ASSERT_TRUE(first_save.read) << first_save.error;
+  draw_and_save(30000.5);
+  const journeys::IndependentDrawing kept = journeys::ReadIndependently(backup), saved = journeys::ReadIndependently(path);
+  ASSERT_TRUE(kept.read && saved.read) << kept.error << saved.error;
+  EXPECT_EQ(kept.lines.size(), 2u) << kept.Describe();
+  EXPECT_TRUE(kept.AddedSince(first_save).Describe().empty() && first_save.AddedSince(kept).Describe().empty())
+      << "the backup is not the first save:\n" << kept.Describe();
+  EXPECT_EQ(saved.lines.size(), 3u) << saved.Describe();
+}
