@@ -10,7 +10,6 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,6 +38,91 @@ std::filesystem::path ClipboardDrawing(journeys::Journey& journey) {
       doc.AddPrimitive(1, &r);
     }
   });
+}
+
+// A door as a plan's block holds it (a leaf and its swing) and one
+// reference to it off the current look, turned and scaled, beside a line
+// of the drawing's own.
+constexpr double kDoorX = 10000.5, kDoorY = 10000.25, kDoorScale = 2.5, kDoorTurn = 30;
+
+std::filesystem::path DoorDrawing(journeys::Journey& journey, const std::string& name) {
+  return journey.WriteDrawing(name, [](document::COrvaneDoc& doc) {
+    const int start = doc.used_count();
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
+    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    doc.set_used_count(start);
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
+    doc.AddBlockReference("DOOR", kDoorX, kDoorY, 0, kDoorScale, kDoorScale, kDoorTurn);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+}
+
+// The middle of the door's leaf for a reference placed at `at`.
+journeys::DrawingPoint LeafOf(journeys::DrawingPoint at) {
+  const double leaf = 950.5 * kDoorScale / 2, turn = kDoorTurn * 3.14159265358979323846 / 180;
+  return {at.x + leaf * std::cos(turn), at.y + leaf * std::sin(turn)};
+}
+
+// A drawing of one line of its own, at another entry-scale ratio when asked.
+std::filesystem::path OneLineDrawing(journeys::Journey& journey, const std::string& name, double ratio = 1) {
+  return journey.WriteDrawing(name, [ratio](document::COrvaneDoc& doc) {
+    if (ratio != 1) document::SetAnnotationScale(doc, ratio);
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+}
+
+// Ctrl+C on the figure at `pick`, its base point at `base`: true when the
+// copy took both and ended; `landed` is the base point taken.
+bool CopyWithTheKeys(journeys::Journey& journey, journeys::DrawingPoint pick, journeys::DrawingPoint base,
+                     journeys::DrawingPoint* landed) {
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click(pick);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "nothing was picked";
+  journey.Click(base);
+  *landed = journeys::Landed(base.x, base.y);
+  return journeys::CommandEnds(journey);
+}
+
+// Ctrl+V placed at `at`: true when the paste ended; `landed` is the point
+// taken.
+bool PasteWithTheKeys(journeys::Journey& journey, journeys::DrawingPoint at, journeys::DrawingPoint* landed) {
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+  journey.Click(at);
+  *landed = journeys::Landed(at.x, at.y);
+  return journeys::CommandEnds(journey);
+}
+
+// The look a saved figure shows: its layer, colour, line type and width.
+void ExpectLook(const journeys::SavedAttributes& got, int layer, int color, int ltype, int width) {
+  EXPECT_EQ(got.layer, layer);
+  EXPECT_EQ(got.color, color);
+  EXPECT_EQ(got.ltype, ltype);
+  EXPECT_EQ(got.width, width);
+}
+
+// Copied with Ctrl+C in the window of the drawing listed first (`pick`, its
+// base point `base`) and pasted with Ctrl+V at `at` in the window of the
+// one listed second (`second`, a drawing of OneLineDrawing), which is
+// saved and read back by the independent reader; `base` and `at` become
+// the points taken. The drawing's own line must stay.
+journeys::IndependentDrawing CopyIntoTheOther(journeys::Journey& journey, const std::filesystem::path& first,
+                                              const std::filesystem::path& second, journeys::DrawingPoint pick,
+                                              journeys::DrawingPoint* base, journeys::DrawingPoint* at) {
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 ") + QString::fromStdString(first.filename().string())});
+  EXPECT_TRUE(CopyWithTheKeys(journey, pick, *base, base));
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 ") + QString::fromStdString(second.filename().string())});
+  EXPECT_EQ(journey.DrawingPath(), second);
+  EXPECT_TRUE(PasteWithTheKeys(journey, *at, at));
+  journey.Save();
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+  EXPECT_TRUE(saved.read) << saved.error;
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+  return saved;
 }
 
 const std::vector<journeys::StepRow> kClipboardRows = {
@@ -192,60 +276,25 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
 TEST(ClipboardJourney, ABlockReferencePastedIntoAnotherDrawingBringsItsBlock) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
-  const std::filesystem::path first = journey.WriteDrawing("FIRST.MPX", [](document::COrvaneDoc& doc) {
-    const int start = doc.used_count();
-    doc.AddLine(0, 0, 950.5, 0, 0, 0);
-    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
-    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
-    doc.set_used_count(start);
-    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
-    document::CurrentAttributes& a = doc.current_attributes();
-    a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
-    doc.AddBlockReference("DOOR", 10000.5, 10000.25, 0, 2.5, 2.5, 30);
-    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
-    doc.RebuildDerivedRecordsAfterOpen(false);
-  });
-  const std::filesystem::path second = journey.WriteDrawing("SECOND.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
-  });
+  const std::filesystem::path first = DoorDrawing(journey, "FIRST.MPX");
+  const std::filesystem::path second = OneLineDrawing(journey, "SECOND.MPX");
   journey.Start(std::vector<std::filesystem::path>{first, second});
 
-  // Ctrl+C on the leaf of the door (from the reference's base point along
-  // its turn), its base point the reference's own.
-  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 FIRST.MPX")});
-  const double leaf = 950.5 * 2.5 / 2, turn = 30 * 3.14159265358979323846 / 180;
-  journey.Key(Qt::Key_C, Qt::ControlModifier);
-  journey.Click({10000.5 + leaf * std::cos(turn), 10000.25 + leaf * std::sin(turn)});
-  ASSERT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "the door was not picked";
-  journey.Click({10000.5, 10000.25});
-  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-
+  // Ctrl+C on the leaf of the door, its base point the reference's own;
   // Ctrl+V in the other drawing, placed where the user clicks.
-  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 SECOND.MPX")});
-  ASSERT_EQ(journey.DrawingPath(), second);
-  journey.Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
-  journey.Click({30000.25, 20000.75});
-  const journeys::DrawingPoint to = journeys::Landed(30000.25, 20000.75);
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-  journey.Save();
-
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
-  ASSERT_TRUE(saved.read) << saved.error;
+  journeys::DrawingPoint base{kDoorX, kDoorY}, to{30000.25, 20000.75};
+  const journeys::IndependentDrawing saved = CopyIntoTheOther(journey, first, second, LeafOf(base), &base, &to);
+  ASSERT_TRUE(saved.read);
   SCOPED_TRACE(saved.Describe());
-  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
   ASSERT_EQ(saved.references.size(), 1u) << "the pasted door is not in the drawing";
   const journeys::SavedReference& door = saved.references[0];
   EXPECT_EQ(door.name, "DOOR");
-  EXPECT_NEAR(door.x, 10000.5 + to.x - base.x, 1e-6);
-  EXPECT_NEAR(door.y, 10000.25 + to.y - base.y, 1e-6);
-  EXPECT_NEAR(door.xscale, 2.5, 1e-9);
-  EXPECT_NEAR(door.yscale, 2.5, 1e-9);
-  EXPECT_TRUE(journeys::SameAngle(door.rotate, 30)) << door.rotate;
-  for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
-           {"layer", door.layer, 7}, {"color", door.color, 4}, {"ltype", door.ltype, 3}, {"width", door.width, 2}})
-    EXPECT_EQ(got, wanted) << field;
+  EXPECT_NEAR(door.x, kDoorX + to.x - base.x, 1e-6);
+  EXPECT_NEAR(door.y, kDoorY + to.y - base.y, 1e-6);
+  EXPECT_NEAR(door.xscale, kDoorScale, 1e-9);
+  EXPECT_NEAR(door.yscale, kDoorScale, 1e-9);
+  EXPECT_TRUE(journeys::SameAngle(door.rotate, kDoorTurn)) << door.rotate;
+  ExpectLook(door, 7, 4, 3, 2);
 
   // Reopened, the drawing shows the door: its block came with it.
   const auto back = journey.ReadBack(second);
@@ -253,7 +302,7 @@ TEST(ClipboardJourney, ABlockReferencePastedIntoAnotherDrawingBringsItsBlock) {
   EXPECT_TRUE(back->HasBlock("DOOR")) << "the block the door places is not in the drawing";
   // Closed and opened again from the recent files, the window shows the
   // door's leaf where it was pasted.
-  const journeys::DrawingPoint pasted_leaf{door.x + leaf * std::cos(turn), door.y + leaf * std::sin(turn)};
+  const journeys::DrawingPoint pasted_leaf = LeafOf({door.x, door.y});
   EXPECT_TRUE(journey.ShowsFigureAt(pasted_leaf, 3)) << "the pasted door is not shown";
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("1 ") + QString::fromStdString(second.string())});
@@ -277,32 +326,12 @@ TEST(ClipboardJourney, APasteIntoADrawingOfAnotherEntryScaleTakesItsScale) {
     doc.AddLine(10000.5, 10000.25, 14000.5, 12000.25, 0, 0);
     a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
   });
-  const std::filesystem::path second = journey.WriteDrawing("QUARTER.MPX", [](document::COrvaneDoc& doc) {
-    document::SetAnnotationScale(doc, 4);
-    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
-  });
+  const std::filesystem::path second = OneLineDrawing(journey, "QUARTER.MPX", 4);
   journey.Start(std::vector<std::filesystem::path>{first, second});
-  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 HALF.MPX")});
-  journey.Key(Qt::Key_C, Qt::ControlModifier);
-  journey.Click({12000.5, 11000.25});
-  ASSERT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "the line was not picked";
-  journey.Click({10000.5, 10000.25});
-  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-
-  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 QUARTER.MPX")});
-  ASSERT_EQ(journey.DrawingPath(), second);
-  journey.Key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
-  journey.Click({30000.25, 20000.75});
-  const journeys::DrawingPoint to = journeys::Landed(30000.25, 20000.75);
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-  journey.Save();
-
-  const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
-  ASSERT_TRUE(saved.read) << saved.error;
+  journeys::DrawingPoint base{10000.5, 10000.25}, to{30000.25, 20000.75};
+  const journeys::IndependentDrawing saved = CopyIntoTheOther(journey, first, second, {12000.5, 11000.25}, &base, &to);
+  ASSERT_TRUE(saved.read);
   SCOPED_TRACE(saved.Describe());
-  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
   const double s = 4.0 / 2.0;
   EXPECT_TRUE(saved.HoldsLine({to.x + (10000.5 - base.x) * s, to.y + (10000.25 - base.y) * s},
                               {to.x + (14000.5 - base.x) * s, to.y + (12000.25 - base.y) * s}, 1e-6))
@@ -310,9 +339,7 @@ TEST(ClipboardJourney, APasteIntoADrawingOfAnotherEntryScaleTakesItsScale) {
   ASSERT_EQ(saved.lines.size(), 2u);
   for (const journeys::SavedLine& l : saved.lines) {
     if (std::abs(l.y1 - 3000.5) < 1e-6) continue;
-    for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
-             {"layer", l.layer, 6}, {"color", l.color, 2}, {"ltype", l.ltype, 4}, {"width", l.width, 5}})
-      EXPECT_EQ(got, wanted) << field;
+    ExpectLook(l, 6, 2, 4, 5);
   }
 }
 
@@ -332,9 +359,7 @@ TEST(ClipboardJourney, ACutAndItsPasteInAnotherDrawingAreTakenBackEachInItsOwn) 
     doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
     a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
   });
-  const std::filesystem::path second = journey.WriteDrawing("PASTETO.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
-  });
+  const std::filesystem::path second = OneLineDrawing(journey, "PASTETO.MPX");
   journey.Start(std::vector<std::filesystem::path>{first, second});
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CUTFROM.MPX")});
   journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(10000.5, 12001), Prompt("コピーする基点を指示"),
@@ -372,9 +397,7 @@ TEST(ClipboardJourney, ACutAndItsPasteInAnotherDrawingAreTakenBackEachInItsOwn) 
   ASSERT_EQ(saved.arcs.size(), 1u);
   EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160));
   const journeys::SavedRound& arc = saved.arcs[0];
-  for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
-           {"layer", arc.layer, 8}, {"color", arc.color, 6}, {"ltype", arc.ltype, 2}, {"width", arc.width, 4}})
-    EXPECT_EQ(got, wanted) << field;
+  ExpectLook(arc, 8, 6, 2, 4);
   EXPECT_TRUE(saved.HoldsLine({3000.5, 30000.5}, {9000.5, 30000.5}));
 }
 
@@ -392,9 +415,8 @@ TEST(ClipboardJourney, CtrlClicksTurnThePasteAboutItsPoint) {
     doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
     a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
   }));
-  journeys::RunSteps(journey, {MenuItem("編集/コピー"), At(10000.5, 12001), Prompt("コピーする基点を指示"),
-                               At(10000.5, 10000.25)});
-  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
+  journeys::DrawingPoint base;
+  ASSERT_TRUE(CopyWithTheKeys(journey, {10000.5, 12001}, {10000.5, 10000.25}, &base));
   journey.Key(Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
   const journeys::DrawingPoint at{30000.25, 20000.75};
@@ -415,9 +437,7 @@ TEST(ClipboardJourney, CtrlClicksTurnThePasteAboutItsPoint) {
   EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160)) << "the copied arc moved";
   ASSERT_EQ(saved.arcs.size(), 2u);
   for (const journeys::SavedRound& arc : saved.arcs)
-    for (const auto& [field, got, wanted] : std::vector<std::tuple<const char*, int, int>>{
-             {"layer", arc.layer, 3}, {"color", arc.color, 5}, {"ltype", arc.ltype, 3}, {"width", arc.width, 2}})
-      EXPECT_EQ(got, wanted) << field;
+    ExpectLook(arc, 3, 5, 3, 2);
 }
 
 
@@ -428,45 +448,22 @@ TEST(ClipboardJourney, CtrlClicksTurnThePasteAboutItsPoint) {
 TEST(ClipboardJourney, ABlockReferencePastedIntoItsOwnDrawingPlacesTheSameBlock) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
-  journey.Start(journey.WriteDrawing("DOORS.MPX", [](document::COrvaneDoc& doc) {
-    const int start = doc.used_count();
-    doc.AddLine(0, 0, 950.5, 0, 0, 0);
-    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
-    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
-    doc.set_used_count(start);
-    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
-    document::CurrentAttributes& a = doc.current_attributes();
-    a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
-    doc.AddBlockReference("DOOR", 10000.5, 10000.25, 0, 2.5, 2.5, 30);
-    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
-    doc.RebuildDerivedRecordsAfterOpen(false);
-  }));
-  const double leaf = 950.5 * 2.5 / 2, turn = 30 * 3.14159265358979323846 / 180;
-  const auto leaf_of = [&](journeys::DrawingPoint at) {
-    return journeys::DrawingPoint{at.x + leaf * std::cos(turn), at.y + leaf * std::sin(turn)};
-  };
-  journey.Key(Qt::Key_C, Qt::ControlModifier);
-  journey.Click(leaf_of({10000.5, 10000.25}));
-  ASSERT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "the door was not picked";
-  journey.Click({10000.5, 10000.25});
-  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25);
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-  std::vector<journeys::DrawingPoint> places{{10000.5, 10000.25}};
+  journey.Start(DoorDrawing(journey, "DOORS.MPX"));
+  journeys::DrawingPoint base;
+  ASSERT_TRUE(CopyWithTheKeys(journey, LeafOf({kDoorX, kDoorY}), {kDoorX, kDoorY}, &base));
+  std::vector<journeys::DrawingPoint> places{{kDoorX, kDoorY}};
   for (const journeys::DrawingPoint at : {journeys::DrawingPoint{30000.25, 20000.75}, journeys::DrawingPoint{40000.25, 10000.75}}) {
-    journey.Key(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
-    journey.Click(at);
-    const journeys::DrawingPoint to = journeys::Landed(at.x, at.y);
-    places.push_back({10000.5 + to.x - base.x, 10000.25 + to.y - base.y});
-    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    journeys::DrawingPoint to;
+    ASSERT_TRUE(PasteWithTheKeys(journey, at, &to));
+    places.push_back({kDoorX + to.x - base.x, kDoorY + to.y - base.y});
   }
   journey.Key(Qt::Key_Z, Qt::ControlModifier);
   journey.Settle();
-  EXPECT_FALSE(journey.ShowsFigureAt(leaf_of(places[2]), 3)) << "the paste taken back is still shown";
+  EXPECT_FALSE(journey.ShowsFigureAt(LeafOf(places[2]), 3)) << "the paste taken back is still shown";
   journey.Key(Qt::Key_A, Qt::ControlModifier);
   journey.Settle();
   for (const journeys::DrawingPoint& p : places)
-    EXPECT_TRUE(journey.ShowsFigureAt(leaf_of(p), 3)) << "no door shown at " << p.x << ", " << p.y;
+    EXPECT_TRUE(journey.ShowsFigureAt(LeafOf(p), 3)) << "no door shown at " << p.x << ", " << p.y;
   journey.Save();
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
   ASSERT_TRUE(saved.read) << saved.error;
@@ -476,7 +473,8 @@ TEST(ClipboardJourney, ABlockReferencePastedIntoItsOwnDrawingPlacesTheSameBlock)
     int found = 0;
     for (const journeys::SavedReference& door : saved.references)
       found += door.name == "DOOR" && std::abs(door.x - p.x) < 1e-6 && std::abs(door.y - p.y) < 1e-6 &&
-               std::abs(door.xscale - 2.5) < 1e-9 && journeys::SameAngle(door.rotate, 30) && door.layer == 7;
+               std::abs(door.xscale - kDoorScale) < 1e-9 && journeys::SameAngle(door.rotate, kDoorTurn) &&
+               door.layer == 7;
     EXPECT_EQ(found, 1) << "door at " << p.x << ", " << p.y;
   }
 }
@@ -488,26 +486,14 @@ TEST(ClipboardJourney, ABlockReferencePastedIntoItsOwnDrawingPlacesTheSameBlock)
 TEST(ClipboardJourney, ABlockReferenceCutFromADrawingClosedSinceStillBringsItsBlock) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
-  const std::filesystem::path first = journey.WriteDrawing("GONE.MPX", [](document::COrvaneDoc& doc) {
-    const int start = doc.used_count();
-    doc.AddLine(0, 0, 950.5, 0, 0, 0);
-    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
-    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
-    doc.set_used_count(start);
-    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
-    doc.AddBlockReference("DOOR", 10000.5, 10000.25, 0, 2.5, 2.5, 30);
-    doc.RebuildDerivedRecordsAfterOpen(false);
-  });
-  const std::filesystem::path second = journey.WriteDrawing("KEPT.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
-  });
+  const std::filesystem::path first = DoorDrawing(journey, "GONE.MPX");
+  const std::filesystem::path second = OneLineDrawing(journey, "KEPT.MPX");
   std::string first_bytes;
   ASSERT_TRUE(platform::ReadWholeFile(first, &first_bytes));
   journey.Start(std::vector<std::filesystem::path>{first, second});
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 GONE.MPX")});
-  const double leaf = 950.5 * 2.5 / 2, turn = 30 * 3.14159265358979323846 / 180;
-  journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(10000.5 + leaf * std::cos(turn), 10000.25 + leaf * std::sin(turn)),
-                               Prompt("コピーする基点を指示"), At(10000.5, 10000.25)});
+  const journeys::DrawingPoint leaf = LeafOf({kDoorX, kDoorY});
+  journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(leaf.x, leaf.y), Prompt("コピーする基点を指示"), At(kDoorX, kDoorY)});
   journey.AnswerNextDialogWith(QStringLiteral("いいえ"));
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
   EXPECT_TRUE(journey.answers_used()) << "closing the changed drawing asked nothing";

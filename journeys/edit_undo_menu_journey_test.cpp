@@ -196,11 +196,8 @@ TEST(EditUndoMenuJourney, UndoReachesBackOverASaveButNotOverAReopen) {
     doc.AddPrimitive(1, &r);
   });
   journey.Start(path);
-  journey.TypeLine(QStringLiteral("LINE"));
-  journey.Click({5000.5, 20000.5});
-  journey.Click({15000.5, 20000.5});
-  journey.Escape();
-  journey.Escape();
+  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(5000.5, 20000.5), journeys::At(15000.5, 20000.5),
+                               journeys::Esc(), journeys::Esc()});
   journey.Save();
   const DrawingPoint drawn{10000.5, 20000.5}, kept{10000.5, 10000.5};
   journey.Key(Qt::Key_Z, Qt::ControlModifier);

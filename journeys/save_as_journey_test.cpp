@@ -17,6 +17,7 @@
 
 #include "document/orvane_doc.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
 
@@ -48,6 +49,27 @@ TEST(SaveAsJourney, DialogTitleAndCancel) {
 
 namespace {
 
+// A file or folder made immutable for the life of this object (even the
+// system's administrator cannot write it); `holds` is false where the file
+// system does not allow it.
+struct Immutable {
+  explicit Immutable(const std::filesystem::path& path) : path(path) {
+    holds = std::system(("chattr +i '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~Immutable() {
+    if (holds) (void)std::system(("chattr -i '" + path.string() + "'").c_str());
+  }
+  std::filesystem::path path;
+  bool holds = false;
+};
+
+// A line drawn through the window, from (5000.5, 20000.5) to (15000.5,
+// 20000.5).
+void DrawALine(journeys::Journey& journey) {
+  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(5000.5, 20000.5), journeys::At(15000.5, 20000.5),
+                               journeys::Esc(), journeys::Esc()});
+}
+
 // A drawing whose file cannot be written (an immutable file: even the
 // system's administrator cannot write it): Ctrl+S asks for another name
 // under the save-as title, and its Cancel leaves the file as it was and the
@@ -61,18 +83,10 @@ TEST(SaveAsJourney, CtrlSOnAFileThatCannotBeWrittenAsksForAnotherName) {
   });
   std::string before;
   ASSERT_TRUE(platform::ReadWholeFile(path, &before));
-  const std::string fix = "chattr +i '" + path.string() + "' 2>/dev/null";
-  if (std::system(fix.c_str()) != 0) GTEST_SKIP() << "chattr +i does not work here";
-  struct Unfix {
-    std::string command;
-    ~Unfix() { (void)std::system(command.c_str()); }
-  } unfix{"chattr -i '" + path.string() + "'"};
+  const Immutable fixed(path);
+  if (!fixed.holds) GTEST_SKIP() << "chattr +i does not work here";
   journey.Start(path);
-  journey.TypeLine(QStringLiteral("LINE"));
-  journey.Click({5000.5, 20000.5});
-  journey.Click({15000.5, 20000.5});
-  journey.Escape();
-  journey.Escape();
+  DrawALine(journey);
   QString title;
   journey.AnswerNextDialog([&](QWidget* dialog) {
     title = dialog->windowTitle();
@@ -113,18 +127,10 @@ TEST(SaveAsJourney, CtrlSInAFolderThatCannotBeWrittenSaysSoAndKeepsTheFile) {
   std::filesystem::rename(written, path);
   std::string before;
   ASSERT_TRUE(platform::ReadWholeFile(path, &before));
-  const std::string fix = "chattr +i '" + folder.string() + "' 2>/dev/null";
-  if (std::system(fix.c_str()) != 0) GTEST_SKIP() << "chattr +i does not work here";
-  struct Unfix {
-    std::string command;
-    ~Unfix() { (void)std::system(command.c_str()); }
-  } unfix{"chattr -i '" + folder.string() + "'"};
+  const Immutable fixed(folder);
+  if (!fixed.holds) GTEST_SKIP() << "chattr +i does not work here";
   journey.Start(path);
-  journey.TypeLine(QStringLiteral("LINE"));
-  journey.Click({5000.5, 20000.5});
-  journey.Click({15000.5, 20000.5});
-  journey.Escape();
-  journey.Escape();
+  DrawALine(journey);
   QString said;
   journey.AnswerNextDialog([&](QWidget* dialog) {
     said = dialog->windowTitle() + QStringLiteral(" | ");
