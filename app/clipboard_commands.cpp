@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,63 @@ bool CopySelection(const COrvaneDoc& doc, const geometry::PrimitiveRecord* run, 
 }
 
 constexpr int kPastePrompt = 41022;
+
+// The record form carries block references by their block's name only. The
+// definitions the last copy's references place are kept here with the
+// record block it put on the clipboard, so that a paste of that block into
+// a drawing without them brings them along; the drawing copied from may be
+// closed by then.
+struct CopiedBlocks {
+  std::vector<unsigned char> mpz;
+  std::unique_ptr<COrvaneDoc> definitions;
+};
+
+CopiedBlocks& LastCopiedBlocks() {
+  static CopiedBlocks kept;
+  return kept;
+}
+
+constexpr std::uint8_t kBlockNameOffset = 32;  // in a block reference's head
+
+// The names of the blocks that the references of a run place, members of
+// packages included.
+std::vector<std::string> ReferencedBlockNames(const geometry::PrimitiveRecord* run, int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += geometry::StepIntoPackages(run[i]))
+    if (run[i].type() == geometry::OBJ_BLOCK)
+      names.push_back(geometry::GetText(run + i, geometry::RecordText{0, kBlockNameOffset, 32}));
+  return names;
+}
+
+void KeepCopiedBlocks(const COrvaneDoc& doc, const geometry::PrimitiveRecord* run, int count,
+                      const std::vector<unsigned char>& mpz) {
+  CopiedBlocks& kept = LastCopiedBlocks();
+  kept.mpz.clear();
+  kept.definitions.reset();
+  const std::vector<std::string> names = ReferencedBlockNames(run, count);
+  if (names.empty()) return;
+  auto definitions = std::make_unique<COrvaneDoc>();
+  for (const std::string& name : names)
+    if (!definitions->HasBlock(name)) doc.ExportBlockDefinition(definitions.get(), name);
+  kept.mpz = mpz;
+  kept.definitions = std::move(definitions);
+}
+
+// Whether the record block on the clipboard is the one the last copy wrote
+// (another program may have put its own there since).
+bool WrittenByTheLastCopy(const std::vector<unsigned char>& mpz) {
+  const CopiedBlocks& kept = LastCopiedBlocks();
+  return kept.definitions && kept.mpz == mpz;
+}
+
+// Before the records of a paste go in: the blocks their references place
+// that the drawing lacks, from the last copy.
+void BringCopiedBlocks(const std::vector<geometry::PrimitiveRecord>& records, COrvaneDoc* doc) {
+  const CopiedBlocks& kept = LastCopiedBlocks();
+  if (!kept.definitions) return;
+  for (const std::string& name : ReferencedBlockNames(records.data(), static_cast<int>(records.size())))
+    if (!doc->HasBlock(name)) kept.definitions->ExportBlockDefinition(doc, name);
+}
 
 const ClipboardCommandHost*& RegisteredHost() {
   static const ClipboardCommandHost* host = nullptr;
@@ -187,6 +245,7 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
     if (copied > 0) {
       std::vector<unsigned char> mpz = fileio::MakeMpzClipboardBlock(
           selected.data(), copied, base_x, base_y, document::EntryScaleRatio(doc));
+      KeepCopiedBlocks(*doc, selected.data(), copied, mpz);
       if (!mpz.empty()) blocks.push_back({fileio::kMpzClipboardFormat, std::move(mpz)});
       text = fileio::JoinClipboardTexts(
           fileio::CollectClipboardTexts(selected.data(), copied, nullptr),
@@ -234,6 +293,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   preview_.clear();
   angle_ = 0;
   handed_over_ = false;
+  brings_blocks_ = false;
   doc_ = doc;
   // A kind preset by paste special is used once.
   int kind = format_;
@@ -254,6 +314,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
       return End();
     }
     if (master_.empty()) return End();
+    brings_blocks_ = WrittenByTheLastCopy(block);
     MoveUpperLeftToOrigin(*doc, &master_);
     BeginStep();
     return 1;
@@ -391,6 +452,7 @@ void CVelEditPaste::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  if (brings_blocks_) BringCopiedBlocks(master_, doc);
   if (fileio::AddPastedRecords(master_, document::EntryScaleRatio(doc), angle_, request_.world.x,
                                request_.world.y, doc) < 0)
     platform::ErrorBeep();

@@ -129,6 +129,9 @@ class CVelEditPaste : public command::CCommand {
   document::COrvaneDoc* doc_ = nullptr;  // the drawing the paste started in
   double angle_ = 0;
   bool handed_over_ = false;  // the text went to the text command
+  // The records are the last copy's: the blocks their references place
+  // come with them.
+  bool brings_blocks_ = false;
   int format_ = kPasteChoose;
   command::Point2d last_{};
   command::InputRequest request_;

@@ -192,7 +192,9 @@ bool AutoSave(document::COrvaneDoc* doc, DrawingFileState* state, bool flat) {
 
 bool AutoSaveClock::Due(double now, bool command_running, bool view_busy) const {
   platform::Profile& profile = platform::AppProfile();
-  if (profile.GetInt("General", "AutoSave", 0) == 0 || command_running || view_busy) return false;
+  // On as the environment settings show it until the user turns it off: a
+  // first run has stored no value yet.
+  if (profile.GetInt("General", "AutoSave", 1) == 0 || command_running || view_busy) return false;
   return now - last_ >= profile.GetInt("General", "AutoSaveTime", 1800);
 }
 

@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -36,6 +38,91 @@ std::filesystem::path ClipboardDrawing(journeys::Journey& journey) {
       doc.AddPrimitive(1, &r);
     }
   });
+}
+
+// A door as a plan's block holds it (a leaf and its swing) and one
+// reference to it off the current look, turned and scaled, beside a line
+// of the drawing's own.
+constexpr double kDoorX = 10000.5, kDoorY = 10000.25, kDoorScale = 2.5, kDoorTurn = 30;
+
+std::filesystem::path DoorDrawing(journeys::Journey& journey, const std::string& name) {
+  return journey.WriteDrawing(name, [](document::COrvaneDoc& doc) {
+    const int start = doc.used_count();
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
+    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    doc.set_used_count(start);
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
+    doc.AddBlockReference("DOOR", kDoorX, kDoorY, 0, kDoorScale, kDoorScale, kDoorTurn);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+}
+
+// The middle of the door's leaf for a reference placed at `at`.
+journeys::DrawingPoint LeafOf(journeys::DrawingPoint at) {
+  const double leaf = 950.5 * kDoorScale / 2, turn = kDoorTurn * 3.14159265358979323846 / 180;
+  return {at.x + leaf * std::cos(turn), at.y + leaf * std::sin(turn)};
+}
+
+// A drawing of one line of its own, at another entry-scale ratio when asked.
+std::filesystem::path OneLineDrawing(journeys::Journey& journey, const std::string& name, double ratio = 1) {
+  return journey.WriteDrawing(name, [ratio](document::COrvaneDoc& doc) {
+    if (ratio != 1) document::SetAnnotationScale(doc, ratio);
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+}
+
+// Ctrl+C on the figure at `pick`, its base point at `base`: true when the
+// copy took both and ended; `landed` is the base point taken.
+bool CopyWithTheKeys(journeys::Journey& journey, journeys::DrawingPoint pick, journeys::DrawingPoint base,
+                     journeys::DrawingPoint* landed) {
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click(pick);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("コピーする基点を指示")) << "nothing was picked";
+  journey.Click(base);
+  *landed = journeys::Landed(base.x, base.y);
+  return journeys::CommandEnds(journey);
+}
+
+// Ctrl+V placed at `at`: true when the paste ended; `landed` is the point
+// taken.
+bool PasteWithTheKeys(journeys::Journey& journey, journeys::DrawingPoint at, journeys::DrawingPoint* landed) {
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+  journey.Click(at);
+  *landed = journeys::Landed(at.x, at.y);
+  return journeys::CommandEnds(journey);
+}
+
+// The look a saved figure shows: its layer, colour, line type and width.
+void ExpectLook(const journeys::SavedAttributes& got, int layer, int color, int ltype, int width) {
+  EXPECT_EQ(got.layer, layer);
+  EXPECT_EQ(got.color, color);
+  EXPECT_EQ(got.ltype, ltype);
+  EXPECT_EQ(got.width, width);
+}
+
+// Copied with Ctrl+C in the window of the drawing listed first (`pick`, its
+// base point `base`) and pasted with Ctrl+V at `at` in the window of the
+// one listed second (`second`, a drawing of OneLineDrawing), which is
+// saved and read back by the independent reader; `base` and `at` become
+// the points taken. The drawing's own line must stay.
+journeys::IndependentDrawing CopyIntoTheOther(journeys::Journey& journey, const std::filesystem::path& first,
+                                              const std::filesystem::path& second, journeys::DrawingPoint pick,
+                                              journeys::DrawingPoint* base, journeys::DrawingPoint* at) {
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 ") + QString::fromStdString(first.filename().string())});
+  EXPECT_TRUE(CopyWithTheKeys(journey, pick, *base, base));
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 ") + QString::fromStdString(second.filename().string())});
+  EXPECT_EQ(journey.DrawingPath(), second);
+  EXPECT_TRUE(PasteWithTheKeys(journey, *at, at));
+  journey.Save();
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+  EXPECT_TRUE(saved.read) << saved.error;
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+  return saved;
 }
 
 const std::vector<journeys::StepRow> kClipboardRows = {
@@ -178,6 +265,251 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
       EXPECT_EQ(text->second.text, "PASTE 1");
     }
   }
+}
+
+
+// A block reference copied in one drawing and pasted into another that has
+// no such block: the pasted reference is there where the user clicked,
+// with the block it places, its scales, turn and look, in the drawing
+// saved and read back by the independent reader; the drawing it came from
+// is unchanged.
+TEST(ClipboardJourney, ABlockReferencePastedIntoAnotherDrawingBringsItsBlock) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = DoorDrawing(journey, "FIRST.MPX");
+  const std::filesystem::path second = OneLineDrawing(journey, "SECOND.MPX");
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+
+  // Ctrl+C on the leaf of the door, its base point the reference's own;
+  // Ctrl+V in the other drawing, placed where the user clicks.
+  journeys::DrawingPoint base{kDoorX, kDoorY}, to{30000.25, 20000.75};
+  const journeys::IndependentDrawing saved = CopyIntoTheOther(journey, first, second, LeafOf(base), &base, &to);
+  ASSERT_TRUE(saved.read);
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.references.size(), 1u) << "the pasted door is not in the drawing";
+  const journeys::SavedReference& door = saved.references[0];
+  EXPECT_EQ(door.name, "DOOR");
+  EXPECT_NEAR(door.x, kDoorX + to.x - base.x, 1e-6);
+  EXPECT_NEAR(door.y, kDoorY + to.y - base.y, 1e-6);
+  EXPECT_NEAR(door.xscale, kDoorScale, 1e-9);
+  EXPECT_NEAR(door.yscale, kDoorScale, 1e-9);
+  EXPECT_TRUE(journeys::SameAngle(door.rotate, kDoorTurn)) << door.rotate;
+  ExpectLook(door, 7, 4, 3, 2);
+
+  // Reopened, the drawing shows the door: its block came with it.
+  const auto back = journey.ReadBack(second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->HasBlock("DOOR")) << "the block the door places is not in the drawing";
+  // Closed and opened again from the recent files, the window shows the
+  // door's leaf where it was pasted.
+  const journeys::DrawingPoint pasted_leaf = LeafOf({door.x, door.y});
+  EXPECT_TRUE(journey.ShowsFigureAt(pasted_leaf, 3)) << "the pasted door is not shown";
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("1 ") + QString::fromStdString(second.string())});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == second; })) << "the drawing did not open again";
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt(pasted_leaf, 3)) << "the reopened drawing does not show the pasted door";
+}
+
+
+// Between drawings of different entry scales: figures copied in a drawing
+// whose entry-scale ratio is 2 and pasted into one whose ratio is 4 arrive
+// twice their size about the paste point (halved by the copy, multiplied
+// by the paste), their look kept; the drawing's own figure stays.
+TEST(ClipboardJourney, APasteIntoADrawingOfAnotherEntryScaleTakesItsScale) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("HALF.MPX", [](document::COrvaneDoc& doc) {
+    document::SetAnnotationScale(doc, 2);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 6, a.color = 2, a.group = 9, a.ltype = 4, a.width = 5;
+    doc.AddLine(10000.5, 10000.25, 14000.5, 12000.25, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  });
+  const std::filesystem::path second = OneLineDrawing(journey, "QUARTER.MPX", 4);
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journeys::DrawingPoint base{10000.5, 10000.25}, to{30000.25, 20000.75};
+  const journeys::IndependentDrawing saved = CopyIntoTheOther(journey, first, second, {12000.5, 11000.25}, &base, &to);
+  ASSERT_TRUE(saved.read);
+  SCOPED_TRACE(saved.Describe());
+  const double s = 4.0 / 2.0;
+  EXPECT_TRUE(saved.HoldsLine({to.x + (10000.5 - base.x) * s, to.y + (10000.25 - base.y) * s},
+                              {to.x + (14000.5 - base.x) * s, to.y + (12000.25 - base.y) * s}, 1e-6))
+      << "the pasted line is not twice its size at the click";
+  ASSERT_EQ(saved.lines.size(), 2u);
+  for (const journeys::SavedLine& l : saved.lines) {
+    if (std::abs(l.y1 - 3000.5) < 1e-6) continue;
+    ExpectLook(l, 6, 2, 4, 5);
+  }
+}
+
+
+// A cut in one drawing and its paste into another, each taken back in its
+// own drawing: Ctrl+Z in the drawing pasted into takes the pasted arc away
+// and leaves the other drawing's cut alone; Ctrl+Z in the drawing cut from
+// brings the arc back where it was, with its look; Ctrl+A there cuts it
+// again. Both drawings saved and read back by the independent reader.
+TEST(ClipboardJourney, ACutAndItsPasteInAnotherDrawingAreTakenBackEachInItsOwn) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("CUTFROM.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 8, a.color = 6, a.group = 2, a.ltype = 2, a.width = 4;
+    doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  });
+  const std::filesystem::path second = OneLineDrawing(journey, "PASTETO.MPX");
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CUTFROM.MPX")});
+  journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(10000.5, 12001), Prompt("コピーする基点を指示"),
+                               At(10000.5, 10000.25)});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 PASTETO.MPX")});
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(30000.25, 20000.75)});
+  const journeys::DrawingPoint base = journeys::Landed(10000.5, 10000.25), to = journeys::Landed(30000.25, 20000.75);
+  const std::array<double, 2> pasted{10000.5 + to.x - base.x, 10000.25 + to.y - base.y};
+  journey.Save();
+  {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+    ASSERT_TRUE(saved.read) << saved.error;
+    ASSERT_TRUE(saved.HoldsArc(pasted, 2000.75, 20, 160)) << saved.Describe();
+  }
+  // Taken back where it was pasted.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);  // nothing more to take back there
+  journey.Save();
+  {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+    ASSERT_TRUE(saved.read) << saved.error;
+    EXPECT_FALSE(saved.HoldsArc(pasted, 2000.75, 20, 160)) << saved.Describe();
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << saved.Describe();
+    EXPECT_EQ(saved.arcs.size(), 0u) << saved.Describe();
+  }
+  // The cut taken back where it was cut, then done again and taken back.
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CUTFROM.MPX")});
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(first);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.arcs.size(), 1u);
+  EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160));
+  const journeys::SavedRound& arc = saved.arcs[0];
+  ExpectLook(arc, 8, 6, 2, 4);
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 30000.5}, {9000.5, 30000.5}));
+}
+
+
+// The paste turned by Ctrl-clicks before it is placed: six Ctrl-clicks of
+// 45 degrees and one Ctrl-right-click turn an arc by 225 degrees about the
+// paste point; it keeps its radius, sweep and look, and the copied arc
+// stays.
+TEST(ClipboardJourney, CtrlClicksTurnThePasteAboutItsPoint) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("TURN.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 3, a.color = 5, a.group = 7, a.ltype = 3, a.width = 2;
+    doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  }));
+  journeys::DrawingPoint base;
+  ASSERT_TRUE(CopyWithTheKeys(journey, {10000.5, 12001}, {10000.5, 10000.25}, &base));
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(journey.prompt(), QStringLiteral("貼り付ける位置を指示")) << "Ctrl+V started no paste";
+  const journeys::DrawingPoint at{30000.25, 20000.75};
+  for (int i = 0; i < 6; ++i) journey.Click(at, 1, Qt::ControlModifier);
+  journey.Click(at, 2, Qt::ControlModifier);
+  journey.Click(at);
+  const journeys::DrawingPoint to = journeys::Landed(at.x, at.y);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  const double turn = 225 * 3.14159265358979323846 / 180;
+  const double dx = 10000.5 - base.x, dy = 10000.25 - base.y;
+  const std::array<double, 2> centre{to.x + dx * std::cos(turn) - dy * std::sin(turn),
+                                     to.y + dx * std::sin(turn) + dy * std::cos(turn)};
+  EXPECT_TRUE(saved.HoldsArc(centre, 2000.75, 20 + 225, 160 + 225, 1e-6)) << "the turned arc is not there";
+  EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160)) << "the copied arc moved";
+  ASSERT_EQ(saved.arcs.size(), 2u);
+  for (const journeys::SavedRound& arc : saved.arcs)
+    ExpectLook(arc, 3, 5, 3, 2);
+}
+
+
+// A block reference pasted into its own drawing twice: each paste places
+// the same block where the user clicked, the first reference stays; the
+// window shows all three doors, also after the second paste is taken back
+// and done again, and the saved drawing holds the three of them.
+TEST(ClipboardJourney, ABlockReferencePastedIntoItsOwnDrawingPlacesTheSameBlock) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(DoorDrawing(journey, "DOORS.MPX"));
+  journeys::DrawingPoint base;
+  ASSERT_TRUE(CopyWithTheKeys(journey, LeafOf({kDoorX, kDoorY}), {kDoorX, kDoorY}, &base));
+  std::vector<journeys::DrawingPoint> places{{kDoorX, kDoorY}};
+  for (const journeys::DrawingPoint at : {journeys::DrawingPoint{30000.25, 20000.75}, journeys::DrawingPoint{40000.25, 10000.75}}) {
+    journeys::DrawingPoint to;
+    ASSERT_TRUE(PasteWithTheKeys(journey, at, &to));
+    places.push_back({kDoorX + to.x - base.x, kDoorY + to.y - base.y});
+  }
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_FALSE(journey.ShowsFigureAt(LeafOf(places[2]), 3)) << "the paste taken back is still shown";
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Settle();
+  for (const journeys::DrawingPoint& p : places)
+    EXPECT_TRUE(journey.ShowsFigureAt(LeafOf(p), 3)) << "no door shown at " << p.x << ", " << p.y;
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.references.size(), 3u);
+  for (const journeys::DrawingPoint& p : places) {
+    int found = 0;
+    for (const journeys::SavedReference& door : saved.references)
+      found += door.name == "DOOR" && std::abs(door.x - p.x) < 1e-6 && std::abs(door.y - p.y) < 1e-6 &&
+               std::abs(door.xscale - kDoorScale) < 1e-9 && journeys::SameAngle(door.rotate, kDoorTurn) &&
+               door.layer == 7;
+    EXPECT_EQ(found, 1) << "door at " << p.x << ", " << p.y;
+  }
+}
+
+
+// A block reference cut from a drawing that is then closed unsaved: pasted
+// into another drawing it still brings its block, and the drawing cut
+// from is as it was on disk.
+TEST(ClipboardJourney, ABlockReferenceCutFromADrawingClosedSinceStillBringsItsBlock) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = DoorDrawing(journey, "GONE.MPX");
+  const std::filesystem::path second = OneLineDrawing(journey, "KEPT.MPX");
+  std::string first_bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(first, &first_bytes));
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 GONE.MPX")});
+  const journeys::DrawingPoint leaf = LeafOf({kDoorX, kDoorY});
+  journeys::RunSteps(journey, {MenuItem("編集/切り取り"), At(leaf.x, leaf.y), Prompt("コピーする基点を指示"), At(kDoorX, kDoorY)});
+  journey.AnswerNextDialogWith(QStringLiteral("いいえ"));
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  EXPECT_TRUE(journey.answers_used()) << "closing the changed drawing asked nothing";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == second; })) << "the other drawing is not in front";
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(30000.25, 20000.75)});
+  journey.Save();
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(first, &after));
+  EXPECT_TRUE(after == first_bytes) << "the drawing closed unsaved changed on disk";
+  const auto back = journey.ReadBack(second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->HasBlock("DOOR")) << "the block the door places is not in the drawing";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(second);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.references.size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.references[0].name, "DOOR");
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // button says.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+
+#include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "platform/settings_store.h"
 
 namespace {
 
@@ -56,5 +61,60 @@ TEST(FileMenuJourney, CloseCancelledKeepsTheChangeAndYesSavesIt) {
 
 // "いいえ" closes the window and leaves the file as it was.
 TEST(FileMenuJourney, CloseAnsweredNoLeavesTheFileAsItWas) { CloseAnsweringWith({{"いいえ", false, 0}}); }
+
+}  // namespace
+
+namespace {
+
+// The recent files of the file menu with a Japanese folder and names with
+// spaces: a drawing closed comes back from its item with its figures; an
+// item whose file has been deleted since opens nothing, goes from the list
+// and leaves the open drawing as it was; the program's end writes the list
+// that the next start reads.
+TEST(FileMenuJourney, RecentFilesWithJapaneseNamesAndOneDeleted) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "IdleSel", 1u);
+  const std::filesystem::path folder = journey.folder() / "作業 フォルダ";
+  std::filesystem::create_directories(folder);
+  std::vector<std::filesystem::path> paths;
+  for (const char* name : {"一階 平面.MPX", "二階 平面.MPX"}) {
+    const std::filesystem::path written = journey.WriteDrawing(name, [](document::COrvaneDoc& doc) {
+      doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+    });
+    paths.push_back(folder / written.filename());
+    std::filesystem::rename(written, paths.back());
+  }
+  journey.SetSetting("Recent File List", "File1", paths[1].string());
+  journey.SetSetting("Recent File List", "File2", paths[0].string());
+  journey.Start(paths[0]);
+  const auto item = [](int n, const std::filesystem::path& path) {
+    return QStringLiteral("%1 ").arg(n) + QString::fromStdString(path.string());
+  };
+  // The first drawing opened heads the list.
+  journey.Menu({QStringLiteral("ファイル"), item(2, paths[1])});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == paths[1]; })) << "the second drawing did not open";
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Menu({QStringLiteral("ファイル"), item(2, paths[0])});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == paths[0]; })) << "the first drawing did not open again";
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt({6000.5, 3000.5}, 3)) << "the drawing opened again shows no line";
+
+  // The second drawing deleted: its item opens nothing, as an open of a
+  // file that is not there fails without a word, and goes from the list.
+  std::filesystem::remove(paths[1]);
+  journey.Menu({QStringLiteral("ファイル"), item(2, paths[1])});
+  journey.Settle();
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.DrawingPath(), paths[0]);
+  EXPECT_TRUE(journey.ShowsFigureAt({6000.5, 3000.5}, 3));
+
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  journey.EndProgram();
+  const platform::SettingsStore settings(journey.SettingsFile());
+  const std::string list = std::string(kAppRegistryPath) + "\\Recent File List";
+  EXPECT_EQ(settings.GetString(list, "File1", ""), paths[0].string());
+  EXPECT_EQ(settings.GetString(list, "File2", ""), "") << "the deleted drawing stayed in the list";
+}
 
 }  // namespace

@@ -330,3 +330,73 @@ TEST(SaveJourney, CompoundDrawingRenamedPlainKeepsItsFiguresWhenSaved) {
 }
 
 }  // namespace
+
+// The timed auto-save runs as the environment settings show it, on by
+// default: on a first run no "AutoSave" is stored yet, only the interval
+// is. A line drawn through the window is in the auto-saved copy within a
+// few seconds, read back by the independent reader.
+TEST(SaveJourney, TheTimedAutoSaveIsOnUntilTheSettingsTurnItOff) {
+  Journey journey(std::chrono::seconds(120));
+  const std::filesystem::path tmp = journey.folder() / "tmp";
+  std::filesystem::create_directories(tmp);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "AutoSaveTime", 1u);
+  journey.SetSetting("General", "TmpPath", tmp.string());
+  journey.Start(journey.WriteDrawing("PLAN.MPX", FillDrawing));
+  const DrawingPoint from{5000.5, 40000.25}, to{20000.75, 42000.5};
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click(from);
+  journey.Click(to);
+  journey.Escape();
+  journey.Escape();
+  const std::filesystem::path copy = tmp / "~PLAN.MPZ";
+  ASSERT_TRUE(journey.WaitUntil([&copy] { return std::filesystem::exists(copy); }, 30000))
+      << "no auto-saved copy came; prompt " << journey.prompt().toStdString() << " command "
+      << journey.running_command().toStdString();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(copy);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const DrawingPoint p = journey.Landed(from), q = journey.Landed(to);
+  EXPECT_TRUE(saved.HoldsLine({p.x, p.y}, {q.x, q.y})) << "the drawn line is not in the copy";
+  EXPECT_TRUE(saved.HoldsLine({3000, LineY(0)}, {25000, LineY(0)})) << "the drawing's own line is not in the copy";
+}
+
+// With "AutoBackUp" on, each Ctrl+S first keeps the file it writes over as
+// "Backup~" + its name beside it: after the first save the backup is the
+// drawing as opened, after the second it is the first save's. Read back by
+// the independent reader.
+TEST(SaveJourney, EachSaveKeepsTheFileItWritesOverAsTheBackup) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "AutoBackUp", 1u);
+  const std::filesystem::path path = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(path);
+  const std::filesystem::path backup = journey.folder() / "Backup~PLAN.MPX";
+  EXPECT_FALSE(std::filesystem::exists(backup));
+  const auto draw_and_save = [&](double y) {
+    journey.TypeLine(QStringLiteral("LINE"));
+    journey.Click({5000.5, y});
+    journey.Click({15000.5, y});
+    journey.Escape();
+    journey.Escape();
+    journey.Save();
+  };
+  draw_and_save(20000.5);
+  {
+    const journeys::IndependentDrawing kept = journeys::ReadIndependently(backup);
+    ASSERT_TRUE(kept.read) << kept.error;
+    EXPECT_EQ(kept.lines.size(), 1u) << kept.Describe();
+    EXPECT_TRUE(kept.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << kept.Describe();
+  }
+  const journeys::IndependentDrawing first_save = journeys::ReadIndependently(path);
+  ASSERT_TRUE(first_save.read) << first_save.error;
+  draw_and_save(30000.5);
+  const journeys::IndependentDrawing kept = journeys::ReadIndependently(backup), saved = journeys::ReadIndependently(path);
+  ASSERT_TRUE(kept.read && saved.read) << kept.error << saved.error;
+  EXPECT_EQ(kept.lines.size(), 2u) << kept.Describe();
+  EXPECT_TRUE(kept.AddedSince(first_save).Describe().empty() && first_save.AddedSince(kept).Describe().empty())
+      << "the backup is not the first save:\n" << kept.Describe();
+  EXPECT_EQ(saved.lines.size(), 3u) << saved.Describe();
+}

@@ -638,6 +638,9 @@ TEST_F(DrawingIo, TwoDrawingsOfTheSameNameAutoSaveToDistinctFiles) {
 
 TEST_F(DrawingIo, AutoSaveClockRule) {
   AutoSaveClock clock(100);
+  // Nothing stored yet: on, as the settings' default shows it.
+  EXPECT_TRUE(clock.Due(100 + 4000, false, false));
+  profile.WriteInt("General", "AutoSave", 0);
   EXPECT_FALSE(clock.Due(100 + 4000, false, false));  // switched off
   profile.WriteInt("General", "AutoSave", 1);
   EXPECT_FALSE(clock.Due(100 + 1799, false, false));
