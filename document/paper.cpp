@@ -154,9 +154,17 @@ ScaleSetValues ScaleSetValuesFromDocument(const COrvaneDoc& doc) {
 }
 
 int CheckScaleSetValues(const ScaleSetValues& values) {
-  double value;
-  if (!PositiveNumber(values.scale_text, &value)) return kScaleCombo;
-  if (!PositiveNumber(values.annotation_text, &value)) return kAnnotationCombo;
+  double scale_denominator = 0, annotation_denominator = 0;
+  // A denominator too near 0 (1e-320) is a positive number whose scale, 1
+  // over it, is infinite: the paper and every annotation size would be too.
+  if (!PositiveNumber(values.scale_text, &scale_denominator) ||
+      !std::isfinite(1.0 / scale_denominator))
+    return kScaleCombo;
+  if (!PositiveNumber(values.annotation_text, &annotation_denominator)) return kAnnotationCombo;
+  const double annotation_ratio = 1.0 / (annotation_denominator * (1.0 / scale_denominator));
+  if (values.scale_text != values.annotation_text &&
+      !(std::isfinite(annotation_ratio) && annotation_ratio > 0))
+    return kAnnotationCombo;
   return 0;
 }
 

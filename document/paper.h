@@ -69,8 +69,9 @@ inline constexpr int kScaleCombo = 160;
 inline constexpr int kAnnotationCombo = 164;
 
 ScaleSetValues ScaleSetValuesFromDocument(const COrvaneDoc& doc);
-// 0 when both denominators are positive finite numbers, else the control id
-// of the first that is not (it gets the focus and the error beep).
+// 0 when both denominators are positive finite numbers whose drawing scale
+// and annotation ratio are finite too, else the control id of the first that
+// is not (it gets the focus and the error beep).
 int CheckScaleSetValues(const ScaleSetValues& values);
 // Applies accepted values: scale, annotation ratio and factor, paper; with
 // "PropertyDrawing"/"bPaperOrgUL" 0 the sheet keeps its lower edge, else its

@@ -567,6 +567,18 @@ void AnswerMessageBoxWithin(QString* told) {
   poll->start();
 }
 
+bool RefusedAsNoNumber(Journey& journey, QWidget* dialog, int field, const char* typed, QString* told) {
+  const QString asked = QStringLiteral("数字を入力してください。");
+  told->clear();
+  TypeOverControl(journey, field, typed);
+  AnswerMessageBoxWithin(told);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_TRUE(journey.WaitUntil([told] { return !told->isEmpty(); })) << "no message for " << typed;
+  EXPECT_EQ(*told, asked) << typed;
+  EXPECT_EQ(journey.ActiveDialog(), dialog) << "the dialog went after " << typed;
+  return *told == asked && journey.ActiveDialog() == dialog;
+}
+
 void AnswerNextDialogWithOk(Journey& journey, const std::function<void(QWidget* dialog)>& look) {
   journey.AnswerNextDialog([&journey, look](QWidget* dialog) {
     QAbstractButton* ok = nullptr;

@@ -199,6 +199,11 @@ void TypeOverMultiLine(const Journey& journey, int id, const char* text);
 // A message box that comes up while an answer's click is still being
 // handled: its text kept in `told` and its OK clicked as soon as it shows.
 void AnswerMessageBoxWithin(QString* told);
+// The field of the dialog in hand typed over with what is no number, then
+// its OK: true when the message asking for a number came and the dialog
+// stayed (each failure reported). `told` outlives the journey: a box that
+// never comes leaves its answer waiting to write there.
+bool RefusedAsNoNumber(Journey& journey, QWidget* dialog, int field, const char* typed, QString* told);
 // The same for any modal dialog that an answer's click opens (the queued
 // answers wait until the answer in hand returns): `answer` runs on the
 // next modal dialog to show, once it shows; a dialog already shown when it

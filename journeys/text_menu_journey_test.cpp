@@ -138,16 +138,9 @@ TEST(TextMenuJourney, AnAngleThatIsNoNumberIsRefusedAndTheTypedOneTurnsThePicked
   bool refused = false;
   journey.AnswerNextDialog([&](QWidget* dialog) {
     ASSERT_TRUE(journeys::ClickTab(dialog, QStringLiteral("配置")));
-    for (const char* typed : {"nan", "1e999", "45.5deg"}) {
-      told.clear();
-      TypeOverControl(journey, commands::text::CTextAtrLayoutPage::kRotation, typed);
-      AnswerMessageBoxWithin(&told);
-      journey.ClickDialogButton(QStringLiteral("OK"));
-      EXPECT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message for " << typed;
-      EXPECT_EQ(told, QStringLiteral("数字を入力してください。")) << typed;
-      EXPECT_EQ(journey.ActiveDialog(), dialog) << "the dialog went after " << typed;
-      if (journey.ActiveDialog() != dialog) return;
-    }
+    for (const char* typed : {"nan", "1e999", "45.5deg"})
+      if (!journeys::RefusedAsNoNumber(journey, dialog, commands::text::CTextAtrLayoutPage::kRotation, typed, &told))
+        return;
     refused = true;
     TypeOverControl(journey, commands::text::CTextAtrLayoutPage::kRotation, "45.5");
     journey.ClickDialogButton(QStringLiteral("OK"));
@@ -169,6 +162,46 @@ TEST(TextMenuJourney, AnAngleThatIsNoNumberIsRefusedAndTheTypedOneTurnsThePicked
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "AB").angle, 45.5);
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "CD").angle, 0) << "a text not picked turned";
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "ORVANE").angle, 0) << "a text not picked turned";
+}
+
+// TMODIFY's 文字 page with a height beyond the numbers: OK brings the
+// message asking for a number and the dialog again, no text changed; the
+// height typed then reaches the picked text alone, its place and width
+// kept.
+TEST(TextMenuJourney, AHeightBeyondTheNumbersIsAskedForAgainAndTheTypedOneReachesThePickedText) {
+  const char* const refused[] = {"inf", "nan", "1e999"};
+  QString told[3];
+  journeys::Journey journey(std::chrono::seconds(120));
+  StartOnTexts(journey);
+  const auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  const ReadText ab = TextOf(*before, "AB");
+
+  for (int k = 0; k < 3; ++k)
+    journey.AnswerNextDialog([&journey, &told, &refused, k](QWidget*) {
+      TypeOverControl(journey, ::text::kTsHeight, refused[k]);
+      AnswerMessageBoxWithin(&told[k]);
+      journey.ClickDialogButton(QStringLiteral("OK"));
+    });
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverControl(journey, ::text::kTsHeight, "7.5");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMODIFY")});
+  ASSERT_TRUE(journey.answers_used()) << "TMODIFY did not ask again after each height beyond the numbers";
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(told[k], QStringLiteral("数字を入力してください。")) << refused[k];
+  journeys::RunSteps(journey, {At(5100, 5100), Running(), Answer("キャンセル"), Right()});
+
+  const auto back = SavedAfterTheCommand(journey);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Strings(*back), Strings(*before));
+  const journeys::IndependentDrawing saved = SavedIndependently(journey);
+  const journeys::SavedText changed = SavedTextOf(saved, "AB");
+  EXPECT_DOUBLE_EQ(changed.char_height, 7.5);
+  EXPECT_DOUBLE_EQ(changed.char_width, ab.width);
+  EXPECT_DOUBLE_EQ(changed.x, ab.x);
+  EXPECT_DOUBLE_EQ(changed.y, ab.y);
+  EXPECT_DOUBLE_EQ(SavedTextOf(saved, "CD").char_height, TextOf(*before, "CD").height) << "a text not picked changed";
 }
 
 // TEDIT through its mode dialog: 修正 chosen there, a text picked, its new

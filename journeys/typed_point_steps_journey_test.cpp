@@ -8,9 +8,11 @@
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
 #include <functional>
+#include <string>
 
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
@@ -250,6 +252,52 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesAPaperSizeThatIsNoNumber) {
   EXPECT_DOUBLE_EQ(saved.paper_size[0], 420.25);
   EXPECT_DOUBLE_EQ(saved.paper_size[1], 297.5);
   EXPECT_DOUBLE_EQ(saved.scale, 1.0 / 50);
+}
+
+
+// DSCALE's denominators: one so near 0 that the drawing scale, 1 over it,
+// or the annotation ratio no longer fits a double is refused with the beep
+// and the dialog stays; the scale then typed is the drawing's and the paper
+// keeps the size the dialog shows.
+TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseScaleOverflows) {
+  struct Denominators {
+    const char* scale;
+    const char* annotation;
+  };
+  const Denominators refused[] = {{"1e-320", "1e-320"}, {"100", "1e-310"}, {"1e300", "1e-300"}};
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey));
+
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  // The paper the dialog shows, by its size list.
+  auto shown = [&journey](int id) {
+    auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+    return edit ? edit->text().toDouble() : -1;
+  };
+  const double paper_width = shown(130), paper_height = shown(163);
+  ASSERT_GT(paper_width, 0);
+  ASSERT_GT(paper_height, 0);
+  for (const Denominators& r : refused) {
+    SCOPED_TRACE(r.scale + std::string(" ") + r.annotation);
+    // The annotation combo takes the scale typed: it is typed over after.
+    journeys::TypeOver(journeys::DialogControl(journey, 160), QString::fromLatin1(r.scale));
+    journeys::TypeOver(journeys::DialogControl(journey, 164), QString::fromLatin1(r.annotation));
+    const int beeps = journey.beeps();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+    ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog went";
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("62.5"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read);
+  EXPECT_DOUBLE_EQ(saved.scale, 1.0 / 62.5);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], paper_width);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], paper_height);
 }
 
 

@@ -71,6 +71,10 @@ bool GetDistances(bool plural, double single, std::string_view list, double unit
   }
   for (double v : d)
     if (!std::isfinite(v)) return false;
+  // Each distance fits, but the copies of later rounds lie at their sum:
+  // 8e307 three times is beyond the numbers, a copy at infinity.
+  for (double offset : CumulativeOffsets(d, *copy_count))
+    if (!std::isfinite(offset)) return false;
   *distances = std::move(d);
   return true;
 }

@@ -22,6 +22,7 @@
 #include "platform/user_services.h"
 #include "text/font_list.h"
 #include "text/text_services.h"
+#include "ui/dialog_model.h"
 
 namespace commands::text {
 
@@ -205,7 +206,18 @@ int CTextAtr::OptionDialogClosed(int result) {
   int message = 0;
   double slant = ::text::StyleDouble(Style, sf::kSlant);
   geometry::NormalizeAngleDeg(&slant);
-  if (Flags.ChangeHeight && ::text::StyleDouble(Style, sf::kHeight) <= 0) {
+  // The fields read as the number they start with; a ticked one beyond the
+  // numbers (inf, nan, 1e999) would size or slant every picked text by it.
+  const auto beyond_the_numbers = [this](int ticked, int offset) {
+    return ticked && !std::isfinite(::text::StyleDouble(Style, offset));
+  };
+  if (beyond_the_numbers(Flags.ChangeHeight, sf::kHeight) ||
+      beyond_the_numbers(Flags.ChangeWidth, sf::kWidth) ||
+      beyond_the_numbers(Flags.ChangePitch, sf::kSpacing) ||
+      beyond_the_numbers(Flags.ChangeSlant, sf::kSlant) ||
+      beyond_the_numbers(Flags.ChangeLineSpace, sf::kLineSpacing)) {
+    message = ui::kMsgEnterNumber;
+  } else if (Flags.ChangeHeight && ::text::StyleDouble(Style, sf::kHeight) <= 0) {
     message = ::text::kHeightNotPositiveMessage;
   } else if (Flags.ChangeWidth && ::text::StyleDouble(Style, sf::kWidth) < 0) {
     message = ::text::kWidthNegativeMessage;

@@ -1,6 +1,7 @@
 #include "commands/text/text_entry_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "commands/text/command_profile.h"
@@ -60,10 +61,12 @@ constexpr int kDetailControls[] = {
     ::text::kTsBold, ::text::kTsItalic, ::text::kTsUnderline, ::text::kTsStrikeout,
     ::text::kTsDrawingRange, ::text::kTsPointUnit, ::text::kTsOutputSize, ::text::kTsVertical};
 
-// A typed number, or the value held when it does not read.
+// A typed number, or the value held when it does not read; one beyond the
+// numbers (inf, nan, 1e999) does not read either: it would turn or move the
+// text to no place at all.
 double ReadNumber(const std::string& typed, double held) {
   double v = 0;
-  return platform::ParseDoubleExact(typed, &v) ? v : held;
+  return platform::ParseDoubleExact(typed, &v) && std::isfinite(v) ? v : held;
 }
 
 }  // namespace

@@ -151,6 +151,10 @@ TEST_F(ScaleSetTest, RefusesDenominatorsThatAreNotPositive) {
   const Case cases[] = {{"0", "100", kScaleCombo},   {"abc", "100", kScaleCombo},
                         {"-100", "100", kScaleCombo}, {"100", "-1", kAnnotationCombo},
                         {"100", "", kAnnotationCombo}, {"1e400", "1", kScaleCombo},
+                        // Positive, but the scale or the ratio overflows.
+                        {"1e-320", "1e-320", kScaleCombo}, {"100", "1e-310", kAnnotationCombo},
+                        {"1e300", "1e-300", kAnnotationCombo}, {"1e-300", "1e300", kAnnotationCombo},
+                        {"1e-300", "1e-300", 0},
                         {"100", "50", 0}};
   for (const Case& c : cases) {
     ScaleSetValues v{c.scale, c.annotation, 0, 0, 100, 100};

@@ -1,8 +1,10 @@
 #include "text/dialogs/text_size_dialog.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/dialogs/num_text_dialog.h"
@@ -251,6 +253,16 @@ void CTextSizeDlg::OnCommand(int id) {
 
 void CTextSizeDlg::OnOK() {
   ReadCore();
+  // The fields read as the number they start with, but one beyond the
+  // numbers (inf, nan, 1e999) would size or slant every text written with
+  // the style by it: refused as a field that holds no number. A pick closes
+  // without the checks, as it does without the size checks.
+  if (PickRequest == kPickNone)
+    for (const ValueRow& row : kValueRows)
+      if (!std::isfinite(platform::ParseDouble(Text(row.edit)))) {
+        Refuse(row.edit, ui::kMsgEnterNumber);
+        return;
+      }
   if (!TextSizeDialogCore::OnOK(host_, platform::AppProfile())) return;
   ui::CCommandDialog::OnOK();
 }

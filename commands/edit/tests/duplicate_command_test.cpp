@@ -61,6 +61,16 @@ TEST(DuplicateGeometry, DistancesAreCumulativeAndAMoveTakesTheirSum) {
   EXPECT_EQ(d, (std::vector<double>{500}));
   EXPECT_FALSE(GetDistances(true, 0, "1000,,2000", 1.0, false, &d, &count));
   EXPECT_FALSE(GetDistances(false, 0, "", 1.0, false, &d, &count));
+  // Every distance fits a double, but a later copy would lie beyond them
+  // (the list takes digits only: 8e307 written out).
+  const std::string far = "8" + std::string(307, '0');
+  count = 3;
+  EXPECT_FALSE(GetDistances(false, 8e307, "", 1.0, false, &d, &count));
+  EXPECT_FALSE(GetDistances(true, 0, far + "," + far, 1.0, false, &d, &count));
+  count = 2;
+  EXPECT_TRUE(GetDistances(false, 8e307, "", 1.0, false, &d, &count));
+  count = 3;
+  EXPECT_TRUE(GetDistances(true, 0, far + ",-" + far, 1.0, false, &d, &count));
 }
 
 TEST(DuplicateGeometry, TextsMoveAlongTheirOwnAxisNearestTheSidePoint) {

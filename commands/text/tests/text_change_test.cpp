@@ -204,6 +204,11 @@ TEST(TextChangeChecks, TheValueChecksRefuseInOrder) {
       {::text::kTsWidth, "0", 0},       {::text::kTsSlant, "80", 44051},
       {::text::kTsSlant, "75", 0},      {::text::kTsSlant, "285", 0},
       {::text::kTsSlant, "300", 0},     {::text::kTsSlant, "284", 44051},
+      // Beyond the numbers: asked for as a field that holds no number.
+      {::text::kTsHeight, "inf", 61713},     {::text::kTsHeight, "nan", 61713},
+      {::text::kTsWidth, "1e999", 61713},    {::text::kTsSpacing, "inf", 61713},
+      {::text::kTsSlant, "nan", 61713},      {::text::kTsLineSpacing, "-1e999", 61713},
+      {::text::kTsHeight, "2.5mm", 0},
   };
   for (const Case& c : cases) {
     TextChangeBench b;

@@ -224,6 +224,41 @@ TEST_F(TextCommandTest, HeightZeroIsRefusedByTheDialog) {
   EXPECT_NE(Dialog(), nullptr);
 }
 
+// A size or slant beyond the numbers is refused by the dialog as a field
+// that holds no number, and nothing is written; a rotation or offset
+// beyond them reads as one that does not read: the text keeps the values
+// held and stands where it is clicked.
+TEST_F(TextCommandTest, ValuesBeyondTheNumbersNeverReachTheText) {
+  struct Case {
+    int field;
+    const char* typed;
+  };
+  const Case refused[] = {{::text::kTsHeight, "inf"}, {::text::kTsWidth, "nan"},
+                          {::text::kTsSpacing, "1e999"}, {::text::kTsSlant, "-1e999"},
+                          {::text::kTsLineSpacing, "inf"}};
+  Start();
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.typed);
+    Enter("AB", 1, {{c.field, c.typed}});
+    EXPECT_EQ(h.last_message(), "数字を入力してください。");
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->focus_request(), c.field);
+    Dialog()->UserSetText(c.field, "2.5");
+  }
+  EXPECT_EQ(h.records(), 0);
+  Enter("AB", 1,
+        {{::text::kTsHeight, "4.5"}, {CTextEntryDlg::kRotation, "1e999"},
+         {CTextEntryDlg::kOffsetX, "inf"}, {CTextEntryDlg::kOffsetY, "nan"}},
+        {{CTextEntryDlg::kRotateOn, true}, {CTextEntryDlg::kOffsetXOn, true},
+         {CTextEntryDlg::kOffsetYOn, true}});
+  h.ClickAt(100, 200);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::x), 100);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::y), 200);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 0);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::takasa), 4.5);
+}
+
 TEST_F(TextCommandTest, DrawingRangeGivesTheSameBoxFromEitherCornerAndDropsTheRotation) {
   CText* cmd = Start();
   Enter("AB", 1, {{CTextEntryDlg::kRotation, "30"}},

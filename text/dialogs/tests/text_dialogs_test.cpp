@@ -603,6 +603,41 @@ TEST_F(TextSizeTest, ChecksOnOkAndPicksWithout) {
   EXPECT_EQ(services.messages.size(), 1u);
 }
 
+// A size or slant beyond the numbers is refused with the message asking for
+// a number, the field gets the focus and the style keeps its values; text
+// after a number still reads as the number.
+TEST_F(TextSizeTest, ASizeOrSlantBeyondTheNumbersIsRefused) {
+  struct Case {
+    int field;
+    const char* typed;
+  };
+  const Case cases[] = {{kTsHeight, "inf"},  {kTsHeight, "1e999"}, {kTsWidth, "nan"},
+                        {kTsWidth, "-1e999"}, {kTsSpacing, "inf"}, {kTsLineSpacing, "1e400"},
+                        {kTsSlant, "nan"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialog.Style = NamedStyle("", 3);
+    dialog.PickRequest = kPickNone;
+    dialog.Open();
+    services.messages.clear();
+    dialog.UserSetText(c.field, c.typed);
+    dialog.PressButton(1);
+    EXPECT_TRUE(dialog.is_open());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"数字を入力してください。"});
+    EXPECT_EQ(dialog.focus_request(), c.field);
+    EXPECT_EQ(StyleDouble(dialog.Style, sf::kHeight), 3);
+    dialog.PressButton(2);
+  }
+  dialog.Style = NamedStyle("", 3);
+  dialog.Open();
+  services.messages.clear();
+  dialog.UserSetText(kTsHeight, "2.5mm");
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(StyleDouble(dialog.Style, sf::kHeight), 2.5);
+}
+
 TEST_F(TextSizeTest, ValueButtonsActOnTheirRows) {
   dialog.Style = NamedStyle("", 3, 2);
   dialog.Open();
