@@ -384,7 +384,7 @@ std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string
 }
 
 // A command that holds its first pick: the pick in PLAN.MPX, then in
-// OTHER.MPX's window a text typed and a click on its figure at the same
+// OTHER.MPX's window a point typed and a click on its figure at the same
 // record; back in PLAN.MPX the command finishes there.
 struct HeldPickRow {
   const char* name;
@@ -586,6 +586,19 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        ASSERT_EQ(plan.circles.size(), 2u);
        EXPECT_TRUE(plan.HoldsCircle({18000, 6000}, 3000)) << plan.Describe();
      }},
+    // The two lines in a window, then the lower one as the base: it becomes
+    // a polyline of its own in its look (the upper line meets it nowhere),
+    // and both lines stay.
+    {"MAKEPLINE", {journeys::Answer("OK"), Typed("MAKEPLINE"), journeys::Window({23000, 1000}, {37000, 11000})},
+     {30000, 3000},
+     {At(30000, 3000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 2u);
+       ExpectCorners(plan.polylines[1], {{25000, 3000}, {35000, 3000}});
+       ExpectPlanLook(plan.polylines[1]);
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     false, {{"Attribute", 1}}, "PolyPack"},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -659,5 +672,6 @@ TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysI
 TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
+TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }
 
 }  // namespace
