@@ -599,6 +599,22 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      false, {{"Attribute", 1}}, "PolyPack"},
+    // A skin from the lower line to the upper one: its faces span the two
+    // lines of PLAN.MPX, none reaching to the longer lines of OTHER.MPX.
+    {"SKIN", {journeys::Answer("OK"), journeys::MenuItem("３次元化/スキニング"), At(30000, 3000)}, {30000, 9000},
+     {At(30000, 9000), Right(), journeys::Answer("キャンセル"), journeys::Nowhere()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
+       for (const journeys::SavedFace& face : plan.faces)
+         for (const std::array<double, 3>& p : face.points) {
+           EXPECT_GE(p[0], 25000 - 1e-6);
+           EXPECT_LE(p[0], 35000 + 1e-6);
+           EXPECT_GE(p[1], 3000 - 1e-6);
+           EXPECT_LE(p[1], 9000 + 1e-6);
+         }
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -673,5 +689,6 @@ TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStay
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
 TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }
+TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInItsDrawing("SKIN"); }
 
 }  // namespace
