@@ -615,6 +615,20 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
+    // The circle turned about an axis along x, 4 m below its centre: the
+    // faces of the ring keep to the circle's x range.
+    {"REVOLVE", {journeys::Answer("OK"), journeys::MenuItem("３次元化/回転体"), At(47000, 5000)}, {30000, 9000},
+     {At(40000, 1000), At(50000, 1000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
+       for (const journeys::SavedFace& face : plan.faces)
+         for (const std::array<double, 3>& p : face.points) {
+           EXPECT_GE(p[0], 43000 - 1e-6);
+           EXPECT_LE(p[0], 47000 + 1e-6);
+         }
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -690,5 +704,6 @@ TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickSt
 TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
 TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }
 TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInItsDrawing("SKIN"); }
+TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("REVOLVE"); }
 
 }  // namespace
