@@ -629,6 +629,19 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
+    // The circle drawn out 1 m to the right: the faces keep to its y range.
+    {"EXTRUDE", {journeys::Answer("OK"), journeys::MenuItem("３次元化/引き伸ばし"), At(47000, 5000)}, {30000, 9000},
+     {At(40000, 1000), At(41000, 1000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
+       for (const journeys::SavedFace& face : plan.faces)
+         for (const std::array<double, 3>& p : face.points) {
+           EXPECT_GE(p[1], 3000 - 1e-6);
+           EXPECT_LE(p[1], 7000 + 1e-6);
+         }
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -705,5 +718,6 @@ TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldP
 TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }
 TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInItsDrawing("SKIN"); }
 TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("REVOLVE"); }
+TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("EXTRUDE"); }
 
 }  // namespace
