@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -425,6 +426,17 @@ void ExpectCircleCopiedUp(const journeys::IndependentDrawing& plan) {
   EXPECT_EQ(plan.lines.size(), 2u);
 }
 
+// PLAN.MPX holds faces, each point of them between `low` and `high` along
+// the axis (0 x, 1 y).
+void ExpectFacesWithin(const journeys::IndependentDrawing& plan, int axis, double low, double high) {
+  ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
+  for (const journeys::SavedFace& face : plan.faces)
+    for (const std::array<double, 3>& p : face.points) {
+      EXPECT_GE(p[axis], low - 1e-6) << "axis " << axis;
+      EXPECT_LE(p[axis], high + 1e-6) << "axis " << axis;
+    }
+}
+
 const std::vector<HeldPickRow> kHeldPickRows = {
     // The corner, then its base point and destination: the corner moves
     // as far as from the one to the other.
@@ -604,14 +616,8 @@ const std::vector<HeldPickRow> kHeldPickRows = {
     {"SKIN", {journeys::Answer("OK"), journeys::MenuItem("３次元化/スキニング"), At(30000, 3000)}, {30000, 9000},
      {At(30000, 9000), Right(), journeys::Answer("キャンセル"), journeys::Nowhere()},
      [](const journeys::IndependentDrawing& plan) {
-       ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
-       for (const journeys::SavedFace& face : plan.faces)
-         for (const std::array<double, 3>& p : face.points) {
-           EXPECT_GE(p[0], 25000 - 1e-6);
-           EXPECT_LE(p[0], 35000 + 1e-6);
-           EXPECT_GE(p[1], 3000 - 1e-6);
-           EXPECT_LE(p[1], 9000 + 1e-6);
-         }
+       ExpectFacesWithin(plan, 0, 25000, 35000);
+       ExpectFacesWithin(plan, 1, 3000, 9000);
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
@@ -620,12 +626,7 @@ const std::vector<HeldPickRow> kHeldPickRows = {
     {"REVOLVE", {journeys::Answer("OK"), journeys::MenuItem("３次元化/回転体"), At(47000, 5000)}, {30000, 9000},
      {At(40000, 1000), At(50000, 1000), journeys::Answer("キャンセル"), Right()},
      [](const journeys::IndependentDrawing& plan) {
-       ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
-       for (const journeys::SavedFace& face : plan.faces)
-         for (const std::array<double, 3>& p : face.points) {
-           EXPECT_GE(p[0], 43000 - 1e-6);
-           EXPECT_LE(p[0], 47000 + 1e-6);
-         }
+       ExpectFacesWithin(plan, 0, 43000, 47000);
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
@@ -633,12 +634,7 @@ const std::vector<HeldPickRow> kHeldPickRows = {
     {"EXTRUDE", {journeys::Answer("OK"), journeys::MenuItem("３次元化/引き伸ばし"), At(47000, 5000)}, {30000, 9000},
      {At(40000, 1000), At(41000, 1000), journeys::Answer("キャンセル"), Right()},
      [](const journeys::IndependentDrawing& plan) {
-       ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
-       for (const journeys::SavedFace& face : plan.faces)
-         for (const std::array<double, 3>& p : face.points) {
-           EXPECT_GE(p[1], 3000 - 1e-6);
-           EXPECT_LE(p[1], 7000 + 1e-6);
-         }
+       ExpectFacesWithin(plan, 1, 3000, 7000);
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
