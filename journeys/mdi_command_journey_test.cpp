@@ -638,6 +638,17 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
+    // The drilling direction given along x; no outline is picked, and the
+    // circle stays as it was.
+    {"HOLE", {journeys::MenuItem("３次元化/穴あけ"), At(47000, 5000)}, {30000, 9000},
+     {At(40000, 1000), At(41000, 1000), Right(), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.circles.size(), 1u);
+       EXPECT_DOUBLE_EQ(plan.circles[0].r, 2000);
+       EXPECT_TRUE(plan.faces.empty());
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -715,5 +726,6 @@ TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPi
 TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInItsDrawing("SKIN"); }
 TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("REVOLVE"); }
 TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("EXTRUDE"); }
+TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("HOLE"); }
 
 }  // namespace
