@@ -39,6 +39,11 @@
 namespace journeys {
 
 Step At(double x, double y, int qt_modifiers) { return {Step::kClick, {x, y}, {}, qt_modifiers}; }
+Step Window(DrawingPoint from, DrawingPoint to) {
+  Step step{Step::kDrag, from, {}};
+  step.to = to;
+  return step;
+}
 Step Right() { return {Step::kRight, {}, {}}; }
 Step Esc() { return {Step::kEscape, {}, {}}; }
 Step Enter() { return {Step::kReturn, {}, {}}; }
@@ -204,6 +209,7 @@ void RunStep(Journey& journey, const Step& step, bool* answer_pending) {
     case Step::kType: journey.TypeLine(step.text); break;
     case Step::kMenu: ActivateMainWindow(journey); journey.Menu(step.text.split(QLatin1Char('/'))); break;
     case Step::kMove: ActivateMainWindow(journey); journey.Move(step.at); break;
+    case Step::kDrag: ActivateMainWindow(journey); journey.Drag(step.at, step.to); break;
   }
   if (*answer_pending) {
     // The dialog or menu to answer may come up from the event loop after

@@ -51,7 +51,7 @@ bool DialogsClosed(Journey& journey, int limit_ms = 10000);
 struct Step {
   enum Kind {
     kClick, kRight, kEscape, kReturn, kType, kAnswer, kAnswerTyping, kAnswerBy, kChoose, kRunning, kIdle, kPrompt,
-    kMenu, kMove
+    kMenu, kMove, kDrag
   };
   Kind kind;
   DrawingPoint at;
@@ -59,10 +59,15 @@ struct Step {
   int modifiers = 0;
   QString button = {};
   std::function<void(Journey&, QWidget* dialog)> answer = {};
+  // Where a drag lets go of the button.
+  DrawingPoint to = {};
 };
 
 // A click of the left button (with Shift or Ctrl when asked) at a drawing point.
 Step At(double x, double y, int qt_modifiers = 0);
+// The left button pressed at one drawing point, the mouse moved to the
+// other and the button let go there: the window of a selection.
+Step Window(DrawingPoint from, DrawingPoint to);
 // A click of the right button, away from the figures.
 Step Right();
 Step Esc();

@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -384,7 +385,7 @@ std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string
 }
 
 // A command that holds its first pick: the pick in PLAN.MPX, then in
-// OTHER.MPX's window a text typed and a click on its figure at the same
+// OTHER.MPX's window a point typed and a click on its figure at the same
 // record; back in PLAN.MPX the command finishes there.
 struct HeldPickRow {
   const char* name;
@@ -423,6 +424,17 @@ void ExpectCircleCopiedUp(const journeys::IndependentDrawing& plan) {
   EXPECT_DOUBLE_EQ(copy.r, 2000);
   ExpectPlanLook(copy);
   EXPECT_EQ(plan.lines.size(), 2u);
+}
+
+// PLAN.MPX holds faces, each point of them between `low` and `high` along
+// the axis (0 x, 1 y).
+void ExpectFacesWithin(const journeys::IndependentDrawing& plan, int axis, double low, double high) {
+  ASSERT_FALSE(plan.faces.empty()) << plan.Describe();
+  for (const journeys::SavedFace& face : plan.faces)
+    for (const std::array<double, 3>& p : face.points) {
+      EXPECT_GE(p[axis], low - 1e-6) << "axis " << axis;
+      EXPECT_LE(p[axis], high + 1e-6) << "axis " << axis;
+    }
 }
 
 const std::vector<HeldPickRow> kHeldPickRows = {
@@ -586,6 +598,57 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        ASSERT_EQ(plan.circles.size(), 2u);
        EXPECT_TRUE(plan.HoldsCircle({18000, 6000}, 3000)) << plan.Describe();
      }},
+    // The two lines in a window, then the lower one as the base: it becomes
+    // a polyline of its own in its look (the upper line meets it nowhere),
+    // and both lines stay.
+    {"MAKEPLINE", {journeys::Answer("OK"), Typed("MAKEPLINE"), journeys::Window({23000, 1000}, {37000, 11000})},
+     {30000, 3000},
+     {At(30000, 3000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 2u);
+       ExpectCorners(plan.polylines[1], {{25000, 3000}, {35000, 3000}});
+       ExpectPlanLook(plan.polylines[1]);
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     false, {{"Attribute", 1}}, "PolyPack"},
+    // A skin from the lower line to the upper one: its faces span the two
+    // lines of PLAN.MPX, none reaching to the longer lines of OTHER.MPX.
+    {"SKIN", {journeys::Answer("OK"), journeys::MenuItem("３次元化/スキニング"), At(30000, 3000)}, {30000, 9000},
+     {At(30000, 9000), Right(), journeys::Answer("キャンセル"), journeys::Nowhere()},
+     [](const journeys::IndependentDrawing& plan) {
+       ExpectFacesWithin(plan, 0, 25000, 35000);
+       ExpectFacesWithin(plan, 1, 3000, 9000);
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
+    // The circle turned about an axis along x, 4 m below its centre: the
+    // faces of the ring keep to the circle's x range.
+    {"REVOLVE", {journeys::Answer("OK"), journeys::MenuItem("３次元化/回転体"), At(47000, 5000)}, {30000, 9000},
+     {At(40000, 1000), At(50000, 1000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ExpectFacesWithin(plan, 0, 43000, 47000);
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
+    // The circle drawn out 1 m to the right: the faces keep to its y range.
+    {"EXTRUDE", {journeys::Answer("OK"), journeys::MenuItem("３次元化/引き伸ばし"), At(47000, 5000)}, {30000, 9000},
+     {At(40000, 1000), At(41000, 1000), journeys::Answer("キャンセル"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ExpectFacesWithin(plan, 1, 3000, 7000);
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
+    // The drilling direction given along x; no outline is picked, and the
+    // circle stays as it was.
+    {"HOLE", {journeys::MenuItem("３次元化/穴あけ"), At(47000, 5000)}, {30000, 9000},
+     {At(40000, 1000), At(41000, 1000), Right(), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.circles.size(), 1u);
+       EXPECT_DOUBLE_EQ(plan.circles[0].r, 2000);
+       EXPECT_TRUE(plan.faces.empty());
+       EXPECT_EQ(plan.lines.size(), 2u);
+     },
+     true},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -659,5 +722,10 @@ TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysI
 TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
+TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }
+TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInItsDrawing("SKIN"); }
+TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("REVOLVE"); }
+TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("EXTRUDE"); }
+TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("HOLE"); }
 
 }  // namespace

@@ -155,6 +155,7 @@ int CPolypack::End() {
   ReleaseSelectionAtEnd(document());
   step_ = 0;
   picked_base_ = -1;
+  held_.Release();
   confirmation_.Restore();
   return command::CCommand::End();
 }
@@ -178,12 +179,14 @@ void CPolypack::GoOn(bool deselect) {
     if (CheckSelection(deselect)) {
       if (method_ == kSpecial) {
         step_ = 1;
+        held_.Hold(*this);
         BeginStep();
         return;
       }
       doc->Compact();
       if (doc->selected_count() > 1) {
         step_ = 1;
+        held_.Hold(*this);
         BeginStep();
         return;
       }
@@ -496,6 +499,10 @@ void CPolypack::AfterConversion() {
 
 void CPolypack::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
+  // The base is one of the selection's figures: a point typed or clicked in
+  // another drawing's window picks none of them, and the step is asked
+  // again in the selection's drawing.
+  const bool from_held = step_ != 1 || held_.Rebind(*this, view);
   if (draw::StepsBack(r)) {
     preview_.clear();
     if (KeepSelOn()) {
@@ -507,7 +514,7 @@ void CPolypack::OnPoint(command::CommandView* view) {
     RequestSelection();
     return;
   }
-  if (r.button != 1) {
+  if (r.button != 1 || !from_held) {
     BeginStep();
     return;
   }

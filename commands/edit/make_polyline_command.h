@@ -89,6 +89,9 @@ class CPolypack : public command::CCommand {
   geometry::PrimitiveRecord base_{};  // the base's head as the conversion started
   double tolerance_ = 0;
   SelectionConfirmationOff confirmation_;
+  // The drawing of the selection while its base (or the confirmation) is
+  // asked for.
+  HeldDrawing held_;
 };
 
 }  // namespace commands::edit

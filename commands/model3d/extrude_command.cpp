@@ -120,6 +120,7 @@ int CExtrude::End() {
   drag_count_ = 0;
   step_ = 0;
   pick_ = 0;
+  held_.Release();
   if (!edit::KeepSelOn() && document()) document()->SelectAll(0, 0, 1);
   return command::CCommand::End();
 }
@@ -169,6 +170,7 @@ void CExtrude::RunDecision(bool from_start) {
   }
   const int d = settings_.Direction();
   if (!settings_.bDistance || d == kDirectionFree || d == kDirectionNormal) {
+    held_.Hold(*this);
     BeginStep();
     return;
   }
@@ -179,6 +181,7 @@ int CExtrude::OnSelectionDone(int result, command::CommandView* view) {
   step_ = 0;
   if (edit::TakeSelectionAnswer(*this, result, view, true) == nullptr) return 1;
   if (!settings_.bDistance || settings_.Direction() == kDirectionFree) {
+    held_.Hold(*this);
     BeginStep();
     return 1;
   }
@@ -228,6 +231,10 @@ void CExtrude::BeginStep() {
 }
 
 void CExtrude::OnPoint(command::CommandView* view) {
+  // The vector draws out the selection of the drawing it was made in: a
+  // point typed or clicked in another drawing's window is asked for again
+  // there.
+  const bool from_held = held_.Rebind(*this, view);
   if (StepBackAnswer(request_)) {
     if (step_ == 1) {
       drag_.Release();
@@ -244,7 +251,7 @@ void CExtrude::OnPoint(command::CommandView* view) {
     RequestSelection();
     return;
   }
-  if (request_.button != 1) {
+  if (request_.button != 1 || !from_held) {
     BeginStep();
     return;
   }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/model3d/extrude_builders.h"
 #include "commands/model3d/face_direction_check.h"
 #include "commands/model3d/solid_dialog.h"
@@ -94,6 +95,8 @@ class CExtrude : public command::CCommand {
   command::InputRequest request_;
   int step_ = 0;
   int pick_ = 0;
+  // The drawing whose selection is drawn out, while its vector is asked for.
+  edit::HeldDrawing held_;
   Point3d base_;
   Point3d direction_{0, 0, 1};
   geometry::RecordBuffer drag_;

@@ -31,13 +31,18 @@ int CHole::Start(command::CommandView* view, document::COrvaneDoc* document, int
   const std::vector<draw::SettingBinding> table = Bindings(&remain_);
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, table)) return 0;
   step_ = 0;
-  if (document->selected_count() > 0) BeginStep();
-  else RequestSelection();
+  if (document->selected_count() > 0) {
+    held_.Hold(*this);
+    BeginStep();
+  } else {
+    RequestSelection();
+  }
   return 0;
 }
 
 int CHole::End() {
   step_ = 0;
+  held_.Release();
   if (!edit::KeepSelOn() && document()) document()->SelectAll(0, 0, 1);
   return command::CCommand::End();
 }
@@ -49,9 +54,14 @@ int CHole::OnSelectionDone(int result, command::CommandView* view) {
     SetView(view);
     SetDocument(doc);
   }
-  if (doc && doc->selected_count() > 0) BeginStep();
-  else if (result == 2) End();
-  else RequestSelection();
+  if (doc && doc->selected_count() > 0) {
+    held_.Hold(*this);
+    BeginStep();
+  } else if (result == 2) {
+    End();
+  } else {
+    RequestSelection();
+  }
   return 1;
 }
 
@@ -82,6 +92,10 @@ void CHole::LeaveOrNextSelection() {
 }
 
 void CHole::OnPoint(command::CommandView* view) {
+  // The direction and the outlines drill the selection of the drawing it
+  // was made in: a point typed or clicked in another drawing's window is
+  // asked for again there.
+  const bool from_held = held_.Rebind(*this, view);
   if (StepBackAnswer(request_)) {
     if (step_ == 1) {
       step_ = 0;
@@ -91,7 +105,7 @@ void CHole::OnPoint(command::CommandView* view) {
     }
     return;
   }
-  if (request_.button != 1) {
+  if (request_.button != 1 || !from_held) {
     BeginStep();
     return;
   }

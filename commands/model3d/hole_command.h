@@ -7,6 +7,7 @@
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "commands/edit/edit_kit.h"
 
 namespace commands::model3d {
 
@@ -36,6 +37,9 @@ class CHole : public command::CCommand {
   command::InputRequest request_;
   int remain_ = 0;
   int step_ = 0;
+  // The drawing whose selection is drilled, while its direction and
+  // outlines are asked for.
+  edit::HeldDrawing held_;
   command::Point3d base_, target_, d_{0, 0, 1};
 };
 

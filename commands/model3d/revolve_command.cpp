@@ -141,6 +141,7 @@ int CRevolve::Start(command::CommandView* view, document::COrvaneDoc* document, 
 int CRevolve::End() {
   step_ = 0;
   pick_ = 0;
+  held_.Release();
   check_.Reset();
   if (!edit::KeepSelOn() && document()) document()->SelectAll(0, 0, 1);
   return command::CCommand::End();
@@ -212,13 +213,18 @@ void CRevolve::OnInputDone(int result, command::CommandView* view) {
 
 void CRevolve::GoOn() {
   step_ = 0;
-  if (document() && document()->selected_count() > 0) BeginStep();
-  else RequestSelection();
+  if (document() && document()->selected_count() > 0) {
+    held_.Hold(*this);
+    BeginStep();
+  } else {
+    RequestSelection();
+  }
 }
 
 int CRevolve::OnSelectionDone(int result, command::CommandView* view) {
   step_ = 0;
   if (edit::TakeSelectionAnswer(*this, result, view, true) == nullptr) return 1;
+  held_.Hold(*this);
   BeginStep();
   return 1;
 }
@@ -238,6 +244,9 @@ void CRevolve::BeginStep() {
 }
 
 void CRevolve::OnPoint(command::CommandView* view) {
+  // The axis turns the selection of the drawing it was made in: a point
+  // typed or clicked in another drawing's window is asked for again there.
+  const bool from_held = held_.Rebind(*this, view);
   if (StepBackAnswer(request_)) {
     if (step_ == 1) {
       step_ = 0;
@@ -252,7 +261,7 @@ void CRevolve::OnPoint(command::CommandView* view) {
     RequestSelection();
     return;
   }
-  if (request_.button != 1) {
+  if (request_.button != 1 || !from_held) {
     BeginStep();
     return;
   }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/model3d/face_direction_check.h"
 #include "commands/model3d/profile_selection.h"
 #include "commands/model3d/revolve_mesh.h"
@@ -111,6 +112,8 @@ class CRevolve : public command::CCommand {
   RevolveAxis axis_;
   int step_ = 0;
   int pick_ = 0;
+  // The drawing whose selection is turned, while its axis is asked for.
+  edit::HeldDrawing held_;
 };
 
 }  // namespace commands::model3d

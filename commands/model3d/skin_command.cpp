@@ -152,6 +152,7 @@ int CSkin::OnSelectionDone(int, command::CommandView*) {
 void CSkin::ResetSections() {
   sections_.clear();
   check_.Reset();
+  held_.Release();
 }
 
 void CSkin::BeginStep() {
@@ -325,6 +326,10 @@ bool CSkin::MakeSkin() {
 }
 
 void CSkin::OnPoint(command::CommandView* view) {
+  // A section picked or the faces asked for in another drawing's window
+  // would join figures of two drawings: the step is asked again in the
+  // first section's drawing.
+  const bool from_held = step_ == 0 || held_.Rebind(*this, view);
   if (StepBackAnswer(request_)) {
     switch (step_) {
       case 0:
@@ -355,7 +360,7 @@ void CSkin::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (request_.button != 1) {
+  if (request_.button != 1 || !from_held) {
     BeginStep();
     return;
   }
@@ -365,6 +370,7 @@ void CSkin::OnPoint(command::CommandView* view) {
       if (step_ == 0 && view) {
         SetView(view);
         SetDocument(view->Document());
+        held_.Hold(*this);
       }
       const int index = PickSection(view);
       if (index < 0 || !AddSection(index)) {

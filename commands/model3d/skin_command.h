@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/model3d/face_direction_check.h"
 #include "commands/model3d/skin_sections.h"
 #include "commands/model3d/solid_dialog.h"
@@ -78,6 +79,9 @@ class CSkin : public command::CCommand {
   command::InputRequest request_;
   FaceDirectionCheck check_;
   std::vector<SkinSection> sections_;
+  // The drawing of the first section, which the later ones and the faces
+  // belong to.
+  edit::HeldDrawing held_;
   int step_ = 0;
   int range_start_ = 0;
   Point3d range_point_;
