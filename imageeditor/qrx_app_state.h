@@ -100,6 +100,9 @@ struct ImageServices {
   std::function<Status(CQRXDoc&)> copy_selection_to_clipboard;
   std::function<Status(CQRXDoc&)> paste_into_selection;
   std::function<bool()> clipboard_has_picture;
+  // The clipboard's picture as it was copied (its depth, colour table and
+  // resolution), for the paste as a new image.
+  std::function<Status(HDIB* picture)> read_clipboard_picture;
   std::function<Status(const HDIB& in, HDIB* out)> mask_from_non_zero;
   // Colour engines.
   std::function<Status(const HDIB& in, HDIB* out, std::uint32_t width, std::uint32_t height)>

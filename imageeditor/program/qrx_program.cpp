@@ -31,6 +31,7 @@
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/processing/colour/colour_services.h"
 #include "imageeditor/processing/colour/paper_texture.h"
+#include "imageeditor/processing/colour/qt/clipboard_source.h"
 #include "imageeditor/processing/dialogs/document_dialogs.h"
 #include "imageeditor/processing/dialogs/qt/image_menu.h"
 #include "imageeditor/processing/plugins/qt/plugin_route.h"
@@ -683,6 +684,11 @@ void InstallQrxServices(QrxAppState& state, platform::Profile& profile, bool wit
   static ColourEngineConversions conversions;
   InstallColourEngineServices(*app, conversions);
   InstallImageMenuServices(*app);
+  // The paste as a new image reads the clipboard as the other pastes do.
+  app->services.read_clipboard_picture = [](HDIB* picture) {
+    static QtClipboardSource clipboard;
+    return GetDIBFromClipboard(clipboard, picture);
+  };
   // Dialogs in windows; a run without a person (a screenshot) keeps
   // them headless, so nothing waits on one.
   if (with_person) {

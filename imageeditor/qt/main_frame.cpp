@@ -539,9 +539,12 @@ void CQRXMainFrame::PasteAsNewImage() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!platform::HasPicture(data)) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const QImage picture = platform::PictureOf(data);
+  // The picture as it was copied: a picture of 256 colours stays one, with
+  // its colour table and its resolution.
   HDIB dib, image;
-  Status status = ImageToDib(picture, &dib);
+  Status status = app_->services.read_clipboard_picture
+                      ? app_->services.read_clipboard_picture(&dib)
+                      : kMissingLibrary;
   if (!Failed(status)) {
     const QByteArray mask_bytes = data->data(QString::fromUtf8(kSelectionMaskFormat));
     const HDIB mask(std::vector<std::uint8_t>(mask_bytes.begin(), mask_bytes.end()));

@@ -250,6 +250,11 @@ TEST_F(MainFrameTest, PasteAsNewImageUsesOnlyAFittingMask) {
   int new_images = 0;
   frame.SetNewImageHandler([&] { ++new_images; });
   app_.colours.background = {0, 0, 255};
+  // The program reads the clipboard's picture through the colour engine;
+  // here it is the picture put on it.
+  app_.services.read_clipboard_picture = [](HDIB* picture) {
+    return CreateDIB(picture, 4, 2, 24, false, 10, 20, 30);
+  };
   QImage picture(4, 2, QImage::Format_RGB888);
   picture.fill(QColor(10, 20, 30));
   HDIB mask;

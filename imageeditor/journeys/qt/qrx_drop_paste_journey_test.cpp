@@ -127,6 +127,58 @@ TEST(QrxDropPasteJourneyTest, PngFromAnotherProgramPastesAsANewImage) {
   EXPECT_TRUE(back == original) << "the saved paste holds other pixels than the copied picture";
 }
 
+
+// What Pillow sees of a picture of 256 colours: its mode and size, its
+// resolution, the first palette entries and the indices of a few pixels.
+std::string PaletteFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "dpi = im.info.get('dpi', (0, 0))\n"
+      "print(im.mode, *im.size, round(dpi[0]), round(dpi[1]))\n"
+      "print(*(im.getpalette() or [])[:12])\n"
+      "print(*[im.getpixel((x, y)) for (x, y) in ((0, 0), (12, 0), (5, 3), (12, 6))])\n",
+      {QString::fromStdString(path)});
+}
+
+// A picture of 256 colours at 300 x 150 dots per inch and an odd width,
+// copied with Ctrl+C and pasted as a new image: the new image keeps the
+// colours and the resolution of the copied one, so that the BMP it is
+// saved to (F12) holds, as Pillow reads it, the same palette, the same
+// indices and the same resolution as the file the picture came from.
+TEST(QrxDropPasteJourneyTest, APaletteImageCopiedAndPastedAsANewImageKeepsItsColoursAndResolution) {
+  QrxJourney journey(90);
+  const std::string source = journey.folder() + "/plan.bmp";
+  RunPython("import sys\nfrom PIL import Image\n"
+            "im = Image.new('P', (13, 7))\n"
+            "im.putpalette([v for i in range(256) for v in (i, (i * 5) % 256, 255 - i)])\n"
+            "im.putdata([(x * 17 + y * 3) % 256 for y in range(7) for x in range(13)])\n"
+            "im.save(sys.argv[1], dpi=(300, 150))\n",
+            {QString::fromStdString(source)});
+  ASSERT_TRUE(std::filesystem::exists(source));
+  const std::string facts = PaletteFacts(source);
+  ASSERT_EQ(facts.substr(0, facts.find('\n')), "P 13 7 300 150");
+  journey.Start({source});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_C));
+  ASSERT_TRUE(QrxJourney::WaitFor([] {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(QStringLiteral("image/bmp"));
+  }));
+  journey.Choose(QString::fromUtf8("編集(&E)/貼り付け(&P)/新規画像(&N)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 2u; }))
+      << "paste as a new image opened no window";
+  ASSERT_EQ(journey.ActiveImageWindow(), journey.ImageWindows()[1]);
+
+  const std::string saved = journey.folder() + "/pasted.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "BMP"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+  EXPECT_EQ(PaletteFacts(saved), facts) << "the pasted image lost the copied picture's colours or resolution";
+  EXPECT_TRUE(Read(saved) == Read(source));
+  EXPECT_EQ(PaletteFacts(source), facts) << "the copied picture's file changed";
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor

@@ -41,17 +41,6 @@ namespace imageeditor {
 namespace frame_journey {
 namespace {
 
-// Runs a Python script with Pillow; its standard output.
-std::string RunPython(const QString& script, const QStringList& arguments) {
-  QProcess python;
-  python.start("/usr/bin/python3", QStringList{"-c", script} + arguments);
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-    ADD_FAILURE() << "python failed: " << python.readAllStandardError().toStdString();
-    return {};
-  }
-  return python.readAllStandardOutput().toStdString();
-}
-
 // A picture of 256 colours (a palette PNG) written by Pillow.
 bool WritePalettePng(const std::string& path, int width, int height) {
   RunPython("import sys\nfrom PIL import Image\nw, h = int(sys.argv[2]), int(sys.argv[3])\n"

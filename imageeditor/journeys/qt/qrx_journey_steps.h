@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtTest/QTest>
@@ -22,6 +23,17 @@
 #include "imageeditor/qrx_doc.h"
 
 namespace imageeditor {
+
+// Runs a Python script with Pillow; its standard output.
+inline std::string RunPython(const QString& script, const QStringList& arguments) {
+  QProcess python;
+  python.start("/usr/bin/python3", QStringList{"-c", script} + arguments);
+  if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+    ADD_FAILURE() << "python failed: " << python.readAllStandardError().toStdString();
+    return {};
+  }
+  return python.readAllStandardOutput().toStdString();
+}
 
 inline const QString kFlip = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/上下反転(&F)");
 inline const QString kClose = QString::fromUtf8("ﾌｧｲﾙ(&F)/閉じる(&C)");

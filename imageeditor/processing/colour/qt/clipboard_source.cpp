@@ -7,6 +7,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "imageeditor/formats/dib_ops.h"
+#include "platform/qt/qt_clipboard.h"
 
 namespace imageeditor {
 
@@ -56,9 +57,11 @@ std::optional<std::string> QtClipboardSource::Data(const std::string& mime_type)
 }
 
 Status QtClipboardSource::OtherPicture(HDIB* result) {
+  // Any picture offered: an image, or a PNG or other picture type alone (a
+  // program in this process offering image/png only has no image).
   const QMimeData* data = clipboard_->mimeData();
-  if (!data || !data->hasImage()) return kClipboardNoPicture;
-  return QImageToDib(qvariant_cast<QImage>(data->imageData()), result);
+  if (!platform::HasPicture(data)) return kClipboardNoPicture;
+  return QImageToDib(platform::PictureOf(data), result);
 }
 
 }  // namespace imageeditor
