@@ -137,6 +137,11 @@ TEST_F(QrxViewTest, ACopiedSelectionsMaskReachesPasteAsNewImage) {
   ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kSelectionMaskFormat));
 
   app_.colours.background = {0, 0, 255};
+  // The program reads the clipboard's picture through the colour engine;
+  // here it is the part of the image the selection's rectangle holds.
+  app_.services.read_clipboard_picture = [](HDIB* picture) {
+    return CreateDIB(picture, 4, 2, 24, false, 10, 20, 30);
+  };
   CQRXMainFrame frame(&app_);
   ASSERT_TRUE(frame.command(kCmdPasteAsNewImage)->isEnabled());
   frame.command(kCmdPasteAsNewImage)->trigger();
