@@ -137,7 +137,9 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   histogram_->setFloating(true);
   histogram_->hide();
   BuildCommands();
-  // The enabling of the commands follows the documents as an idle pass does.
+  // The enabling of the commands follows the documents as an idle pass
+  // does; the tool bar's buttons show it between keys.
+  qApp->installEventFilter(this);
   auto* refresh = new QTimer(this);
   refresh->setInterval(200);
   connect(refresh, &QTimer::timeout, this, &CQRXMainFrame::RefreshCommands);
@@ -158,6 +160,8 @@ CQRXMainFrame::~CQRXMainFrame() {
   // the area's activation signals must no longer reach them, nor the
   // handlers the program connected for the frame's bars.
   disconnect(mdi_area_, nullptr, nullptr, nullptr);
+  // Nor do the keys pressed meanwhile ask them.
+  qApp->removeEventFilter(this);
 }
 
 QAction* CQRXMainFrame::command(int id) const {
@@ -299,6 +303,16 @@ void CQRXMainFrame::BuildCommands() {
     commands_[kCmdFullScreenView]->setEnabled(!full_screen_edit_ && active_image_ &&
                                               active_image_());
   });
+}
+
+bool CQRXMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Every key press is first offered as a shortcut override (to the focused
+  // window and widget, or straight to the widget a key is sent to, and on
+  // to its parents) before the keys of the commands are matched; a disabled
+  // action's key matches nothing, so the enabling is set at each offer. The
+  // few offers of a key cost what a pass of the timer costs.
+  if (event->type() == QEvent::ShortcutOverride) RefreshCommands();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CQRXMainFrame::changeEvent(QEvent* event) {

@@ -51,8 +51,9 @@ class CQRXMainFrame : public QMainWindow {
   // keys share; made with `text` when it does not exist yet.
   QAction* EnsureCommand(int id, const QString& text);
   // What a command runs, and (when given) when it is enabled and checked;
-  // both are asked again on a short timer, as an idle pass does, and when
-  // a menu opens.
+  // both are asked again on a short timer, as an idle pass does, when a
+  // menu opens, after each command and before each key is matched against
+  // the commands' keys.
   void SetCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
                   std::function<bool()> checked = {});
   void RefreshCommands();
@@ -118,6 +119,10 @@ class CQRXMainFrame : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // A key is matched against the enabled commands' keys only: the enabling
+  // is brought up to date first, or a key pressed right after a job ended
+  // (Ctrl+Z after a filter) would find its command still disabled.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildCommands();

@@ -152,6 +152,50 @@ TEST(QrxJourneyTest, MosaicUndoSaveAsBmpAndReopen) {
   EXPECT_EQ(Differences(Read(bmp), UpsideDown(mosaic)), "") << "the reopened mosaic, turned over and saved";
 }
 
+// Keys pressed the moment a command has ended, as a fast typist, a held
+// key or a driving program presses them, before any idle moment: Ctrl+Z at
+// once after the mosaic's job brings the BMP's picture back; Ctrl+I, and
+// Ctrl+S at once after it, writes the picture turned over into the BMP;
+// Ctrl+C, and Shift+Ins at once after it, opens the copied picture as a new
+// image, saved under a new name (F12). Pillow reads each picture.
+TEST(QrxJourneyTest, KeysPressedTheMomentACommandEndsFindItEnabled) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/source.png", bmp = journey.folder() + "/plan.bmp";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  RunPython("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2])\n",
+            {QString::fromStdString(png), QString::fromStdString(bmp)});
+  const Picture original = Read(bmp);
+  ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
+  journey.Start({bmp});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+
+  ASSERT_TRUE(ChooseMosaic(journey, doc, 4, original));
+  ASSERT_EQ(Differences(Held(doc), Mosaic(original, 4)), "");
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }, 5000))
+      << "Ctrl+Z right after the mosaic did nothing";
+
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_I));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == UpsideDown(original); }));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified(); }, 5000))
+      << "Ctrl+S right after the turn did not save";
+  EXPECT_EQ(Differences(Read(bmp), UpsideDown(original)), "") << "the BMP saved with Ctrl+S";
+
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_C));
+  journey.Press(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 2u; }, 5000))
+      << "Shift+Ins right after Ctrl+C pasted nothing";
+  ASSERT_EQ(journey.ActiveImageWindow(), journey.ImageWindows()[1]);
+  const std::string pasted = journey.folder() + "/pasted.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "BMP"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(pasted) && NoDialogShows(); }));
+  EXPECT_EQ(Differences(Read(pasted), UpsideDown(original)), "") << "the pasted picture, saved";
+  EXPECT_EQ(Differences(Read(bmp), UpsideDown(original)), "") << "the copied picture's file changed";
+}
+
 // Undo kept on disk, chosen in the preferences' first page: a picture of
 // 1200 x 900 (a snapshot file of several megabytes) takes the mosaic and
 // Ctrl+Z (once the tool bar's undo shows it can) brings back every pixel
