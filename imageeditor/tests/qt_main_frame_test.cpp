@@ -20,6 +20,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
+#include <QtTest/QTest>
 
 #include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/paste_new_image.h"
@@ -124,6 +125,47 @@ TEST_F(MainFrameTest, ClosingWhileBusyBeepsAndStays) {
   EXPECT_EQ(messages_.beeps.size(), 1u);
   busy = false;
   EXPECT_TRUE(frame.close());
+}
+
+// A command that becomes runnable between two passes of the timer (a job
+// ended) takes its key at once, whether the key reaches the frame itself or
+// a widget in it that has the focus; one that is not runnable stays idle.
+TEST_F(MainFrameTest, AKeyRunsItsCommandTheMomentItBecomesRunnable) {
+  struct Case {
+    const char* name;
+    bool focus_on_child;
+    bool runnable;
+    int runs;
+  };
+  static constexpr Case kCases[] = {
+      {"the frame's key", false, true, 1},
+      {"a focused child's key", true, true, 1},
+      {"a command still not runnable", false, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CQRXMainFrame frame(&app_);
+    auto* focused = new QWidget(&frame);
+    focused->setFocusPolicy(Qt::StrongFocus);
+    frame.statusBar()->addWidget(focused);
+    QAction* undo = frame.EnsureCommand(kCmdEditUndo, QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    frame.addAction(undo);
+    bool runnable = false;
+    int runs = 0;
+    frame.SetCommand(kCmdEditUndo, [&] { ++runs; }, [&] { return runnable; });
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* target = &frame;
+    if (c.focus_on_child) {
+      focused->setFocus();
+      target = focused;
+    }
+    ASSERT_FALSE(undo->isEnabled());
+    runnable = c.runnable;
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(runs, c.runs);
+  }
 }
 
 TEST_F(MainFrameTest, FullScreenViewNeedsAnImage) {
