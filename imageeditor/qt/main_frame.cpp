@@ -312,6 +312,11 @@ bool CQRXMainFrame::eventFilter(QObject* watched, QEvent* event) {
   // action's key matches nothing, so the enabling is set at each offer. The
   // few offers of a key cost what a pass of the timer costs.
   if (event->type() == QEvent::ShortcutOverride) RefreshCommands();
+  // A tool bar button pressed before the timer's next pass, as a key is,
+  // is enabled before it takes the press (a disabled button drops it).
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+      tool_bar_->isAncestorOf(static_cast<QWidget*>(watched)))
+    RefreshCommands();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -52,8 +52,8 @@ class CQRXMainFrame : public QMainWindow {
   QAction* EnsureCommand(int id, const QString& text);
   // What a command runs, and (when given) when it is enabled and checked;
   // both are asked again on a short timer, as an idle pass does, when a
-  // menu opens, after each command and before each key is matched against
-  // the commands' keys.
+  // menu opens, after each command, before each key is matched against the
+  // commands' keys and before a tool bar button takes a press.
   void SetCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
                   std::function<bool()> checked = {});
   void RefreshCommands();
@@ -119,9 +119,10 @@ class CQRXMainFrame : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  // A key is matched against the enabled commands' keys only: the enabling
-  // is brought up to date first, or a key pressed right after a job ended
-  // (Ctrl+Z after a filter) would find its command still disabled.
+  // A key is matched against the enabled commands' keys only, and a tool
+  // bar button takes a press only when enabled: the enabling is brought up
+  // to date first, or a key or click right after a job ended (undo after a
+  // filter) would find its command still disabled.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

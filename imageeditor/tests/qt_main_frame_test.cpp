@@ -129,18 +129,22 @@ TEST_F(MainFrameTest, ClosingWhileBusyBeepsAndStays) {
 
 // A command that becomes runnable between two passes of the timer (a job
 // ended) takes its key at once, whether the key reaches the frame itself or
-// a widget in it that has the focus; one that is not runnable stays idle.
-TEST_F(MainFrameTest, AKeyRunsItsCommandTheMomentItBecomesRunnable) {
+// a widget in it that has the focus, and a click on its tool bar button;
+// one that is not runnable stays idle.
+TEST_F(MainFrameTest, AKeyOrButtonRunsItsCommandTheMomentItBecomesRunnable) {
+  enum class Input { kKeyToFrame, kKeyToFocusedChild, kToolBarClick };
   struct Case {
     const char* name;
-    bool focus_on_child;
+    Input input;
     bool runnable;
     int runs;
   };
   static constexpr Case kCases[] = {
-      {"the frame's key", false, true, 1},
-      {"a focused child's key", true, true, 1},
-      {"a command still not runnable", false, false, 0},
+      {"the frame's key", Input::kKeyToFrame, true, 1},
+      {"a focused child's key", Input::kKeyToFocusedChild, true, 1},
+      {"the tool bar's button", Input::kToolBarClick, true, 1},
+      {"a key of a command still not runnable", Input::kKeyToFrame, false, 0},
+      {"a button of a command still not runnable", Input::kToolBarClick, false, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -156,14 +160,20 @@ TEST_F(MainFrameTest, AKeyRunsItsCommandTheMomentItBecomesRunnable) {
     frame.SetCommand(kCmdEditUndo, [&] { ++runs; }, [&] { return runnable; });
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    QWidget* target = &frame;
-    if (c.focus_on_child) {
-      focused->setFocus();
-      target = focused;
-    }
+    QWidget* button = frame.tool_bar()->widgetForAction(undo);
+    ASSERT_NE(button, nullptr);
     ASSERT_FALSE(undo->isEnabled());
     runnable = c.runnable;
-    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    switch (c.input) {
+      case Input::kKeyToFrame: QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier); break;
+      case Input::kKeyToFocusedChild:
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+        break;
+      case Input::kToolBarClick:
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        break;
+    }
     EXPECT_EQ(runs, c.runs);
   }
 }

@@ -18,6 +18,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
 
 #include "imageeditor/browser/qt/browser_window.h"
 #include "imageeditor/browser/qt/brws_view.h"
@@ -154,7 +155,8 @@ TEST(QrxJourneyTest, MosaicUndoSaveAsBmpAndReopen) {
 
 // Keys pressed the moment a command has ended, as a fast typist, a held
 // key or a driving program presses them, before any idle moment: Ctrl+Z at
-// once after the mosaic's job brings the BMP's picture back; Ctrl+I, and
+// once after the mosaic's job brings the BMP's picture back, and so does a
+// click on the tool bar's undo button at once after it; Ctrl+I, and
 // Ctrl+S at once after it, writes the picture turned over into the BMP;
 // Ctrl+C, and Shift+Ins at once after it, opens the copied picture as a new
 // image, saved under a new name (F12). Pillow reads each picture.
@@ -175,6 +177,12 @@ TEST(QrxJourneyTest, KeysPressedTheMomentACommandEndsFindItEnabled) {
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }, 5000))
       << "Ctrl+Z right after the mosaic did nothing";
+  ASSERT_TRUE(ChooseMosaic(journey, doc, 4, original));
+  QWidget* undo_button = journey.frame().tool_bar()->widgetForAction(journey.frame().command(57643));
+  ASSERT_NE(undo_button, nullptr);
+  QTest::mouseClick(undo_button, Qt::LeftButton, Qt::NoModifier, undo_button->rect().center());
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }, 5000))
+      << "the tool bar's undo clicked right after the mosaic did nothing";
 
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_I));
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == UpsideDown(original); }));
