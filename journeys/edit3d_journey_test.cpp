@@ -56,6 +56,21 @@ const geometry::PrimitiveRecord* OnlySolid(const document::COrvaneDoc& doc) {
   return journeys::OnlyLivePrimitive(doc, geometry::OBJ_PACKAGE);
 }
 
+// The drawing as saved holds one solid from `min` to `max`, in the file's
+// own figures as the independent reader finds them too, and `faces` faces
+// (when not 0), none of them facing inwards.
+void ExpectSavedSolid(journeys::Journey& journey, const double (&min)[3], const double (&max)[3],
+                      std::size_t faces = 0) {
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
+  ASSERT_NE(solid, nullptr);
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), min, max);
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{min[0], min[1], min[2]}, {max[0], max[1], max[2]}}});
+  if (faces != 0) EXPECT_EQ(journeys::FacesOf(*back, solid).size(), faces);
+  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+}
+
 // The command's menu item, its dialog (of that title) taken with OK after
 // `choose` set it, and the cuboid picked: the first prompt shows.
 void PickCuboidFromMenu(journeys::Journey& journey, const QStringList& menu, const QString& title,
@@ -116,14 +131,7 @@ TEST(Edit3DMenuJourney, Mirror3DThroughThreePointsReplacesTheCuboid) {
   LeaveThroughTheDialog(journey, QStringLiteral("ミラー(3D)"));
   journey.Save();
 
-  const auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
-  ASSERT_NE(solid, nullptr);
-  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {23500, 19500, -500}, {24500, 20500, 500});
-  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{23500, 19500, -500}, {24500, 20500, 500}}});
-  EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u);
-  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+  ExpectSavedSolid(journey, {23500, 19500, -500}, {24500, 20500, 500}, 6);
 }
 
 // MIRROR3D in the plane of a picked face: the cuboid is picked, then its
@@ -141,12 +149,7 @@ TEST(Edit3DMenuJourney, Mirror3DInThePlaneOfAPickedFaceOfTheCuboid) {
   LeaveThroughTheDialog(journey, QStringLiteral("ミラー(3D)"));
   journey.Save();
 
-  const auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
-  ASSERT_NE(solid, nullptr);
-  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {20500, 19500, -500}, {21500, 20500, 500});
-  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+  ExpectSavedSolid(journey, {20500, 19500, -500}, {21500, 20500, 500});
 }
 
 // SCALE3D (図形操作/拡大･縮小：3D) by two reference points about a typed
@@ -180,13 +183,7 @@ TEST(Edit3DMenuJourney, Scale3DByReferencePointsDoublesTheCuboidAboutItsCorner) 
   LeaveThroughTheDialog(journey, QStringLiteral("拡大・縮小(3D)"));
   journey.Save();
 
-  const auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  const geometry::PrimitiveRecord* solid = OnlySolid(*back);
-  ASSERT_NE(solid, nullptr);
-  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {21500, 21500, 1500});
-  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {21500, 21500, 1500}}});
-  EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
+  ExpectSavedSolid(journey, {19500, 19500, -500}, {21500, 21500, 1500});
 }
 
 // CUT3D (３次元化/切断) by the vertical plane x = 20000: the right button
