@@ -209,7 +209,7 @@ std::vector<double> SavedWidths(const std::filesystem::path& file) {
       "import mpx_reader\n"
       "t = mpx_reader.read_mpx(sys.argv[2])['tables']['widths']\n"
       "print(*[struct.unpack_from('<H', t, n * 64 + 2)[0] for n in range(16)])\n",
-      {QStringLiteral("/work/shared/tools"), QString::fromStdString(file.string())});
+      {QStringLiteral(ORV_SHARED_TOOLS_DIR), QString::fromStdString(file.string())});
 }
 
 // The width dialog (WIDTH typed): width `number` selected, `millimetres`
