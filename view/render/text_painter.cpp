@@ -838,6 +838,15 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
   };
   bool last_drawn = false;
   PixelPoint last_end{0, 0};
+  // In one row, the two diagonals of an unslanted cell are one stroke
+  // drawn twice; on a canvas whose pen lights a pixel lit twice as once
+  // (one that takes runs) it is drawn once, and leaves the pen where the
+  // second would have.
+  auto same_columns = [](const double(*d)[4]) { return d[0][0] == d[1][0] && d[0][2] == d[1][2]; };
+  const int diagonals = spread == CrossSpread::kOneRow && same_columns(look.full) &&
+                                same_columns(look.half) && c.TakesPixelRuns()
+                            ? 1
+                            : 2;
   // One walk for each spread, so that the spread is no question a diagonal.
   auto walk = [&](auto spread_kind) {
     constexpr CrossSpread kSpread = decltype(spread_kind)::value;
@@ -848,7 +857,7 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
       const bool full_width = (double_byte >> k & 1) != 0;
       u += (full_width ? look.width : look.half_width) + look.spacing;
       const double(*d)[4] = full_width ? look.full : look.half;
-      for (int i = 0; i < 2; ++i) {
+      for (int i = 0; i < diagonals; ++i) {
         int* e = ends[gathered];
         if constexpr (kSpread == CrossSpread::kOneRow) {
           e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
