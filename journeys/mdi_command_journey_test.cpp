@@ -728,4 +728,96 @@ TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInI
 TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("EXTRUDE"); }
 TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("HOLE"); }
 
+// The drawings of a dialog left open in one drawing's window while the
+// other drawing's window comes in front: each of the scale 1/50 or 1/200,
+// a line on layer 7, named "PLAN7" or "OTHER7"; PLAN.MPX also hides layer 9.
+std::filesystem::path DrawingWithSettings(Journey& journey, const std::string& name, bool plan) {
+  return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
+    doc.page_settings().drawing_scale = plan ? 1.0 / 50 : 1.0 / 200;
+    doc.layer_table()[7].set_name(plan ? "PLAN7" : "OTHER7");
+    if (plan) doc.layer_table()[9].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, plan ? 3000.25 : 4000.5, 2000, 9000.5, 6000.75);
+    line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+    doc.AddPrimitive(1, &line);
+  });
+}
+
+// A command whose modeless dialog shows the settings of the drawing it was
+// opened on, and what the drawing keeps after OK.
+struct DrawingDialogRow {
+  const char* name;
+  std::vector<journeys::Step> open;
+  const char* title;
+  // What is typed in the dialog before the other window comes in front.
+  std::function<void(Journey&)> edit;
+  std::function<void(const journeys::IndependentDrawing& plan)> saved;
+};
+
+void PlanAtScale30(const journeys::IndependentDrawing& plan) {
+  EXPECT_DOUBLE_EQ(plan.scale, 1.0 / 30);
+  EXPECT_EQ(plan.layer_names.at(7), "PLAN7");
+}
+
+const std::vector<DrawingDialogRow> kDrawingDialogRows = {
+    {"DSCALE", {Typed("DSCALE")}, "縮尺・用紙の設定",
+     [](Journey& journey) { journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("30")); },
+     PlanAtScale30},
+    {"PROPERTYD", {Typed("PROPERTYD")}, "図面設定",
+     [](Journey& journey) { journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("30")); },
+     PlanAtScale30},
+    // The layer table as it was: its names and hidden layers stay PLAN.MPX's.
+    {"LAYERSET", {journeys::MenuItem("属性/レイヤ")}, "レイヤの設定", [](Journey&) {},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_DOUBLE_EQ(plan.scale, 1.0 / 50);
+       EXPECT_EQ(plan.layer_names.at(7), "PLAN7");
+       EXPECT_EQ(plan.hidden_layers, std::vector<int>{9});
+     }},
+};
+
+// The dialog opened in PLAN.MPX's window, OTHER.MPX's window brought in
+// front by a click on its title bar, then OK: the dialog's values go to
+// PLAN.MPX, and OTHER.MPX saves as it was read.
+void DrawingDialogStaysWithItsDrawing(const char* name) {
+  const auto row = std::find_if(kDrawingDialogRows.begin(), kDrawingDialogRows.end(),
+                                [name](const DrawingDialogRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kDrawingDialogRows.end());
+  Journey journey(std::chrono::seconds(90));
+  const auto plan = DrawingWithSettings(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithSettings(journey, "OTHER.MPX", false);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  // Side by side, so that OTHER.MPX's title bar is there to click.
+  ToWindow(journey, QStringLiteral("左右に並べて表示"));
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, row->open);
+  ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row->title))) << journey.ActiveDialogTitle().toStdString();
+  row->edit(journey);
+  // The click into the main window gives it the activation, as the window
+  // system does, and brings OTHER.MPX's window forward.
+  journeys::GiveActivationBack(journey);
+  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("OTHER.MPX")));
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
+      << journey.frame().windowTitle().toStdString();
+  ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row->title))) << "the dialog went with the window";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  journey.Save();
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing other_saved = journeys::ReadIndependently(other);
+  ASSERT_TRUE(other_saved.read) << other_saved.error;
+  EXPECT_DOUBLE_EQ(other_saved.scale, 1.0 / 200);
+  EXPECT_TRUE(other_saved.hidden_layers.empty());
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Save();
+  const journeys::IndependentDrawing plan_saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(plan_saved.read) << plan_saved.error;
+  row->saved(plan_saved);
+  ExpectSameFigures(plan_before, plan);
+}
+
+TEST(MdiCommandJourney, ScaleDialogWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("DSCALE"); }
+TEST(MdiCommandJourney, DrawingSheetWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("PROPERTYD"); }
+TEST(MdiCommandJourney, LayerTableWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("LAYERSET"); }
+
 }  // namespace
