@@ -83,11 +83,20 @@ void ExpectSameFigures(const std::filesystem::path& before, const std::filesyste
   EXPECT_TRUE(none(lost)) << after.filename() << " lost:\n" << lost.Describe();
 }
 
-// The independent reader finds no difference between the two files.
+// The independent reader finds no difference between the two files, in
+// their figures nor in the drawing's scale, paper, origin and print range.
 void ExpectUnchanged(const std::filesystem::path& before, const std::filesystem::path& after) {
   const journeys::DrawingDiff diff = journeys::IndependentDiff(before, after);
   ASSERT_TRUE(diff.read) << diff.error;
   EXPECT_TRUE(diff.same()) << after.filename() << " changed:\n" << diff.Describe();
+  const journeys::IndependentDrawing was = journeys::ReadIndependently(before);
+  const journeys::IndependentDrawing is = journeys::ReadIndependently(after);
+  ASSERT_TRUE(was.read && is.read) << was.error << is.error;
+  EXPECT_EQ(is.scale, was.scale) << after.filename();
+  EXPECT_EQ(is.paper_size, was.paper_size) << after.filename();
+  EXPECT_EQ(is.paper_left_top, was.paper_left_top) << after.filename() << "'s paper moved";
+  EXPECT_EQ(is.origin, was.origin) << after.filename();
+  EXPECT_EQ(is.print_range, was.print_range) << after.filename() << "'s print range changed";
 }
 
 // A polyline under way in one drawing, Ctrl+Z pressed in the other
@@ -398,6 +407,10 @@ struct HeldPickRow {
   // Settings of the command's own section, given before the start.
   std::vector<std::pair<const char*, std::uint32_t>> section_settings = {};
   const char* section = "";
+  // For a command on the drawing's own settings: what PLAN.MPX keeps
+  // against PLAN.MPX as it was read.
+  std::function<void(const journeys::IndependentDrawing& before, const journeys::IndependentDrawing& plan)> settings =
+      {};
 };
 
 void ExpectPlanLook(const journeys::SavedAttributes& figure) {
@@ -413,6 +426,15 @@ void ExpectCorners(const journeys::SavedPolyline& polyline, const std::vector<Dr
     EXPECT_NEAR(polyline.corners[i][0], corners[i].x, 1e-6) << "corner " << i;
     EXPECT_NEAR(polyline.corners[i][1], corners[i].y, 1e-6) << "corner " << i;
   }
+}
+
+// PLAN.MPX's figures as they were written, for a command that changes none.
+void ExpectPlanFiguresKept(const journeys::IndependentDrawing& plan) {
+  ASSERT_EQ(plan.polylines.size(), 1u);
+  ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000, 5000}, {15000, 10000}});
+  ExpectPlanLook(plan.polylines[0]);
+  EXPECT_TRUE(plan.HoldsLine({25000, 3000}, {35000, 3000}));
+  EXPECT_TRUE(plan.HoldsCircle({45000, 5000}, 2000));
 }
 
 // PLAN.MPX's circle and one copy of it 1 m higher, in its attributes.
@@ -649,6 +671,25 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
+    // The paper moved from the base point to the target, both in PLAN.MPX.
+    {"MOVEPAPER", {journeys::MenuItem("ファイル/縮尺と用紙/用紙移動"), At(10000.5, 20000.25)}, {30000, 9000},
+     {At(14000.75, 23000.5)}, ExpectPlanFiguresKept, false, {}, "",
+     [](const journeys::IndependentDrawing& before, const journeys::IndependentDrawing& plan) {
+       const DrawingPoint base = journeys::Landed(10000.5, 20000.25), to = journeys::Landed(14000.75, 23000.5);
+       EXPECT_NEAR(plan.paper_left_top[0], before.paper_left_top[0] + to.x - base.x, 1e-6);
+       EXPECT_NEAR(plan.paper_left_top[1], before.paper_left_top[1] + to.y - base.y, 1e-6);
+     }},
+    // A free print range between two corners, both in PLAN.MPX.
+    {"PRANGE", {journeys::Answer("OK"), journeys::MenuItem("ファイル/印刷範囲/設定"), At(10000.5, 20000.25)},
+     {30000, 9000}, {At(14000.75, 23000.5)}, ExpectPlanFiguresKept, false, {}, "",
+     [](const journeys::IndependentDrawing&, const journeys::IndependentDrawing& plan) {
+       const DrawingPoint first = journeys::Landed(10000.5, 20000.25), second = journeys::Landed(14000.75, 23000.5);
+       ASSERT_EQ(plan.print_range.size(), 4u);
+       EXPECT_NEAR(plan.print_range[0], first.x, 1e-6);
+       EXPECT_NEAR(plan.print_range[1], first.y, 1e-6);
+       EXPECT_NEAR(plan.print_range[2], second.x, 1e-6);
+       EXPECT_NEAR(plan.print_range[3], second.y, 1e-6);
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -687,6 +728,11 @@ void HeldPickStaysInItsDrawing(const char* name) {
   {
     SCOPED_TRACE(journeys::IndependentDiff(plan_before, plan).Describe());
     row->saved(saved);
+    if (row->settings) {
+      const journeys::IndependentDrawing read = journeys::ReadIndependently(plan_before);
+      ASSERT_TRUE(read.read) << read.error;
+      row->settings(read, saved);
+    }
   }
 
   // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
@@ -727,6 +773,8 @@ TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInI
 TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("REVOLVE"); }
 TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("EXTRUDE"); }
 TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("HOLE"); }
+TEST(MdiCommandJourney, PaperMoveKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("MOVEPAPER"); }
+TEST(MdiCommandJourney, PrintRangeKeepsItsFirstCornerInItsDrawing) { HeldPickStaysInItsDrawing("PRANGE"); }
 
 // The drawings of a dialog left open in one drawing's window while the
 // other drawing's window comes in front: each of the scale 1/50 or 1/200,
