@@ -1,4 +1,5 @@
 #include "commands/layer/attribute_commands.h"
+#include "commands/layer/attribute_import.h"
 
 #include <gtest/gtest.h>
 
@@ -167,12 +168,13 @@ std::vector<std::uint8_t> TablesOf(const document::COrvaneDoc& doc) {
   return bytes;
 }
 
-// Each of the dialogs opened on one drawing, whose values it shows, and the
+// Each of the dialogs opened on one drawing, whose values it shows (the
+// import's, until a file is chosen, the drawing's own tables), and the
 // other drawing's window brought forward before OK: the dialog's values go
 // to the drawing it was opened on; the other drawing keeps its tables and
 // current attributes.
 TEST_F(AttributeCommandTest, TableDialogsWriteTheDrawingTheyWereOpenedOn) {
-  for (const int id : {kAtrbSetId, kLayerSetId, kColorSetId, kLineTypeSetId, kWidthSetId}) {
+  for (const int id : {int{kAtrbSetId}, int{kLayerSetId}, int{kColorSetId}, int{kLineTypeSetId}, int{kWidthSetId}, kAtrbImportId}) {
     SCOPED_TRACE(id);
     document::COrvaneDoc& plan = harness.doc();
     document::COrvaneDoc& other = harness.other_doc();
