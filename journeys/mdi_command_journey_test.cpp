@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "commands/text/text_edit_dialogs.h"
 #include "view/qt/drawing_view.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
@@ -778,7 +779,8 @@ TEST(MdiCommandJourney, PrintRangeKeepsItsFirstCornerInItsDrawing) { HeldPickSta
 
 // The drawings of a dialog left open in one drawing's window while the
 // other drawing's window comes in front: each of the scale 1/50 or 1/200,
-// a line on layer 7, named "PLAN7" or "OTHER7"; PLAN.MPX also hides layer 9.
+// a line on layer 7, named "PLAN7" or "OTHER7", and a text "PLAN" or
+// "OTHER"; PLAN.MPX also hides layer 9.
 std::filesystem::path DrawingWithSettings(Journey& journey, const std::string& name, bool plan) {
   return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
     doc.page_settings().drawing_scale = plan ? 1.0 / 50 : 1.0 / 200;
@@ -787,6 +789,7 @@ std::filesystem::path DrawingWithSettings(Journey& journey, const std::string& n
     geometry::PrimitiveRecord line = journeys::LineRecord(doc, plan ? 3000.25 : 4000.5, 2000, 9000.5, 6000.75);
     line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
     doc.AddPrimitive(1, &line);
+    doc.AddText(plan ? "PLAN" : "OTHER", 20000, 15000.5, 0);
   });
 }
 
@@ -799,6 +802,10 @@ struct DrawingDialogRow {
   // What is typed in the dialog before the other window comes in front.
   std::function<void(Journey&)> edit;
   std::function<void(const journeys::IndependentDrawing& plan)> saved;
+  // Whether PLAN.MPX keeps its figures as they were.
+  bool figures_kept = true;
+  // What ends a command that asks again after OK.
+  std::vector<journeys::Step> finish = {};
 };
 
 void PlanAtScale30(const journeys::IndependentDrawing& plan) {
@@ -820,6 +827,28 @@ const std::vector<DrawingDialogRow> kDrawingDialogRows = {
        EXPECT_EQ(plan.layer_names.at(7), "PLAN7");
        EXPECT_EQ(plan.hidden_layers, std::vector<int>{9});
      }},
+    // The picked text's new string, typed before the other window came in
+    // front, at the text's place.
+    {"TMOD", {Typed("TMOD"), At(20100, 15100.5)}, "文字の修正",
+     [](Journey& journey) { journeys::TypeOverMultiLine(journey, commands::text::CTextModifyDlg::kEdit, "WXYZ"); },
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_EQ(plan.Strings(), std::vector<std::string>{"WXYZ"});
+       ASSERT_EQ(plan.texts.size(), 1u);
+       EXPECT_DOUBLE_EQ(plan.texts[0].x, 20000);
+       EXPECT_DOUBLE_EQ(plan.texts[0].y, 15000.5);
+       EXPECT_DOUBLE_EQ(plan.scale, 1.0 / 50);
+     },
+     false, {Right()}},
+    // The picked line moved to layer 12 by the property sheet, its ends kept.
+    {"PROPERTY", {Typed("PROPERTY"), At(6000.375, 4000.375)}, "図形のﾌﾟﾛﾊﾟﾃｨ",
+     [](Journey& journey) { journeys::TypeOver(journeys::DialogControl(journey, 1068), QStringLiteral("12")); },
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.lines.size(), 1u);
+       EXPECT_EQ(plan.lines[0].layer, 12);
+       EXPECT_TRUE(plan.HoldsLine({3000.25, 2000}, {9000.5, 6000.75}));
+       EXPECT_EQ(plan.Strings(), std::vector<std::string>{"PLAN"});
+     },
+     false, {Right()}},
 };
 
 // The dialog opened in PLAN.MPX's window, OTHER.MPX's window brought in
@@ -848,6 +877,7 @@ void DrawingDialogStaysWithItsDrawing(const char* name) {
       << journey.frame().windowTitle().toStdString();
   ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row->title))) << "the dialog went with the window";
   journey.ClickDialogButton(QStringLiteral("OK"));
+  journeys::RunSteps(journey, row->finish);
   ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
 
   journey.Save();
@@ -861,11 +891,13 @@ void DrawingDialogStaysWithItsDrawing(const char* name) {
   const journeys::IndependentDrawing plan_saved = journeys::ReadIndependently(plan);
   ASSERT_TRUE(plan_saved.read) << plan_saved.error;
   row->saved(plan_saved);
-  ExpectSameFigures(plan_before, plan);
+  if (row->figures_kept) ExpectSameFigures(plan_before, plan);
 }
 
 TEST(MdiCommandJourney, ScaleDialogWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("DSCALE"); }
 TEST(MdiCommandJourney, DrawingSheetWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("PROPERTYD"); }
 TEST(MdiCommandJourney, LayerTableWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("LAYERSET"); }
+TEST(MdiCommandJourney, TextModifyWritesTheTextItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("TMOD"); }
+TEST(MdiCommandJourney, PropertySheetWritesTheFigureItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("PROPERTY"); }
 
 }  // namespace
