@@ -374,8 +374,10 @@ TEST(MdiCommandJourney, ABackgroundChangedInOneDrawingShowsInEveryWindow) {
 // attributes: a polyline, two parallel lines, a circle and two texts of
 // other strings, in PLAN.MPX on layer 7 in colour 3, line type 2 and width
 // 4, in OTHER.MPX on layer 5 in colour 6, line type 3 and width 2.
-std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan) {
-  return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
+std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan,
+                                             double entry_ratio = 0) {
+  return journey.WriteDrawing(name, [plan, entry_ratio](document::COrvaneDoc& doc) {
+    if (entry_ratio > 0) doc.page_settings().annotation_ratio = entry_ratio;
     document::CurrentAttributes& look = doc.current_attributes();
     look.layer = plan ? 7 : 5;
     look.color = plan ? 3 : 6;
@@ -776,6 +778,81 @@ TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInI
 TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("HOLE"); }
 TEST(MdiCommandJourney, PaperMoveKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("MOVEPAPER"); }
 TEST(MdiCommandJourney, PrintRangeKeepsItsFirstCornerInItsDrawing) { HeldPickStaysInItsDrawing("PRANGE"); }
+
+// A move or copy of PLAN.MPX's circle whose base point is typed in
+// OTHER.MPX's window, OTHER.MPX being of entry scale 1/2 (its sizes are
+// entered at half the drawing's scale): the point goes to the
+// command from the window in front (as a typed point does), and the target
+// clicked back in PLAN.MPX moves or copies the circle there at its own size.
+struct TypedBaseRow {
+  const char* name;
+  const char* menu;
+  bool with_3d;
+  // The circles PLAN.MPX holds after: the copy adds one.
+  std::size_t circles;
+};
+
+const std::vector<TypedBaseRow> kTypedBaseRows = {
+    {"MOVE", "図形操作/移動", false, 1},
+    {"COPY", "図形操作/複写", false, 2},
+    {"MOVE3D", "図形操作/移動：3D", true, 1},
+    {"COPY3D", "図形操作/複写：3D", true, 2},
+};
+
+void TypedBasePointKeepsTheFiguresSize(const char* name) {
+  const auto row = std::find_if(kTypedBaseRows.begin(), kTypedBaseRows.end(),
+                                [name](const TypedBaseRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kTypedBaseRows.end());
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false, 0.5);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu),
+                               journeys::Window({40000, 1000}, {50000, 9000})});
+  const QString base_prompt = journey.prompt();
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  ASSERT_NE(journey.prompt(), base_prompt) << "the typed base point was not taken";
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Click({50000.5, 22000.25});
+  // The right button steps back to the selection, then to the option
+  // dialog, whose キャンセル ends the command.
+  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+    journey.DropAnswers();
+  }
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.circles.size(), row->circles) << saved.Describe();
+  for (const journeys::SavedRound& circle : saved.circles) {
+    EXPECT_DOUBLE_EQ(circle.r, 2000) << "the circle took the other drawing's scale";
+    ExpectPlanLook(circle);
+  }
+  EXPECT_NE(saved.circles.back().x, 45000) << "the circle did not move";
+  EXPECT_EQ(saved.lines.size(), 2u);
+}
+
+TEST(MdiCommandJourney, MoveKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("MOVE");
+}
+TEST(MdiCommandJourney, CopyKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("COPY");
+}
+TEST(MdiCommandJourney, Move3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("MOVE3D");
+}
+TEST(MdiCommandJourney, Copy3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("COPY3D");
+}
 
 // The drawings of a dialog left open in one drawing's window while the
 // other drawing's window comes in front: each of the scale 1/50 or 1/200,
