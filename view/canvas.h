@@ -116,6 +116,20 @@ class Canvas {
     return false;
   }
 
+  // Squares about `centres` over strokes in `pen`, which is not the pen in
+  // force, each of which runs from one of the centres to another (or the
+  // same): when the squares are known to cover every pixel those strokes
+  // would light, fills the squares, moves the pen's position to the last
+  // centre, keeps the pen in force and returns true. Otherwise draws
+  // nothing and returns false. A figure whose vertices lie within a few
+  // pixels of each other lies under its marks, however its strokes run
+  // between them.
+  virtual bool FillSquaresOverStrokesAmongThem(const PenDescription& pen,
+                                               const PixelPoint* centres, int count, int reach,
+                                               ColorValue color) {
+    return false;
+  }
+
   // The target's clip box in pixels.
   virtual PixelRect ClipBox() const = 0;
   // Raster targets: copies out or in a rectangle of pixels.
