@@ -111,15 +111,18 @@ bool GatherLinesInView(const PrimitiveRecord* r, int n, const ViewTransform& t,
     if (!(inside(sx, sy) & inside(ex, ey)) || !std::isfinite(Get(m, f::line::h))) return false;
     const PixelPoint p1 = sx == end_x && sy == end_y ? last : pixel(sx, sy);
     const PixelPoint p2 = pixel(ex, ey);
+    // The last centre is the last end: each point is told apart from the
+    // one before it, not read back.
     if (links == 0) {
       points[links++] = p1;
       centres[marks++] = p1;
     } else {
-      apart |= key(p1) != key(last);
-      marks += key(p1) != key(centres[marks - 1]);
+      const bool moved = key(p1) != key(last);
+      apart |= moved;
+      marks += moved;
       centres[marks - 1] = p1;
     }
-    marks += key(p2) != key(centres[marks - 1]);
+    marks += key(p2) != key(p1);
     centres[marks - 1] = p2;
     points[links++] = p2;
     last = p2;
