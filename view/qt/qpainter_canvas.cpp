@@ -736,6 +736,22 @@ void QPainterCanvas::Polyline(const PixelPoint* points, int count) {
   }
 }
 
+bool QPainterCanvas::PolylineInPen(const PenDescription& pen, const PixelPoint* points,
+                                   int count) {
+  // A pen drawn straight into the image (UpdateFastPath) is only its pixel
+  // there: the chain is drawn with that pixel, the pen in force kept.
+  if (bits_ == nullptr || !pen.exists || pen.style != 0 || pen.width > 1 || count <= 0)
+    return false;
+  const bool fast = fast_;
+  const quint32 pixel = pen_pixel_;
+  fast_ = true;
+  pen_pixel_ = OpaquePixel(pen.color);
+  Polyline(points, count);
+  fast_ = fast;
+  pen_pixel_ = pixel;
+  return true;
+}
+
 void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach,
                                  ColorValue color) {
   if (bits_ == nullptr || !(rop_ == 13 || rop_ == 15) || reach < 0 || reach > kMaxSquareReach) {

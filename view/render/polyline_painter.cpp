@@ -179,12 +179,19 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   };
   // A fill goes first, once its polyline is known to show.
   if (gather && !filled && under_marks()) return 0;
-  if (!marks_shown && in_view && !filled &&
-      TakesTablePen(a, ResolveIndex(a.mode, r->color(), a.color_arg)) && gathered() && joined) {
-    // As its members would be drawn one by one in the pen of the first.
-    ResolveStroke(c, r, a, false);
-    c.Polyline(chain.points, chain.links);
-    return 0;
+  if (!marks_shown && in_view && !filled) {
+    const int index = ResolveIndex(a.mode, r->color(), a.color_arg);
+    if (TakesTablePen(a, index) && gathered() && joined) {
+      // As its members would be drawn one by one in the pen of the first:
+      // the pen the stroke would select (SelectTablePen), when the table
+      // has it already and the canvas can draw in it as it stands.
+      const PenDescription& pen = TablePen(index, PlainPenStyle(r, a));
+      if (!pen.exists || !c.PolylineInPen(pen, chain.points, chain.links)) {
+        ResolveStroke(c, r, a, false);
+        c.Polyline(chain.points, chain.links);
+      }
+      return 0;
+    }
   }
   // The box of the members turned into the view frame.
   double box[4] = {1e300, 1e300, -1e300, -1e300};
@@ -407,8 +414,7 @@ bool PrimitivePainter::DrawChainUnderMarks(Canvas& c, const PrimitiveRecord* r,
   if (!TakesTablePen(a, index)) return false;
   // The pen the stroke would select (SelectTablePen) and the marks' brush
   // (VertexMarkBrush), when the table has them already.
-  const PenDescription& pen =
-      pens_->pens[index < kPenRowCount ? index : 0][PlainPenStyle(r, a)];
+  const PenDescription& pen = TablePen(index, PlainPenStyle(r, a));
   const BrushDescription& brush = pens_->brushes[std::min(index, kPenRowCount - 1)];
   if (!pen.exists || !brush.exists) return false;
   const ColorValue color = brush.color;

@@ -489,6 +489,9 @@ class alignas(64) PrimitivePainter {
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
   void FinishStroke(Canvas& c, const Stroke& s);
   void SelectTablePen(Canvas& c, int index, int style);
+  // The colour table's pen that SelectTablePen selects for `index` and
+  // `style`; it may not have been made yet.
+  const PenDescription& TablePen(int index, int style) const;
   bool RecordAttributes(const DrawArgs& a) const;
   int DrawPrimitive3D(Canvas& canvas, const PrimitiveRecord* record, int available,
                       const DrawArgs& args, const AttributeOverride* override);

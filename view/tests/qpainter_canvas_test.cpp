@@ -315,7 +315,8 @@ TEST(QPainterCanvas, FilledRectanglesChangeOnlyTheImagesPixelsTheyCover) {
 // one light and leaves the pen where they leave it: steps of one pixel and
 // of none in every direction, longer strokes, chains over the image's
 // corners, through it from outside and far away, in solid, dotted and wide
-// pens, copied, merged and XOR, whole and in a band.
+// pens, copied, merged and XOR, whole and in a band. So does a chain drawn
+// in a solid pen a pixel wide while another pen is in force, which stays.
 TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
   constexpr int kW = 9, kH = 7;
   const std::vector<std::vector<PixelPoint>> chains = {
@@ -338,26 +339,38 @@ TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
                                             << pen.style << " width " << pen.width << " band "
                                             << band.top);
           const std::vector<PixelPoint>& chain = chains[k];
+          const int count = static_cast<int>(chain.size());
           // The chain alone, and with one more stroke from where the pen
-          // was left.
-          auto paint = [&](bool in_one_call, bool stroke_after) {
+          // was left; or in its pen while another is in force, which the
+          // stroke after it is drawn in.
+          enum Way { kStrokes, kChain, kInPen };
+          const PenDescription kOther{true, 0, 0, Rgb(10, 220, 240)};
+          bool took = false;
+          auto paint = [&](Way way, bool stroke_after, bool other_after = false) {
             QImage image(kW, kH, QImage::Format_RGB32);
             image.fill(0xff102030u);
             PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
               c.SetRop(rop);
-              c.SetPen(pen);
-              if (in_one_call) {
-                c.Polyline(chain.data(), static_cast<int>(chain.size()));
+              c.SetPen(way == kInPen ? kOther : pen);
+              if (way == kInPen) {
+                took = c.PolylineInPen(pen, chain.data(), count);
+              } else if (way == kChain) {
+                c.Polyline(chain.data(), count);
               } else {
                 c.MoveTo(chain[0].x, chain[0].y);
                 for (std::size_t i = 1; i < chain.size(); ++i) c.LineTo(chain[i].x, chain[i].y);
               }
+              if (other_after) c.SetPen(kOther);
               if (stroke_after) c.LineTo(6, 1);
             });
             return image;
           };
-          EXPECT_EQ(paint(true, false), paint(false, false));
-          EXPECT_EQ(paint(true, true), paint(false, true));
+          EXPECT_EQ(paint(kChain, false), paint(kStrokes, false));
+          EXPECT_EQ(paint(kChain, true), paint(kStrokes, true));
+          // Only a solid pen a pixel wide is drawn without being chosen.
+          const QImage in_pen = paint(kInPen, true);
+          EXPECT_EQ(took, pen.style == 0 && pen.width <= 1);
+          if (took) EXPECT_EQ(in_pen, paint(kStrokes, true, true));
         }
       }
     }
