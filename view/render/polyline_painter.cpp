@@ -182,9 +182,9 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   if (!marks_shown && in_view && !filled) {
     const int index = ResolveIndex(a.mode, r->color(), a.color_arg);
     if (TakesTablePen(a, index) && gathered() && joined) {
-      // As its members would be drawn one by one in the pen of the first:
-      // the pen the stroke would select (SelectTablePen), when the table
-      // has it already and the canvas can draw in it as it stands.
+      // In the pen its members' attributes, its own, select: the pen the
+      // stroke would select (SelectTablePen), drawn in without choosing it
+      // where the table has it already and the canvas can.
       const PenDescription& pen = TablePen(index, PlainPenStyle(r, a));
       if (!pen.exists || !c.PolylineInPen(pen, chain.points, chain.links)) {
         ResolveStroke(c, r, a, false);
