@@ -241,19 +241,31 @@ void BM_ZoomAllFiguresAgainstLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomAllFiguresAgainstLines)->Apply(ZoomAllRows);
 
-// The polylines of the mixed drawing alone, as many of them as the lines:
-// polyline_paint_per_line.
+// The polylines of the mixed drawing alone, or its texts alone, as many of
+// them as the lines.
+std::unique_ptr<Scene> OneKindOfTheMix(bool texts) {
+  if (texts) geometry::LoadVectorFontResource();
+  auto s = std::make_unique<Scene>();
+  s->doc.InitDrawingData(kFigures * 6 + 1000);
+  bench::TextsAndPolylines mix{kWidth, kHeight, 25, {6, 9, 12, 18}, 182};
+  mix.texts = texts;
+  mix.polylines = !texts;
+  bench::AddTextsAndPolylines(s->doc, 2 * kFigures, mix);
+  return s;
+}
+
+// polyline_paint_per_line: the polylines alone.
 void BM_ZoomAllPolylinesAgainstLines(benchmark::State& state) {
-  static std::unique_ptr<Scene> polylines = [] {
-    auto s = std::make_unique<Scene>();
-    s->doc.InitDrawingData(kFigures * 6 + 1000);
-    bench::TextsAndPolylines mix{kWidth, kHeight, 25, {6, 9, 12, 18}, 182};
-    mix.texts = false;
-    bench::AddTextsAndPolylines(s->doc, 2 * kFigures, mix);
-    return s;
-  }();
+  static std::unique_ptr<Scene> polylines = OneKindOfTheMix(false);
   state.counters["polyline_paint_per_line"] = ZoomAllPaintPerLine(state, *polylines);
 }
 BENCHMARK(BM_ZoomAllPolylinesAgainstLines)->Apply(ZoomAllRows);
+
+// text_paint_per_line: the texts alone.
+void BM_ZoomAllTextsAgainstLines(benchmark::State& state) {
+  static std::unique_ptr<Scene> texts = OneKindOfTheMix(true);
+  state.counters["text_paint_per_line"] = ZoomAllPaintPerLine(state, *texts);
+}
+BENCHMARK(BM_ZoomAllTextsAgainstLines)->Apply(ZoomAllRows);
 
 }  // namespace

@@ -15,8 +15,9 @@ struct TextsAndPolylines {
   double side = 0;                  // each polyline side reaches this far each way
   std::array<double, 4> heights{};  // the texts' heights, taken in turns
   unsigned seed = 0;
-  // Without the texts the polylines are the same ones, of as many figures.
-  bool texts = true;
+  // Without the texts the polylines are the same ones, of as many figures;
+  // without the polylines the texts are.
+  bool texts = true, polylines = true;
 };
 
 inline void AddTextsAndPolylines(document::COrvaneDoc& doc, int figures,
@@ -50,6 +51,7 @@ inline void AddTextsAndPolylines(document::COrvaneDoc& doc, int figures,
         ys[p] = ys[p - 1] + d(rng);
       }
       geometry::PrimitiveRecord buffer[6];
+      if (!mix.polylines) continue;
       const int n = doc.MakePolyline(buffer, points, xs, ys, 0, 0, 0, 0, 0);
       doc.AddPrimitive(n, buffer);
     }

@@ -116,4 +116,11 @@ void FillPolygonInImage(RgbImage* image, const PixelPoint* pts, int count, Color
   }
 }
 
+void Canvas::Strokes(const int (*ends)[4], int count) {
+  for (int i = 0; i < count; ++i) {
+    MoveTo(ends[i][0], ends[i][1]);
+    LineTo(ends[i][2], ends[i][3]);
+  }
+}
+
 }  // namespace view

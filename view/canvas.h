@@ -159,6 +159,10 @@ class Canvas {
                         ColorValue color, bool centre) {
     return false;
   }
+  // Strokes from (ends[k][0], ends[k][1]) to (ends[k][2], ends[k][3]) for
+  // each of `count` strokes, as MoveTo and LineTo would one stroke after
+  // the other; the pen is left at the last one's end.
+  virtual void Strokes(const int (*ends)[4], int count);
 };
 
 // Blends `source` into `target` (same size), per pixel with channels

@@ -984,4 +984,27 @@ bool QPainterCanvas::WritePixels(int left, int top, const RgbImage& src) {
   return true;
 }
 
+void QPainterCanvas::Strokes(const int (*ends)[4], int count) {
+  if (!fast_ || count <= 0) {
+    Canvas::Strokes(ends, count);
+    return;
+  }
+  // Strokes queued under an earlier pen lie beneath these.
+  if (!lines_.empty() || !points_.empty()) Flush();
+  for (int i = 0; i < count; ++i) {
+    const int* e = ends[i];
+    const long long dx = static_cast<long long>(e[2]) - e[0], dy = static_cast<long long>(e[3]) - e[1];
+    if (static_cast<unsigned long long>(dx + 1) <= 2 && static_cast<unsigned long long>(dy + 1) <= 2) {
+      // A step of one pixel lights its start pixel alone where that is the
+      // image's and the band's, as LineTo's walk would (see Polyline); a
+      // step of none lights nothing.
+      if ((dx | dy) != 0) Plot(e[0], e[1]);
+    } else {
+      FastLine(e[0], e[1], e[2], e[3]);
+    }
+  }
+  cx_ = ends[count - 1][2];
+  cy_ = ends[count - 1][3];
+}
+
 }  // namespace view

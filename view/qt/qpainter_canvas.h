@@ -55,6 +55,7 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   void RowRuns(int y, const int* runs, int count) override;
   void Polyline(const PixelPoint* points, int count) override;
   bool PolylineInPen(const PenDescription& pen, const PixelPoint* points, int count) override;
+  void Strokes(const int (*ends)[4], int count) override;
   void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color) override;
   void PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
                             int centre_count, int reach, ColorValue color) override;

@@ -412,6 +412,11 @@ class alignas(64) PrimitivePainter {
   void DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
                            const KeptTextLayouts::Layout& kept,
                            const KeptTextLayouts::Look& look, TextPen* pen);
+  // A level text whose layout is kept, straddling a row's edge, as the
+  // runs of pixels its crosses light, when its crosses light runs and the
+  // canvas takes them (its pen set); false, drawing nothing, otherwise.
+  bool DrawKeptTextAsRuns(Canvas& c, const KeptTextLayouts::Layout& kept,
+                          const KeptTextLayouts::Look& look);
   // The diagonals of the cells of a text whose layout is kept, its ends'
   // pixels all near and spread as `spread` (in the row pixel.y, the
   // column pixel.x, or anywhere), in order; `pen` told where the last one

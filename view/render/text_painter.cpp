@@ -196,6 +196,63 @@ bool SpreadOfBox(const ViewTransform& t, const double box[4], PixelPoint* pixel,
   return true;
 }
 
+// A coordinate's column and row as DrawGlyphCross finds them where every
+// pixel at hand is near.
+int NearColumn(const ViewTransform& v, double x) {
+  return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + static_cast<int>(v.m_ScrLeft);
+}
+int NearRow(const ViewTransform& v, double y) {
+  return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + static_cast<int>(v.m_ScrTop);
+}
+
+// A level text of one line whose every diagonal runs from one row to the
+// next and across less than a pixel, its cells less than a pixel apart (a
+// text seen whole, straddling a row's edge): its cells' corners are all
+// at the height `oy` of the block's, and each diagonal is a step of one
+// pixel and lights its start pixel alone, on the row of its start, and
+// the starts of a diagonal of all the cells, never more than a column
+// apart, light every column from the first cell's to the last one's. True
+// for such a text, with the rows its diagonals start and end on; `full`
+// and `half` its crosses, `width` its cells' width, `ratio` the half-width
+// ratio.
+struct RowSteps {
+  int start_row[2], end_row[2];
+};
+bool PlanRowSteps(const ViewTransform& v, double oy, const double (*full)[4],
+                  const double (*half)[4], double width, double ratio, double spacing,
+                  RowSteps* steps) {
+  // Well under a pixel, rounding and all.
+  const double under_a_pixel = (1 - 1e-5) / v.m_ScaleX;
+  const double step = std::max(width, width * ratio) + spacing;
+  if (!(step < under_a_pixel)) return false;
+  for (int i = 0; i < 2; ++i) {
+    // The starts, and the rows of the ends, the same in both widths.
+    if (full[i][0] != half[i][0] || full[i][1] != half[i][1] || full[i][3] != half[i][3] ||
+        !(std::fabs(full[i][2] - full[i][0]) < under_a_pixel) ||
+        !(std::fabs(half[i][2] - half[i][0]) < under_a_pixel))
+      return false;
+    steps->start_row[i] = NearRow(v, oy + full[i][1]);
+    steps->end_row[i] = NearRow(v, oy + full[i][3]);
+    if (std::abs(steps->start_row[i] - steps->end_row[i]) != 1) return false;
+  }
+  return true;
+}
+
+// Such a text drawn as those runs, on a canvas that takes runs (whose pen
+// lights a pixel lit twice as once), from its first cell's corner at
+// `first_x` to its last one's at `last_x`, `last_d` the last one's
+// crosses; the pen left where the last diagonal ends.
+void DrawRowSteps(Canvas& c, const ViewTransform& v, const RowSteps& steps,
+                  const double (*full)[4], double first_x, double last_x,
+                  const double (*last_d)[4]) {
+  for (int i = 0; i < 2; ++i) {
+    const int runs[2] = {NearColumn(v, first_x + full[i][0]), NearColumn(v, last_x + full[i][0]) + 1};
+    if (i == 1 && steps.start_row[1] == steps.start_row[0] && full[1][0] == full[0][0]) break;
+    c.RowRuns(steps.start_row[i], runs, 1);
+  }
+  c.MoveTo(NearColumn(v, last_x + last_d[1][2]), steps.end_row[1]);
+}
+
 }  // namespace
 
 void PrimitivePainter::VectorFontHold::Hold() {
@@ -528,37 +585,17 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
   const int top = screen_near ? static_cast<int>(v.m_ScrTop) : 0;
   auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
   auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
-  // A level text of one line whose every diagonal runs from one row to the
-  // next and across less than a pixel, its cells less than a pixel apart
-  // (a text seen whole, straddling a row's edge): its cells' corners are
-  // all at the height of the block's, and each diagonal is a step
-  // of one pixel and lights its start pixel alone, on the row of its
-  // start, and the starts of a diagonal of all the cells, never more than
-  // a column apart, light every column from the first cell's to the last
-  // one's. On a canvas that takes runs (whose pen lights a pixel lit twice
-  // as once) the text is drawn as those two runs.
+  // A level text straddling a row's edge (see PlanRowSteps), on a canvas
+  // that takes runs, is drawn as two runs.
   bool bounded = false, across = false, any_cell = false;
-  int start_row[2] = {0, 0}, end_row[2] = {0, 0};
+  RowSteps row_steps;
   double first_x = 0, last_x = 0;
   const double(*last_d)[4] = half;
   auto plan_across = [&](double y) {
-    // Well under a pixel, rounding and all.
-    const double under_a_pixel = (1 - 1e-5) / v.m_ScaleX;
-    const double step = std::max(sz.width, sz.width * ratio) + sz.spacing;
-    if (!(step < under_a_pixel)) return false;
-    for (int i = 0; i < 2; ++i) {
-      // The starts, and the rows of the ends, the same in both widths.
-      if (full[i][0] != half[i][0] || full[i][1] != half[i][1] || full[i][3] != half[i][3] ||
-          !(std::fabs(full[i][2] - full[i][0]) < under_a_pixel) ||
-          !(std::fabs(half[i][2] - half[i][0]) < under_a_pixel))
-        return false;
-      start_row[i] = row(y + full[i][1]);
-      end_row[i] = row(y + full[i][3]);
-      if (std::abs(start_row[i] - end_row[i]) != 1) return false;
-    }
     // One line: the cells of lines that lie on each other (no height and
     // gap between them) would not run from the first cell to the last.
-    return s.find('\r') == std::string_view::npos;
+    return PlanRowSteps(v, y, full, half, sz.width, ratio, sz.spacing, &row_steps) &&
+           s.find('\r') == std::string_view::npos;
   };
   // Once the spread is known: false when the text draws nothing.
   auto spread_known = [&](double oy) {
@@ -631,14 +668,7 @@ void PrimitivePainter::DrawTextCrosses(Canvas& c, const PrimitiveRecord* r, cons
         visit);
   }
   if (across) {
-    if (!any_cell) return;
-    for (int i = 0; i < 2; ++i) {
-      const int runs[2] = {column(first_x + full[i][0]), column(last_x + full[i][0]) + 1};
-      if (i == 1 && start_row[1] == start_row[0] && full[1][0] == full[0][0]) break;
-      c.RowRuns(start_row[i], runs, 1);
-    }
-    // The pen ends where the last diagonal ends.
-    c.MoveTo(column(last_x + last_d[1][2]), end_row[1]);
+    if (any_cell) DrawRowSteps(c, v, row_steps, full, first_x, last_x, last_d);
     return;
   }
   // The pen ends where the last diagonal drawn in full would have left it.
@@ -739,6 +769,16 @@ void PrimitivePainter::DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, 
     if (!cross_pen.moved) c.MoveTo(cross_pen.end.x, cross_pen.end.y);
     return;
   }
+  if (bounded) {
+    // A level text over more than one row: its crosses, or the runs of a
+    // text straddling a row's edge (see DrawTextCrosses).
+    SetVectorTextPen(c, r, a, pen);
+    if (DrawKeptTextAsRuns(c, kept, look)) return;
+    CrossPen cross_pen;
+    DrawKeptCrosses(c, kept, look, spread, pixel, &cross_pen);
+    if (!cross_pen.moved) c.MoveTo(cross_pen.end.x, cross_pen.end.y);
+    return;
+  }
   text::TextSizes sz;
   sz.width = look.width;
   sz.height = look.height;
@@ -746,6 +786,30 @@ void PrimitivePainter::DrawKeptTextCrosses(Canvas& c, const PrimitiveRecord* r, 
   sz.line_gap = look.line_step - look.height;
   DrawTextCrosses(c, r, a, r, {}, sz, tables_.half_width_ratio, false, look.vertical, pen, 0,
                   &kept, &look);
+}
+
+bool PrimitivePainter::DrawKeptTextAsRuns(Canvas& c, const KeptTextLayouts::Layout& kept,
+                                          const KeptTextLayouts::Look& look) {
+  RowSteps steps;
+  if (!PlanRowSteps(*t_, kept.oy, look.full, look.half, look.width, tables_.half_width_ratio,
+                    look.spacing, &steps) ||
+      !c.TakesPixelRuns())
+    return false;
+  const int cells = kept.cells;
+  if (cells == 0) return true;
+  // The first and the last cell's corners as the layout places them.
+  const double cs = look.cs, sn = look.sn, line_v = -0 * look.line_step;
+  const std::uint64_t double_byte = kept.double_byte;
+  double u = 0, first_x = 0, last_x = 0;
+  bool last_full = false;
+  for (int k = 0; k < cells; ++k) {
+    last_x = kept.ox + u * cs - line_v * sn;
+    if (k == 0) first_x = last_x;
+    last_full = (double_byte >> k & 1) != 0;
+    u += (last_full ? look.width : look.half_width) + look.spacing;
+  }
+  DrawRowSteps(c, *t_, steps, look.full, first_x, last_x, last_full ? look.full : look.half);
+  return true;
 }
 
 void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout& kept,
@@ -766,15 +830,23 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
   constexpr int kGathered = 32;
   int ends[kGathered][4];
   int gathered = 0;
+  // Handed to the canvas at once: a call a diagonal cost a good part of a
+  // text seen whole.
   auto draw_gathered = [&] {
-    for (int i = 0; i < gathered; ++i) {
-      c.MoveTo(ends[i][0], ends[i][1]);
-      c.LineTo(ends[i][2], ends[i][3]);
-    }
+    if (gathered > 0) c.Strokes(ends, gathered);
     gathered = 0;
   };
   bool last_drawn = false;
   PixelPoint last_end{0, 0};
+  // In one row, the two diagonals of an unslanted cell are one stroke
+  // drawn twice; on a canvas whose pen lights a pixel lit twice as once
+  // (one that takes runs) it is drawn once, and leaves the pen where the
+  // second would have.
+  auto same_columns = [](const double(*d)[4]) { return d[0][0] == d[1][0] && d[0][2] == d[1][2]; };
+  const int diagonals = spread == CrossSpread::kOneRow && same_columns(look.full) &&
+                                same_columns(look.half) && c.TakesPixelRuns()
+                            ? 1
+                            : 2;
   // One walk for each spread, so that the spread is no question a diagonal.
   auto walk = [&](auto spread_kind) {
     constexpr CrossSpread kSpread = decltype(spread_kind)::value;
@@ -785,7 +857,7 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
       const bool full_width = (double_byte >> k & 1) != 0;
       u += (full_width ? look.width : look.half_width) + look.spacing;
       const double(*d)[4] = full_width ? look.full : look.half;
-      for (int i = 0; i < 2; ++i) {
+      for (int i = 0; i < diagonals; ++i) {
         int* e = ends[gathered];
         if constexpr (kSpread == CrossSpread::kOneRow) {
           e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;

@@ -680,7 +680,8 @@ class PassPictureBytes : public ViewFixture {
 
   // Pictures of texts seen whole: a drawing made by `make` for `scale`
   // units a pixel over 640 x 397 pixels, painted whole in the raster
-  // operation and pens of each case, on one thread and in bands.
+  // operation and pens of each case, on one thread and in bands, and on
+  // one thread again from the layouts the paints before kept.
   struct TextPictureCase {
     const char* name;
     double scale;  // drawing units a pixel
@@ -700,7 +701,7 @@ class PassPictureBytes : public ViewFixture {
       app.settings.bDrawOR = c.draw_or;
       app.settings.bDrawPrintLineWidth = c.true_width_mm != 0;
       pen_width_mm = c.true_width_mm;
-      ExpectPictureOnThreads({1, 3, 5, 7}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
+      ExpectPictureOnThreads({1, 3, 5, 7, 1}, kWidth, kHeight, c.rop, 0, 0, kWidth * c.scale,
                              kHeight * c.scale, 300, c.picture);
     }
   }
@@ -821,7 +822,8 @@ TEST_F(PassPictureBytes, TextsAndPolylinesStayByteForByte) {
 
 // Seen whole, most texts are a fraction of a pixel high and every band
 // edge cuts through some of them: the picture is the one thread's, in
-// every band split, with marks shown and hidden, copied, merged and XOR.
+// every band split and on one thread from the layouts kept, with marks
+// shown and hidden, copied, merged and XOR.
 TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
   geometry::LoadVectorFontResource();
   MakeTextsSeenWhole();
@@ -844,7 +846,7 @@ TEST_F(PassPictureBytes, TextsSeenWholeStayByteForByte) {
     app.settings.PolylineBoxDraw = c.vertex_marks;
     app.settings.PolylineBoxSize = c.mark_size;
     app.settings.FontHeightX = c.font_height_x;
-    ExpectPictureOnThreads({1, 3, 5, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 2000, c.picture);
+    ExpectPictureOnThreads({1, 3, 5, 8, 1}, 640, 400, c.rop, 0, 0, 25600, 16000, 2000, c.picture);
   }
 }
 

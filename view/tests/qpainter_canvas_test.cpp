@@ -6,6 +6,7 @@
 #include <QtGui/QPdfWriter>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -371,6 +372,65 @@ TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
           const QImage in_pen = paint(kInPen, true);
           EXPECT_EQ(took, pen.style == 0 && pen.width <= 1);
           if (took) EXPECT_EQ(in_pen, paint(kStrokes, true, true));
+        }
+      }
+    }
+  }
+}
+
+// Strokes given in one call light what each stroke's MoveTo and LineTo
+// light, one after the other, and leave the pen where the last one ends:
+// steps of one pixel and of none, inside the image, from pixels on and
+// beside each edge and off the band, longer strokes crossing the edges and
+// reaching far out, strokes on each other (twice in XOR is none), in every
+// pen, copied, merged and XOR.
+TEST(QPainterCanvas, StrokesInOneCallLightWhatTheirStrokesLight) {
+  constexpr int kW = 9, kH = 7;
+  using Strokes = std::vector<std::array<int, 4>>;
+  const std::vector<Strokes> cases = {
+      {{3, 3, 4, 3}, {3, 3, 4, 3}, {5, 2, 5, 3}, {6, 4, 5, 5}, {2, 2, 2, 2}, {7, 1, 6, 0}},
+      {{0, 0, -1, 0}, {-1, 3, 0, 3}, {8, 6, 9, 6}, {9, 2, 8, 2}, {4, -1, 4, 0}, {4, 7, 4, 6}},
+      {{0, 1, 1, 2}, {1, 2, 0, 1}, {8, 0, 7, 1}, {3, 6, 4, 6}, {3, 1, 3, 2}, {5, 5, 6, 5}},
+      {{2, 2, 7, 5}, {1, 6, 8, 0}, {-5, 3, 12, 3}, {4, -8, 4, 20}, {3, 3, 4, 4}},
+      {{-40000, 2, 40000, 3}, {5, 5, 6, 6}, {2000000, -3, -2, 4}},
+      {{4, 4, 4, 4}},
+      {{6, 3, 7, 3}},
+  };
+  const Band bands[] = {{0, kH}, {2, 5}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      for (const PenDescription& pen : kStrokePens) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+          SCOPED_TRACE(::testing::Message() << "strokes " << k << " rop " << rop << " pen style "
+                                            << pen.style << " width " << pen.width << " band "
+                                            << band.top);
+          const Strokes& strokes = cases[k];
+          auto paint = [&](bool in_one_call) {
+            QImage image(kW, kH, QImage::Format_RGB32);
+            image.fill(0xff102030u);
+            PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+              c.SetRop(rop);
+              c.SetPen(pen);
+              // A stroke queued before, under the same pen.
+              c.MoveTo(1, 4);
+              c.LineTo(2, 5);
+              if (in_one_call) {
+                int ends[8][4];
+                for (std::size_t i = 0; i < strokes.size(); ++i)
+                  for (int e = 0; e < 4; ++e) ends[i][e] = strokes[i][e];
+                c.Strokes(ends, static_cast<int>(strokes.size()));
+              } else {
+                for (const std::array<int, 4>& e : strokes) {
+                  c.MoveTo(e[0], e[1]);
+                  c.LineTo(e[2], e[3]);
+                }
+              }
+              // The next stroke starts where the last one ended.
+              c.LineTo(4, 2);
+            });
+            return image;
+          };
+          EXPECT_EQ(paint(true), paint(false));
         }
       }
     }
