@@ -344,7 +344,7 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
       // (A hit of a ray the box tests do not admit may round off the box.)
       if (groups && !face.RegionHolds(p)) return true;
-      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) return true;
+      if (!LineMeetsSphere(FaceSphere(face.record), o, d, o2, d2)) return true;
       CRtVector uv;
       if (!IsInsidePackedFace(face, p, &uv)) return true;
       found = face.record;
@@ -370,7 +370,7 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
 
 bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p,
                                       CRtVector* local) const {
-  if (face.contour_size < 0) return IsInsideFace(face.record, p, local);
+  if (face.HasHoles()) return IsInsideFace(face.record, p, local);
   const SceneEntry* const entries = FaceEntries(face.record);
   *local = ProjectToFrame2D(p - FaceShares::Origin(entries), entries[0].projected,
                             entries[1].projected);
@@ -379,7 +379,7 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
   // The contour from the frame's origin, (0, 0), round to it again.
   const SceneEntry* e = entries + 2;
   double au = 0, av = 0;
-  for (int i = 0; i < face.contour_size; ++i, ++e) {
+  for (int i = 0; i < face.contour; ++i, ++e) {
     const CRtVector& v = e->projected;
     if (CountEdge(au, av, v.x, v.z, pu, pv, &crossings)) return true;
     au = v.x, av = v.z;
@@ -391,7 +391,7 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
 RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin) const {
   constexpr double kHuge = std::numeric_limits<double>::infinity();
   const Box everywhere{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}};
-  if (face.contour_size < 0) return everywhere;  // faces with holes
+  if (face.HasHoles()) return everywhere;
   const SceneEntry* const entries = FaceEntries(face.record);
   const CRtVector& u = entries[0].projected;
   const CRtVector& w = entries[1].projected;
@@ -404,7 +404,7 @@ RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin)
   if (!(std::fabs(nk) >= 0.5)) return everywhere;
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   const SceneEntry* e = entries + 2;
-  for (int i = 0; i < face.contour_size; ++i, ++e) {
+  for (int i = 0; i < face.contour; ++i, ++e) {
     const CRtVector& v = e->projected;
     u0 = std::min(u0, v.x), u1 = std::max(u1, v.x);
     v0 = std::min(v0, v.z), v1 = std::max(v1, v.z);
@@ -482,14 +482,12 @@ void RenderEngine::BuildPackedGrid() {
         PackedFace face;
         const FaceHead head = HeadOf(k);
         face.record = k;
-        face.sphere = FaceSphere(k);
-        face.material = head.material;
-        face.casts_shadow = Material(face.material).CastsShadow != 0;
+        face.casts_shadow = Material(head.material).CastsShadow != 0;
         if (!head.holes) {
           // The vertices IsInsideFace walks: those after the origin's
           // record up to the face's last record.
           const int end = std::min({k + head.records, used, static_cast<int>(projected.size())});
-          face.contour_size = std::max(end - (k + 2), 0);
+          face.contour = static_cast<std::uint16_t>(std::max(end - (k + 2), 0));
         }
         const Box region = RegionBox(face, g.box_margin);
         for (int a = 0; a < 3; ++a) {
@@ -507,18 +505,22 @@ void RenderEngine::BuildPackedGrid() {
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
   g.ray_reach = 1e3 * (GridMagnitude() + 1);
   // Every cell's large groups, the last one short, in whole blocks.
-  g.block_start.resize(cells.size() + 1);
-  std::size_t blocks = 0;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    g.block_start[i] = static_cast<std::uint32_t>(blocks);
+  auto blocks_of = [&](std::size_t i) {
     const std::uint32_t large = (g.start[i + 1] - g.start[i] + kLargeGroup - 1) / kLargeGroup;
-    blocks += (large + kBoxLanes - 1) / kBoxLanes;
-  }
-  g.block_start[cells.size()] = static_cast<std::uint32_t>(blocks);
+    return (large + kBoxLanes - 1) / kBoxLanes;
+  };
+  std::size_t blocks = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) blocks += blocks_of(i);
   if (blocks >= std::numeric_limits<std::uint32_t>::max() / kBoxLanes) return;
-  // Filled in place, reserved exactly (as above).
+  // Filled in place, reserved exactly (as above); the boxes before the
+  // small index of their blocks, so that what the room cannot hold is that
+  // index rather than the boxes.
   g.large_boxes.resize(blocks * kBoxBlock);
   g.small_boxes.resize(blocks * kBoxLanes * kBoxBlock);
+  g.block_start.resize(cells.size() + 1);
+  g.block_start[0] = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    g.block_start[i + 1] = g.block_start[i] + static_cast<std::uint32_t>(blocks_of(i));
   std::vector<Box> entry_boxes;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (g.start[i] == g.start[i + 1]) continue;

@@ -802,29 +802,32 @@ class RenderEngine {
   struct PackedPlane {
     double x, y, z, w;
   };
-  // A face's frame (its axes, its origin) and the (u, v) of its vertices
-  // after the frame's origin are read where the scene keeps them, in the
-  // face's entries of `scene_table` from its record on (FaceOrigin and
-  // `projected`):
-  // a copy would take fresh pages for every face, and the inside test that
-  // reads them runs only for the few faces whose plane and sphere the ray
-  // meets inside the cell.
+  // A face's frame (its axes, its origin), the (u, v) of its vertices
+  // after the frame's origin, its bounding sphere and its material are
+  // read where the scene keeps them, in the face's entries of
+  // `scene_table` from its record on (FaceOrigin, FaceSphere, HeadOf and
+  // `projected`): a copy would take fresh pages for every face, and the
+  // tests that read them run only for the few faces whose plane the ray
+  // meets inside the cell and inside their region box, whose entries the
+  // inside test reads next. Two faces to a cache line.
   struct PackedFace {
-    int record = 0;
-    // The vertices after the origin (projected[record + 2] on); −1 for a
-    // face with holes, which IsInsideFace tests.
-    int contour_size = -1;
+    static constexpr std::uint16_t kWithHoles = 0xFFFF;
+    std::int32_t record = 0;
+    // The vertices after the origin (projected[record + 2] on), fewer than
+    // the head's 16-bit record count; kWithHoles for a face with holes,
+    // which IsInsideFace tests.
+    std::uint16_t contour = kWithHoles;
     bool casts_shadow = false;
-    int material = 0;
-    CRtPlane sphere;  // FaceSphere(record)
     // Its RegionBox, rounded outward to floats: every hit of the face lies
     // in it.
     float region_lo[3], region_hi[3];
+    bool HasHoles() const { return contour == kWithHoles; }
     bool RegionHolds(const CRtVector& p) const {
       return p.x >= region_lo[0] && p.x <= region_hi[0] && p.y >= region_lo[1] &&
              p.y <= region_hi[1] && p.z >= region_lo[2] && p.z <= region_hi[2];
     }
   };
+  static_assert(sizeof(PackedFace) == 32, "two packed faces to a cache line");
   // The grid's arrays take their blocks from packed_room_ while they fit.
   template <class T>
   using PackedArray = std::vector<T, RoomAllocator<T>>;

@@ -31,10 +31,10 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
   const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
   if (!face.casts_shadow) return -1;
   if (regions && !face.RegionHolds(s)) return -1;
-  if (!LineMeetsSphere(face.sphere, q, g, q2, g2)) return -1;
+  if (!LineMeetsSphere(FaceSphere(face.record), q, g, q2, g2)) return -1;
   CRtVector local;
   if (!IsInsidePackedFace(face, s, &local)) return -1;
-  return ClampUnit(TransparencyAt(Material(face.material), face.record + 2, s, local));
+  return ClampUnit(TransparencyAt(Material(HeadOf(face.record).material), face.record + 2, s, local));
 }
 
 bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
