@@ -306,7 +306,6 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
   const int excluded_number = PackedNumber(excluded);
   BoxRay ray;
   const bool groups = BoxTestsHold(o, d, &ray);
-  const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
   while (w.cell[0] >= 0) {
     // The empty cells before the occupied ones, and after them, are passed
@@ -327,7 +326,9 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
     auto test = [&](std::uint32_t e) {
-      const PackedPlane& plane = entry_planes[e];
+      const int k = entry_faces[e];
+      const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
+      const CRtPlane plane = FacePlane(face.record);
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
       if (den == 0) return true;
@@ -339,9 +340,7 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       const double dist2 = op.Dot(op);
       if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) return true;
       if (!IsAhead(p, d, o)) return true;
-      const int k = entry_faces[e];
       if (k == excluded_number) return true;
-      const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
       // (A hit of a ray the box tests do not admit may round off the box.)
       if (groups && !face.RegionHolds(p)) return true;
       if (!LineMeetsSphere(FaceSphere(face.record), o, d, o2, d2)) return true;
@@ -463,7 +462,6 @@ void RenderEngine::BuildPackedGrid() {
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
   g.start.resize(cells.size() + 1);
   g.faces.reserve(entries);
-  g.planes.reserve(entries);
   // Reserved for the faces the build entered, so that the array is filled
   // without a copy and takes no more of the room than it fills: what one
   // array reserves there unused, a later one takes from fresh pages.
@@ -498,8 +496,6 @@ void RenderEngine::BuildPackedGrid() {
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
       g.faces.push_back(number);
-      const CRtPlane plane = FacePlane(k);
-      g.planes.push_back({plane.x, plane.y, plane.z, plane.w});
     }
   }
   g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());

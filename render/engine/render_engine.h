@@ -487,8 +487,8 @@ class RenderEngine {
   // AdvanceToOccupiedBox for a walk outside the box.
   bool AdvanceIntoOccupiedBox(GridWalk* walk) const;
   // Copies the filled grid into the compact form the pixel loops read
-  // (every cell's faces one run of a shared array, each with its plane, and
-  // each face's frame, contour and material once); done before the
+  // (every cell's faces one run of a shared array, and each face's
+  // contour and region once); done before the
   // tracing threads start, and again only after the grid is built anew.
   // Until then, and for lists changed after it, the walks read `cells`.
   void PackCells();
@@ -799,17 +799,14 @@ class RenderEngine {
   double parallel_d2_ = 0, eye2_ = 0;
   // The compact grid of PackCells. Faces are numbered in the order the
   // cells first list them, so that the faces of a cell lie close together.
-  struct PackedPlane {
-    double x, y, z, w;
-  };
-  // A face's frame (its axes, its origin), the (u, v) of its vertices
-  // after the frame's origin, its bounding sphere and its material are
-  // read where the scene keeps them, in the face's entries of
-  // `scene_table` from its record on (FaceOrigin, FaceSphere, HeadOf and
-  // `projected`): a copy would take fresh pages for every face, and the
-  // tests that read them run only for the few faces whose plane the ray
-  // meets inside the cell and inside their region box, whose entries the
-  // inside test reads next. Two faces to a cache line.
+  // A face's plane, its frame (its axes, its origin), the (u, v) of its
+  // vertices after the frame's origin, its bounding sphere and its
+  // material are read where the scene keeps them, in the face's entries
+  // of `scene_table` from its record on (FacePlane, FaceOrigin,
+  // FaceSphere, HeadOf and `projected`): a copy would take fresh pages for
+  // every face or run entry, and the walks read them only for the few
+  // entries whose groups' boxes the ray meets, most of them lying in the
+  // same few lines of the table. Two faces to a cache line.
   struct PackedFace {
     static constexpr std::uint16_t kWithHoles = 0xFFFF;
     std::int32_t record = 0;
@@ -880,7 +877,6 @@ class RenderEngine {
     explicit PackedGrid(PackedRoom* room)
         : start(RoomAllocator<std::uint32_t>(room)),
           faces(RoomAllocator<std::int32_t>(room)),
-          planes(RoomAllocator<PackedPlane>(room)),
           face(RoomAllocator<PackedFace>(room)),
           block_start(RoomAllocator<std::uint32_t>(room)),
           large_boxes(RoomAllocator<float>(room)),
@@ -888,7 +884,6 @@ class RenderEngine {
     bool ready = false;
     PackedArray<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
     PackedArray<std::int32_t> faces;   // face numbers
-    PackedArray<PackedPlane> planes;   // the plane of each run entry's face
     PackedArray<PackedFace> face;
     // Each cell's run in large groups of kLargeGroup entries, and each
     // large group in small groups of kSmallGroup (the last ones shorter).
@@ -1134,10 +1129,10 @@ class RenderEngine {
                         const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                         double* transmission);
   // ShadowPackedCell's tests of one run entry of the cell in `box` (its
-  // plane and face number): −1 when the ray does not cross that face there,
-  // else the transparency where it does. `regions`: the ray is one the box
-  // tests admit, so a crossing outside the face's region box is none.
-  double ShadowCrossing(const PackedPlane& plane, std::int32_t f, const CellBounds& box,
+  // face number): −1 when the ray does not cross that face there, else the
+  // transparency where it does. `regions`: the ray is one the box tests
+  // admit, so a crossing outside the face's region box is none.
+  double ShadowCrossing(std::int32_t f, const CellBounds& box,
                         int shaded_number, const CRtVector& q, const CRtVector& g, double q2,
                         double g2, const ShadowEnds* extra, bool regions);
   // The band's last blocker of `light`, or null.

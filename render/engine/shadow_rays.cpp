@@ -10,12 +10,13 @@ namespace render::engine {
 thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
 [[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
-    const PackedPlane& plane, std::int32_t f, const CellBounds& box, int shaded_number,
-    const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
-    bool regions) {
+    std::int32_t f, const CellBounds& box, int shaded_number, const CRtVector& q,
+    const CRtVector& g, double q2, double g2, const ShadowEnds* extra, bool regions) {
   // The shaded face first: it lies in every shadow ray's first cell, and
   // its test takes no division.
   if (f == shaded_number) return -1;
+  const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
+  const CRtPlane plane = FacePlane(face.record);
   const CRtVector n(plane.x, plane.y, plane.z);
   const double den = n.Dot(g);
   if (den == 0) return -1;
@@ -28,7 +29,6 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
   }
   const CRtVector qs = s - q;
   if (qs.Dot(qs) <= kOwnSurfaceDistance2) return -1;
-  const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
   if (!face.casts_shadow) return -1;
   if (regions && !face.RegionHolds(s)) return -1;
   if (!LineMeetsSphere(FaceSphere(face.record), q, g, q2, g2)) return -1;
@@ -54,13 +54,12 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   // The run's arrays are read through locals: the calls the loop makes
   // could change the grid for all the compiler knows, and it would load
   // their addresses again for every entry.
-  const PackedPlane* const entry_planes = packed_.planes.data();
   const std::int32_t* const entry_faces = packed_.faces.data();
   // Inlined where the groups' walk calls it: a call for every entry costs
   // about as much as the entry's first tests.
   auto cross = [&](std::uint32_t e) __attribute__((always_inline)) {
-    const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
-                                    q2, g2, extra, groups);
+    const double t =
+        ShadowCrossing(entry_faces[e], box, shaded_number, q, g, q2, g2, extra, groups);
     if (t < 0) return true;
     if (t == 0) {
       if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
@@ -96,7 +95,7 @@ bool RenderEngine::BlockerStops(const ShadowBlocker& b, int shaded_face, const C
                                 const CRtVector& g, double q2, double g2,
                                 const ShadowEnds* extra) {
   BoxRay ray;
-  return ShadowCrossing(packed_.planes[b.entry], packed_.faces[b.entry], BoundsOf(b.cx, b.cy, b.cz),
+  return ShadowCrossing(packed_.faces[b.entry], BoundsOf(b.cx, b.cy, b.cz),
                         PackedNumber(shaded_face), q, g, q2, g2, extra,
                         BoxTestsHold(q, g, &ray)) == 0;
 }
