@@ -303,10 +303,9 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     const GridWalk& from;
     ~HandBack() { *to = from; }
   } hand_back{walk, w};
-  const int excluded_number = PackedNumber(excluded);
   BoxRay ray;
   const bool groups = BoxTestsHold(o, d, &ray);
-  const std::int32_t* const entry_faces = packed_.faces.data();
+  const std::int32_t* const entry_records = packed_.records.data();
   while (w.cell[0] >= 0) {
     // The empty cells before the occupied ones, and after them, are passed
     // without a step apiece.
@@ -326,9 +325,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
     auto test = [&](std::uint32_t e) {
-      const int k = entry_faces[e];
-      const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
-      const CRtPlane plane = FacePlane(face.record);
+      const int k = entry_records[e];
+      const CRtPlane plane = FacePlane(k);
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
       if (den == 0) return true;
@@ -340,7 +338,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       const double dist2 = op.Dot(op);
       if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) return true;
       if (!IsAhead(p, d, o)) return true;
-      if (k == excluded_number) return true;
+      if (k == excluded) return true;
+      const PackedFace& face = PackedFaceOf(k);
       // (A hit of a ray the box tests do not admit may round off the box.)
       if (groups && !face.RegionHolds(p)) return true;
       if (!LineMeetsSphere(FaceSphere(face.record), o, d, o2, d2)) return true;
@@ -461,7 +460,7 @@ void RenderEngine::BuildPackedGrid() {
   for (const std::vector<int>& list : cells) entries += list.size();
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
   g.start.resize(cells.size() + 1);
-  g.faces.reserve(entries);
+  g.records.reserve(entries);
   // Reserved for the faces the build entered, so that the array is filled
   // without a copy and takes no more of the room than it fills: what one
   // array reserves there unused, a later one takes from fresh pages.
@@ -470,13 +469,13 @@ void RenderEngine::BuildPackedGrid() {
   g.face.reserve(std::min(entries, entered));
   g.box_margin = 1e-7 * (GridMagnitude() + 1);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    g.start[i] = static_cast<std::uint32_t>(g.faces.size());
+    g.start[i] = static_cast<std::uint32_t>(g.records.size());
     for (const int k : cells[i]) {
       if (!HoldsFace(k)) return;
-      std::int32_t number = NumberInEntry(g, k);
-      if (number < 0) {
+      // Numbered where the cells first list it.
+      if (NumberInEntry(g, k) < 0) {
         if (!HasNumberEntry(k)) return;
-        number = static_cast<std::int32_t>(g.face.size());
+        const auto number = static_cast<std::int32_t>(g.face.size());
         PackedFace face;
         const FaceHead head = HeadOf(k);
         face.record = k;
@@ -495,10 +494,10 @@ void RenderEngine::BuildPackedGrid() {
         g.face.push_back(face);
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
-      g.faces.push_back(number);
+      g.records.push_back(k);
     }
   }
-  g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
+  g.start[cells.size()] = static_cast<std::uint32_t>(g.records.size());
   g.ray_reach = 1e3 * (GridMagnitude() + 1);
   // Every cell's large groups, the last one short, in whole blocks.
   auto blocks_of = [&](std::size_t i) {
@@ -532,7 +531,8 @@ void RenderEngine::BuildPackedGrid() {
                      {cell.x1 + m, cell.y1 + m, cell.z1 + m}};
     entry_boxes.clear();
     for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; ++e) {
-      const PackedFace& face = g.face[static_cast<std::size_t>(g.faces[e])];
+      const PackedFace& face =
+          g.face[static_cast<std::size_t>(NumberInEntry(g, g.records[e]))];
       const Box region{{face.region_lo[0], face.region_lo[1], face.region_lo[2]},
                        {face.region_hi[0], face.region_hi[1], face.region_hi[2]}};
       entry_boxes.push_back(region.Within(within));

@@ -876,14 +876,17 @@ class RenderEngine {
     PackedGrid() = default;
     explicit PackedGrid(PackedRoom* room)
         : start(RoomAllocator<std::uint32_t>(room)),
-          faces(RoomAllocator<std::int32_t>(room)),
+          records(RoomAllocator<std::int32_t>(room)),
           face(RoomAllocator<PackedFace>(room)),
           block_start(RoomAllocator<std::uint32_t>(room)),
           large_boxes(RoomAllocator<float>(room)),
           small_boxes(RoomAllocator<float>(room)) {}
     bool ready = false;
     PackedArray<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
-    PackedArray<std::int32_t> faces;   // face numbers
+    // Each run entry's face by its record: the walks read its plane from
+    // the scene's entries first, and its packed face only for a crossing
+    // inside the cell.
+    PackedArray<std::int32_t> records;
     PackedArray<PackedFace> face;
     // Each cell's run in large groups of kLargeGroup entries, and each
     // large group in small groups of kSmallGroup (the last ones shorter).
@@ -1097,6 +1100,12 @@ class RenderEngine {
   }
   // The face number of a record, or −1 for one the packed grid lacks.
   int PackedNumber(int record) const { return NumberInEntry(packed_, record); }
+  // The packed face of a run entry's record, whose number the packing
+  // wrote: unchecked, for the walks.
+  const PackedFace& PackedFaceOf(std::int32_t record) const {
+    return packed_.face[static_cast<std::size_t>(
+        projected[static_cast<std::size_t>(record) + kNumberEntry].y)];
+  }
   CellBounds BoundsOf(int cx, int cy, int cz) const {
     return {x_bounds[cx].x, x_bounds[cx + 1].z, y_bounds[cy].x,
             y_bounds[cy + 1].z, z_bounds[cz].x, z_bounds[cz + 1].z};
@@ -1129,11 +1138,11 @@ class RenderEngine {
                         const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                         double* transmission);
   // ShadowPackedCell's tests of one run entry of the cell in `box` (its
-  // face number): −1 when the ray does not cross that face there, else the
-  // transparency where it does. `regions`: the ray is one the box tests
-  // admit, so a crossing outside the face's region box is none.
+  // face's record): −1 when the ray does not cross that face there, else
+  // the transparency where it does. `regions`: the ray is one the box
+  // tests admit, so a crossing outside the face's region box is none.
   double ShadowCrossing(std::int32_t f, const CellBounds& box,
-                        int shaded_number, const CRtVector& q, const CRtVector& g, double q2,
+                        int shaded_face, const CRtVector& q, const CRtVector& g, double q2,
                         double g2, const ShadowEnds* extra, bool regions);
   // The band's last blocker of `light`, or null.
   const ShadowBlocker* LastBlocker(int light) const;
