@@ -34,7 +34,8 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
   if (!LineMeetsSphere(FaceSphere(face.record), q, g, q2, g2)) return -1;
   CRtVector local;
   if (!IsInsidePackedFace(face, s, &local)) return -1;
-  return ClampUnit(TransparencyAt(Material(HeadOf(face.record).material), face.record + 2, s, local));
+  const MaterialRecord& material = Material(HeadOf(face.record).material);
+  return ClampUnit(TransparencyAt(material, face.record + 2, s, local));
 }
 
 bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
