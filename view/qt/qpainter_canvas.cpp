@@ -762,7 +762,25 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
   if (!lines_.empty() || !points_.empty()) DrawQueuedStrokes();
   const quint32 pixel = OpaquePixel(color);
   const int side = 2 * reach + 1;
-  auto cut = [&](PixelPoint p) { Canvas::FillSquares(&p, 1, reach, color); };
+  // A square the band's or the image's edge cuts is filled as the part
+  // within them, as FillRect fills it: marks of a drawing the band edge runs
+  // through are cut by the thousand.
+  auto cut = [&](PixelPoint p) {
+    const long long left = std::max<long long>(static_cast<long long>(p.x) - reach, 0);
+    const long long right =
+        std::min<long long>(static_cast<long long>(p.x) + reach + 1, image_width_);
+    const long long top = std::max<long long>(static_cast<long long>(p.y) - reach, band_top_);
+    const long long bottom =
+        std::min<long long>(static_cast<long long>(p.y) + reach + 1, band_bottom_);
+    if (left >= right) return;
+    for (long long y = top; y < bottom; ++y) {
+      quint32* row = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
+      if (rop_ == 15)
+        for (long long x = left; x < right; ++x) row[x] |= pixel;
+      else
+        std::fill(row + left, row + right, pixel);
+    }
+  };
   // The marks' usual sizes with rows of a known length.
   auto fill = [&](auto rop) {
     constexpr int kRop = decltype(rop)::value;
