@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "display3d/qt/qt_gl_context.h"
 #include "journeys/journey_harness.h"
 #include "journeys/raytrace_steps.h"
 #include "view/qt/drawing_view.h"
@@ -163,6 +164,45 @@ TEST(RayTraceJourney, WindowLiesOnTheScreenUnderAMainWindowLargerThanTheScreen) 
   journey.SetSetting("General", "Position", std::string("0,0,1600,1200"));
   journey.SetSetting("General", "Maximized", 0u);
   ExpectRayTraceWindowOnScreen(journey, 1600, 1200);
+}
+
+// The OpenGL rendering (レンダリングの設定's "Render" 2), on the test X
+// server: the picture saved shows the cuboid where the camera puts it, as
+// the ray tracer's does, and the window's renderings one after the other
+// (開始 again, each on a thread of its own) hold no more OpenGL contexts
+// than the first: each one's context, with its framebuffer of the
+// picture's size, went with it, where it had stayed behind its ended
+// thread, some 11 MB a rendering of 1024 x 768.
+TEST(RayTraceGlJourney, OpenGLRenderingsOneAfterTheOtherShowTheCuboidAndKeepNoContextBehind) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("Raytrace", "Render", 2u);
+  StartOnCuboid(journey, 96, 72);
+  view::DrawingView* drawing = DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const PlanCamera camera(*drawing, 96, 72);
+  journeys::RenderingWatch watch(journey);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(journey.WaitUntil([&] { return watch.ended(); }, 40000)) << "the rendering does not end";
+  ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+  ASSERT_EQ(journey.ActiveDialog(), nullptr) << "the rendering said: " << journey.ActiveDialogTitle().toStdString();
+  const int contexts = display3d::LiveQtGLContexts();
+  for (int again = 1; again <= 3; ++again) {
+    SCOPED_TRACE(again);
+    watch.Reset();
+    journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
+    ASSERT_TRUE(journey.WaitUntil([&] { return watch.ended(); }, 40000)) << "the rendering does not end";
+    ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+    EXPECT_EQ(display3d::LiveQtGLContexts(), contexts) << "the rendering left its OpenGL context behind";
+  }
+  const std::filesystem::path picture = journey.folder() / "OPENGL.bmp";
+  ASSERT_TRUE(journeys::SaveRayTracePicture(journey, picture));
+  const PillowPicture read = ReadWithPillow(picture);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.format, "BMP");
+  ASSERT_EQ(read.width, 96);
+  ASSERT_EQ(read.height, 72);
+  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
 }
 
 }  // namespace
