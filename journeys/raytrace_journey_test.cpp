@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,46 @@ TEST(RayTraceJourney, WindowLiesOnTheScreenUnderAMainWindowLargerThanTheScreen) 
   journey.SetSetting("General", "Position", std::string("0,0,1600,1200"));
   journey.SetSetting("General", "Maximized", 0u);
   ExpectRayTraceWindowOnScreen(journey, 1600, 1200);
+}
+
+// The scale and paper of a drawing, asked for in the ray-trace window (its
+// menu item, its keyword typed), which is no drawing's window: a beep, and
+// no command left running with no dialog, which only Escape in a drawing
+// window ended; in the drawing's window the dialog comes, and キャンセル
+// ends it.
+TEST(RayTraceJourney, ScaleAndPaperAskedInTheRayTraceWindowBeepAndLeaveNoCommandRunning) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  StartOnCuboid(journey, 80, 60);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  struct Row {
+    const char* way;
+    std::function<void()> ask;
+  };
+  const Row rows[] = {
+      {"menu", [&] { journey.Menu({QStringLiteral("ファイル"), QStringLiteral("縮尺と用紙"), QStringLiteral("縮尺・用紙サイズ")}); }},
+      {"typed", [&] { journey.TypeLine(QStringLiteral("DSCALE")); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.way);
+    ASSERT_EQ(RayTraceSubWindow(journey), window) << "the ray-trace window is not active";
+    const int beeps = journey.beeps();
+    row.ask();
+    journey.Settle();
+    EXPECT_EQ(journey.beeps(), beeps + 1) << "no beep";
+    EXPECT_EQ(journey.running_command(), QString()) << "a command runs on with no dialog";
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << journey.ActiveDialogTitle().toStdString();
+    ASSERT_TRUE(journeys::BackToTheDrawing(journey));
+    row.ask();
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialogTitle() == title; }))
+        << "in the drawing's window no dialog: " << journey.ActiveDialogTitle().toStdString();
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.running_command().isEmpty(); })) << "キャンセル did not end it";
+    journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(journey.WaitUntil([&] { return RayTraceSubWindow(journey) == window; })) << "Ctrl+Tab did not go back";
+  }
 }
 
 // The OpenGL rendering (レンダリングの設定's "Render" 2), on the test X
