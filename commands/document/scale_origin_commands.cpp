@@ -28,6 +28,14 @@ CScaleSet::~CScaleSet() = default;
 
 int CScaleSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  // Started where no drawing window is active (from the ray-trace
+  // window's menu) it has no drawing to set: refused, rather than left
+  // running with no dialog, which only Escape in a drawing window ended.
+  if (this->document() == nullptr) {
+    platform::ErrorBeep();
+    End();
+    return 0;
+  }
   doc_ = document;
   refused_.reset();
   if (!dialog_) dialog_ = std::make_unique<ScaleSetDialog>();
