@@ -11,6 +11,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -300,6 +301,73 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseScaleOverflows) 
   EXPECT_DOUBLE_EQ(saved.paper_size[1], paper_height);
 }
 
+
+// DSCALE at a denominator near the largest number: the scale itself is a
+// number, but the sheet it gives, the paper's sides over the scale, and the
+// paper's place that follows from them are not. The denominator is refused
+// with the beep and the dialog stays; one the sheet can take is the
+// drawing's, and the saved drawing reads back with the paper where it is.
+TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseSheetOverflows) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(12000.5, 9000.25, 3000.75, 20, 160, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  const journeys::IndependentDrawing before = SavedAndRead(journey);
+  ASSERT_TRUE(before.read);
+
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  auto shown = [&journey](int id) {
+    auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+    return edit ? edit->text().toDouble() : -1;
+  };
+  const double paper_width = shown(130), paper_height = shown(163);
+  ASSERT_GT(paper_height, 1);
+  // 1e306 and 6.02e307: the scale is 1e-306, but a sheet of 297 mm at it
+  // is 2.97e308 drawing units, past the largest number.
+  for (const char* refused : {"1e306", "6.02e307"}) {
+    SCOPED_TRACE(refused);
+    journeys::TypeOver(journeys::DialogControl(journey, 160), QString::fromLatin1(refused));
+    journeys::TypeOver(journeys::DialogControl(journey, 164), QString::fromLatin1(refused));
+    const int beeps = journey.beeps();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+    ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog went";
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("1e300"));
+  journeys::TypeOver(journeys::DialogControl(journey, 164), QStringLiteral("1e300"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_DOUBLE_EQ(saved.scale, 1e-300);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], paper_width);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], paper_height);
+  // The sheet keeps its lower edge: its top is its height above it.
+  const double lower_edge = before.paper_left_top[1] - paper_height / before.scale;
+  EXPECT_DOUBLE_EQ(saved.paper_left_top[1], lower_edge + paper_height * 1e300);
+  EXPECT_TRUE(std::isfinite(saved.paper_left_top[0]) && std::isfinite(saved.paper_left_top[1]));
+  EXPECT_TRUE(saved.HoldsArc({12000.5, 9000.25}, 3000.75, 20, 160)) << "the arc changed";
+
+  // The drawing sheet's scale refuses it too: the sheet stays on its page.
+  journey.TypeLine(QStringLiteral("PROPERTYD"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("図面設定")));
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("1e306"));
+  journeys::TypeOver(journeys::DialogControl(journey, 164), QStringLiteral("1e306"));
+  const int beeps = journey.beeps();
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("図面設定"))) << "the sheet went";
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const journeys::IndependentDrawing kept = SavedAndRead(journey);
+  ASSERT_TRUE(kept.read) << kept.error;
+  EXPECT_DOUBLE_EQ(kept.scale, 1e-300);
+}
 
 // The drawing sheet (PROPERTYD): its paper size on the first page and its
 // origin on the second are refused as DSCALE's and ORIGIN's are; a refused
