@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "commands/edit/duplicate_dialog.h"
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
@@ -367,6 +368,72 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseSheetOverflows) 
   const journeys::IndependentDrawing kept = SavedAndRead(journey);
   ASSERT_TRUE(kept.read) << kept.error;
   EXPECT_DOUBLE_EQ(kept.scale, 1e-300);
+}
+
+// PARALLEL's copies lie at the running sums of its distances: 8e307 is a
+// distance the dialog takes, but three copies of it reach 2.4e308, beyond
+// the numbers. The side picked for them is answered with "距離の数値が無効
+// です。" and nothing is copied; PARALLEL asks for a figure again, and
+// three copies at 1000.25 then lie where their distances put them, with
+// the line's look. The drawing saved after each reads back with the line
+// as it was.
+TEST(TypedPointStepsJourney, ParallelRefusesCopiesWhoseRunningDistanceOverflows) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  journey.SetSetting("General", "IdleSel", 0u);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  const QString title = QStringLiteral("平行複写");
+  journey.TypeLine(QStringLiteral("PARALLEL"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  using commands::edit::CDuplicateDlg;
+  journeys::TypeOverControl(journey, CDuplicateDlg::kSingle, "8e307");
+  journeys::TypeOverControl(journey, CDuplicateDlg::kCount, "3");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  journey.Click({10000.5, 10000.25});
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.Click({10000.5, 12000.25});
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message";
+  EXPECT_EQ(told, QStringLiteral("距離の数値が無効です。"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("PARALLEL")) << "PARALLEL ended at the refusal";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("平行複写するラインまたは円･円弧を指示"));
+  journey.Save();
+  {
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.same()) << "the refused copies changed the drawing: " << diff.Describe();
+  }
+
+  // The same three copies at 1000.25: the line again and its side.
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "Escape did not bring PARALLEL's dialog back";
+  journeys::TypeOverControl(journey, CDuplicateDlg::kSingle, "1000.25");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  journey.Click({10000.5, 10000.25});
+  journey.Click({10000.5, 12000.25});
+  journey.Escape();
+  if (journeys::DialogTitled(journey, title, 3000)) journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25 + 1000.25 * k}, {15000.75, 10000.25 + 1000.25 * k}))
+        << "no line " << k * 1000.25 << " above the first";
+  }
+  for (const journeys::SavedLine& l : saved.lines) {
+    EXPECT_EQ(l.layer, 4);
+    EXPECT_EQ(l.color, 3);
+    EXPECT_EQ(l.ltype, 2);
+    EXPECT_EQ(l.width, 3);
+  }
 }
 
 // The drawing sheet (PROPERTYD): its paper size on the first page and its
