@@ -329,6 +329,33 @@ Point3 Cross(const Point3& a, const Point3& b) {
 }
 double Length(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
+// The wall with its window, the sloping face, the triangle, the open run,
+// the hexagon and the 3D line, on the layer "WALLS" (3) in colour 5.
+void DrawThreeDFigures(document::COrvaneDoc& doc) {
+  doc.layer_table()[3].set_name("WALLS");
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = 3, a.color = 5, a.ltype = 1, a.width = 1;
+  std::vector<geometry::PrimitiveRecord> face(1, geometry::ZeroRecord());
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto* loop : {&kWall, &kWindow}) {
+    std::vector<geometry::PrimitiveRecord> run = Loop3D(doc, *loop, true);
+    ASSERT_FALSE(run.empty());
+    run[0].set_flag(static_cast<std::uint8_t>(run[0].flag() | geometry::kFlagMember));
+    face.insert(face.end(), run.begin(), run.end());
+  }
+  for (const int b : {2, 3, 4, 5, 6, 7, 10, 11}) face[0].bytes[b] = face[1].bytes[b];
+  geometry::Set(face.data(), geometry::fields::hole3d::nHole, std::uint16_t{1});
+  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+  for (const auto& [points, closed] : std::vector<std::pair<std::vector<Point3>, bool>>{
+           {kSlope, true}, {kTriangle, true}, {kRun, false}, {Hexagon(), true}}) {
+    std::vector<geometry::PrimitiveRecord> run = Loop3D(doc, points, closed);
+    ASSERT_FALSE(run.empty());
+    ASSERT_GE(doc.AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
+  }
+  ASSERT_GE(doc.Add3DLine(kLineFrom[0], kLineFrom[1], kLineFrom[2], kLineTo[0], kLineTo[1], kLineTo[2]), 0);
+}
+
 // Saved as DXF through 名前をつけて保存 and its write sheet, each 3D figure
 // reads in ezdxf with every corner and height as the drawing holds it: the
 // wall with its window as triangles that cover the wall but not the window
@@ -343,30 +370,7 @@ TEST(DxfPeerJourney, ThreeDFiguresSavedAsDxfKeepEveryCornerAndHeight) {
   journey.SetSetting("Cube", "xSize", std::string("1200.5"));
   journey.SetSetting("Cube", "ySize", std::string("800.25"));
   journey.SetSetting("Cube", "zSize", std::string("2400.75"));
-  journeys::StartWith3D(journey, "WALLS.MPX", [](document::COrvaneDoc& doc) {
-    doc.layer_table()[3].set_name("WALLS");
-    document::CurrentAttributes& a = doc.current_attributes();
-    a.layer = 3, a.color = 5, a.ltype = 1, a.width = 1;
-    std::vector<geometry::PrimitiveRecord> face(1, geometry::ZeroRecord());
-    face[0].set_type(geometry::OBJ_3DHOLE);
-    for (const auto* loop : {&kWall, &kWindow}) {
-      std::vector<geometry::PrimitiveRecord> run = Loop3D(doc, *loop, true);
-      ASSERT_FALSE(run.empty());
-      run[0].set_flag(static_cast<std::uint8_t>(run[0].flag() | geometry::kFlagMember));
-      face.insert(face.end(), run.begin(), run.end());
-    }
-    for (const int b : {2, 3, 4, 5, 6, 7, 10, 11}) face[0].bytes[b] = face[1].bytes[b];
-    geometry::Set(face.data(), geometry::fields::hole3d::nHole, std::uint16_t{1});
-    face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
-    ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
-    for (const auto& [points, closed] : std::vector<std::pair<std::vector<Point3>, bool>>{
-             {kSlope, true}, {kTriangle, true}, {kRun, false}, {Hexagon(), true}}) {
-      std::vector<geometry::PrimitiveRecord> run = Loop3D(doc, points, closed);
-      ASSERT_FALSE(run.empty());
-      ASSERT_GE(doc.AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
-    }
-    ASSERT_GE(doc.Add3DLine(kLineFrom[0], kLineFrom[1], kLineFrom[2], kLineTo[0], kLineTo[1], kLineTo[2]), 0);
-  });
+  journeys::StartWith3D(journey, "WALLS.MPX", DrawThreeDFigures);
   ASSERT_NE(journey.view(), nullptr);
   // The cube on the layer too: CUBE at a typed corner.
   journey.TypeLine(QStringLiteral("CUBE"));
@@ -459,6 +463,48 @@ TEST(DxfPeerJourney, ThreeDFiguresSavedAsDxfKeepEveryCornerAndHeight) {
   }
   EXPECT_EQ(cube_faces, 6);
   EXPECT_NEAR(cube_area, 2 * (1200.5 * 800.25 + 1200.5 * 2400.75 + 800.25 * 2400.75), 1e-3);
+  EXPECT_EQ(peer.off_layer, 0) << "a figure left the layer WALLS";
+}
+
+// The write sheet's splitting the other way round (穴ポリゴン off, ポリゴン
+// on, as the settings "bDivHoleTri" 0 and "bDivPolyTri" 1 start it): the
+// wall and its window go out as a 3DFACE each, of their own corners, and
+// the hexagon as triangles of its corners at its height, covering it.
+TEST(DxfPeerJourney, ThreeDFacesSplitAsTheWriteSheetSays) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", 1u);
+  journey.SetSetting("DWGWrite", "bDivHoleTri", 0u);
+  journey.SetSetting("DWGWrite", "bDivPolyTri", 1u);
+  journeys::StartWith3D(journey, "WALLS.MPX", DrawThreeDFigures);
+  ASSERT_NE(journey.view(), nullptr);
+  const std::filesystem::path dxf = journey.folder() / "WALLS.DXF";
+  journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
+  const Peer3D peer = Read3DWithEzdxf(dxf);
+  const auto face_of = [&](const std::vector<Point3>& corners) {
+    return std::any_of(peer.faces.begin(), peer.faces.end(), [&](const PeerFace& f) {
+      for (std::size_t k = 0; k < 4; ++k)
+        if (!Same(f.corners[k], corners[std::min(k, corners.size() - 1)])) return false;
+      return true;
+    });
+  };
+  EXPECT_TRUE(face_of(kWall)) << "the wall is not a 3DFACE of its corners";
+  EXPECT_TRUE(face_of(kWindow)) << "the window is not a 3DFACE of its corners";
+  EXPECT_TRUE(face_of(kSlope)) << "the sloping face is not a 3DFACE of its corners";
+  const std::vector<Point3> hexagon = Hexagon();
+  int triangles = 0;
+  double area = 0;
+  for (const PeerFace& f : peer.faces) {
+    if (std::abs(f.corners[0][2] - 2500.5) > 1e-6 || f.corners[0][1] < 7000) continue;
+    ++triangles;
+    for (const Point3& c : f.corners)
+      EXPECT_TRUE(std::any_of(hexagon.begin(), hexagon.end(), [&](const Point3& h) { return Same(c, h); }))
+          << Text(c) << " is no corner of the hexagon";
+    area += Length(Cross(Minus(f.corners[1], f.corners[0]), Minus(f.corners[2], f.corners[0]))) / 2;
+  }
+  EXPECT_EQ(triangles, 4);
+  EXPECT_NEAR(area, 3 * std::sqrt(3.0) / 2 * 1500.25 * 1500.25, 1e-3);
+  for (const PeerPolyline& p : peer.polylines) EXPECT_NE(p.flags, 9) << "a closed face went out as a 3D polyline";
   EXPECT_EQ(peer.off_layer, 0) << "a figure left the layer WALLS";
 }
 
