@@ -596,12 +596,12 @@ TEST(ClipboardJourney, AnnotationsPastedIntoAnotherDrawingArriveWithTheirLinks) 
   const std::filesystem::path notes = journeys::KeepSavedDrawing(journey, "notes.mpx");
   // Everything by a window, its base point typed at the origin.
   journey.Key(Qt::Key_C, Qt::ControlModifier);
-  journeys::RunSteps(journey, {journeys::Window({1000, 1000}, {40000, 25000}), Prompt("コピーする基点を指示"), Typed("0,0")});
+  journeys::RunSteps(journey, {journeys::Window({1000, 1000}, {40000, 25000}), Prompt("コピーする基点を指示"), Typed("*0,0")});
   ASSERT_TRUE(journeys::CommandEnds(journey));
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 PLAN.MPX")});
   journey.Save();
   const std::filesystem::path plan = journeys::KeepSavedDrawing(journey, "plan.mpx");
-  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("0,0")});
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*0,0")});
   ASSERT_TRUE(journeys::CommandEnds(journey));
   journey.Save();
   const journeys::DrawingDiff pasted = journeys::DiffSinceKept(journey, plan);
@@ -675,7 +675,7 @@ TEST(ClipboardJourney, AnnotationsPastedIntoAnotherDrawingArriveWithTheirLinks) 
   journey.Key(Qt::Key_A, Qt::ControlModifier);
   journey.Save();
   const std::filesystem::path once = journeys::KeepSavedDrawing(journey, "once.mpx");
-  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("10000.5,-5000.25")});
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*10000.5,-5000.25")});
   ASSERT_TRUE(journeys::CommandEnds(journey));
   journey.Save();
   const journeys::DrawingDiff again = journeys::DiffSinceKept(journey, once);
@@ -699,4 +699,69 @@ TEST(ClipboardJourney, AnnotationsPastedIntoAnotherDrawingArriveWithTheirLinks) 
   EXPECT_EQ(later["OBJ_LINE"].size(), 5u);
 }
 
+
+// Without "bBasePointCopy" the copy ends at the pick and the paste puts the
+// upper-left corner of what it pastes at the click. A turned ellipse and a
+// quarter of another, copied each into a drawing of their own lines, land
+// with the corner of the curves themselves at the point typed, their axes,
+// turn, angles and look as they were.
+TEST(ClipboardJourney, WithoutABasePointAPastedEllipseHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kA = 3000.5, kB = 1000.25, kTurn = 30;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("CURVES.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddEllipse(25000.5, 10000.25, kA, kB, kTurn, 0, 0), {5, 3, 3, 2, 3});
+    journeys::GiveAttributes(doc, doc.AddEllipticArc(10000.5, 20000.25, kA, kB, 0, 0, 90, 0, 0), {6, 4, 2, 3, 2});
+  });
+  struct Pasted {
+    const char* what;
+    journeys::DrawingPoint pick;  // on the curve
+    const char* drawing;
+  };
+  const double turn = kTurn * 3.14159265358979323846 / 180;
+  const Pasted pastes[] = {
+      {"the turned ellipse", {25000.5 + kA * std::cos(turn), 10000.25 + kA * std::sin(turn)}, "TURNED.MPX"},
+      {"the quarter", {10000.5 + kA * std::cos(0.7), 20000.25 + kB * std::sin(0.7)}, "QUARTER.MPX"},
+  };
+  std::vector<std::filesystem::path> drawings{first};
+  for (const Pasted& p : pastes) drawings.push_back(OneLineDrawing(journey, p.drawing));
+  journey.Start(drawings);
+  int k = 1;
+  for (const Pasted& p : pastes) {
+    SCOPED_TRACE(p.what);
+    ++k;
+    journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CURVES.MPX")});
+    journey.Key(Qt::Key_C, Qt::ControlModifier);
+    journey.Click(p.pick);
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+    journey.Menu({QStringLiteral("ウィンドウ"), QString::number(k) + QStringLiteral(" ") + QString::fromUtf8(p.drawing)});
+    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    journey.Save();
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(saved.read) << saved.error;
+    SCOPED_TRACE(saved.Describe());
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+    ASSERT_EQ(saved.ellipses.size(), 1u);
+    const journeys::SavedEllipse& e = saved.ellipses[0];
+    EXPECT_NEAR(e.xr, kA, 1e-9);
+    EXPECT_NEAR(e.yr, kB, 1e-9);
+    double left, top;
+    if (!e.arc) {
+      EXPECT_TRUE(journeys::SameAngle(e.rotate, kTurn)) << e.rotate;
+      ExpectLook(e, 5, 3, 2, 3);
+      left = e.x - std::hypot(kA * std::cos(turn), kB * std::sin(turn));
+      top = e.y + std::hypot(kA * std::sin(turn), kB * std::cos(turn));
+    } else {
+      EXPECT_TRUE(journeys::SameAngle(e.start, 0) && journeys::SameAngle(e.end, 90)) << e.start << " " << e.end;
+      ExpectLook(e, 6, 4, 3, 2);
+      left = e.x;
+      top = e.y + kB;
+    }
+    // Within the polyline the curve is drawn by.
+    EXPECT_NEAR(left, 30000.25, 0.005 * kA) << "the curve's left side is not at the click";
+    EXPECT_NEAR(top, 20000.75, 0.005 * kA) << "the curve's top is not at the click";
+  }
+}
 }  // namespace
