@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/leaders.h"
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
@@ -526,15 +527,12 @@ TEST(ClipboardJourney, ABlockReferenceCutFromADrawingClosedSinceStillBringsItsBl
 constexpr int kLinked = 7, kDimensionGroup = 4, kHatchGroup = 5;
 
 void DrawAnnotations(document::COrvaneDoc& doc, double dy, int layer) {
-  document::DimensionValues v;
-  v.dimid = 1;
-  v.textpos = 0x33;
+  // The straight dimension of the tests, drawn at the size of a plan.
+  document::DimensionValues v = document::StraightDimensionValues();
   v.x1 = 5000.5, v.y1 = 12000.25 + dy, v.x2 = 9000.75, v.y2 = 12000.25 + dy;
   v.ex1 = 5000.5, v.ey1 = 10000.5 + dy, v.ex2 = 9000.75, v.ey2 = 10000.5 + dy;
   v.offset1 = v.offset2 = 200.5;
   v.extlen1 = v.extlen2 = 100.25;
-  v.arrowstyle1 = v.arrowstyle2 = 4;
-  v.arrowdir1 = v.arrowdir2 = 1;
   v.s1arr1 = v.s1arr2 = 200.5;
   v.s2arr1 = v.s2arr2 = 300.25;
   v.textgap = 200.5;

@@ -208,24 +208,6 @@ TEST(DxfPeerJourney, AJwCadDrawingIsRefusedByNameAndTheOpenDrawingStays) {
 
 using Point3 = std::array<double, 3>;
 
-// A closed loop of 3D lines through the points (the first not repeated),
-// or an open one.
-std::vector<geometry::PrimitiveRecord> Loop3D(document::COrvaneDoc& doc, const std::vector<Point3>& points, bool closed) {
-  std::vector<double> xs, ys, zs;
-  const std::size_t n = closed ? points.size() + 1 : points.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const Point3& p = points[k % points.size()];
-    xs.push_back(p[0]);
-    ys.push_back(p[1]);
-    zs.push_back(p[2]);
-  }
-  std::vector<geometry::PrimitiveRecord> run(xs.size() + 1);
-  const int made = doc.Make3DPolyline(run.data(), static_cast<int>(xs.size()), xs.data(), ys.data(), zs.data(),
-                                      closed ? geometry::fields::polyline::kClosed : 0);
-  run.resize(made > 0 ? made : 0);
-  return run;
-}
-
 // A wall with a window: the outline and its hole standing in the plane
 // y = 4000.25, at fractional heights.
 const std::vector<Point3> kWall = {{1000.5, 4000.25, 100.25}, {5000.75, 4000.25, 100.25},
@@ -329,27 +311,26 @@ Point3 Cross(const Point3& a, const Point3& b) {
 }
 double Length(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
+// Whether ezdxf read a 3DFACE of these corners in their order (a triangle's
+// fourth corner repeating its third).
+bool HoldsFaceOf(const Peer3D& peer, const std::vector<Point3>& corners) {
+  return std::any_of(peer.faces.begin(), peer.faces.end(), [&](const PeerFace& f) {
+    for (std::size_t k = 0; k < 4; ++k)
+      if (!Same(f.corners[k], corners[std::min(k, corners.size() - 1)])) return false;
+    return true;
+  });
+}
+
 // The wall with its window, the sloping face, the triangle, the open run,
 // the hexagon and the 3D line, on the layer "WALLS" (3) in colour 5.
 void DrawThreeDFigures(document::COrvaneDoc& doc) {
   doc.layer_table()[3].set_name("WALLS");
   document::CurrentAttributes& a = doc.current_attributes();
   a.layer = 3, a.color = 5, a.ltype = 1, a.width = 1;
-  std::vector<geometry::PrimitiveRecord> face(1, geometry::ZeroRecord());
-  face[0].set_type(geometry::OBJ_3DHOLE);
-  for (const auto* loop : {&kWall, &kWindow}) {
-    std::vector<geometry::PrimitiveRecord> run = Loop3D(doc, *loop, true);
-    ASSERT_FALSE(run.empty());
-    run[0].set_flag(static_cast<std::uint8_t>(run[0].flag() | geometry::kFlagMember));
-    face.insert(face.end(), run.begin(), run.end());
-  }
-  for (const int b : {2, 3, 4, 5, 6, 7, 10, 11}) face[0].bytes[b] = face[1].bytes[b];
-  geometry::Set(face.data(), geometry::fields::hole3d::nHole, std::uint16_t{1});
-  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
-  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+  journeys::AddFaceWithHoles(doc, {kWall, kWindow});
   for (const auto& [points, closed] : std::vector<std::pair<std::vector<Point3>, bool>>{
            {kSlope, true}, {kTriangle, true}, {kRun, false}, {Hexagon(), true}}) {
-    std::vector<geometry::PrimitiveRecord> run = Loop3D(doc, points, closed);
+    std::vector<geometry::PrimitiveRecord> run = journeys::Make3DPolyline(doc, points, closed);
     ASSERT_FALSE(run.empty());
     ASSERT_GE(doc.AddPrimitive(static_cast<int>(run.size()), run.data()), 0);
   }
@@ -400,16 +381,8 @@ TEST(DxfPeerJourney, ThreeDFiguresSavedAsDxfKeepEveryCornerAndHeight) {
   journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
   const Peer3D peer = Read3DWithEzdxf(dxf);
 
-  // Faces: which corners they are made of.
-  const auto face_of = [&](const std::vector<Point3>& corners) {
-    return std::find_if(peer.faces.begin(), peer.faces.end(), [&](const PeerFace& f) {
-      for (std::size_t k = 0; k < 4; ++k)
-        if (!Same(f.corners[k], corners[std::min(k, corners.size() - 1)])) return false;
-      return true;
-    });
-  };
-  EXPECT_NE(face_of(kSlope), peer.faces.end()) << "the sloping face is not a 3DFACE of its corners";
-  EXPECT_NE(face_of(kTriangle), peer.faces.end()) << "the triangle is not a 3DFACE of its corners";
+  EXPECT_TRUE(HoldsFaceOf(peer, kSlope)) << "the sloping face is not a 3DFACE of its corners";
+  EXPECT_TRUE(HoldsFaceOf(peer, kTriangle)) << "the triangle is not a 3DFACE of its corners";
   // The wall's triangles: their corners among the wall's and the window's,
   // the fourth repeating the third, in the wall's plane, none over the
   // window, their areas the wall's less the window's.
@@ -481,16 +454,9 @@ TEST(DxfPeerJourney, ThreeDFacesSplitAsTheWriteSheetSays) {
   const std::filesystem::path dxf = journey.folder() / "WALLS.DXF";
   journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
   const Peer3D peer = Read3DWithEzdxf(dxf);
-  const auto face_of = [&](const std::vector<Point3>& corners) {
-    return std::any_of(peer.faces.begin(), peer.faces.end(), [&](const PeerFace& f) {
-      for (std::size_t k = 0; k < 4; ++k)
-        if (!Same(f.corners[k], corners[std::min(k, corners.size() - 1)])) return false;
-      return true;
-    });
-  };
-  EXPECT_TRUE(face_of(kWall)) << "the wall is not a 3DFACE of its corners";
-  EXPECT_TRUE(face_of(kWindow)) << "the window is not a 3DFACE of its corners";
-  EXPECT_TRUE(face_of(kSlope)) << "the sloping face is not a 3DFACE of its corners";
+  EXPECT_TRUE(HoldsFaceOf(peer, kWall)) << "the wall is not a 3DFACE of its corners";
+  EXPECT_TRUE(HoldsFaceOf(peer, kWindow)) << "the window is not a 3DFACE of its corners";
+  EXPECT_TRUE(HoldsFaceOf(peer, kSlope)) << "the sloping face is not a 3DFACE of its corners";
   const std::vector<Point3> hexagon = Hexagon();
   int triangles = 0;
   double area = 0;

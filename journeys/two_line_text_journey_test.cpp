@@ -39,6 +39,18 @@ journeys::IndependentDrawing EndedAndSaved(Journey& journey) {
   return journeys::ReadIndependently(journey.DrawingPath());
 }
 
+// TEXT's text placed with a click once it asks for its place, then
+// EndedAndSaved: the drawing holds that one text, its string `stored`.
+journeys::IndependentDrawing PlacedAndSaved(Journey& journey, const std::string& stored) {
+  EXPECT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示"))) << journey.prompt().toStdString();
+  journey.Click(journey.ViewPoint(0.4, 0.4));
+  journeys::IndependentDrawing saved = EndedAndSaved(journey);
+  EXPECT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.texts.size(), 1u) << saved.Describe();
+  if (saved.texts.size() == 1) EXPECT_EQ(saved.texts[0].string, stored);
+  return saved;
+}
+
 // The one text of the drawing read back is laid out on two lines of
 // `height`: its outline is two character heights tall.
 void ExpectLaidOutOnTwoLines(const Journey& journey, double height) {
@@ -79,12 +91,8 @@ TEST(TwoLineTextJourney, TheDialogsLineBreakIsStoredAndLaidOut) {
   ASSERT_TRUE(journey.answers_used()) << "TEXT showed no dialog";
   // Placed with a click; the right button brings the dialog back for the
   // next text, whose キャンセル ends the command.
-  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示")));
-  journey.Click(journey.ViewPoint(0.4, 0.4));
-  const journeys::IndependentDrawing saved = EndedAndSaved(journey);
-  ASSERT_TRUE(saved.read) << saved.error;
-  ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
-  EXPECT_EQ(saved.texts[0].string, "寝室A\r\n6畳");
+  const journeys::IndependentDrawing saved = PlacedAndSaved(journey, "寝室A\r\n6畳");
+  ASSERT_EQ(saved.texts.size(), 1u);
   const double height = saved.texts[0].char_height;
   ASSERT_GT(height, 0);
 
@@ -110,12 +118,8 @@ TEST(TwoLineTextJourney, TwoLinesPastedFromAnotherProgramAreATextOfTwoLines) {
   });
   journey.Key(Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(journey.answers_used()) << "Ctrl+V showed no TEXT dialog";
-  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示")));
-  journey.Click(journey.ViewPoint(0.4, 0.4));
-  const journeys::IndependentDrawing saved = EndedAndSaved(journey);
-  ASSERT_TRUE(saved.read) << saved.error;
-  ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
-  EXPECT_EQ(saved.texts[0].string, "寝室A\r\n6畳");
+  const journeys::IndependentDrawing saved = PlacedAndSaved(journey, "寝室A\r\n6畳");
+  ASSERT_EQ(saved.texts.size(), 1u);
   ASSERT_GT(saved.texts[0].char_height, 0);
   ExpectLaidOutOnTwoLines(journey, saved.texts[0].char_height);
 }

@@ -47,6 +47,12 @@ void StartOnThePlan(journeys::Journey& journey,
   ASSERT_NE(journey.view(), nullptr);
 }
 
+// The number a field of the dialog shows (-1 when it is no edit).
+double ShownNumber(const journeys::Journey& journey, int id) {
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+  return edit ? edit->text().toDouble() : -1;
+}
+
 journeys::IndependentDrawing SavedAndRead(journeys::Journey& journey) {
   journey.Save();
   journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
@@ -274,11 +280,7 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseScaleOverflows) 
   journey.TypeLine(QStringLiteral("DSCALE"));
   ASSERT_TRUE(journeys::DialogTitled(journey, title));
   // The paper the dialog shows, by its size list.
-  auto shown = [&journey](int id) {
-    auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
-    return edit ? edit->text().toDouble() : -1;
-  };
-  const double paper_width = shown(130), paper_height = shown(163);
+  const double paper_width = ShownNumber(journey, 130), paper_height = ShownNumber(journey, 163);
   ASSERT_GT(paper_width, 0);
   ASSERT_GT(paper_height, 0);
   for (const Denominators& r : refused) {
@@ -319,11 +321,7 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseSheetOverflows) 
   const QString title = QStringLiteral("縮尺・用紙の設定");
   journey.TypeLine(QStringLiteral("DSCALE"));
   ASSERT_TRUE(journeys::DialogTitled(journey, title));
-  auto shown = [&journey](int id) {
-    auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
-    return edit ? edit->text().toDouble() : -1;
-  };
-  const double paper_width = shown(130), paper_height = shown(163);
+  const double paper_width = ShownNumber(journey, 130), paper_height = ShownNumber(journey, 163);
   ASSERT_GT(paper_height, 1);
   // 1e306 and 6.02e307: the scale is 1e-306, but a sheet of 297 mm at it
   // is 2.97e308 drawing units, past the largest number.
