@@ -21,9 +21,12 @@ void ConfigureForView(CZBufferRenderer& z, const AppSettings& s, const view::Vie
   z.light = v.m_LightDir;
 }
 
-RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& view,
-                             view::Canvas& canvas, const AppSettings& settings,
-                             std::function<bool()> cancel, view::PixelRect* rect) {
+namespace {
+
+// One picture through a renderer the caller has configured.
+RenderResult DrawWithExpandedReferences(CZBufferRenderer& z, document::COrvaneDoc& doc,
+                                        view::ViewTransform& view, view::Canvas& canvas,
+                                        view::PixelRect* rect) {
   // The picture is drawn from an expanded drawing of its own, made now and
   // never put in the drawing's place: the stop probe lets events through
   // while the picture is drawn (a repaint, an undo, an automation client's
@@ -32,18 +35,33 @@ RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& vie
   // whose copy is already active (a nested call, or a copy the caller made)
   // is drawn as it stands, and so is one whose copy cannot be had.
   const std::unique_ptr<document::COrvaneDoc> expanded = document::MakeWorkingExpandedCopy(doc);
-  RenderResult result;
-  {
-    CZBufferRenderer z;
-    ConfigureForView(z, settings, view);
-    z.view = &view;
-    z.document = expanded ? expanded.get() : &doc;
-    z.cancel = std::move(cancel);
-    result = z.Render(canvas, rect);
-  }
+  z.view = &view;
+  z.document = expanded ? expanded.get() : &doc;
+  const RenderResult result = z.Render(canvas, rect);
   if (result == RenderResult::kNoDepthBuffer)
     platform::UserServices().MessageBox(kZBufferFailedMessage, "", platform::kMbOk);
   return result;
+}
+
+}  // namespace
+
+RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& view,
+                             view::Canvas& canvas, const AppSettings& settings,
+                             std::function<bool()> cancel, view::PixelRect* rect) {
+  CZBufferRenderer z;
+  ConfigureForView(z, settings, view);
+  z.cancel = std::move(cancel);
+  return DrawWithExpandedReferences(z, doc, view, canvas, rect);
+}
+
+RenderResult DrawZBufferPrint(document::COrvaneDoc& doc, view::ViewTransform& cells,
+                              view::Canvas& canvas, const AppSettings& settings, int cell,
+                              const std::uint32_t* colours) {
+  CZBufferRenderer z;
+  ConfigureForView(z, settings, cells);
+  z.printer_cell_size = cell;
+  z.colour_table = colours;
+  return DrawWithExpandedReferences(z, doc, cells, canvas, nullptr);
 }
 
 }  // namespace display3d

@@ -27,4 +27,11 @@ RenderResult DrawZBufferView(document::COrvaneDoc& doc, view::ViewTransform& vie
                              view::Canvas& canvas, const AppSettings& settings,
                              std::function<bool()> cancel, view::PixelRect* rect = nullptr);
 
+// The same picture on a printed page: `cells` is the page's transform in
+// cells of `cell` device pixels, each cell printed as a square of that
+// many; the drawing's colours print in `colours` (256 of them).
+RenderResult DrawZBufferPrint(document::COrvaneDoc& doc, view::ViewTransform& cells,
+                              view::Canvas& canvas, const AppSettings& settings, int cell,
+                              const std::uint32_t* colours);
+
 }  // namespace display3d

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fresh_memory.h"
+#include "view/canvas.h"
 
 namespace display3d {
 
@@ -24,7 +25,7 @@ using ScreenLoop = std::vector<ScreenPoint>;
 
 inline constexpr std::int16_t kEmptyDepth = 32767;
 // A picture cell no primitive has painted.
-inline constexpr std::uint32_t kUnpainted = 0xFF000000u;
+inline constexpr std::uint32_t kUnpainted = view::kNoCell;
 
 // How the visible cells of one primitive are written.
 struct CellPaint {

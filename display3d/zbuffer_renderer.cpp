@@ -159,6 +159,7 @@ ScreenPoint CZBufferRenderer::ToScreenPoint(double u, double v, double d) const 
 
 std::uint32_t CZBufferRenderer::ColourOf(const PrimitiveRecord* record) const {
   if (!colour_on) return 0xFFFFFF;
+  if (colour_table != nullptr) return colour_table[record->color()] & 0xFFFFFF;
   const document::AttributeEntry* colours = document_ ? document_->color_table() : nullptr;
   if (colours == nullptr) return 0xFFFFFF;
   return colours[record->color()].Get<std::uint32_t>(document::color_entry::kColor) & 0xFFFFFF;
@@ -928,48 +929,10 @@ RenderResult CZBufferRenderer::Render(view::Canvas& canvas, view::PixelRect* rec
 }
 
 void CZBufferRenderer::WritePicture(view::Canvas& canvas, int cell) const {
-  // Painted cells go out as row runs, each cell a square of `cell` device
-  // pixels; cells nothing painted keep what the target shows.
-  view::RgbImage run;
-  for (int y = 0; y <= raster_.height(); ++y) {
-    const std::uint32_t* row = raster_.PictureRow(y);
-    if (row == nullptr) return;
-    for (int x = 0; x <= raster_.width();) {
-      if (row[x] == kUnpainted) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end + 1 <= raster_.width() && row[end + 1] != kUnpainted) ++end;
-      const int cells = end - x + 1;
-      if (!run.Allocate(cells * cell, cell)) return;
-      if (cell == 1) {
-        // The screen's cells, one pixel each, straight along the row.
-        std::uint8_t* p = run.At(0, 0);
-        for (int k = 0; k < cells; ++k, p += 3) {
-          const std::uint32_t c = row[x + k];
-          p[0] = static_cast<std::uint8_t>(c & 0xFF);
-          p[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-          p[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
-        }
-        canvas.WritePixels(x, y, run);
-        x = end + 1;
-        continue;
-      }
-      for (int k = 0; k < cells; ++k) {
-        const std::uint32_t c = row[x + k];
-        for (int py = 0; py < cell; ++py)
-          for (int px = 0; px < cell; ++px) {
-            std::uint8_t* p = run.At(k * cell + px, py);
-            p[0] = static_cast<std::uint8_t>(c & 0xFF);
-            p[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-            p[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
-          }
-      }
-      canvas.WritePixels(x * cell, y * cell, run);
-      x = end + 1;
-    }
-  }
+  // Cells nothing painted keep what the target shows.
+  const std::uint32_t* cells = raster_.PictureRow(0);
+  if (cells == nullptr) return;
+  canvas.WriteCells(0, 0, cell, cells, raster_.width() + 1, raster_.height() + 1, raster_.stride());
 }
 
 int CZBufferRenderer::RenderForEngine(const document::COrvaneDoc& doc) {

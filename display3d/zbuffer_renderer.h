@@ -63,6 +63,9 @@ class CZBufferRenderer {
   // a screen of 256 colours or fewer. Printers always take true colour.
   int true_colour = 1;
   std::array<double, 3> light{-0.801784, -0.267262, 0.534522};
+  // The 256 colours the drawing's colours are drawn in instead of its
+  // colour table's (a print's output colours); null: the table's.
+  const std::uint32_t* colour_table = nullptr;
   // Asked after every span and line edge of the draw pass; true stops it.
   std::function<bool()> cancel;
 

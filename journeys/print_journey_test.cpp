@@ -20,10 +20,13 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
+#include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -379,14 +382,45 @@ int InkAmiss(const PageInk& a, const PageInk& b, const std::function<QPoint(int,
   return amiss;
 }
 
+using Point3 = std::array<double, 3>;
+
+// A box of six faces turned outwards, from `lo` to `hi`, on `layer` in
+// `color`.
+void AddFacedBox(document::COrvaneDoc& doc, const Point3& lo, const Point3& hi, int layer, int color) {
+  const double x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+  // Each face counter-clockwise seen from outside.
+  const std::array<std::array<Point3, 4>, 6> faces = {{
+      {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},  // south
+      {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},  // north
+      {{{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}}},  // west
+      {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},  // east
+      {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},  // bottom
+      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},  // top
+  }};
+  for (const auto& face : faces) {
+    double xs[5], ys[5], zs[5];
+    for (int i = 0; i < 5; ++i) xs[i] = face[i % 4][0], ys[i] = face[i % 4][1], zs[i] = face[i % 4][2];
+    const int at = doc.Add3DPolyline(5, xs, ys, zs, geometry::fields::polyline::kClosed);
+    ASSERT_GE(at, 0);
+    SetRecordStyle(doc, at, layer, color, 1);
+  }
+}
+
 // A wire box of fractional sizes (12.35 m x 7.65 m x 4.45 m, its lowest
 // corner at (3.15 m, 2.25 m, 0.5 m)) on layer 3 in colour 5, in an A3
 // landscape drawing at 1:100.
-void DrawWireBox(document::COrvaneDoc& doc) {
+constexpr Point3 kWireBoxLo{3150, 2250, 500}, kWireBoxHi{3150 + 12350, 2250 + 7650, 500 + 4450};
+
+void PlaceWireBoxPaper(document::COrvaneDoc& doc) {
   pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
   doc.page_settings().paper_size_index = 4;
   doc.page_settings().paper_orientation = 0;
-  const double x0 = 3150, y0 = 2250, z0 = 500, x1 = x0 + 12350, y1 = y0 + 7650, z1 = z0 + 4450;
+}
+
+void DrawWireBox(document::COrvaneDoc& doc) {
+  PlaceWireBoxPaper(doc);
+  const double x0 = kWireBoxLo[0], y0 = kWireBoxLo[1], z0 = kWireBoxLo[2];
+  const double x1 = kWireBoxHi[0], y1 = kWireBoxHi[1], z1 = kWireBoxHi[2];
   const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
@@ -397,26 +431,35 @@ void DrawWireBox(document::COrvaneDoc& doc) {
   }
 }
 
+// The same box of faces, on layer 3 in colour 5.
+void DrawFacedBox(document::COrvaneDoc& doc) {
+  PlaceWireBoxPaper(doc);
+  AddFacedBox(doc, kWireBoxLo, kWireBoxHi, 3, 5);
+}
+
 // A 3D view printed with "90ﾟ回転して印刷" ticked turns its picture a
 // quarter onto the A3 paper turned upright: the page is the view's unturned
 // print turned clockwise (its left edge on top), within two pixels at 100
-// dots an inch, for the wire view from the south-west, its Z-buffer display
-// and the perspective from the same eye; the print preview shows the turned picture where it
-// prints, and with the box unticked again the print is what it was.
+// dots an inch, for the wire view from the south-west, the Z-buffer display
+// of the box of faces (whose edges, a cell wide, a page read at 100 dots an
+// inch would lose) and the perspective from the same eye; the print
+// preview shows the turned picture where it prints, and with the box
+// unticked again the print is what it was.
 TEST(PrintJourney, ATurnedPrintOfA3DViewIsItsPictureTurnedOnThePaperUpright) {
   struct Row {
     const char* what;
     std::vector<const char*> typed;
+    void (*draw)(document::COrvaneDoc&);
   };
   const Row rows[] = {
-      {"the wire view from the south-west", {"SW"}},
-      {"its Z-buffer display", {"SW", "ZBUF"}},
-      {"the perspective from its eye", {"SW", "PERS"}},
+      {"the wire view from the south-west", {"SW"}, DrawWireBox},
+      {"the Z-buffer display of the box of faces", {"SW", "ZBUF"}, DrawFacedBox},
+      {"the perspective from its eye", {"SW", "PERS"}, DrawWireBox},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     journeys::Journey journey(std::chrono::seconds(150));
-    journeys::StartWith3D(journey, "BOX3D.MPX", DrawWireBox);
+    journeys::StartWith3D(journey, "BOX3D.MPX", row.draw);
     ASSERT_NE(journey.view(), nullptr);
     for (const char* typed : row.typed) journey.TypeLine(QString::fromLatin1(typed));
     journey.Settle();
@@ -639,5 +682,288 @@ TEST(PrintJourney, TheHeadersFileDateAndTimeAreTheDrawingsLastSave) {
   EXPECT_LT(differing, header.width() * header.height() / 20) << "the header's date or time differs";
 }
 
-}  // namespace
+// ---- A 3D view shown with hidden surfaces removed, on paper.
 
+// Ctrl+P, its dialog answered with the PDF file `name`.pdf in the
+// journey's folder: that file.
+QString PrintToPdfWithCtrlP(journeys::Journey& journey, const std::string& name) {
+  const QString pdf = QString::fromStdString((journey.folder() / (name + ".pdf")).string());
+  AnswerPrintDialogWithPdf(journey, pdf);
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  EXPECT_TRUE(journey.answers_used()) << name << ": Ctrl+P opened no print dialog";
+  return pdf;
+}
+
+// The print settings (PSETUP) set to print in colour ("カラー(&C)").
+void PrintInColour(journeys::Journey& journey) {
+  AnswerPrintSettings(journey, [](QWidget* dialog) {
+    auto* colour = Titled<QRadioButton>(dialog, "カラー");
+    ASSERT_NE(colour, nullptr) << "the print settings offer no colour print";
+    QTest::mouseClick(colour, Qt::LeftButton, {}, QPoint(6, colour->height() / 2));
+    EXPECT_TRUE(colour->isChecked());
+  });
+}
+
+// Seen from the south (looking north, x to the right, z up) the red box
+// (layer 3, colour 6) stands in front of the lower left part of the blue
+// one (layer 5, colour 4): the blue box's left edge from z 1200.5 to
+// 3350.75 and its bottom edge from x 4150.5 to 6250.25 lie behind the red
+// box's face. On a free paper of 150 x 100 mm at 1:100.
+constexpr Point3 kFrontLo{2000.5, -1500.25, 300.5}, kFrontHi{6250.25, -500.75, 3350.75};
+constexpr Point3 kBackLo{4150.5, 2000.25, 1200.5}, kBackHi{9350.25, 4500.75, 4800.25};
+constexpr int kRedColor = 6, kBlueColor = 4;
+
+void DrawTwoBoxes(document::COrvaneDoc& doc) {
+  pdfcheck::PlacePaper(&doc.page_settings(), 150, 100, 0.01);
+  doc.page_settings().paper_size_index = 0;
+  doc.page_settings().paper_orientation = 0;
+  for (const auto& [color, rgb] : {std::pair{kRedColor, 0x020000FFu}, std::pair{kBlueColor, 0x02FF0000u}}) {
+    doc.color_table()[color].Set<std::uint32_t>(document::color_entry::kColor, rgb);
+    doc.color_table()[color].Set<std::uint32_t>(document::color_entry::kColorCopy, rgb);
+  }
+  AddFacedBox(doc, kFrontLo, kFrontHi, 3, kRedColor);
+  AddFacedBox(doc, kBackLo, kBackHi, 5, kBlueColor);
+}
+
+// A page read at 100 dots an inch by poppler and Pillow, and where its
+// ink (anything not near white) lies.
+struct PagePicture {
+  journeys::PillowPicture picture;
+  QRect ink;
+  std::array<int, 3> At(QPoint p) const {
+    if (p.x() < 0 || p.y() < 0 || p.x() >= picture.width || p.y() >= picture.height) return {255, 255, 255};
+    return picture.At(p.x(), p.y());
+  }
+};
+
+bool NearWhite(const std::array<int, 3>& c) { return c[0] + c[1] + c[2] >= 3 * 230; }
+
+PagePicture ReadPagePicture(journeys::Journey& journey, const QString& pdf, const char* name) {
+  PagePicture page;
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << name << ": no PDF was written";
+  const std::filesystem::path base = journey.folder() / name;
+  pdfcheck::RunTool("pdftoppm", {"-r", "100", "-aa", "no", "-aaVector", "no", "-png", "-f", "1", "-l", "1",
+                                 "-singlefile", pdf, QString::fromStdString(base.string())});
+  page.picture = journeys::ReadWithPillow(base.string() + ".png");
+  EXPECT_EQ(page.picture.format, "PNG") << name << ": poppler's page read by Pillow: " << page.picture.error;
+  int l = page.picture.width, t = page.picture.height, r = -1, b = -1;
+  for (int y = 0; y < page.picture.height; ++y)
+    for (int x = 0; x < page.picture.width; ++x) {
+      if (NearWhite(page.picture.At(x, y))) continue;
+      l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+    }
+  if (r >= 0) page.ink = QRect(QPoint(l, t), QPoint(r, b));
+  return page;
+}
+
+// Where a point of the south face plane (x, z) lands on the unturned page,
+// from the wire print's ink, which spans both boxes.
+QPoint OnSouthPage(const QRect& ink, double x, double z) {
+  const double fx = (x - kFrontLo[0]) / (kBackHi[0] - kFrontLo[0]);
+  const double fz = (kBackHi[2] - z) / (kBackHi[2] - kFrontLo[2]);
+  return QPoint(static_cast<int>(std::lround(ink.left() + fx * (ink.right() - ink.left()))),
+                static_cast<int>(std::lround(ink.top() + fz * (ink.bottom() - ink.top()))));
+}
+
+// A face seen square on from the south, shaded by the default light: its
+// red or blue at ((0.384234192 + 1) / 2 + 0.2) / 1.2 of 255, 189.
+bool ShadedRed(const std::array<int, 3>& c) { return std::abs(c[0] - 189) <= 8 && c[1] <= 12 && c[2] <= 12; }
+bool ShadedBlue(const std::array<int, 3>& c) { return std::abs(c[2] - 189) <= 8 && c[0] <= 12 && c[1] <= 12; }
+
+// The pixels within `reach` of `at` of which `wanted` does not hold.
+int Amiss(const std::function<std::array<int, 3>(QPoint)>& pixel, QPoint at, int reach,
+          const std::function<bool(const std::array<int, 3>&)>& wanted) {
+  int amiss = 0;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) amiss += !wanted(pixel(at + QPoint(dx, dy)));
+  return amiss;
+}
+
+struct SouthPoint {
+  const char* what;
+  double x, z;
+};
+// The blue box's edges behind the red box's face.
+const SouthPoint kHiddenEdges[] = {
+    {"the blue box's left edge behind the red face", kBackLo[0], 2300.25},
+    {"the blue box's bottom edge behind the red face", 5200.5, kBackLo[2]},
+};
+const SouthPoint kRedFace{"the red box's face", 3000.5, 1800.5};
+const SouthPoint kBlueFace{"the blue box's face above the red box", 8000.5, 4000.5};
+const SouthPoint kPaperAbove{"the paper above the red box, left of the blue one", 3000.5, 4300.5};
+
+// What a page of the hidden-surface print shows at the points of the
+// south face plane, `place` taking them from the unturned page to it.
+void ExpectHiddenSurfacesOnPage(const std::string& what, const std::function<std::array<int, 3>(QPoint)>& pixel,
+                                const QRect& wire_ink, const std::function<QPoint(QPoint)>& place, int reach) {
+  SCOPED_TRACE(what);
+  const auto at = [&](const SouthPoint& p) { return place(OnSouthPage(wire_ink, p.x, p.z)); };
+  for (const SouthPoint& edge : kHiddenEdges)
+    EXPECT_EQ(Amiss(pixel, at(edge), reach, ShadedRed), 0) << edge.what << " shows through";
+  EXPECT_EQ(Amiss(pixel, at(kRedFace), reach, ShadedRed), 0) << kRedFace.what << " is not its shaded red";
+  EXPECT_EQ(Amiss(pixel, at(kBlueFace), reach, ShadedBlue), 0) << kBlueFace.what << " is not its shaded blue";
+  EXPECT_EQ(Amiss(pixel, at(kPaperAbove), reach, NearWhite), 0) << kPaperAbove.what << " is not white";
+}
+
+// The front elevation of two boxes with the Z buffer (ZBUF) and with the
+// list-priority display (HIDEF, the settings' method) prints what the view
+// shows: Ctrl+P with the print settings in colour gives a page whose ink
+// spans what the wire print's does, where the blue box's edges behind the
+// red box's face printed as wires the red face's shaded colour, the faces
+// in their colours shaded by the light and the paper white above the red
+// box; the print preview shows the same, and so does the print turned a
+// quarter (on the paper turned upright); the view shows what it showed
+// before it printed.
+TEST(PrintJourney, AHiddenSurfaceViewPrintsItsFacesNotItsHiddenEdges) {
+  struct Row {
+    const char* typed;
+  };
+  const Row rows[] = {{"ZBUF"}, {"HIDEF"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    journeys::Journey journey(std::chrono::seconds(240));
+    // HIDEF starts the list-priority display.
+    journey.SetSetting("HiddenSurface", "nHideSurface", 1u);
+    journeys::StartWith3D(journey, "BOXES.MPX", DrawTwoBoxes);
+    ASSERT_NE(journey.view(), nullptr);
+    journey.TypeLine(QStringLiteral("SOUTH"));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << "SOUTH runs on";
+    PrintInColour(journey);
+    const auto print = [&](const char* name, double width, double height) {
+      const QString pdf = PrintToPdfWithCtrlP(journey, name);
+      const QSizeF points = pdfcheck::PageSizePoints(pdf);
+      EXPECT_NEAR(points.width(), width * kPointsPerMm, 1) << name << ": the drawing's paper";
+      EXPECT_NEAR(points.height(), height * kPointsPerMm, 1) << name << ": the drawing's paper";
+      return ReadPagePicture(journey, pdf, name);
+    };
+
+    const PagePicture wire = print("wire", 150, 100);
+    ASSERT_FALSE(wire.ink.isEmpty()) << "the wire print is empty";
+    for (const SouthPoint& edge : kHiddenEdges)
+      EXPECT_GT(Amiss([&](QPoint p) { return wire.At(p); }, OnSouthPage(wire.ink, edge.x, edge.z), 2, NearWhite), 0)
+          << "the wire print shows no " << edge.what;
+
+    journey.TypeLine(QString::fromLatin1(row.typed));
+    journey.Settle();
+    const QImage shown = journey.ViewPicture();
+    const PagePicture page = print("hidden", 150, 100);
+    ASSERT_FALSE(page.ink.isEmpty()) << "the hidden-surface print is empty";
+    EXPECT_NEAR(page.ink.left(), wire.ink.left(), 2);
+    EXPECT_NEAR(page.ink.right(), wire.ink.right(), 2);
+    EXPECT_NEAR(page.ink.top(), wire.ink.top(), 2);
+    EXPECT_NEAR(page.ink.bottom(), wire.ink.bottom(), 2);
+    ExpectHiddenSurfacesOnPage("the print", [&](QPoint p) { return page.At(p); }, wire.ink,
+                               [](QPoint p) { return p; }, 2);
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.ViewPicture() == shown; }))
+        << "the view does not show what it showed before it printed";
+
+    // The preview: the sheet 150 mm wide, the page's pixels (a hundred an
+    // inch) at the preview's own scale. (Its pages may bring up the tree's
+    // progress window before it shows.)
+    bool previewed = false;
+    journeys::WhenWindowShows look([](const QWidget* w) {
+      return w->windowTitle() == QString::fromUtf8("印刷プレビュー");
+    }, [&](QWidget* dialog) {
+      auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+      ASSERT_NE(preview, nullptr) << "the preview dialog shows no pages";
+      preview->setZoomMode(QPrintPreviewWidget::FitInView);
+      dialog->resize(1200, 900);
+      QImage picture;
+      pdfcheck::PreviewSheet sheet;
+      ASSERT_TRUE(journey.WaitUntil([&] {
+        picture = preview->grab().toImage();
+        sheet = pdfcheck::ReadPreviewSheet(picture, 150);
+        return !sheet.ink_mm.isEmpty();
+      })) << "the preview shows no picture";
+      const double k = 25.4 / 100 * sheet.px_per_mm;
+      const auto onto_preview = [&](QPoint p) {
+        return QPoint(static_cast<int>(std::lround(sheet.sheet.left() + (p.x() + 0.5) * k)),
+                      static_cast<int>(std::lround(sheet.sheet.top() + (p.y() + 0.5) * k)));
+      };
+      const auto pixel = [&](QPoint p) {
+        const QRgb c = picture.rect().contains(p) ? picture.pixel(p) : qRgb(255, 255, 255);
+        return std::array<int, 3>{qRed(c), qGreen(c), qBlue(c)};
+      };
+      ExpectHiddenSurfacesOnPage("the preview", pixel, wire.ink, onto_preview, 1);
+      previewed = true;
+      ClosePreview(dialog);
+    });
+    journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
+    EXPECT_TRUE(previewed);
+
+    // Turned a quarter: the unturned page's pixel (x, y) is the turned
+    // page's (height - 1 - y, x).
+    AnswerPrintSettings(journey, [](QWidget* dialog) {
+      auto* turn = Titled<QCheckBox>(dialog, "90");
+      ASSERT_NE(turn, nullptr) << "the print settings offer no turned print";
+      QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(6, turn->height() / 2));
+      EXPECT_TRUE(turn->isChecked());
+    });
+    const PagePicture turned = print("turned", 100, 150);
+    ASSERT_FALSE(turned.ink.isEmpty()) << "the turned print is empty";
+    const int flat_height = page.picture.height;
+    ExpectHiddenSurfacesOnPage("the turned print", [&](QPoint p) { return turned.At(p); }, wire.ink,
+                               [flat_height](QPoint p) { return QPoint(flat_height - 1 - p.y(), p.x()); }, 2);
+  }
+}
+
+// The rows of `pdfimages -list` of page 1 that are pictures (not masks):
+// width, height and horizontal resolution.
+struct PdfPicture {
+  int width = 0, height = 0, x_ppi = 0;
+  bool interpolated = false;
+};
+std::vector<PdfPicture> PicturesOfPdf(const QString& pdf) {
+  std::vector<PdfPicture> pictures;
+  const QStringList lines = pdfcheck::RunTool("pdfimages", {"-list", "-f", "1", "-l", "1", pdf}).split('\n');
+  for (const QString& line : lines) {
+    const QStringList f = line.simplified().split(' ');
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    if (f.size() < 14 || f[2] != "image") continue;
+    pictures.push_back({f[3].toInt(), f[4].toInt(), f[12].toInt(), f[9] == "yes"});
+  }
+  return pictures;
+}
+
+// The Z buffer prints in cells of "nZbufPrintPixel" printer pixels (the
+// settings file's "HiddenSurface" key, 4 when it has none): the PDF page
+// of the 1200-dot printer carries one picture of the cells at 1200 / 4 =
+// 300 dots an inch, or at 600 with the key at 2, its cells unsmoothed, and
+// holds the hidden-surface picture as at 4.
+TEST(PrintJourney, TheZBufferPrintsInCellsOfTheSettingsPrinterPixels) {
+  struct Row {
+    const char* what;
+    int cell;  // 0: the key is not in the file
+    int ppi;
+  };
+  const Row rows[] = {{"no key", 0, 300}, {"nZbufPrintPixel 2", 2, 600}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    journeys::Journey journey(std::chrono::seconds(240));
+    if (row.cell > 0) journey.SetSetting("HiddenSurface", "nZbufPrintPixel", static_cast<std::uint32_t>(row.cell));
+    journeys::StartWith3D(journey, "BOXES.MPX", DrawTwoBoxes);
+    ASSERT_NE(journey.view(), nullptr);
+    journey.TypeLine(QStringLiteral("SOUTH"));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << "SOUTH runs on";
+    PrintInColour(journey);
+    const QString wire_pdf = PrintToPdfWithCtrlP(journey, "wire");
+    const PagePicture wire = ReadPagePicture(journey, wire_pdf, "wire");
+    ASSERT_FALSE(wire.ink.isEmpty()) << "the wire print is empty";
+    EXPECT_TRUE(PicturesOfPdf(wire_pdf).empty()) << "the wire print carries a picture";
+    journey.TypeLine(QStringLiteral("ZBUF"));
+    journey.Settle();
+    const QString pdf = PrintToPdfWithCtrlP(journey, "zbuffer");
+    const std::vector<PdfPicture> pictures = PicturesOfPdf(pdf);
+    ASSERT_EQ(pictures.size(), 1u) << "the Z buffer's page is not one picture";
+    EXPECT_NEAR(pictures[0].x_ppi, row.ppi, 1);
+    EXPECT_FALSE(pictures[0].interpolated) << "the cells are smoothed";
+    // The picture spans the page's printable width in cells, and one more.
+    EXPECT_NEAR(pictures[0].width, 150 / 25.4 * row.ppi, 1 + 0.2 * 150 / 25.4 * row.ppi);
+    const PagePicture page = ReadPagePicture(journey, pdf, "zbuffer");
+    ExpectHiddenSurfacesOnPage("the print", [&](QPoint p) { return page.At(p); }, wire.ink,
+                               [](QPoint p) { return p; }, 2);
+  }
+}
+
+}  // namespace

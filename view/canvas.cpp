@@ -52,6 +52,41 @@ void Canvas::PolylineUnderSquares(const PixelPoint* points, int count, const Pix
   FillSquares(centres, centre_count, reach, color);
 }
 
+void Canvas::WriteCells(int left, int top, int cell, const std::uint32_t* cells, int width,
+                        int height, int stride) {
+  if (cells == nullptr || cell < 1) return;
+  RgbImage run;
+  const auto put = [](std::uint8_t* p, std::uint32_t c) {
+    p[0] = static_cast<std::uint8_t>(c & 0xFF);
+    p[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+    p[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+  };
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = cells + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < width;) {
+      if (row[x] == kNoCell) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < width && row[end + 1] != kNoCell) ++end;
+      const int count = end - x + 1;
+      if (!run.Allocate(count * cell, cell)) return;
+      if (cell == 1) {
+        // One pixel a cell, straight along the row.
+        std::uint8_t* p = run.At(0, 0);
+        for (int k = 0; k < count; ++k, p += 3) put(p, row[x + k]);
+      } else {
+        for (int k = 0; k < count; ++k)
+          for (int py = 0; py < cell; ++py)
+            for (int px = 0; px < cell; ++px) put(run.At(k * cell + px, py), row[x + k]);
+      }
+      WritePixels(left + x * cell, top + y * cell, run);
+      x = end + 1;
+    }
+  }
+}
+
 void RgbImage::Fill(ColorValue color) {
   for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
     pixels[i] = static_cast<std::uint8_t>(RedOf(color));

@@ -49,6 +49,10 @@ struct RgbImage {
 
 inline constexpr int kPenNull = 5;
 
+// A cell of a cell picture (Canvas::WriteCells) that keeps what the target
+// shows.
+inline constexpr std::uint32_t kNoCell = 0xFF000000u;
+
 // An outline font as a canvas draws text with it.
 struct CanvasFont {
   std::string face;     // CP932; a face that is not installed takes a CJK family
@@ -144,6 +148,13 @@ class Canvas {
   // Raster targets: copies out or in a rectangle of pixels.
   virtual bool ReadPixels(const PixelRect& rect, RgbImage* out) { return false; }
   virtual bool WritePixels(int left, int top, const RgbImage& image) { return false; }
+  // A picture of `width` x `height` cells, each a square of `cell` device
+  // pixels from (left, top): row y of the cells starts at cells + y x
+  // stride, each cell a colour (0x00BBGGRR) or kNoCell. Targets that
+  // write pixels take the cells as runs of WritePixels; others (printers)
+  // may take the picture whole.
+  virtual void WriteCells(int left, int top, int cell, const std::uint32_t* cells, int width,
+                          int height, int stride);
   // Drawing that may be queued is done now.
   virtual void Flush() {}
 

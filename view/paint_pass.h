@@ -32,6 +32,13 @@ struct Display3DHooks {
   // Each returns false when it could not start (the pass then ends). The
   // cancel source is the pass's: a click, Escape or Space stops the drawing.
   std::function<bool(Canvas&, CancelSource*)> render_zbuffer, render_hidden_line, render_opengl;
+  // The same pictures on a printed page (or an image of one) through the
+  // page's transform. The Z buffer's: `cells` is the page's transform in
+  // cells of `cell` device pixels, and `colours` the 256 colours the
+  // drawing's colours print in.
+  std::function<bool(Canvas&, ViewTransform& cells, int cell, const ColorValue* colours)>
+      print_zbuffer;
+  std::function<bool(Canvas&, const ViewTransform& page)> print_hidden_line;
 };
 
 class BandWorkers;

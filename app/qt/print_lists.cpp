@@ -174,7 +174,10 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneD
   d.sources.fields.file_modified = fileio::FileModifiedTime(state.path);
   const std::time_t now = std::time(nullptr);
   if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
-  if (view) d.view = view->transform();
+  if (view) {
+    d.view = view->transform();
+    d.sources.display3d = view->display3d;
+  }
   // Semi-transparent fills and blended pictures print through page images
   // (packages' members and hidden layers counted too).
   d.raster_wanted = doc.CountShownFilledPrimitives(0, 1, 1) > 0;
@@ -182,6 +185,10 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, document::COrvaneD
   d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
                                            s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,
                                            s.bPrintRasDivide, s.nPrintRasSizeX, s.nPrintRasSizeY);
+  // The Z buffer's cells of a print take a share of the memory as a page
+  // image does; a page too large for it prints in coarser cells.
+  d.sources.zbuffer_cell = s.nZbufPrintPixel;
+  d.sources.zbuffer_budget = view::print::RasterBudget(s.nPrintRasMemRatio, view::print::kPrintFreeBytes);
   return d;
 }
 

@@ -137,6 +137,22 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     v->display3d.hidden_line = services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp);
     return true;
   };
+  // Printing draws the page through the same renderers, with the page's
+  // transform; nothing is looked at for a stop, and no selection is shown
+  // on paper.
+  view.display3d.print_zbuffer = [v, s](view::Canvas& canvas, view::ViewTransform& cells, int cell,
+                                        const ColorValue* colours) {
+    return DrawZBufferPrint(v->document(), cells, canvas, *s, cell, colours) ==
+           RenderResult::kDrawn;
+  };
+  view.display3d.print_hidden_line = [v, s, services](view::Canvas& canvas,
+                                                      const view::ViewTransform& page) {
+    const document::COrvaneDoc& doc = v->document();
+    DrawHiddenSurface(
+        services->TreeForPaint(), page, canvas, HiddenSurfacePaintFlags(*s),
+        [&doc](int layer) { return doc.IsLayerHidden(layer); }, [] { return false; });
+    return true;
+  };
   InstallQtGLContexts();
   view.display3d.render_opengl = [v, s](view::Canvas& canvas, view::CancelSource*) {
     // Off while the renderer runs, as for the Z-buffer. Without a context

@@ -134,6 +134,41 @@ TEST(ZBufferDisplay, AnEditDuringThePaintStaysInTheDrawing) {
   EXPECT_FALSE(geometry::IsLive(*doc.RecordAt(drawn)));
 }
 
+// A printed page: every cell of the picture is a square of the cell size
+// on the page, in the colour the print gives the drawing's colour (here
+// face-on to the light, so unshaded), not in the drawing's own.
+TEST(ZBufferDisplay, APrintedPageTakesItsCellsAndItsColours) {
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  doc.color_table()[3].Set<std::uint32_t>(document::color_entry::kColor, 0x0000C8u);
+  doc.current_attributes().color = 3;
+  const std::vector<geometry::PrimitiveRecord> face =
+      Face(doc, {{-5, -5, 0}, {25, -5, 0}, {25, 25, 0}, {-5, 25, 0}});
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+  std::vector<std::uint32_t> colours(256, 0);
+  colours[3] = 0x336699u;
+  constexpr int kCell = 3;
+  // The page's transform in cells: 10 x 10 cells (11 x 11 in the picture,
+  // whose last row and column lie outside the window).
+  view::ViewTransform cells;
+  cells.SetScreenRect(0, 0, 10, 10);
+  cells.SetWorldWindow(0, 0, 20, 20, 0);
+  cells.m_nProjection = view::kPlan2D;
+  cells.m_LightDir = {0, 0, 1};
+  view::RecordingCanvas page({0, 0, 11 * kCell, 11 * kCell});
+  page.printer = true;
+  page.raster = true;
+  page.image.Allocate(11 * kCell, 11 * kCell);
+  page.image.Fill(0xFFFFFFu);
+  EXPECT_EQ(DrawZBufferPrint(doc, cells, page, AppSettings{}, kCell, colours.data()), RenderResult::kDrawn);
+  // The cells inside the window's edges, each 3 x 3 pixels.
+  for (int y = kCell; y < 10 * kCell; ++y)
+    for (int x = 0; x < 10 * kCell; ++x) {
+      const std::uint8_t* p = page.image.At(x, y);
+      ASSERT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{0x99, 0x66, 0x33})) << x << ", " << y;
+    }
+}
+
 TEST(ZBufferDisplay, ServicesReportTheirSwitches) {
   DisplayServices d;
   std::vector<std::pair<view::navigation::HiddenSurfaceMethod, bool>> told;

@@ -348,6 +348,28 @@ int RasterMagnify(int width, int height, int bytes_per_pixel, long long budget) 
   return m;
 }
 
+ViewTransform InCoarserPixels(const ViewTransform& page, int m, int width, int height) {
+  ViewTransform t = page;
+  t.SetScreenRect(0, 0, width, height);
+  t.m_ScaleX /= m;
+  t.m_ScaleY /= m;
+  t.m_UnitsPerPixelX *= m;
+  t.m_UnitsPerPixelY *= m;
+  return t;
+}
+
+int ZBufferPrintCell(int setting, int width, int height, long long budget) {
+  int cell = std::max(setting, 1);
+  if (width <= 0 || height <= 0) return cell;
+  // The renderer keeps one cell more than the picture's width and height.
+  const auto bytes = [&](int c) {
+    return (static_cast<long long>(width / c) + 1) * (static_cast<long long>(height / c) + 1) *
+           kZBufferPrintCellBytes;
+  };
+  while (bytes(cell) > budget && cell <= std::max(width, height)) ++cell;
+  return cell;
+}
+
 void BandWindow(const ViewTransform& page, const RasterPlan& plan, int i, int j,
                 ViewTransform* band) {
   *band = page;

@@ -108,6 +108,22 @@ long long RasterBudget(int memory_ratio, long long free_bytes);
 // Printer pixels per image pixel so that the page image fits the budget.
 int RasterMagnify(int width, int height, int bytes_per_pixel, long long budget);
 
+// The free memory the print's budgets are a share of.
+inline constexpr long long kPrintFreeBytes = 1LL << 31;
+
+// The page's transform drawn `m` device pixels to a pixel of a picture of
+// width x height pixels: its scales divided by m, its units per pixel
+// times m.
+ViewTransform InCoarserPixels(const ViewTransform& page, int m, int width, int height);
+
+// The bytes a cell of the Z buffer's print takes: its depth, its colour and
+// its pixel of the picture handed to the page.
+inline constexpr int kZBufferPrintCellBytes = 2 + 4 + 4;
+// Device pixels per Z-buffer cell side for a picture of width x height
+// device pixels: `setting` ("nZbufPrintPixel", at least 1), grown until
+// the cells take no more than `budget` bytes.
+int ZBufferPrintCell(int setting, int width, int height, long long budget);
+
 // The band (i across, j down) of a banded page: its window in the drawing.
 void BandWindow(const ViewTransform& page, const RasterPlan& plan, int i, int j,
                 ViewTransform* band);

@@ -1,6 +1,7 @@
 #include "view/print/print_pages.h"
 
 #include <algorithm>
+#include <array>
 
 #include "document/orvane_doc.h"
 #include "document/output_color.h"
@@ -26,6 +27,37 @@ PrintJobInput MakePrintJobInput(const document::COrvaneDoc& doc,
   in.view = view;
   return in;
 }
+
+namespace {
+
+// A 3D view shown with hidden surfaces removed prints through the display's
+// own renderer, which the pass then runs in place of the wires: the Z
+// buffer in cells of the print's cell size, in the print's colours.
+void PrintHiddenSurfaces(const PrintSources& sources, const ViewTransform& t,
+                         const DrawingTables& tables, Display3DHooks* hooks) {
+  const Display3DHooks& d = sources.display3d;
+  if (d.zbuffer && d.print_zbuffer) {
+    hooks->zbuffer = 1;
+    hooks->render_zbuffer = [&sources, &t, &tables](Canvas& canvas, CancelSource*) {
+      const int width = static_cast<int>(std::max(0.0, t.m_ScrWidth));
+      const int height = static_cast<int>(std::max(0.0, t.m_ScrHeight));
+      const int cell =
+          ZBufferPrintCell(sources.zbuffer_cell, width, height, sources.zbuffer_budget);
+      ViewTransform cells = InCoarserPixels(t, cell, width / cell, height / cell);
+      std::array<ColorValue, 256> colours{};
+      for (std::size_t i = 0; i < colours.size() && i < tables.colors.size(); ++i)
+        colours[i] = tables.colors[i].screen;
+      return sources.display3d.print_zbuffer(canvas, cells, cell, colours.data());
+    };
+  } else if (d.hidden_line && d.print_hidden_line) {
+    hooks->hidden_line = 1;
+    hooks->render_hidden_line = [&sources, &t](Canvas& canvas, CancelSource*) {
+      return sources.display3d.print_hidden_line(canvas, t);
+    };
+  }
+}
+
+}  // namespace
 
 void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const ViewTransform& t,
                     Canvas& canvas, const text::TextMeasurer* measurer) {
@@ -63,6 +95,7 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
   {
     PaintPass pass(painter, *sources.doc, canvas);
     pass.skip_locked_on_printer = s.locked_not_printed != 0;
+    if (t.m_nProjection != kPlan2D) PrintHiddenSurfaces(sources, t, tables, &pass.display3d);
     while (pass.Run(nullptr) == PaintPass::State::kRunning) {
     }
   }

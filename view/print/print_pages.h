@@ -11,6 +11,7 @@
 #include "fileio/native_drawing.h"
 #include "fileio/page_fields.h"
 #include "view/canvas.h"
+#include "view/paint_pass.h"
 #include "view/paint_settings.h"
 #include "view/print/header_footer.h"
 #include "view/print/print_job.h"
@@ -41,6 +42,11 @@ struct PrintSources {
   // print's own painter, so that they draw with its transform and canvas.
   std::function<void(PrimitivePainter&)> install_renderers;
   fileio::PageFieldContext fields;
+  // The view's hidden-surface display: a 3D projection shown through the
+  // Z buffer or the list-priority tree prints through it, not as wires.
+  Display3DHooks display3d;
+  int zbuffer_cell = 4;                     // "nZbufPrintPixel"
+  long long zbuffer_budget = 1LL << 30;     // bytes the Z buffer's cells may take
 };
 
 // The job's input from a drawing: its print settings, range and paper, and

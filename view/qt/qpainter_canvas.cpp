@@ -1025,4 +1025,28 @@ void QPainterCanvas::Strokes(const int (*ends)[4], int count) {
   cy_ = ends[count - 1][3];
 }
 
+void QPainterCanvas::WriteCells(int left, int top, int cell, const std::uint32_t* cells,
+                                int width, int height, int stride) {
+  if (image_ || cells == nullptr || cell < 1 || width <= 0 || height <= 0)
+    return Canvas::WriteCells(left, top, cell, cells, width, height, stride);
+  QImage picture(width, height, QImage::Format_ARGB32);
+  if (picture.isNull()) return Canvas::WriteCells(left, top, cell, cells, width, height, stride);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = cells + static_cast<std::size_t>(y) * stride;
+    auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = row[x];
+      // Cells nothing painted are clear, so the page keeps what it shows.
+      out[x] = c == kNoCell ? qRgba(0, 0, 0, 0) : qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+  }
+  Flush();
+  painter_.save();
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_.drawImage(QRectF(left, top, static_cast<double>(width) * cell,
+                            static_cast<double>(height) * cell),
+                     picture);
+  painter_.restore();
+}
+
 }  // namespace view

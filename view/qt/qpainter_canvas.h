@@ -67,6 +67,11 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   PixelRect ClipBox() const override;
   bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
   bool WritePixels(int left, int top, const RgbImage& image) override;
+  // A printer or PDF page takes the cells as one picture scaled up, cell
+  // for cell without smoothing: a picture of many row runs would make a
+  // page of as many images, whose seams a viewer may show.
+  void WriteCells(int left, int top, int cell, const std::uint32_t* cells, int width, int height,
+                  int stride) override;
   void Flush() override;
   void SetPenEnds(int end_cap, int join) override;
   bool DrawText(int x, int y, const CanvasFont& font, std::string_view cp932, ColorValue color,

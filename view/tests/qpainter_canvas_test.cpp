@@ -762,6 +762,45 @@ TEST(QPainterCanvas, ReadsAndWritesPixelsAndDrawsOnPdf) {
   EXPECT_EQ(device.pixel(2, 4), qRgb(255, 255, 255));
 }
 
+// A picture of cells, each a square of the cell size from the corner given,
+// lands the same on an image the canvas writes pixels into and on a device
+// that takes it whole (a printer's page): a cell of kNoCell keeps what the
+// target showed, and nothing beyond the picture changes.
+TEST(QPainterCanvas, CellPicturesLandTheSameOnImagesAndOnDevices) {
+  const std::uint32_t red = 0x0000FF, blue = 0xFF0000, green = 0x00C000;
+  // Two rows of three cells, 4 apart in memory; the middle of the second
+  // row is left as it is.
+  const std::uint32_t cells[] = {red, blue, green, 0xDEAD, green, kNoCell, red, 0xDEAD};
+  for (int cell : {1, 3}) {
+    SCOPED_TRACE(cell);
+    QImage on_image = White(20, 20), on_device = White(20, 20);
+    on_image.setPixel(2 + cell + cell / 2, 3 + cell + cell / 2, qRgb(1, 2, 3));
+    on_device.setPixel(2 + cell + cell / 2, 3 + cell + cell / 2, qRgb(1, 2, 3));
+    {
+      QPainterCanvas c(&on_image, true);
+      c.WriteCells(2, 3, cell, cells, 3, 2, 4);
+      c.Flush();
+    }
+    {
+      QPainterCanvas c(static_cast<QPaintDevice*>(&on_device), true);
+      c.WriteCells(2, 3, cell, cells, 3, 2, 4);
+    }
+    const QRgb want[2][3] = {{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 192, 0)},
+                             {qRgb(0, 192, 0), qRgb(1, 2, 3), qRgb(255, 0, 0)}};
+    for (const QImage* image : {&on_image, &on_device})
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+          const int cx = x - 2 >= 0 ? (x - 2) / cell : -1, cy = y - 3 >= 0 ? (y - 3) / cell : -1;
+          const bool inside = cx >= 0 && cx < 3 && cy >= 0 && cy < 2;
+          QRgb expected = inside ? want[cy][cx] : qRgb(255, 255, 255);
+          if (inside && cx == 1 && cy == 1)
+            expected = x == 2 + cell + cell / 2 && y == 3 + cell + cell / 2 ? qRgb(1, 2, 3) : qRgb(255, 255, 255);
+          ASSERT_EQ(image->pixel(x, y), expected)
+              << (image == &on_image ? "image" : "device") << " at " << x << ", " << y;
+        }
+  }
+}
+
 // Pens changed between strokes: each stroke keeps the pen (and pen ends) it
 // was drawn with, and a later stroke lies over an earlier one, whether the
 // strokes go through the painter (wide pens, drawn in batches) or straight

@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "document/orvane_doc.h"
@@ -43,6 +44,20 @@ PrintOptions OptionsOf(const DrawingToPrint& d, bool preview) {
   o.raster = d.raster_wanted;
   o.raster_settings = d.raster;
   return o;
+}
+
+// The cell side of a Z-buffer print when the memory budget made its cells
+// coarser than the setting asks; 0 when it took the setting.
+int GrownZBufferCell(const DrawingToPrint& d, const PrintJobInput& input, QPrinter& printer) {
+  const PrintSources& s = d.sources;
+  if (d.raster_wanted || !s.display3d.zbuffer || !s.display3d.print_zbuffer ||
+      d.view.m_nProjection == kPlan2D)
+    return 0;
+  const PrintJob job = PlanPrintJob(input, PageDeviceOf(printer));
+  if (!job.ok) return 0;
+  const int cell = ZBufferPrintCell(s.zbuffer_cell, static_cast<int>(job.transform.m_ScrWidth),
+                                    static_cast<int>(job.transform.m_ScrHeight), s.zbuffer_budget);
+  return cell > std::max(s.zbuffer_cell, 1) ? cell : 0;
 }
 
 }  // namespace
@@ -136,6 +151,9 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
   }
   if (report.failed) Tell(kMsgRasterImageFailed);
   else if (report.magnify_grew) Tell(kMsgRasterMagnified, report.magnify * report.magnify);
+  // Z-buffer cells made coarser by the memory budget are told as a coarser
+  // page image is.
+  if (const int cell = GrownZBufferCell(drawing, input, printer)) Tell(kMsgRasterMagnified, cell * cell);
   return result;
 }
 

@@ -25,19 +25,6 @@ QString FromCp932(const std::string& text) {
   return QString::fromStdString(platform::Cp932ToUtf8(text));
 }
 
-
-// The whole-page image path draws at image resolution: the scales are
-// divided by the magnification.
-ViewTransform Magnified(const ViewTransform& page, int m, int width, int height) {
-  ViewTransform t = page;
-  t.SetScreenRect(0, 0, width, height);
-  t.m_ScaleX /= m;
-  t.m_ScaleY /= m;
-  t.m_UnitsPerPixelX *= m;
-  t.m_UnitsPerPixelY *= m;
-  return t;
-}
-
 class DeviceTarget : public PageTarget {
  public:
   DeviceTarget(QPagedPaintDevice* device, const PrintJob& job, const PrintSources& sources,
@@ -133,8 +120,9 @@ class DeviceTarget : public PageTarget {
     image.fill(Qt::white);
     {
       QPainterCanvas c(&image, true);
-      PaintPrintPage(job_, sources_, Magnified(t, plan_.magnify, image.width(), image.height()),
-                     c, &measurer_);
+      PaintPrintPage(job_, sources_,
+                     InCoarserPixels(t, plan_.magnify, image.width(), image.height()), c,
+                     &measurer_);
     }
     Note(image);
     p.drawImage(QRect(0, 0, job_.printable.width(), job_.printable.height()), image);

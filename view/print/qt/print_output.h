@@ -22,7 +22,7 @@ struct PrintOptions {
   bool preview = false;         // no clip; the paper outside the margins is painted white
   bool raster = false;          // paint pages into images first
   RasterSettings raster_settings;
-  long long free_bytes = 1LL << 31;  // memory the whole-page image budget is a share of
+  long long free_bytes = kPrintFreeBytes;  // memory the whole-page image budget is a share of
 };
 
 // What the raster path decided, for the caller's messages.

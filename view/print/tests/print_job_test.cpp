@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -400,6 +401,40 @@ TEST(RasterPlan, BandWindowsCoverThePageInOrder) {
   band.WorldToScreen(30, 20, &px, &py, 0);
   EXPECT_NEAR(px, 300 - 256, 1);
   EXPECT_NEAR(py, 600 - 512, 1);
+}
+
+// The Z buffer's cells of a print: the setting, unless the cells of the
+// page (one more across and down than it has) would take more than the
+// budget; then the smallest cell side whose cells fit.
+TEST(ZBufferPrintCell, TheSettingUnlessTheCellsOutgrowTheBudget) {
+  struct Row {
+    const char* what;
+    int setting, width, height;
+    long long budget;
+    int cell;
+  };
+  constexpr long long kGiB = 1LL << 30;
+  const Row rows[] = {
+      {"150 x 100 mm at 1200 dpi, 4 pixels a cell", 4, 7087, 4724, kGiB, 4},
+      {"the same at 2", 2, 7087, 4724, kGiB, 2},
+      {"a setting of 0 is one pixel a cell", 0, 7087, 4724, kGiB, 1},
+      {"A3 at 1200 dpi, 1 pixel a cell: 2.8 GB", 1, 19843, 14031, kGiB, 2},
+      {"A0 at 1200 dpi, 4 pixels a cell: 1.4 GB", 4, 56125, 39685, kGiB, 5},
+      {"a budget of one cell's bytes: one cell", 3, 900, 600, kZBufferPrintCellBytes, 901},
+      {"no page", 4, 0, 0, kGiB, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int cell = ZBufferPrintCell(row.setting, row.width, row.height, row.budget);
+    EXPECT_EQ(cell, row.cell);
+    const auto bytes = [&](int c) {
+      return (row.width / c + 1LL) * (row.height / c + 1LL) * kZBufferPrintCellBytes;
+    };
+    if (row.width > 0 && cell > std::max(row.setting, 1)) {
+      EXPECT_LE(bytes(cell), row.budget);
+      EXPECT_GT(bytes(cell - 1), row.budget);
+    }
+  }
 }
 
 }  // namespace

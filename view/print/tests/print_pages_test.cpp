@@ -190,5 +190,84 @@ TEST_F(PrintPagesTest, FailingPageIsReported) {
   EXPECT_FALSE(PrintPages(empty, sources, target).ok);
 }
 
+// A 3D view shown with hidden surfaces removed prints through the display's
+// renderer instead of its wires: the Z buffer with the page's transform in
+// cells of the print's cell size (grown when the budget is short) and the
+// colours of the print's colour mode, the list-priority tree with the
+// page's own transform. A plan, or a display without a print renderer,
+// prints its wires.
+TEST_F(PrintPagesTest, HiddenSurfaceDisplaysPrintThroughTheirRenderers) {
+  struct Row {
+    const char* what;
+    int projection;
+    bool zbuffer, hidden_line, hooks;
+    int cell_setting;
+    long long budget;
+    int color_mode;
+    int zbuffer_calls, hidden_line_calls, cell;
+  };
+  const Row rows[] = {
+      {"the Z buffer, 4 pixels a cell, in colour", kSouth, true, false, true, 4, 1LL << 30, 2, 1, 0, 4},
+      {"the Z buffer, 2 pixels a cell, in black", kSouth, true, false, true, 2, 1LL << 30, 0, 1, 0, 2},
+      {"the Z buffer on a short budget", kSouth, true, false, true, 1, 2000000, 2, 1, 0, 6},
+      {"the list-priority tree", kSouth, false, true, true, 4, 1LL << 30, 2, 0, 1, 0},
+      {"the Z buffer before the tree", kSouth, true, true, true, 4, 1LL << 30, 2, 1, 0, 4},
+      {"the wire view", kSouth, false, false, true, 4, 1LL << 30, 2, 0, 0, 0},
+      {"the Z buffer in the plan", kPlan2D, true, false, true, 4, 1LL << 30, 2, 0, 0, 0},
+      {"a display without a print renderer", kSouth, true, true, false, 4, 1LL << 30, 2, 0, 0, 0},
+  };
+  doc.AddLine(10, 100, 110, 100, 0, 0);
+  doc.Add3DLine(100, 0, 100, 150, 0, 180);
+  doc.color_table()[7].Set<std::uint32_t>(document::color_entry::kColorCopy, 0x02336699);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ViewTransform view = transform;
+    view.m_nProjection = row.projection;
+    settings.print.color_mode = row.color_mode;
+    sources.zbuffer_cell = row.cell_setting;
+    sources.zbuffer_budget = row.budget;
+    sources.display3d = {};
+    sources.display3d.zbuffer = row.zbuffer;
+    sources.display3d.hidden_line = row.hidden_line;
+    int zbuffer_calls = 0, hidden_line_calls = 0, cell = 0;
+    ViewTransform cells, page_seen;
+    ColorValue colour7 = 0;
+    if (row.hooks) {
+      sources.display3d.print_zbuffer = [&](Canvas&, ViewTransform& t, int c, const ColorValue* colours) {
+        ++zbuffer_calls;
+        cells = t;
+        cell = c;
+        colour7 = colours[7];
+        return true;
+      };
+      sources.display3d.print_hidden_line = [&](Canvas&, const ViewTransform& t) {
+        ++hidden_line_calls;
+        page_seen = t;
+        return true;
+      };
+    }
+    const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, view), page);
+    ASSERT_TRUE(PrintPages(job, sources, target).ok);
+    EXPECT_EQ(zbuffer_calls, row.zbuffer_calls);
+    EXPECT_EQ(hidden_line_calls, row.hidden_line_calls);
+    EXPECT_EQ(target.moves > 0, row.zbuffer_calls + row.hidden_line_calls == 0)
+        << "wires drawn as well as, or instead of, the renderer's picture";
+    if (zbuffer_calls > 0) {
+      EXPECT_EQ(cell, row.cell);
+      // The printable area of 2000 x 2870 pixels in cells.
+      EXPECT_EQ(cells.m_ScrWidth, 2000 / row.cell);
+      EXPECT_EQ(cells.m_ScrHeight, 2870 / row.cell);
+      EXPECT_DOUBLE_EQ(cells.m_ScaleX, job.transform.m_ScaleX / row.cell);
+      EXPECT_DOUBLE_EQ(cells.m_UnitsPerPixelY, job.transform.m_UnitsPerPixelY * row.cell);
+      EXPECT_DOUBLE_EQ(cells.m_WinXMin, job.transform.m_WinXMin);
+      EXPECT_EQ(colour7 & 0xFFFFFF, row.color_mode == 2 ? 0x336699u : 0u);
+    }
+    if (hidden_line_calls > 0) {
+      EXPECT_EQ(page_seen.m_ScrWidth, 2000);
+      EXPECT_DOUBLE_EQ(page_seen.m_ScaleX, job.transform.m_ScaleX);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace view::print
