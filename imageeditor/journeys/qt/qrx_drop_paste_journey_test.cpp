@@ -179,6 +179,71 @@ TEST(QrxDropPasteJourneyTest, APaletteImageCopiedAndPastedAsANewImageKeepsItsCol
   EXPECT_EQ(PaletteFacts(source), facts) << "the copied picture's file changed";
 }
 
+// What Pillow and the file's own header say of a PNG: its mode, the bit
+// depth and colour type of its IHDR, its size and its palette's length.
+std::string PngFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "head = open(sys.argv[1], 'rb').read(26)\n"
+      "print(im.mode, 'depth', head[24], 'type', head[25], *im.size, 'colours', len(im.getpalette() or []) // 3)\n",
+      {QString::fromStdString(path)});
+}
+
+// A grey, a black-and-white and a 16-colour PNG as another program puts
+// them on the clipboard (image/png alone), each pasted as a new image and
+// saved as PNG (F12): the file is the kind of picture the copied one is
+// (8-bit grey stays 8-bit grey, not 24-bit colour; black and white stays
+// one bit a pixel, its two colours written as a palette as when the file
+// itself is opened and saved; 16 colours stay a palette of 16, held, as
+// every indexed picture Qt hands over, eight bits a pixel), with its size
+// and every pixel, as Pillow reads them; the copied file is left as it was.
+TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheirOwnKind) {
+  struct Row {
+    const char* name;
+    const char* make;  // Pillow, from the 13 x 7 grey ramp `grey`
+    const char* copied;
+    const char* saved;
+  };
+  const Row rows[] = {
+      {"grey", "grey", "L depth 8 type 0 13 7 colours 0", "L depth 8 type 0 13 7 colours 0"},
+      {"bilevel", "grey.point(lambda v: 255 if v > 90 else 0).convert('1')", "1 depth 1 type 0 13 7 colours 0",
+       "P depth 1 type 3 13 7 colours 2"},
+      {"sixteen", "grey.convert('RGB').quantize(16)", "P depth 4 type 3 13 7 colours 16",
+       "P depth 8 type 3 13 7 colours 16"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrxJourney journey(90);
+    const std::string source = journey.folder() + "/" + row.name + ".png";
+    RunPython(QString::fromUtf8("import sys\nfrom PIL import Image\n"
+                                "grey = Image.new('L', (13, 7))\n"
+                                "grey.putdata([(x * 19 + y * 23) % 256 for y in range(7) for x in range(13)])\n"
+                                "(%1).save(sys.argv[1])\n").arg(QString::fromUtf8(row.make)),
+              {QString::fromStdString(source)});
+    const std::string facts = PngFacts(source);
+    ASSERT_EQ(facts, std::string(row.copied) + "\n") << "the copied picture is not of the kind this row is about";
+    const Picture original = Read(source);
+    journey.Start({});
+    std::ifstream in(source, std::ios::binary);
+    auto* offered = new QMimeData;
+    offered->setData(QStringLiteral("image/png"),
+                     QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})));
+    QGuiApplication::clipboard()->setMimeData(offered);
+
+    journey.Choose(QString::fromUtf8("編集(&E)/貼り付け(&P)/新規画像(&N)"));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }))
+        << "paste as a new image opened no window";
+    const std::string saved = journey.folder() + "/pasted.png";
+    journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "PNG"); });
+    journey.Press(QKeySequence(Qt::Key_F12));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+    EXPECT_EQ(PngFacts(saved), std::string(row.saved) + "\n") << "the pasted picture was saved as another kind of picture";
+    EXPECT_EQ(Differences(Read(saved), original), "");
+    EXPECT_EQ(PngFacts(source), facts);
+    EXPECT_EQ(Differences(Read(source), original), "");
+  }
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor
