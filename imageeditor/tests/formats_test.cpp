@@ -169,6 +169,38 @@ TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
   }
 }
 
+// Grey, palette and black-and-white TIFFs kept in tiles, as scanners and
+// map programs write them, open as the same kind of picture as when kept
+// in strips (not as 24-bit colour), with the peer's pixels; tiles wider
+// and taller than the picture, and a last column and row of tiles cut.
+TEST_F(PeerFixtures, TiledOneSampleTiffsKeepTheirKind) {
+  if (!HasProgram("/usr/bin/tiffcp")) GTEST_SKIP() << "libtiff-tools is needed for the tiled fixtures";
+  struct Case {
+    const char* from;
+    const char* tiles;
+    std::uint32_t bits;
+    bool grey;
+  };
+  const Case cases[] = {
+      {"grey.tif", "-w 16 -l 16", 8, true},       {"grey.tif", "-w 64 -l 48 -c zip", 8, true},
+      {"pal.tif", "-w 16 -l 32 -c lzw", 8, false}, {"bw_g3.tif", "-w 32 -l 16 -c none", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.tiles);
+    const std::string tiled = Path("tiled.tif");
+    std::filesystem::remove(tiled);
+    int status = 0;
+    RunCommand("/usr/bin/tiffcp -t " + std::string(c.tiles) + " " + Path(c.from) + " " + tiled, &status);
+    ASSERT_EQ(status, 0);
+    Status opened_status;
+    const OpenedImage opened = Open(tiled, &opened_status);
+    ASSERT_EQ(opened_status, kOk);
+    EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
+    EXPECT_EQ(IsDIBGreyScaled(opened.image), c.grey);
+    EXPECT_EQ(Differences(opened.image, testing::PilRead(tiled)), 0);
+  }
+}
+
 TEST_F(PeerFixtures, JpegDecodesAsDjpegWithTheSameDct) {
   if (!HasProgram("/usr/bin/djpeg")) GTEST_SKIP();
   for (const char* file : {"rgb.jpg", "rgb_prog.jpg", "grey.jpg"}) {

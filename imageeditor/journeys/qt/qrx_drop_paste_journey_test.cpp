@@ -244,6 +244,58 @@ TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheir
   }
 }
 
+// What Pillow and libtiff's own tags say of a TIFF: its mode, size and
+// palette's length, and whether it is kept in tiles.
+std::string TiffFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "print(im.mode, *im.size, 'colours', len(im.getpalette() or []) // 3, 'tiled', 322 in im.tag_v2)\n",
+      {QString::fromStdString(path)});
+}
+
+// A grey and a 16-colour TIFF kept in tiles, as a scanner's or a map
+// program's files are, opened from the command line, turned over (Ctrl+I)
+// and saved in their own format (Ctrl+S): the file is still a grey or a
+// palette picture (not 24-bit colour), with the picture turned over, as
+// Pillow reads it.
+TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOpenAndSaveInTheirOwnKind) {
+  if (!std::filesystem::exists("/usr/bin/tiffcp")) GTEST_SKIP() << "libtiff-tools is needed for the tiled files";
+  struct Row {
+    const char* name;
+    const char* make;  // Pillow, from the 37 x 23 grey ramp `grey`
+    const char* opened;
+    const char* saved;
+  };
+  const Row rows[] = {
+      {"grey", "grey", "L 37 23 colours 0 tiled True", "L 37 23 colours 0 tiled False"},
+      {"sixteen", "grey.convert('RGB').quantize(16)", "P 37 23 colours 256 tiled True",
+       "P 37 23 colours 256 tiled False"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrxJourney journey(90);
+    const std::string strips = journey.folder() + "/strips.tif", tiff = journey.folder() + "/" + row.name + ".tif";
+    RunPython(QString::fromUtf8("import sys, subprocess\nfrom PIL import Image\n"
+                                "grey = Image.new('L', (37, 23))\n"
+                                "grey.putdata([(x * 7 + y * 11) % 256 for y in range(23) for x in range(37)])\n"
+                                "(%1).save(sys.argv[1], dpi=(300, 300))\n"
+                                "subprocess.run(['/usr/bin/tiffcp', '-t', '-w', '16', '-l', '16', '-c', 'zip', "
+                                "sys.argv[1], sys.argv[2]], check=True)\n").arg(QString::fromUtf8(row.make)),
+              {QString::fromStdString(strips), QString::fromStdString(tiff)});
+    ASSERT_EQ(TiffFacts(tiff), std::string(row.opened) + "\n") << "the file is not of the kind this row is about";
+    const Picture original = Read(tiff);
+    journey.Start({tiff});
+    ASSERT_EQ(journey.ImageWindows().size(), 1u);
+    CQRXDoc& doc = journey.ImageWindows()[0]->document();
+    journey.Press(QKeySequence(Qt::CTRL | Qt::Key_I));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); }));
+    journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified() && NoDialogShows(); }));
+    EXPECT_EQ(TiffFacts(tiff), std::string(row.saved) + "\n") << "the picture was saved as another kind";
+    EXPECT_EQ(Differences(Read(tiff), UpsideDown(original)), "");
+  }
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor
