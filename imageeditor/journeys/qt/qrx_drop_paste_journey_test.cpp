@@ -179,6 +179,15 @@ TEST(QrxDropPasteJourneyTest, APaletteImageCopiedAndPastedAsANewImageKeepsItsCol
   EXPECT_EQ(PaletteFacts(source), facts) << "the copied picture's file changed";
 }
 
+// A picture of one kind made by Pillow from the grey ramp `grey` (`make`),
+// what is said of it before QRX has it and of the file QRX saves.
+struct KindRow {
+  const char* name;
+  const char* make;
+  const char* before;
+  const char* after;
+};
+
 // What Pillow and the file's own header say of a PNG: its mode, the bit
 // depth and colour type of its IHDR, its size and its palette's length.
 std::string PngFacts(const std::string& path) {
@@ -198,20 +207,14 @@ std::string PngFacts(const std::string& path) {
 // every indexed picture Qt hands over, eight bits a pixel), with its size
 // and every pixel, as Pillow reads them; the copied file is left as it was.
 TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheirOwnKind) {
-  struct Row {
-    const char* name;
-    const char* make;  // Pillow, from the 13 x 7 grey ramp `grey`
-    const char* copied;
-    const char* saved;
-  };
-  const Row rows[] = {
+  const KindRow rows[] = {
       {"grey", "grey", "L depth 8 type 0 13 7 colours 0", "L depth 8 type 0 13 7 colours 0"},
       {"bilevel", "grey.point(lambda v: 255 if v > 90 else 0).convert('1')", "1 depth 1 type 0 13 7 colours 0",
        "P depth 1 type 3 13 7 colours 2"},
       {"sixteen", "grey.convert('RGB').quantize(16)", "P depth 4 type 3 13 7 colours 16",
        "P depth 8 type 3 13 7 colours 16"},
   };
-  for (const Row& row : rows) {
+  for (const KindRow& row : rows) {
     SCOPED_TRACE(row.name);
     QrxJourney journey(90);
     const std::string source = journey.folder() + "/" + row.name + ".png";
@@ -221,7 +224,7 @@ TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheir
                                 "(%1).save(sys.argv[1])\n").arg(QString::fromUtf8(row.make)),
               {QString::fromStdString(source)});
     const std::string facts = PngFacts(source);
-    ASSERT_EQ(facts, std::string(row.copied) + "\n") << "the copied picture is not of the kind this row is about";
+    ASSERT_EQ(facts, std::string(row.before) + "\n") << "the copied picture is not of the kind this row is about";
     const Picture original = Read(source);
     journey.Start({});
     std::ifstream in(source, std::ios::binary);
@@ -237,7 +240,7 @@ TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheir
     journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "PNG"); });
     journey.Press(QKeySequence(Qt::Key_F12));
     ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
-    EXPECT_EQ(PngFacts(saved), std::string(row.saved) + "\n") << "the pasted picture was saved as another kind of picture";
+    EXPECT_EQ(PngFacts(saved), std::string(row.after) + "\n") << "the pasted picture was saved as another kind of picture";
     EXPECT_EQ(Differences(Read(saved), original), "");
     EXPECT_EQ(PngFacts(source), facts);
     EXPECT_EQ(Differences(Read(source), original), "");
@@ -260,18 +263,12 @@ std::string TiffFacts(const std::string& path) {
 // Pillow reads it.
 TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOpenAndSaveInTheirOwnKind) {
   if (!std::filesystem::exists("/usr/bin/tiffcp")) GTEST_SKIP() << "libtiff-tools is needed for the tiled files";
-  struct Row {
-    const char* name;
-    const char* make;  // Pillow, from the 37 x 23 grey ramp `grey`
-    const char* opened;
-    const char* saved;
-  };
-  const Row rows[] = {
+  const KindRow rows[] = {
       {"grey", "grey", "L 37 23 colours 0 tiled True", "L 37 23 colours 0 tiled False"},
       {"sixteen", "grey.convert('RGB').quantize(16)", "P 37 23 colours 256 tiled True",
        "P 37 23 colours 256 tiled False"},
   };
-  for (const Row& row : rows) {
+  for (const KindRow& row : rows) {
     SCOPED_TRACE(row.name);
     QrxJourney journey(90);
     const std::string strips = journey.folder() + "/strips.tif", tiff = journey.folder() + "/" + row.name + ".tif";
@@ -282,7 +279,7 @@ TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOpenAndSaveInTheirOwnKin
                                 "subprocess.run(['/usr/bin/tiffcp', '-t', '-w', '16', '-l', '16', '-c', 'zip', "
                                 "sys.argv[1], sys.argv[2]], check=True)\n").arg(QString::fromUtf8(row.make)),
               {QString::fromStdString(strips), QString::fromStdString(tiff)});
-    ASSERT_EQ(TiffFacts(tiff), std::string(row.opened) + "\n") << "the file is not of the kind this row is about";
+    ASSERT_EQ(TiffFacts(tiff), std::string(row.before) + "\n") << "the file is not of the kind this row is about";
     const Picture original = Read(tiff);
     journey.Start({tiff});
     ASSERT_EQ(journey.ImageWindows().size(), 1u);
@@ -291,7 +288,7 @@ TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOpenAndSaveInTheirOwnKin
     ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); }));
     journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
     ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified() && NoDialogShows(); }));
-    EXPECT_EQ(TiffFacts(tiff), std::string(row.saved) + "\n") << "the picture was saved as another kind";
+    EXPECT_EQ(TiffFacts(tiff), std::string(row.after) + "\n") << "the picture was saved as another kind";
     EXPECT_EQ(Differences(Read(tiff), UpsideDown(original)), "");
   }
 }
