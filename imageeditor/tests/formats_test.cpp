@@ -173,31 +173,38 @@ TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
 // map programs write them, open as the same kind of picture as when kept
 // in strips (not as 24-bit colour), with the peer's pixels; tiles wider
 // and taller than the picture, and a last column and row of tiles cut.
-TEST_F(PeerFixtures, TiledOneSampleTiffsKeepTheirKind) {
-  if (!HasProgram("/usr/bin/tiffcp")) GTEST_SKIP() << "libtiff-tools is needed for the tiled fixtures";
+// Two bits a pixel, grey or a palette, open as four-bit pictures of the
+// file's four colours.
+TEST_F(PeerFixtures, OneSampleTiffsKeepTheirKind) {
+  if (!HasProgram("/usr/bin/tiffcp") || !HasProgram("/usr/bin/convert"))
+    GTEST_SKIP() << "libtiff-tools and ImageMagick are needed for the fixtures";
   struct Case {
     const char* from;
-    const char* tiles;
+    const char* make;  // the command, given the file it is made from and the file it makes
     std::uint32_t bits;
     bool grey;
   };
   const Case cases[] = {
-      {"grey.tif", "-w 16 -l 16", 8, true},       {"grey.tif", "-w 64 -l 48 -c zip", 8, true},
-      {"pal.tif", "-w 16 -l 32 -c lzw", 8, false}, {"bw_g3.tif", "-w 32 -l 16 -c none", 1, false},
+      {"grey.tif", "/usr/bin/tiffcp -t -w 16 -l 16", 8, true},
+      {"grey.tif", "/usr/bin/tiffcp -t -w 64 -l 48 -c zip", 8, true},
+      {"pal.tif", "/usr/bin/tiffcp -t -w 16 -l 32 -c lzw", 8, false},
+      {"bw_g3.tif", "/usr/bin/tiffcp -t -w 32 -l 16 -c none", 1, false},
+      {"grey.tif", "/usr/bin/convert -depth 2 -compress none", 4, false},
+      {"rgb.png", "/usr/bin/convert -colors 4 -type palette -depth 2 -compress none", 4, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + " " + c.tiles);
-    const std::string tiled = Path("tiled.tif");
-    std::filesystem::remove(tiled);
+    SCOPED_TRACE(std::string(c.make) + " " + c.from);
+    const std::string made = Path("one_sample.tif");
+    std::filesystem::remove(made);
     int status = 0;
-    RunCommand("/usr/bin/tiffcp -t " + std::string(c.tiles) + " " + Path(c.from) + " " + tiled, &status);
+    RunCommand(std::string(c.make) + " " + Path(c.from) + " " + made, &status);
     ASSERT_EQ(status, 0);
     Status opened_status;
-    const OpenedImage opened = Open(tiled, &opened_status);
+    const OpenedImage opened = Open(made, &opened_status);
     ASSERT_EQ(opened_status, kOk);
     EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
     EXPECT_EQ(IsDIBGreyScaled(opened.image), c.grey);
-    EXPECT_EQ(Differences(opened.image, testing::PilRead(tiled)), 0);
+    EXPECT_EQ(Differences(opened.image, testing::PilRead(made)), 0);
   }
 }
 

@@ -335,7 +335,7 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
   // Grey and palette pictures stay so whether kept in strips or in tiles.
   const bool one_sample_rows =
       samples == 1 && (strips || (TIFFIsTiled(tif.get()) && TilesStartOnBytes(tif.get(), bits)));
-  if (one_sample_rows && (bits == 1 || bits == 4 || bits == 8) &&
+  if (one_sample_rows && (bits == 1 || bits == 2 || bits == 4 || bits == 8) &&
       (grey || photometric == PHOTOMETRIC_PALETTE)) {
     const bool indexed = bits < 8 || photometric == PHOTOMETRIC_PALETTE;
     header.layout = indexed ? PixelLayout::kIndexed : PixelLayout::kGrey;
@@ -361,6 +361,7 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
           for (std::uint32_t x = 0; x < fields.width; ++x) {
             std::uint8_t v;
             if (bits == 1) v = from[x / 8] >> (7 - x % 8) & 1;
+            else if (bits == 2) v = from[x / 4] >> (6 - 2 * (x % 4)) & 3;
             else if (bits == 4) v = x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F;
             else v = from[x];
             to[x] = !indexed && inverted ? static_cast<std::uint8_t>(255 - v) : v;

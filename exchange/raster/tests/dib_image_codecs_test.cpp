@@ -204,6 +204,8 @@ TEST(DibImageTiff, PeerMadeFilesGiveThePeersPixels) {
       {"rgb_tiled", 24},           {"rgba", 32},
       // Tiles keep a grey, palette or bilevel file's bit count.
       {"grey8_tiled", 8},          {"palette4_tiled", 4},       {"bilevel_tiled", 1},
+      // Two bits a pixel are held in four, with the file's four colours.
+      {"grey2", 4},                {"palette2", 4},
   };
   const fs::path dir = fs::path(ORV_TEST_DATA_DIR) / "tiff";
   for (const Case& c : cases) {

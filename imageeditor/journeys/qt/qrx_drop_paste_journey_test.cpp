@@ -186,6 +186,7 @@ struct KindRow {
   const char* make;
   const char* before;
   const char* after;
+  const char* tool = nullptr;  // what makes the file from Pillow's, where Pillow cannot
 };
 
 // What Pillow and the file's own header say of a PNG: its mode, the bit
@@ -257,16 +258,23 @@ std::string TiffFacts(const std::string& path) {
 }
 
 // A grey and a 16-colour TIFF kept in tiles, as a scanner's or a map
-// program's files are, opened from the command line, turned over (Ctrl+I)
-// and saved in their own format (Ctrl+S): the file is still a grey or a
-// palette picture (not 24-bit colour), with the picture turned over, as
-// Pillow reads it.
-TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOpenAndSaveInTheirOwnKind) {
-  if (!std::filesystem::exists("/usr/bin/tiffcp")) GTEST_SKIP() << "libtiff-tools is needed for the tiled files";
+// program's files are, and a TIFF of four colours at two bits a pixel,
+// opened from the command line, turned over (Ctrl+I) and saved in their
+// own format (Ctrl+S): the file is still a grey or a palette picture (not
+// 24-bit colour; the four colours held, and written, in four bits), with
+// the picture turned over, as Pillow reads it.
+TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOrTwoBitsOpenAndSaveInTheirOwnKind) {
+  if (!std::filesystem::exists("/usr/bin/tiffcp") || !std::filesystem::exists("/usr/bin/convert"))
+    GTEST_SKIP() << "libtiff-tools and ImageMagick are needed to make the files";
+  const char* kTiles = "/usr/bin/tiffcp -t -w 16 -l 16 -c zip";
   const KindRow rows[] = {
-      {"grey", "grey", "L 37 23 colours 0 tiled True", "L 37 23 colours 0 tiled False"},
+      {"grey", "grey", "L 37 23 colours 0 tiled True", "L 37 23 colours 0 tiled False", kTiles},
       {"sixteen", "grey.convert('RGB').quantize(16)", "P 37 23 colours 256 tiled True",
-       "P 37 23 colours 256 tiled False"},
+       "P 37 23 colours 256 tiled False", kTiles},
+      // Four colours of two bits a pixel, in strips.
+      {"four", "Image.merge('RGB', (grey, grey.point(lambda v: 255 - v), grey))",
+       "P 37 23 colours 4 tiled False", "P 37 23 colours 16 tiled False",
+       "/usr/bin/convert -colors 4 -type palette -depth 2 -compress none"},
   };
   for (const KindRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -276,9 +284,9 @@ TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOpenAndSaveInTheirOwnKin
                                 "grey = Image.new('L', (37, 23))\n"
                                 "grey.putdata([(x * 7 + y * 11) % 256 for y in range(23) for x in range(37)])\n"
                                 "(%1).save(sys.argv[1], dpi=(300, 300))\n"
-                                "subprocess.run(['/usr/bin/tiffcp', '-t', '-w', '16', '-l', '16', '-c', 'zip', "
-                                "sys.argv[1], sys.argv[2]], check=True)\n").arg(QString::fromUtf8(row.make)),
-              {QString::fromStdString(strips), QString::fromStdString(tiff)});
+                                "subprocess.run(sys.argv[3].split() + sys.argv[1:3], check=True)\n")
+                  .arg(QString::fromUtf8(row.make)),
+              {QString::fromStdString(strips), QString::fromStdString(tiff), QString::fromUtf8(row.tool)});
     ASSERT_EQ(TiffFacts(tiff), std::string(row.before) + "\n") << "the file is not of the kind this row is about";
     const Picture original = Read(tiff);
     journey.Start({tiff});
