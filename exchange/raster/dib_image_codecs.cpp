@@ -117,7 +117,8 @@ bool CDibImage::ReadTiff(std::string_view bytes) {
       bytes,
       [&](const image::Raster& header) {
         switch (header.layout) {
-          case image::PixelLayout::kIndexed: bit_count = header.source_bits; break;
+          // Four colours of two bits a pixel are held in four bits.
+          case image::PixelLayout::kIndexed: bit_count = header.source_bits == 2 ? 4 : header.source_bits; break;
           case image::PixelLayout::kGrey: bit_count = 8; break;
           case image::PixelLayout::kRgb: bit_count = 24; break;
           case image::PixelLayout::kRgba: bit_count = 32; break;

@@ -65,6 +65,39 @@ save(bw, 'bw_g3.tif', compression='group3'); save(rgba, 'rgba.png'); save(rgba, 
 rgb.save(folder + '/rgb.jpg', quality=90)
 rgb.save(folder + '/rgb_prog.jpg', quality=90, progressive=True, dpi=(150, 150))
 grey.save(folder + '/grey.jpg', quality=90)
+# As other programs write them: interlaced, grey with alpha, a palette with
+# a clear entry, two bits a pixel; TIFF with a predictor, Deflate, two pages.
+la = grey.convert('LA'); la.putalpha(rgb.getchannel('R'))
+save(la, 'grey_alpha.png'); save(grey, 'grey_adam7.png', interlace=1); save(rgb, 'rgb_adam7.png', interlace=1)
+save(pal, 'pal_clear.png', transparency=3); save(rgb.quantize(4), 'pal2.png', bits=2)
+save(rgb, 'rgb_lzw_predictor.tif', compression='tiff_lzw', tiffinfo={317: 2})
+save(rgb, 'rgb_deflate.tif', compression='tiff_adobe_deflate')
+save(rgb, 'two_pages.tif', save_all=True, append_images=[grey.convert('RGB')])
+# BMP layouts written byte by byte: the pixels after a gap behind the
+# table, rows from the top, RLE8, 16-bit 5-6-5 bit fields and plain 5-5-5,
+# and the 12-byte OS/2 header.
+import struct
+def raw(name, info, table, pixels, gap=b''):
+    at = 14 + len(info) + len(table) + len(gap)
+    with open(folder + '/' + name, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', at + len(pixels), 0, 0, at) + info + table + gap + pixels)
+    Image.open(folder + '/' + name).convert('RGB').save(folder + '/' + name + '.rgb', 'PPM')
+def info(height, bits, compression=0, used=0, size=0):
+    return struct.pack('<IiiHHIIiiII', 40, w, height, 1, bits, compression, size, 2835, 2835, used, 0)
+def padded(row):
+    return row + bytes(-len(row) % 4)
+four = b''.join(bytes([b, g, r, 0]) for r, g, b in [(10, 20, 30), (200, 100, 50), (0, 255, 0), (255, 255, 250)])
+indices = b''.join(padded(bytes((x + 2 * y) % 4 for x in range(w))) for y in range(h))
+raw('gap.bmp', info(h, 8, used=4), four, indices, gap=b'\xee' * 20)
+raw('top_down.bmp', info(-h, 8, used=4), four, indices)
+runs = b''.join(bytes([20, y % 4, w - 20, (y + 1) % 4, 0, 0]) for y in range(h)) + b'\0\1'
+raw('rle8.bmp', info(h, 8, 1, 4, len(runs)), four, runs)
+raw('bitfields565.bmp', info(h, 16, 3), struct.pack('<III', 0xF800, 0x07E0, 0x001F),
+    b''.join(padded(b''.join(struct.pack('<H', (x % 32) << 11 | (y * 2) << 5 | (x + y) % 32) for x in range(w))) for y in range(h)))
+raw('plain555.bmp', info(h, 16), b'',
+    b''.join(padded(b''.join(struct.pack('<H', (x % 32) << 10 | y << 5 | (x * y) % 32) for x in range(w))) for y in range(h)))
+raw('os2.bmp', struct.pack('<IHHHH', 12, w, h, 1, 8), b''.join(bytes([i, 255 - i, i // 2]) for i in range(256)),
+    b''.join(padded(bytes((x * 7 + y) % 256 for x in range(w))) for y in range(h)))
 )PY";
 
 class PeerFixtures : public ::testing::Test {
@@ -114,6 +147,11 @@ TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
       {"pal.tif", 8, 4},          {"pal.png", 8, 0},          {"bw.png", 1, 0},
       {"bw.pbm", 1, 1},           {"bw.bmp", 1, 1},           {"bw_g3.tif", 1, 0},
       {"rgba.png", 24, 0},        {"rgba.tif", 24, 4},
+      {"grey_alpha.png", 8, 0},   {"grey_adam7.png", 8, 0},   {"rgb_adam7.png", 24, 0},
+      {"pal_clear.png", 4, 0},    {"pal2.png", 4, 0},
+      {"rgb_lzw_predictor.tif", 24, 2}, {"rgb_deflate.tif", 24, 4}, {"two_pages.tif", 24, 4},
+      {"gap.bmp", 8, 1},          {"top_down.bmp", 8, 1},     {"rle8.bmp", 8, 2},
+      {"bitfields565.bmp", 24, 1}, {"plain555.bmp", 24, 1},   {"os2.bmp", 8, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -128,6 +166,45 @@ TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
       ASSERT_TRUE(opened.alpha);
       EXPECT_EQ(Differences(opened.alpha, ReadPnm(alpha)), 0);
     }
+  }
+}
+
+// Grey, palette and black-and-white TIFFs kept in tiles, as scanners and
+// map programs write them, open as the same kind of picture as when kept
+// in strips (not as 24-bit colour), with the peer's pixels; tiles wider
+// and taller than the picture, and a last column and row of tiles cut.
+// Two bits a pixel, grey or a palette, open as four-bit pictures of the
+// file's four colours.
+TEST_F(PeerFixtures, OneSampleTiffsKeepTheirKind) {
+  if (!HasProgram("/usr/bin/tiffcp") || !HasProgram("/usr/bin/convert"))
+    GTEST_SKIP() << "libtiff-tools and ImageMagick are needed for the fixtures";
+  struct Case {
+    const char* from;
+    const char* make;  // the command, given the file it is made from and the file it makes
+    std::uint32_t bits;
+    bool grey;
+  };
+  const Case cases[] = {
+      {"grey.tif", "/usr/bin/tiffcp -t -w 16 -l 16", 8, true},
+      {"grey.tif", "/usr/bin/tiffcp -t -w 64 -l 48 -c zip", 8, true},
+      {"pal.tif", "/usr/bin/tiffcp -t -w 16 -l 32 -c lzw", 8, false},
+      {"bw_g3.tif", "/usr/bin/tiffcp -t -w 32 -l 16 -c none", 1, false},
+      {"grey.tif", "/usr/bin/convert -depth 2 -compress none", 4, false},
+      {"rgb.png", "/usr/bin/convert -colors 4 -type palette -depth 2 -compress none", 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.make) + " " + c.from);
+    const std::string made = Path("one_sample.tif");
+    std::filesystem::remove(made);
+    int status = 0;
+    RunCommand(std::string(c.make) + " " + Path(c.from) + " " + made, &status);
+    ASSERT_EQ(status, 0);
+    Status opened_status;
+    const OpenedImage opened = Open(made, &opened_status);
+    ASSERT_EQ(opened_status, kOk);
+    EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
+    EXPECT_EQ(IsDIBGreyScaled(opened.image), c.grey);
+    EXPECT_EQ(Differences(opened.image, testing::PilRead(made)), 0);
   }
 }
 

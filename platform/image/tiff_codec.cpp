@@ -126,8 +126,54 @@ void FillInfo(TIFF* tif, TiffInfo* info) {
 
 // Reads every row of a strip image through scanlines into `rows`, packed as
 // the file stores them.
+// Whether a picture kept in tiles has them start on a byte in each row,
+// as the tiles' multiple of 16 pixels gives them; the rows are put
+// together from whole bytes of the tiles.
+bool TilesStartOnBytes(TIFF* tif, int bits) {
+  std::uint32_t tile_width = 0;
+  return TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tile_width) && tile_width > 0 &&
+         static_cast<std::uint64_t>(tile_width) * bits % 8 == 0;
+}
+
+// The rows of a one-sample picture kept in tiles, a band of tiles at a
+// time, each row put together from its tiles as a scanline would hold it.
+bool ReadTiledLines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* line,
+                    const std::function<void(std::uint32_t, const std::uint8_t*)>& take) {
+  // Tiles far beyond any a writer makes (a 8192 x 8192 grey tile is 64
+  // MiB) come from a damaged header and are not allocated.
+  constexpr tmsize_t kMaxTileBytes = tmsize_t{64} << 20;
+  std::uint32_t tile_width = 0, tile_length = 0;
+  if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tile_width) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &tile_length) ||
+      tile_width == 0 || tile_length == 0)
+    return false;
+  const tmsize_t tile_row = TIFFTileRowSize(tif), tile_size = TIFFTileSize(tif);
+  if (tile_row <= 0 || tile_size > kMaxTileBytes || tile_size < tile_row * static_cast<tmsize_t>(tile_length))
+    return false;
+  const std::size_t line_bytes = line->size(), row_bytes = static_cast<std::size_t>(tile_row);
+  // The band holds no more rows than the picture has.
+  const std::uint32_t band_rows = std::min(tile_length, height);
+  std::vector<std::uint8_t> tile, band;
+  try {
+    tile.resize(static_cast<std::size_t>(tile_size));
+    band.resize(line_bytes * band_rows);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::uint32_t top = 0; top < height; top += tile_length) {
+    for (std::size_t at = 0, x = 0; at < line_bytes; at += row_bytes, x += tile_width) {
+      if (TIFFReadTile(tif, tile.data(), static_cast<std::uint32_t>(x), top, 0, 0) < 0) return false;
+      const std::size_t count = std::min(row_bytes, line_bytes - at);
+      for (std::uint32_t r = 0; r < band_rows; ++r)
+        std::memcpy(band.data() + r * line_bytes + at, tile.data() + r * row_bytes, count);
+    }
+    for (std::uint32_t r = 0; r < band_rows && top + r < height; ++r) take(top + r, band.data() + r * line_bytes);
+  }
+  return true;
+}
+
 bool ReadScanlines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* line,
                    const std::function<void(std::uint32_t, const std::uint8_t*)>& take) {
+  if (TIFFIsTiled(tif)) return ReadTiledLines(tif, height, line, take);
   for (std::uint32_t y = 0; y < height; ++y) {
     if (TIFFReadScanline(tif, line->data(), y, 0) < 0) return false;
     take(y, line->data());
@@ -286,7 +332,10 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
     }
     return true;
   };
-  if (strips && samples == 1 && (bits == 1 || bits == 4 || bits == 8) &&
+  // Grey and palette pictures stay so whether kept in strips or in tiles.
+  const bool one_sample_rows =
+      samples == 1 && (strips || (TIFFIsTiled(tif.get()) && TilesStartOnBytes(tif.get(), bits)));
+  if (one_sample_rows && (bits == 1 || bits == 2 || bits == 4 || bits == 8) &&
       (grey || photometric == PHOTOMETRIC_PALETTE)) {
     const bool indexed = bits < 8 || photometric == PHOTOMETRIC_PALETTE;
     header.layout = indexed ? PixelLayout::kIndexed : PixelLayout::kGrey;
@@ -312,6 +361,7 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
           for (std::uint32_t x = 0; x < fields.width; ++x) {
             std::uint8_t v;
             if (bits == 1) v = from[x / 8] >> (7 - x % 8) & 1;
+            else if (bits == 2) v = from[x / 4] >> (6 - 2 * (x % 4)) & 3;
             else if (bits == 4) v = x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F;
             else v = from[x];
             to[x] = !indexed && inverted ? static_cast<std::uint8_t>(255 - v) : v;

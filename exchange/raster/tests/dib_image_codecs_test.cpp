@@ -202,6 +202,10 @@ TEST(DibImageTiff, PeerMadeFilesGiveThePeersPixels) {
       {"grey4", 4},                {"grey8", 8},                {"grey8_min_is_white", 8},
       {"palette4", 4},             {"rgb_packbits", 24},        {"rgb_planar", 24},
       {"rgb_tiled", 24},           {"rgba", 32},
+      // Tiles keep a grey, palette or bilevel file's bit count.
+      {"grey8_tiled", 8},          {"palette4_tiled", 4},       {"bilevel_tiled", 1},
+      // Two bits a pixel are held in four, with the file's four colours.
+      {"grey2", 4},                {"palette2", 4},
   };
   const fs::path dir = fs::path(ORV_TEST_DATA_DIR) / "tiff";
   for (const Case& c : cases) {

@@ -179,6 +179,128 @@ TEST(QrxDropPasteJourneyTest, APaletteImageCopiedAndPastedAsANewImageKeepsItsCol
   EXPECT_EQ(PaletteFacts(source), facts) << "the copied picture's file changed";
 }
 
+// A picture of one kind made by Pillow from the grey ramp `grey` (`make`),
+// what is said of it before QRX has it and of the file QRX saves.
+struct KindRow {
+  const char* name;
+  const char* make;
+  const char* before;
+  const char* after;
+  const char* tool = nullptr;  // what makes the file from Pillow's, where Pillow cannot
+};
+
+// What Pillow and the file's own header say of a PNG: its mode, the bit
+// depth and colour type of its IHDR, its size and its palette's length.
+std::string PngFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "head = open(sys.argv[1], 'rb').read(26)\n"
+      "print(im.mode, 'depth', head[24], 'type', head[25], *im.size, 'colours', len(im.getpalette() or []) // 3)\n",
+      {QString::fromStdString(path)});
+}
+
+// A grey, a black-and-white and a 16-colour PNG as another program puts
+// them on the clipboard (image/png alone), each pasted as a new image and
+// saved as PNG (F12): the file is the kind of picture the copied one is
+// (8-bit grey stays 8-bit grey, not 24-bit colour; black and white stays
+// one bit a pixel, its two colours written as a palette as when the file
+// itself is opened and saved; 16 colours stay a palette of 16, held, as
+// every indexed picture Qt hands over, eight bits a pixel), with its size
+// and every pixel, as Pillow reads them; the copied file is left as it was.
+TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheirOwnKind) {
+  const KindRow rows[] = {
+      {"grey", "grey", "L depth 8 type 0 13 7 colours 0", "L depth 8 type 0 13 7 colours 0"},
+      {"bilevel", "grey.point(lambda v: 255 if v > 90 else 0).convert('1')", "1 depth 1 type 0 13 7 colours 0",
+       "P depth 1 type 3 13 7 colours 2"},
+      {"sixteen", "grey.convert('RGB').quantize(16)", "P depth 4 type 3 13 7 colours 16",
+       "P depth 8 type 3 13 7 colours 16"},
+  };
+  for (const KindRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrxJourney journey(90);
+    const std::string source = journey.folder() + "/" + row.name + ".png";
+    RunPython(QString::fromUtf8("import sys\nfrom PIL import Image\n"
+                                "grey = Image.new('L', (13, 7))\n"
+                                "grey.putdata([(x * 19 + y * 23) % 256 for y in range(7) for x in range(13)])\n"
+                                "(%1).save(sys.argv[1])\n").arg(QString::fromUtf8(row.make)),
+              {QString::fromStdString(source)});
+    const std::string facts = PngFacts(source);
+    ASSERT_EQ(facts, std::string(row.before) + "\n") << "the copied picture is not of the kind this row is about";
+    const Picture original = Read(source);
+    journey.Start({});
+    std::ifstream in(source, std::ios::binary);
+    auto* offered = new QMimeData;
+    offered->setData(QStringLiteral("image/png"),
+                     QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})));
+    QGuiApplication::clipboard()->setMimeData(offered);
+
+    journey.Choose(QString::fromUtf8("編集(&E)/貼り付け(&P)/新規画像(&N)"));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }))
+        << "paste as a new image opened no window";
+    const std::string saved = journey.folder() + "/pasted.png";
+    journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "PNG"); });
+    journey.Press(QKeySequence(Qt::Key_F12));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+    EXPECT_EQ(PngFacts(saved), std::string(row.after) + "\n") << "the pasted picture was saved as another kind of picture";
+    EXPECT_EQ(Differences(Read(saved), original), "");
+    EXPECT_EQ(PngFacts(source), facts);
+    EXPECT_EQ(Differences(Read(source), original), "");
+  }
+}
+
+// What Pillow and libtiff's own tags say of a TIFF: its mode, size and
+// palette's length, and whether it is kept in tiles.
+std::string TiffFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "print(im.mode, *im.size, 'colours', len(im.getpalette() or []) // 3, 'tiled', 322 in im.tag_v2)\n",
+      {QString::fromStdString(path)});
+}
+
+// A grey and a 16-colour TIFF kept in tiles, as a scanner's or a map
+// program's files are, and a TIFF of four colours at two bits a pixel,
+// opened from the command line, turned over (Ctrl+I) and saved in their
+// own format (Ctrl+S): the file is still a grey or a palette picture (not
+// 24-bit colour; the four colours held, and written, in four bits), with
+// the picture turned over, as Pillow reads it.
+TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOrTwoBitsOpenAndSaveInTheirOwnKind) {
+  if (!std::filesystem::exists("/usr/bin/tiffcp") || !std::filesystem::exists("/usr/bin/convert"))
+    GTEST_SKIP() << "libtiff-tools and ImageMagick are needed to make the files";
+  const char* kTiles = "/usr/bin/tiffcp -t -w 16 -l 16 -c zip";
+  const KindRow rows[] = {
+      {"grey", "grey", "L 37 23 colours 0 tiled True", "L 37 23 colours 0 tiled False", kTiles},
+      {"sixteen", "grey.convert('RGB').quantize(16)", "P 37 23 colours 256 tiled True",
+       "P 37 23 colours 256 tiled False", kTiles},
+      // Four colours of two bits a pixel, in strips.
+      {"four", "Image.merge('RGB', (grey, grey.point(lambda v: 255 - v), grey))",
+       "P 37 23 colours 4 tiled False", "P 37 23 colours 16 tiled False",
+       "/usr/bin/convert -colors 4 -type palette -depth 2 -compress none"},
+  };
+  for (const KindRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrxJourney journey(90);
+    const std::string strips = journey.folder() + "/strips.tif", tiff = journey.folder() + "/" + row.name + ".tif";
+    RunPython(QString::fromUtf8("import sys, subprocess\nfrom PIL import Image\n"
+                                "grey = Image.new('L', (37, 23))\n"
+                                "grey.putdata([(x * 7 + y * 11) % 256 for y in range(23) for x in range(37)])\n"
+                                "(%1).save(sys.argv[1], dpi=(300, 300))\n"
+                                "subprocess.run(sys.argv[3].split() + sys.argv[1:3], check=True)\n")
+                  .arg(QString::fromUtf8(row.make)),
+              {QString::fromStdString(strips), QString::fromStdString(tiff), QString::fromUtf8(row.tool)});
+    ASSERT_EQ(TiffFacts(tiff), std::string(row.before) + "\n") << "the file is not of the kind this row is about";
+    const Picture original = Read(tiff);
+    journey.Start({tiff});
+    ASSERT_EQ(journey.ImageWindows().size(), 1u);
+    CQRXDoc& doc = journey.ImageWindows()[0]->document();
+    journey.Press(QKeySequence(Qt::CTRL | Qt::Key_I));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.IsModified(); }));
+    journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified() && NoDialogShows(); }));
+    EXPECT_EQ(TiffFacts(tiff), std::string(row.after) + "\n") << "the picture was saved as another kind";
+    EXPECT_EQ(Differences(Read(tiff), UpsideDown(original)), "");
+  }
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor

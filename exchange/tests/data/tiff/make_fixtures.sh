@@ -25,6 +25,11 @@ convert "$src" -type palette -compress none palette4.tif
 convert "$src" -compress rle rgb_packbits.tif
 convert "$src" -interlace plane -compress none rgb_planar.tif
 tiffcp -t -w 16 -l 16 colour.tif rgb_tiled.tif
+tiffcp -t -w 16 -l 16 grey8.tif grey8_tiled.tif
+tiffcp -t -w 16 -l 16 -c zip palette4.tif palette4_tiled.tif
+tiffcp -t -w 16 -l 16 bilevel_min_is_white.tif bilevel_tiled.tif
+convert grey8.tif -depth 2 -compress none grey2.tif
+convert rgb_packbits.tif -colors 4 -type palette -depth 2 -compress none palette2.tif
 convert "$src" -alpha set -channel A -evaluate set 50% +channel -compress none rgba.tif
 # Refused: 16 bits a sample, LZW, and photometric interpretations above 3.
 convert "$src" -depth 16 -compress none rgb16.tif
@@ -32,6 +37,6 @@ convert "$src" -compress lzw rgb_lzw.tif
 convert "$src" -colorspace cmyk -compress none cmyk.tif
 tiffcp -c jpeg colour.tif ycbcr.tif
 for f in bilevel_min_is_white bilevel_min_is_black bilevel_group4 grey4 grey8 grey8_min_is_white \
-         palette4 rgb_packbits rgb_planar rgb_tiled rgba; do
+         palette4 rgb_packbits rgb_planar rgb_tiled rgba grey8_tiled palette4_tiled bilevel_tiled grey2 palette2; do
   convert "$f.tif" -alpha off -depth 8 "rgb:$f.rgb"
 done

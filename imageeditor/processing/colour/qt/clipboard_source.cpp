@@ -18,23 +18,38 @@ Status QImageToDib(const QImage& image, HDIB* result) {
   platform::image::Raster raster;
   raster.width = static_cast<std::uint32_t>(image.width());
   raster.height = static_cast<std::uint32_t>(image.height());
-  if (image.format() == QImage::Format_Indexed8) {
-    raster.layout = platform::image::PixelLayout::kIndexed;
-    raster.source_bits = 8;
-    for (QRgb colour : image.colorTable())
-      raster.palette.push_back({static_cast<std::uint8_t>(qRed(colour)),
-                                static_cast<std::uint8_t>(qGreen(colour)),
-                                static_cast<std::uint8_t>(qBlue(colour))});
-    raster.pixels.resize(raster.row_bytes() * raster.height);
-    for (std::uint32_t y = 0; y < raster.height; ++y)
-      std::memcpy(raster.row(y), image.constScanLine(static_cast<int>(y)), raster.row_bytes());
-  } else {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    raster.layout = platform::image::PixelLayout::kRgb;
-    raster.pixels.resize(raster.row_bytes() * raster.height);
-    for (std::uint32_t y = 0; y < raster.height; ++y)
-      std::memcpy(raster.row(y), rgb.constScanLine(static_cast<int>(y)), raster.row_bytes());
+  // A picture of greys or of two colours stays one, as when its file is
+  // opened: Qt decodes a grey PNG to a grey image and a black-and-white
+  // one to a one-bit image, which a conversion to colour made 24-bit
+  // pictures, three and 24 times the size.
+  QImage rows;
+  switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8: {
+      rows = image.convertToFormat(QImage::Format_Indexed8);
+      raster.layout = platform::image::PixelLayout::kIndexed;
+      for (QRgb colour : rows.colorTable())
+        raster.palette.push_back({static_cast<std::uint8_t>(qRed(colour)),
+                                  static_cast<std::uint8_t>(qGreen(colour)),
+                                  static_cast<std::uint8_t>(qBlue(colour))});
+      raster.source_bits = image.depth();
+      break;
+    }
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+      rows = image.convertToFormat(QImage::Format_Grayscale8);
+      raster.layout = platform::image::PixelLayout::kGrey;
+      raster.source_bits = 8;
+      break;
+    default:
+      rows = image.convertToFormat(QImage::Format_RGB888);
+      raster.layout = platform::image::PixelLayout::kRgb;
+      break;
   }
+  raster.pixels.resize(raster.row_bytes() * raster.height);
+  for (std::uint32_t y = 0; y < raster.height; ++y)
+    std::memcpy(raster.row(y), rows.constScanLine(static_cast<int>(y)), raster.row_bytes());
   return RasterToDib(raster, result, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/colour/qt/clipboard_source.h"
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
@@ -25,6 +26,43 @@ TEST(QtClipboardTest, IndexedPicturesStayEightBit) {
   ASSERT_EQ(QImageToDib(argb, &out), kOk);
   EXPECT_EQ(LayoutOf(out).bits, 24u);
   EXPECT_EQ(QImageToDib(QImage(), &out), kClipboardCannotRead);
+}
+
+// Grey and two-colour pictures, as Qt decodes grey and black-and-white
+// PNG files another program offers, stay grey and one bit a pixel.
+TEST(QtClipboardTest, GreyAndTwoColourPicturesKeepTheirKind) {
+  QImage grey8(5, 3, QImage::Format_Grayscale8);
+  grey8.fill(0);
+  grey8.setPixel(4, 2, qRgb(77, 77, 77));
+  QImage grey16 = grey8.convertToFormat(QImage::Format_Grayscale16);
+  QImage mono(9, 3, QImage::Format_Mono);
+  mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  mono.fill(0);
+  mono.setPixel(4, 2, 1);
+  QImage mono_lsb = mono.convertToFormat(QImage::Format_MonoLSB);
+  struct Case {
+    const char* name;
+    const QImage* image;
+    std::uint32_t bits;
+    bool grey;
+    RgbColour at_4_2, at_0_0;
+  };
+  const Case cases[] = {
+      {"grey8", &grey8, 8, true, {77, 77, 77}, {0, 0, 0}},
+      {"grey16", &grey16, 8, true, {77, 77, 77}, {0, 0, 0}},
+      {"mono", &mono, 1, false, {0, 0, 0}, {255, 255, 255}},
+      {"mono_lsb", &mono_lsb, 1, false, {0, 0, 0}, {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HDIB out;
+    ASSERT_EQ(QImageToDib(*c.image, &out), kOk);
+    EXPECT_EQ(LayoutOf(out).width, static_cast<std::uint32_t>(c.image->width()));
+    EXPECT_EQ(LayoutOf(out).bits, c.bits);
+    EXPECT_EQ(IsDIBGreyScaled(out), c.grey);
+    EXPECT_EQ(testing::PixelRgb(out, 4, 2), c.at_4_2);
+    EXPECT_EQ(testing::PixelRgb(out, 0, 0), c.at_0_0);
+  }
 }
 
 TEST(QtClipboardTest, ReadsBmpBytesFromTheClipboard) {
