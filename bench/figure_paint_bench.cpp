@@ -197,7 +197,9 @@ BENCHMARK(BM_ReadableTextsAgainstTheirStrokes)
 // Paints `figures` and a drawing of kFigures lines at zoom all in turns,
 // with vertex marks shown (first argument 1) or hidden (0) and threads as
 // Paint takes them (second argument): the median of the ratios of the two
-// paints' times.
+// paints' times. The median times of each side go into the counters
+// figures_ms and lines_ms: a ratio alone cannot tell a faster figure side
+// from a slower line side.
 double ZoomAllPaintPerLine(benchmark::State& state, Scene& figures) {
   const int threads = static_cast<int>(state.range(1));
   static std::unique_ptr<Scene> lines = [] {
@@ -211,13 +213,17 @@ double ZoomAllPaintPerLine(benchmark::State& state, Scene& figures) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   PaintSeconds(figures, image, nullptr, threads);
   PaintSeconds(*lines, image, nullptr, threads);
-  std::vector<double> ratios;
+  std::vector<double> ratios, figure_seconds, line_seconds;
   for (auto _ : state) {
     const double f = PaintSeconds(figures, image, nullptr, threads);
     const double l = PaintSeconds(*lines, image, nullptr, threads);
     state.SetIterationTime(f);
     ratios.push_back(f / l);
+    figure_seconds.push_back(f);
+    line_seconds.push_back(l);
   }
+  state.counters["figures_ms"] = 1000 * bench::Median(figure_seconds);
+  state.counters["lines_ms"] = 1000 * bench::Median(line_seconds);
   return bench::Median(ratios);
 }
 

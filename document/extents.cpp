@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "document/curve_approximation.h"
 #include "document/extents_hooks.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -140,9 +141,17 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
     }
     case OBJ_ELLIPSE:
     case OBJ_EARC:
-      // Until the polyline approximation installs its hook: the box of the
-      // whole ellipse, which holds every arc of it.
+      // The box of the polyline that stands for it: the box of its turned
+      // axes reaches past a turned ellipse, and holds the whole ellipse
+      // for an arc of it, so a paste by its extents' corner landed off the
+      // click. Without the polyline, that box.
       if (readable >= 2) {
+        const RecordBuffer polyline =
+            type == OBJ_ELLIPSE ? MakeEllipsePolyline(rec, 0) : MakeEllipticArcPolyline(rec, 0);
+        if (polyline.count() > 1) {
+          GetRecordExtentsIn(polyline.data(), polyline.count(), box, 0, 0);
+          break;
+        }
         namespace f = fields::ellipse;
         CalcEllipseBounds(Get(rec, f::x), Get(rec, f::y), Get(rec, f::xr), Get(rec, f::yr),
                           Get(rec, f::rotate), Get(rec, f::h), Get(rec, f::t), b[0], b[1], b[2],

@@ -160,6 +160,12 @@ int CheckScaleSetValues(const ScaleSetValues& values) {
   if (!PositiveNumber(values.scale_text, &scale_denominator) ||
       !std::isfinite(1.0 / scale_denominator))
     return kScaleCombo;
+  // A denominator near the largest number gives a finite scale, but the
+  // sheet in drawing units, its sides over the scale, and the paper's place
+  // that follows from it would be infinite: the saved drawing too.
+  if (!std::isfinite(values.paper_width * scale_denominator) ||
+      !std::isfinite(values.paper_height * scale_denominator))
+    return kScaleCombo;
   if (!PositiveNumber(values.annotation_text, &annotation_denominator)) return kAnnotationCombo;
   const double annotation_ratio = 1.0 / (annotation_denominator * (1.0 / scale_denominator));
   if (values.scale_text != values.annotation_text &&

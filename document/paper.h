@@ -70,8 +70,9 @@ inline constexpr int kAnnotationCombo = 164;
 
 ScaleSetValues ScaleSetValuesFromDocument(const COrvaneDoc& doc);
 // 0 when both denominators are positive finite numbers whose drawing scale
-// and annotation ratio are finite too, else the control id of the first that
-// is not (it gets the focus and the error beep).
+// and annotation ratio are finite too, and at whose scale the paper's sides
+// are finite in drawing units, else the control id of the first that is not
+// (it gets the focus and the error beep).
 int CheckScaleSetValues(const ScaleSetValues& values);
 // Applies accepted values: scale, annotation ratio and factor, paper; with
 // "PropertyDrawing"/"bPaperOrgUL" 0 the sheet keeps its lower edge, else its

@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
+#include "document/leaders.h"
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
@@ -512,4 +517,249 @@ TEST(ClipboardJourney, ABlockReferenceCutFromADrawingClosedSinceStillBringsItsBl
   EXPECT_EQ(saved.references[0].name, "DOOR");
 }
 
+
+// Annotations between drawings: a dimension (its generated drawing with
+// it), a line and the value text linked to it, a hatch's lines in a group
+// of their own, a leader with a Japanese text and a spline, on the layer
+// "DIMS" (6) in colours, line types, widths and groups off the defaults.
+// The drawing pasted into holds its own figures of the same kinds under
+// the same group and link numbers.
+constexpr int kLinked = 7, kDimensionGroup = 4, kHatchGroup = 5;
+
+void DrawAnnotations(document::COrvaneDoc& doc, double dy, int layer) {
+  // The straight dimension of the tests, drawn at the size of a plan.
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.x1 = 5000.5, v.y1 = 12000.25 + dy, v.x2 = 9000.75, v.y2 = 12000.25 + dy;
+  v.ex1 = 5000.5, v.ey1 = 10000.5 + dy, v.ex2 = 9000.75, v.ey2 = 10000.5 + dy;
+  v.offset1 = v.offset2 = 200.5;
+  v.extlen1 = v.extlen2 = 100.25;
+  v.s1arr1 = v.s1arr2 = 200.5;
+  v.s2arr1 = v.s2arr2 = 300.25;
+  v.textgap = 200.5;
+  v.value = 4000.25;
+  geometry::RecordBuffer made;
+  const int count = document::MakeDimension(doc, v, &made);
+  ASSERT_GT(count, 0);
+  journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {layer, 3, kDimensionGroup, 2, 3});
+  const int line = doc.AddLine(5000.5, 20000.25 + dy, 11000.75, 20000.25 + dy, 0, 0);
+  journeys::GiveAttributes(doc, line, {layer, 3, kDimensionGroup, 3, 2});
+  doc.records()[line].set_linkno(kLinked);
+  const int text = doc.AddText("6000.25", 8000.5, 20300.25 + dy, 0);
+  journeys::GiveAttributes(doc, text, {layer, 3, kDimensionGroup, 1, 1});
+  doc.records()[text].set_linkno(kLinked);
+  for (int i = 0; i < 4; ++i)
+    journeys::GiveAttributes(doc, doc.AddLine(14000.5, 10000.25 + 500.5 * i + dy, 18000.5, 11000.25 + 500.5 * i + dy, 0, 0),
+                             {layer, 4, kHatchGroup, 2, 1});
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = layer, a.color = 5, a.group = kDimensionGroup, a.ltype = 2, a.width = 2;
+  document::LeaderValues lead;
+  lead.xs = {22000.5, 24000.25, 26000.75};
+  lead.ys = {3000.25 + dy, 5000.5 + dy, 5000.5 + dy};
+  lead.text = "\x8f\xb0\x82\xcc\x8d\x82\x82\xb3";  // 床の高さ
+  lead.text_x = 26000.75, lead.text_y = 5000.5 + dy;
+  geometry::RecordBuffer leader;
+  const int n = document::MakeLeader(doc, lead, &leader);
+  ASSERT_GT(n, 0);
+  doc.AddPrimitive(n, leader.data());
+  const int spline = doc.used_count();
+  journeys::AddPolyline(doc, {{3000.5, 3000.25 + dy}, {6000.5, 7000.25 + dy}, {9000.75, 3000.5 + dy}, {12000.25, 7000.75 + dy}});
+  geometry::Set(&doc.records()[spline], geometry::fields::polyline::polyid, std::uint8_t{3});
+  geometry::Set(&doc.records()[spline], geometry::fields::polyline::ndivide, std::uint8_t{8});
+  a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  doc.RebuildDerivedRecordsAfterOpen(false);
+}
+
+// Copied by a window with Ctrl+C from the origin and pasted at the origin
+// of the other drawing, read back by the independent reader: every figure
+// arrives value for value (its layer by number, its colour, line type,
+// width and group as they were, so the hatch joins the drawing's group 5),
+// the drawing's own figures, links and groups stay; the pasted value text
+// and its line, the dimension and its generated drawing, the leader and
+// its own pair under numbers the drawing's own do not use. Ctrl+Z takes the
+// paste back whole; a second paste elsewhere takes numbers apart from the
+// first. The layer's name stays the drawing's: the paste carries figures.
+TEST(ClipboardJourney, AnnotationsPastedIntoAnotherDrawingArriveWithTheirLinks) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("NOTES.MPX", [](document::COrvaneDoc& doc) {
+    doc.layer_table()[6].set_name("DIMS");
+    DrawAnnotations(doc, 0, 6);
+  });
+  const std::filesystem::path second = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    DrawAnnotations(doc, -30000, 2);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 NOTES.MPX")});
+  journey.Save();
+  const std::filesystem::path notes = journeys::KeepSavedDrawing(journey, "notes.mpx");
+  // Everything by a window, its base point typed at the origin.
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journeys::RunSteps(journey, {journeys::Window({1000, 1000}, {40000, 25000}), Prompt("コピーする基点を指示"), Typed("*0,0")});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 PLAN.MPX")});
+  journey.Save();
+  const std::filesystem::path plan = journeys::KeepSavedDrawing(journey, "plan.mpx");
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*0,0")});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  const journeys::DrawingDiff pasted = journeys::DiffSinceKept(journey, plan);
+  ASSERT_TRUE(pasted.read) << pasted.error;
+  SCOPED_TRACE(pasted.Describe());
+  // The drawing's own figures are as they were, their links and groups too.
+  EXPECT_TRUE(pasted.FigureChanges().empty()) << "the paste changed the drawing's own figures";
+  EXPECT_TRUE(pasted.OnlyBefore().empty());
+
+  // Each pasted figure is one copied, value for value (the copy's base
+  // point and the paste's point both at the origin); only the link and
+  // reference numbers are the drawing's own.
+  const journeys::DrawingDiff copied = journeys::IndependentDiff(journey.WriteDrawing("EMPTY.MPX"), notes, {"creundo", "delundo"});
+  ASSERT_TRUE(copied.read) << copied.error;
+  std::vector<const journeys::DrawingDifference*> sources = copied.OnlyAfter();
+  const std::vector<const journeys::DrawingDifference*> added = pasted.OnlyAfter();
+  ASSERT_EQ(added.size(), sources.size()) << copied.Describe();
+  const auto numbering = [](const std::string& field) {
+    const std::string last = field.substr(field.rfind('.') == std::string::npos ? 0 : field.rfind('.') + 1);
+    return last == "linkno" || last == "refno";
+  };
+  const auto same = [&](const journeys::DrawingDifference& a, const journeys::DrawingDifference& b) {
+    if (a.figure != b.figure || a.values.size() != b.values.size()) return false;
+    for (const auto& [field, value] : a.values) {
+      if (numbering(field)) continue;
+      const auto other = b.values.find(field);
+      if (other == b.values.end() || other->second.Describe() != value.Describe()) return false;
+    }
+    return true;
+  };
+  for (const journeys::DrawingDifference* figure : added) {
+    const auto source = std::find_if(sources.begin(), sources.end(), [&](const auto* s) { return same(*figure, *s); });
+    EXPECT_NE(source, sources.end()) << figure->line << " is no figure copied";
+    if (source != sources.end()) sources.erase(source);
+  }
+  // The linked line and text share a number of their own; the dimension
+  // and its generated drawing share a reference number, and the leader and
+  // its own, none the drawing's own figures hold.
+  std::map<std::string, std::vector<const journeys::DrawingDifference*>> kinds;
+  for (const journeys::DrawingDifference* figure : added) kinds[figure->figure].push_back(figure);
+  const auto number = [](const journeys::DrawingDifference* figure, const char* field) {
+    const auto it = figure->values.find(field);
+    return it == figure->values.end() ? -1.0 : it->second.number;
+  };
+  ASSERT_EQ(kinds["OBJ_TEXT"].size(), 1u);
+  const double link = number(kinds["OBJ_TEXT"][0], "linkno");
+  EXPECT_NE(link, 0);
+  EXPECT_NE(link, kLinked);
+  int partners = 0;
+  for (const journeys::DrawingDifference* line : kinds["OBJ_LINE"]) partners += number(line, "linkno") == link;
+  EXPECT_EQ(partners, 1) << "the pasted value text has no line of its own";
+  ASSERT_EQ(kinds["OBJ_DIM"].size(), 1u);
+  ASSERT_EQ(kinds["OBJ_LEADER"].size(), 1u);
+  ASSERT_EQ(kinds["OBJ_PACKAGE"].size(), 2u);
+  const double dimension = number(kinds["OBJ_DIM"][0], "refno"), leader = number(kinds["OBJ_LEADER"][0], "refno");
+  EXPECT_EQ(number(kinds["OBJ_DIM"][0], "label.linkno"), number(kinds["OBJ_DIM"][0], "linkno"));
+  for (const journeys::DrawingDifference* package : kinds["OBJ_PACKAGE"])
+    EXPECT_EQ(number(package, "refno"), number(package, "packageid") == 3 ? dimension : leader);
+  const journeys::DrawingDiff own = journeys::IndependentDiff(journey.folder() / "EMPTY.MPX", plan, {"creundo", "delundo"});
+  ASSERT_TRUE(own.read) << own.error;
+  for (const journeys::DrawingDifference* figure : own.OnlyAfter()) {
+    if (figure->figure == "OBJ_DIM") EXPECT_NE(number(figure, "refno"), dimension) << "the dimensions share a number";
+    if (figure->figure == "OBJ_LEADER") EXPECT_NE(number(figure, "refno"), leader) << "the leaders share a number";
+  }
+
+  // Taken back, the drawing is as it was; brought back and pasted again
+  // elsewhere, the second paste numbers its pairs apart from the first.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  EXPECT_TRUE(journeys::DiffSinceKept(journey, plan).same()) << journeys::DiffSinceKept(journey, plan).Describe();
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Save();
+  const std::filesystem::path once = journeys::KeepSavedDrawing(journey, "once.mpx");
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*10000.5,-5000.25")});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  const journeys::DrawingDiff again = journeys::DiffSinceKept(journey, once);
+  ASSERT_TRUE(again.read) << again.error;
+  EXPECT_TRUE(again.FigureChanges().empty()) << again.Describe();
+  std::map<std::string, std::vector<const journeys::DrawingDifference*>> later;
+  for (const journeys::DrawingDifference* figure : again.OnlyAfter()) later[figure->figure].push_back(figure);
+  ASSERT_EQ(later["OBJ_DIM"].size(), 1u) << again.Describe();
+  EXPECT_DOUBLE_EQ(number(later["OBJ_DIM"][0], "diml.xdim1"), 5000.5 + 10000.5);
+  EXPECT_DOUBLE_EQ(number(later["OBJ_DIM"][0], "diml.ydim2"), 12000.25 - 5000.25);
+  EXPECT_NE(number(later["OBJ_DIM"][0], "refno"), dimension);
+  ASSERT_EQ(later["OBJ_TEXT"].size(), 1u);
+  const double link2 = number(later["OBJ_TEXT"][0], "linkno");
+  EXPECT_TRUE(link2 != 0 && link2 != link && link2 != kLinked) << link2;
+  int partners2 = 0;
+  for (const journeys::DrawingDifference* line : later["OBJ_LINE"]) {
+    partners2 += number(line, "linkno") == link2;
+    EXPECT_EQ(number(line, "group"), number(line, "color") == 4 ? kHatchGroup : kDimensionGroup);
+  }
+  EXPECT_EQ(partners2, 1);
+  EXPECT_EQ(later["OBJ_LINE"].size(), 5u);
+}
+
+
+// Without "bBasePointCopy" the copy ends at the pick and the paste puts the
+// upper-left corner of what it pastes at the click. A turned ellipse and a
+// quarter of another, copied each into a drawing of their own lines, land
+// with the corner of the curves themselves at the point typed, their axes,
+// turn, angles and look as they were.
+TEST(ClipboardJourney, WithoutABasePointAPastedEllipseHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kA = 3000.5, kB = 1000.25, kTurn = 30;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  const std::filesystem::path first = journey.WriteDrawing("CURVES.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddEllipse(25000.5, 10000.25, kA, kB, kTurn, 0, 0), {5, 3, 3, 2, 3});
+    journeys::GiveAttributes(doc, doc.AddEllipticArc(10000.5, 20000.25, kA, kB, 0, 0, 90, 0, 0), {6, 4, 2, 3, 2});
+  });
+  struct Pasted {
+    const char* what;
+    journeys::DrawingPoint pick;  // on the curve
+    const char* drawing;
+  };
+  const double turn = kTurn * 3.14159265358979323846 / 180;
+  const Pasted pastes[] = {
+      {"the turned ellipse", {25000.5 + kA * std::cos(turn), 10000.25 + kA * std::sin(turn)}, "TURNED.MPX"},
+      {"the quarter", {10000.5 + kA * std::cos(0.7), 20000.25 + kB * std::sin(0.7)}, "QUARTER.MPX"},
+  };
+  std::vector<std::filesystem::path> drawings{first};
+  for (const Pasted& p : pastes) drawings.push_back(OneLineDrawing(journey, p.drawing));
+  journey.Start(drawings);
+  int k = 1;
+  for (const Pasted& p : pastes) {
+    SCOPED_TRACE(p.what);
+    ++k;
+    journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 CURVES.MPX")});
+    journey.Key(Qt::Key_C, Qt::ControlModifier);
+    journey.Click(p.pick);
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+    journey.Menu({QStringLiteral("ウィンドウ"), QString::number(k) + QStringLiteral(" ") + QString::fromUtf8(p.drawing)});
+    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    journey.Save();
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(saved.read) << saved.error;
+    SCOPED_TRACE(saved.Describe());
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+    ASSERT_EQ(saved.ellipses.size(), 1u);
+    const journeys::SavedEllipse& e = saved.ellipses[0];
+    EXPECT_NEAR(e.xr, kA, 1e-9);
+    EXPECT_NEAR(e.yr, kB, 1e-9);
+    double left, top;
+    if (!e.arc) {
+      EXPECT_TRUE(journeys::SameAngle(e.rotate, kTurn)) << e.rotate;
+      ExpectLook(e, 5, 3, 2, 3);
+      left = e.x - std::hypot(kA * std::cos(turn), kB * std::sin(turn));
+      top = e.y + std::hypot(kA * std::sin(turn), kB * std::cos(turn));
+    } else {
+      EXPECT_TRUE(journeys::SameAngle(e.start, 0) && journeys::SameAngle(e.end, 90)) << e.start << " " << e.end;
+      ExpectLook(e, 6, 4, 3, 2);
+      left = e.x;
+      top = e.y + kB;
+    }
+    // Within the polyline the curve is drawn by.
+    EXPECT_NEAR(left, 30000.25, 0.005 * kA) << "the curve's left side is not at the click";
+    EXPECT_NEAR(top, 20000.75, 0.005 * kA) << "the curve's top is not at the click";
+  }
+}
 }  // namespace

@@ -1127,33 +1127,6 @@ TEST(Edit3DMoreJourney, IllegalFaceOtherChoicesRepairAsChosen) {
 }
 
 
-// A face with holes as the drawing keeps it: its head, then each loop as
-// a closed 3D polyline of the drawing's current attributes, the outline
-// first (counter-clockwise from above), the holes behind it (clockwise).
-void AddFaceWithHoles(document::COrvaneDoc& doc, const std::vector<std::vector<Point3>>& loops) {
-  std::vector<geometry::PrimitiveRecord> face(1, geometry::ZeroRecord());
-  face[0].set_type(geometry::OBJ_3DHOLE);
-  for (const auto& loop : loops) {
-    std::vector<double> xs, ys, zs;
-    for (std::size_t k = 0; k <= loop.size(); ++k) {
-      const Point3& p = loop[k % loop.size()];
-      xs.push_back(p[0]);
-      ys.push_back(p[1]);
-      zs.push_back(p[2]);
-    }
-    std::vector<geometry::PrimitiveRecord> run(xs.size() + 1);
-    const int n = doc.Make3DPolyline(run.data(), static_cast<int>(xs.size()), xs.data(), ys.data(), zs.data(),
-                                     geometry::fields::polyline::kClosed);
-    ASSERT_GT(n, 0);
-    run[0].set_flag(static_cast<std::uint8_t>(run[0].flag() | geometry::kFlagMember));
-    face.insert(face.end(), run.begin(), run.begin() + n);
-  }
-  for (const int b : {2, 3, 4, 5, 6, 7, 10, 11}) face[0].bytes[b] = face[1].bytes[b];
-  geometry::Set(face.data(), geometry::fields::hole3d::nHole, static_cast<std::uint16_t>(loops.size() - 1));
-  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
-  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
-}
-
 // The loops of a face with holes read back, each as its points in order
 // (the closing point repeating the first).
 std::vector<std::vector<Point3>> LoopsOf(const geometry::PrimitiveRecord* face) {
@@ -1222,7 +1195,7 @@ TEST(Edit3DMoreJourney, IllegalFaceWithHolesChecksAndRepairsAsChosen) {
             {{left, 20000, 0}, {left + 4000, 20000, 0}, {left + 4000, 24000, 0}, {left, 24000, 0}},
             hole(left + 500, 20500, holes == Holes::kFlat ? 0 : 500, 0)};
         if (holes == Holes::kLiftedAndTilted) loops.push_back(hole(left + 2500, 22500, 0, 300));
-        AddFaceWithHoles(doc, loops);
+        journeys::AddFaceWithHoles(doc, loops);
       }
   });
   const QString title = QStringLiteral("不良面チェック");
@@ -1737,7 +1710,7 @@ constexpr int kSpacePoints = 8 * 2 + 8 + 2 * 2 + 3 + 2;
 void AddSpaceFigures(document::COrvaneDoc& doc) {
   document::CurrentAttributes& a = doc.current_attributes();
   a.layer = 4, a.color = 6, a.group = 3, a.ltype = 2, a.width = 3;
-  AddFaceWithHoles(doc, {{{10000.25, 10000.5, 250.5}, {12000.75, 10000.5, 250.5}, {12000.75, 12000.25, 250.5},
+  journeys::AddFaceWithHoles(doc, {{{10000.25, 10000.5, 250.5}, {12000.75, 10000.5, 250.5}, {12000.75, 12000.25, 250.5},
                           {10000.25, 12000.25, 250.5}},
                          {{10500.5, 10500.75, 250.5}, {10500.5, 11200.5, 250.5}, {11000.25, 11200.5, 250.5},
                           {11000.25, 10500.75, 250.5}}});

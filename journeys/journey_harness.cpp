@@ -864,6 +864,40 @@ void AddPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& cor
   doc.AddPrimitive(n, records.data());
 }
 
+std::vector<geometry::PrimitiveRecord> Make3DPolyline(document::COrvaneDoc& doc,
+                                                      const std::vector<std::array<double, 3>>& points,
+                                                      bool closed) {
+  std::vector<double> xs, ys, zs;
+  const std::size_t n = closed ? points.size() + 1 : points.size();
+  for (std::size_t k = 0; k < n && !points.empty(); ++k) {
+    const std::array<double, 3>& p = points[k % points.size()];
+    xs.push_back(p[0]);
+    ys.push_back(p[1]);
+    zs.push_back(p[2]);
+  }
+  std::vector<geometry::PrimitiveRecord> run(xs.size() + 1);
+  const int made = doc.Make3DPolyline(run.data(), static_cast<int>(xs.size()), xs.data(), ys.data(), zs.data(),
+                                      closed ? geometry::fields::polyline::kClosed : 0);
+  run.resize(made > 0 ? static_cast<std::size_t>(made) : 0);
+  return run;
+}
+
+void AddFaceWithHoles(document::COrvaneDoc& doc, const std::vector<std::vector<std::array<double, 3>>>& loops) {
+  std::vector<geometry::PrimitiveRecord> face(1, geometry::ZeroRecord());
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto& loop : loops) {
+    std::vector<geometry::PrimitiveRecord> run = Make3DPolyline(doc, loop, true);
+    ASSERT_FALSE(run.empty()) << "no loop through " << loop.size() << " points";
+    run[0].set_flag(static_cast<std::uint8_t>(run[0].flag() | geometry::kFlagMember));
+    face.insert(face.end(), run.begin(), run.end());
+  }
+  ASSERT_GT(face.size(), 1u);
+  for (const int b : {2, 3, 4, 5, 6, 7, 10, 11}) face[0].bytes[b] = face[1].bytes[b];
+  geometry::Set(face.data(), geometry::fields::hole3d::nHole, static_cast<std::uint16_t>(loops.size() - 1));
+  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+}
+
 std::vector<DrawingPoint> PolylineCorners(const geometry::PrimitiveRecord* head) {
   namespace line = geometry::fields::line;
   std::vector<DrawingPoint> corners;

@@ -338,6 +338,16 @@ geometry::PrimitiveRecord LineRecord(const document::COrvaneDoc& doc, double x1,
 // Adds a polyline of straight segments through the corners, with the
 // drawing's current attributes (a failure when it cannot be made).
 void AddPolyline(document::COrvaneDoc& doc, const std::vector<DrawingPoint>& corners);
+// The records of a 3D polyline through the points with the drawing's
+// current attributes: closed (the first point not repeated) or open; empty
+// when it cannot be made.
+std::vector<geometry::PrimitiveRecord> Make3DPolyline(document::COrvaneDoc& doc,
+                                                      const std::vector<std::array<double, 3>>& points,
+                                                      bool closed);
+// Adds a face with holes as the drawing keeps it: its head, then each loop
+// as a closed 3D polyline of the drawing's current attributes, the outline
+// first, the holes behind it (a failure when it cannot be made).
+void AddFaceWithHoles(document::COrvaneDoc& doc, const std::vector<std::vector<std::array<double, 3>>>& loops);
 // The corners of a polyline of straight segments, in its order: the start
 // of its first segment and the end of every segment (none when a segment
 // is no straight line).

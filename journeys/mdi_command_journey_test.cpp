@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "commands/text/text_edit_dialogs.h"
 #include "view/qt/drawing_view.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
@@ -83,11 +84,20 @@ void ExpectSameFigures(const std::filesystem::path& before, const std::filesyste
   EXPECT_TRUE(none(lost)) << after.filename() << " lost:\n" << lost.Describe();
 }
 
-// The independent reader finds no difference between the two files.
+// The independent reader finds no difference between the two files, in
+// their figures nor in the drawing's scale, paper, origin and print range.
 void ExpectUnchanged(const std::filesystem::path& before, const std::filesystem::path& after) {
   const journeys::DrawingDiff diff = journeys::IndependentDiff(before, after);
   ASSERT_TRUE(diff.read) << diff.error;
   EXPECT_TRUE(diff.same()) << after.filename() << " changed:\n" << diff.Describe();
+  const journeys::IndependentDrawing was = journeys::ReadIndependently(before);
+  const journeys::IndependentDrawing is = journeys::ReadIndependently(after);
+  ASSERT_TRUE(was.read && is.read) << was.error << is.error;
+  EXPECT_EQ(is.scale, was.scale) << after.filename();
+  EXPECT_EQ(is.paper_size, was.paper_size) << after.filename();
+  EXPECT_EQ(is.paper_left_top, was.paper_left_top) << after.filename() << "'s paper moved";
+  EXPECT_EQ(is.origin, was.origin) << after.filename();
+  EXPECT_EQ(is.print_range, was.print_range) << after.filename() << "'s print range changed";
 }
 
 // A polyline under way in one drawing, Ctrl+Z pressed in the other
@@ -364,8 +374,10 @@ TEST(MdiCommandJourney, ABackgroundChangedInOneDrawingShowsInEveryWindow) {
 // attributes: a polyline, two parallel lines, a circle and two texts of
 // other strings, in PLAN.MPX on layer 7 in colour 3, line type 2 and width
 // 4, in OTHER.MPX on layer 5 in colour 6, line type 3 and width 2.
-std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan) {
-  return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
+std::filesystem::path DrawingWithHeldFigures(Journey& journey, const std::string& name, bool plan,
+                                             double entry_ratio = 0) {
+  return journey.WriteDrawing(name, [plan, entry_ratio](document::COrvaneDoc& doc) {
+    if (entry_ratio > 0) doc.page_settings().annotation_ratio = entry_ratio;
     document::CurrentAttributes& look = doc.current_attributes();
     look.layer = plan ? 7 : 5;
     look.color = plan ? 3 : 6;
@@ -398,6 +410,10 @@ struct HeldPickRow {
   // Settings of the command's own section, given before the start.
   std::vector<std::pair<const char*, std::uint32_t>> section_settings = {};
   const char* section = "";
+  // For a command on the drawing's own settings: what PLAN.MPX keeps
+  // against PLAN.MPX as it was read.
+  std::function<void(const journeys::IndependentDrawing& before, const journeys::IndependentDrawing& plan)> settings =
+      {};
 };
 
 void ExpectPlanLook(const journeys::SavedAttributes& figure) {
@@ -413,6 +429,15 @@ void ExpectCorners(const journeys::SavedPolyline& polyline, const std::vector<Dr
     EXPECT_NEAR(polyline.corners[i][0], corners[i].x, 1e-6) << "corner " << i;
     EXPECT_NEAR(polyline.corners[i][1], corners[i].y, 1e-6) << "corner " << i;
   }
+}
+
+// PLAN.MPX's figures as they were written, for a command that changes none.
+void ExpectPlanFiguresKept(const journeys::IndependentDrawing& plan) {
+  ASSERT_EQ(plan.polylines.size(), 1u);
+  ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000, 5000}, {15000, 10000}});
+  ExpectPlanLook(plan.polylines[0]);
+  EXPECT_TRUE(plan.HoldsLine({25000, 3000}, {35000, 3000}));
+  EXPECT_TRUE(plan.HoldsCircle({45000, 5000}, 2000));
 }
 
 // PLAN.MPX's circle and one copy of it 1 m higher, in its attributes.
@@ -649,6 +674,25 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
      },
      true},
+    // The paper moved from the base point to the target, both in PLAN.MPX.
+    {"MOVEPAPER", {journeys::MenuItem("ファイル/縮尺と用紙/用紙移動"), At(10000.5, 20000.25)}, {30000, 9000},
+     {At(14000.75, 23000.5)}, ExpectPlanFiguresKept, false, {}, "",
+     [](const journeys::IndependentDrawing& before, const journeys::IndependentDrawing& plan) {
+       const DrawingPoint base = journeys::Landed(10000.5, 20000.25), to = journeys::Landed(14000.75, 23000.5);
+       EXPECT_NEAR(plan.paper_left_top[0], before.paper_left_top[0] + to.x - base.x, 1e-6);
+       EXPECT_NEAR(plan.paper_left_top[1], before.paper_left_top[1] + to.y - base.y, 1e-6);
+     }},
+    // A free print range between two corners, both in PLAN.MPX.
+    {"PRANGE", {journeys::Answer("OK"), journeys::MenuItem("ファイル/印刷範囲/設定"), At(10000.5, 20000.25)},
+     {30000, 9000}, {At(14000.75, 23000.5)}, ExpectPlanFiguresKept, false, {}, "",
+     [](const journeys::IndependentDrawing&, const journeys::IndependentDrawing& plan) {
+       const DrawingPoint first = journeys::Landed(10000.5, 20000.25), second = journeys::Landed(14000.75, 23000.5);
+       ASSERT_EQ(plan.print_range.size(), 4u);
+       EXPECT_NEAR(plan.print_range[0], first.x, 1e-6);
+       EXPECT_NEAR(plan.print_range[1], first.y, 1e-6);
+       EXPECT_NEAR(plan.print_range[2], second.x, 1e-6);
+       EXPECT_NEAR(plan.print_range[3], second.y, 1e-6);
+     }},
 };
 
 // The row's command keeps its first pick in PLAN.MPX: OTHER.MPX stays as it
@@ -687,6 +731,11 @@ void HeldPickStaysInItsDrawing(const char* name) {
   {
     SCOPED_TRACE(journeys::IndependentDiff(plan_before, plan).Describe());
     row->saved(saved);
+    if (row->settings) {
+      const journeys::IndependentDrawing read = journeys::ReadIndependently(plan_before);
+      ASSERT_TRUE(read.read) << read.error;
+      row->settings(read, saved);
+    }
   }
 
   // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
@@ -727,5 +776,205 @@ TEST(MdiCommandJourney, SkinKeepsItsFirstSectionInItsDrawing) { HeldPickStaysInI
 TEST(MdiCommandJourney, RevolveKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("REVOLVE"); }
 TEST(MdiCommandJourney, ExtrudeKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("EXTRUDE"); }
 TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsDrawing("HOLE"); }
+TEST(MdiCommandJourney, PaperMoveKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("MOVEPAPER"); }
+TEST(MdiCommandJourney, PrintRangeKeepsItsFirstCornerInItsDrawing) { HeldPickStaysInItsDrawing("PRANGE"); }
+
+// A move or copy of PLAN.MPX's circle whose base point is typed in
+// OTHER.MPX's window, OTHER.MPX being of entry scale 1/2 (its sizes are
+// entered at half the drawing's scale): the point goes to the
+// command from the window in front (as a typed point does), and the target
+// clicked back in PLAN.MPX moves or copies the circle there at its own size.
+struct TypedBaseRow {
+  const char* name;
+  const char* menu;
+  bool with_3d;
+  // The circles PLAN.MPX holds after: the copy adds one.
+  std::size_t circles;
+};
+
+const std::vector<TypedBaseRow> kTypedBaseRows = {
+    {"MOVE", "図形操作/移動", false, 1},
+    {"COPY", "図形操作/複写", false, 2},
+    {"MOVE3D", "図形操作/移動：3D", true, 1},
+    {"COPY3D", "図形操作/複写：3D", true, 2},
+};
+
+void TypedBasePointKeepsTheFiguresSize(const char* name) {
+  const auto row = std::find_if(kTypedBaseRows.begin(), kTypedBaseRows.end(),
+                                [name](const TypedBaseRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kTypedBaseRows.end());
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false, 0.5);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu),
+                               journeys::Window({40000, 1000}, {50000, 9000})});
+  const QString base_prompt = journey.prompt();
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  journey.TypeLine(QStringLiteral("1,1"));
+  ASSERT_NE(journey.prompt(), base_prompt) << "the typed base point was not taken";
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Click({50000.5, 22000.25});
+  // The right button steps back to the selection, then to the option
+  // dialog, whose キャンセル ends the command.
+  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+    journey.DropAnswers();
+  }
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.circles.size(), row->circles) << saved.Describe();
+  for (const journeys::SavedRound& circle : saved.circles) {
+    EXPECT_DOUBLE_EQ(circle.r, 2000) << "the circle took the other drawing's scale";
+    ExpectPlanLook(circle);
+  }
+  EXPECT_NE(saved.circles.back().x, 45000) << "the circle did not move";
+  EXPECT_EQ(saved.lines.size(), 2u);
+}
+
+TEST(MdiCommandJourney, MoveKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("MOVE");
+}
+TEST(MdiCommandJourney, CopyKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("COPY");
+}
+TEST(MdiCommandJourney, Move3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("MOVE3D");
+}
+TEST(MdiCommandJourney, Copy3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
+  TypedBasePointKeepsTheFiguresSize("COPY3D");
+}
+
+// The drawings of a dialog left open in one drawing's window while the
+// other drawing's window comes in front: each of the scale 1/50 or 1/200,
+// a line on layer 7, named "PLAN7" or "OTHER7", and a text "PLAN" or
+// "OTHER"; PLAN.MPX also hides layer 9.
+std::filesystem::path DrawingWithSettings(Journey& journey, const std::string& name, bool plan) {
+  return journey.WriteDrawing(name, [plan](document::COrvaneDoc& doc) {
+    doc.page_settings().drawing_scale = plan ? 1.0 / 50 : 1.0 / 200;
+    doc.layer_table()[7].set_name(plan ? "PLAN7" : "OTHER7");
+    if (plan) doc.layer_table()[9].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, plan ? 3000.25 : 4000.5, 2000, 9000.5, 6000.75);
+    line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+    doc.AddPrimitive(1, &line);
+    doc.AddText(plan ? "PLAN" : "OTHER", 20000, 15000.5, 0);
+  });
+}
+
+// A command whose modeless dialog shows the settings of the drawing it was
+// opened on, and what the drawing keeps after OK.
+struct DrawingDialogRow {
+  const char* name;
+  std::vector<journeys::Step> open;
+  const char* title;
+  // What is typed in the dialog before the other window comes in front.
+  std::function<void(Journey&)> edit;
+  std::function<void(const journeys::IndependentDrawing& plan)> saved;
+  // Whether PLAN.MPX keeps its figures as they were.
+  bool figures_kept = true;
+  // What ends a command that asks again after OK.
+  std::vector<journeys::Step> finish = {};
+};
+
+void PlanAtScale30(const journeys::IndependentDrawing& plan) {
+  EXPECT_DOUBLE_EQ(plan.scale, 1.0 / 30);
+  EXPECT_EQ(plan.layer_names.at(7), "PLAN7");
+}
+
+const std::vector<DrawingDialogRow> kDrawingDialogRows = {
+    {"DSCALE", {Typed("DSCALE")}, "縮尺・用紙の設定",
+     [](Journey& journey) { journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("30")); },
+     PlanAtScale30},
+    {"PROPERTYD", {Typed("PROPERTYD")}, "図面設定",
+     [](Journey& journey) { journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("30")); },
+     PlanAtScale30},
+    // The layer table as it was: its names and hidden layers stay PLAN.MPX's.
+    {"LAYERSET", {journeys::MenuItem("属性/レイヤ")}, "レイヤの設定", [](Journey&) {},
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_DOUBLE_EQ(plan.scale, 1.0 / 50);
+       EXPECT_EQ(plan.layer_names.at(7), "PLAN7");
+       EXPECT_EQ(plan.hidden_layers, std::vector<int>{9});
+     }},
+    // The picked text's new string, typed before the other window came in
+    // front, at the text's place.
+    {"TMOD", {Typed("TMOD"), At(20100, 15100.5)}, "文字の修正",
+     [](Journey& journey) { journeys::TypeOverMultiLine(journey, commands::text::CTextModifyDlg::kEdit, "WXYZ"); },
+     [](const journeys::IndependentDrawing& plan) {
+       EXPECT_EQ(plan.Strings(), std::vector<std::string>{"WXYZ"});
+       ASSERT_EQ(plan.texts.size(), 1u);
+       EXPECT_DOUBLE_EQ(plan.texts[0].x, 20000);
+       EXPECT_DOUBLE_EQ(plan.texts[0].y, 15000.5);
+       EXPECT_DOUBLE_EQ(plan.scale, 1.0 / 50);
+     },
+     false, {Right()}},
+    // The picked line moved to layer 12 by the property sheet, its ends kept.
+    {"PROPERTY", {Typed("PROPERTY"), At(6000.375, 4000.375)}, "図形のﾌﾟﾛﾊﾟﾃｨ",
+     [](Journey& journey) { journeys::TypeOver(journeys::DialogControl(journey, 1068), QStringLiteral("12")); },
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.lines.size(), 1u);
+       EXPECT_EQ(plan.lines[0].layer, 12);
+       EXPECT_TRUE(plan.HoldsLine({3000.25, 2000}, {9000.5, 6000.75}));
+       EXPECT_EQ(plan.Strings(), std::vector<std::string>{"PLAN"});
+     },
+     false, {Right()}},
+};
+
+// The dialog opened in PLAN.MPX's window, OTHER.MPX's window brought in
+// front by a click on its title bar, then OK: the dialog's values go to
+// PLAN.MPX, and OTHER.MPX saves as it was read.
+void DrawingDialogStaysWithItsDrawing(const char* name) {
+  const auto row = std::find_if(kDrawingDialogRows.begin(), kDrawingDialogRows.end(),
+                                [name](const DrawingDialogRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kDrawingDialogRows.end());
+  Journey journey(std::chrono::seconds(90));
+  const auto plan = DrawingWithSettings(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithSettings(journey, "OTHER.MPX", false);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  // Side by side, so that OTHER.MPX's title bar is there to click.
+  ToWindow(journey, QStringLiteral("左右に並べて表示"));
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, row->open);
+  ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row->title))) << journey.ActiveDialogTitle().toStdString();
+  row->edit(journey);
+  // The click into the main window gives it the activation, as the window
+  // system does, and brings OTHER.MPX's window forward.
+  journeys::GiveActivationBack(journey);
+  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("OTHER.MPX")));
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
+      << journey.frame().windowTitle().toStdString();
+  ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row->title))) << "the dialog went with the window";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journeys::RunSteps(journey, row->finish);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  journey.Save();
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing other_saved = journeys::ReadIndependently(other);
+  ASSERT_TRUE(other_saved.read) << other_saved.error;
+  EXPECT_DOUBLE_EQ(other_saved.scale, 1.0 / 200);
+  EXPECT_TRUE(other_saved.hidden_layers.empty());
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Save();
+  const journeys::IndependentDrawing plan_saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(plan_saved.read) << plan_saved.error;
+  row->saved(plan_saved);
+  if (row->figures_kept) ExpectSameFigures(plan_before, plan);
+}
+
+TEST(MdiCommandJourney, ScaleDialogWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("DSCALE"); }
+TEST(MdiCommandJourney, DrawingSheetWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("PROPERTYD"); }
+TEST(MdiCommandJourney, LayerTableWritesTheDrawingItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("LAYERSET"); }
+TEST(MdiCommandJourney, TextModifyWritesTheTextItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("TMOD"); }
+TEST(MdiCommandJourney, PropertySheetWritesTheFigureItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("PROPERTY"); }
 
 }  // namespace

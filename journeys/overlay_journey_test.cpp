@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -17,7 +18,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/qt/main_window.h"
 #include "commands/layer/layer_picker.h"
 #include "document/dialogs/overlay_manage.h"
 #include "document/orvane_doc.h"
@@ -211,6 +214,107 @@ TEST(OverlayJourney, PickedBasePointRotationAndChosenLayersPlaceTheOverlay) {
   EXPECT_FALSE(journey.ShowsFigureAt({20000, 16000})) << "the overlay's circle on the hidden layer shows";
   EXPECT_FALSE(journey.ShowsFigureAt({20000, 14000})) << "the overlay's circle on the hidden layer shows";
   EXPECT_FALSE(journey.ShowsFigureAt({23000, 15000})) << "the overlay was not moved";
+}
+
+// The overlay dialog opened in PLAN.MPX's window and OTHER.MPX's window
+// brought forward by a click on its title bar before `button` is clicked
+// in the dialog: the dialog's list is PLAN.MPX's alone (OK lays UNDER.MPZ
+// under PLAN.MPX, キャンセル leaves it as it was), and OTHER.MPX keeps
+// what was drawn in it before, which the dialog's own step taken back by
+// キャンセル must not take with it. Ctrl+Z then takes back each drawing's
+// own last step.
+void OverlayDialogKeepsToItsDrawing(const QString& button) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path under = journey.WriteDrawing("UNDER.MPZ", [](document::COrvaneDoc& doc) {
+    doc.AddCircle(20000, 15000, 3000, 0, 0);
+  });
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(2000, 2000, 8000, 2000, 0, 0);
+  });
+  const std::filesystem::path other = journey.WriteDrawing("OTHER.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 4000.25, 9000.75, 4000.25, 0, 0);
+  });
+  const std::filesystem::path plan_before = journey.folder() / "PLAN_BEFORE.MPX";
+  const std::filesystem::path other_before = journey.folder() / "OTHER_BEFORE.MPX";
+  std::filesystem::copy_file(plan, plan_before);
+  std::filesystem::copy_file(other, other_before);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  auto to_window = [&journey](const QString& item) {
+    journey.Menu({QStringLiteral("ウィンドウ"), item});
+    journey.Settle();
+  };
+  // Side by side, so that OTHER.MPX's title bar is there to click.
+  to_window(QStringLiteral("左右に並べて表示"));
+  to_window(QStringLiteral("2 OTHER.MPX"));
+  const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.7), to = journey.ViewPoint(0.6, 0.8);
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click(from);
+  journey.Click(to);
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  const journeys::DrawingPoint drawn_from = journey.Landed(from), drawn_to = journey.Landed(to);
+
+  to_window(QStringLiteral("1 PLAN.MPX"));
+  OpenOverlayDialog(journey);
+  ASSERT_NO_FATAL_FAILURE(AddDrawing(journey, under));
+  // The file dialog gone, the overlay dialog is the active window again.
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return QApplication::activeWindow() == journey.ActiveDialog(); }));
+  // The click into the main window gives it the activation, as the window
+  // system does, and brings OTHER.MPX's window forward.
+  journeys::GiveActivationBack(journey);
+  journeys::ClickTitleBar(journeys::DrawingWindowTitled(journey, QStringLiteral("OTHER.MPX")));
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
+      << journey.frame().windowTitle().toStdString();
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("オーバーレイ"))) << "the dialog went with the window";
+  journey.ClickDialogButton(button);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  const bool laid = button == QStringLiteral("OK");
+  auto expect_other = [&](bool with_drawn_line) {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(other);
+    ASSERT_TRUE(saved.read) << saved.error;
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 4000.25}, {9000.75, 4000.25})) << saved.Describe();
+    EXPECT_EQ(saved.HoldsLine({drawn_from.x, drawn_from.y}, {drawn_to.x, drawn_to.y}), with_drawn_line) << saved.Describe();
+    EXPECT_EQ(saved.kinds.count("OBJ_OVERLAY"), 0u) << saved.Describe();
+    EXPECT_EQ(FileBytes(other).find("UNDER.MPZ"), std::string::npos) << "OTHER.MPX names the overlaid drawing";
+  };
+  auto expect_plan = [&](bool overlaid) {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+    ASSERT_TRUE(saved.read) << saved.error;
+    EXPECT_TRUE(saved.HoldsLine({2000, 2000}, {8000, 2000})) << saved.Describe();
+    EXPECT_EQ(saved.kinds.count("OBJ_OVERLAY") ? saved.kinds.at("OBJ_OVERLAY") : 0, overlaid ? 1 : 0) << saved.Describe();
+    EXPECT_EQ(FileBytes(plan).find("UNDER.MPZ") != std::string::npos, overlaid);
+  };
+  journey.Save();
+  expect_other(true);
+  to_window(QStringLiteral("1 PLAN.MPX"));
+  journey.Save();
+  expect_plan(laid);
+  if (!laid) {
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(plan_before, plan);
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.same()) << diff.Describe();
+  }
+
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  expect_plan(false);
+  to_window(QStringLiteral("2 OTHER.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  expect_other(false);
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.same()) << diff.Describe();
+}
+
+TEST(OverlayJourney, OkLaysTheDrawingUnderTheDrawingItWasOpenedIn) { OverlayDialogKeepsToItsDrawing(QStringLiteral("OK")); }
+
+TEST(OverlayJourney, CancelTakesBackNothingOfAnotherDrawing) {
+  OverlayDialogKeepsToItsDrawing(QStringLiteral("キャンセル"));
 }
 
 }  // namespace

@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "display3d/qt/qt_gl_context.h"
 #include "journeys/journey_harness.h"
 #include "journeys/raytrace_steps.h"
 #include "view/qt/drawing_view.h"
@@ -163,6 +165,85 @@ TEST(RayTraceJourney, WindowLiesOnTheScreenUnderAMainWindowLargerThanTheScreen) 
   journey.SetSetting("General", "Position", std::string("0,0,1600,1200"));
   journey.SetSetting("General", "Maximized", 0u);
   ExpectRayTraceWindowOnScreen(journey, 1600, 1200);
+}
+
+// The scale and paper of a drawing, asked for in the ray-trace window (its
+// menu item, its keyword typed), which is no drawing's window: a beep, and
+// no command left running with no dialog, which only Escape in a drawing
+// window ended; in the drawing's window the dialog comes, and キャンセル
+// ends it.
+TEST(RayTraceJourney, ScaleAndPaperAskedInTheRayTraceWindowBeepAndLeaveNoCommandRunning) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  StartOnCuboid(journey, 80, 60);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  struct Row {
+    const char* way;
+    std::function<void()> ask;
+  };
+  const Row rows[] = {
+      {"menu", [&] { journey.Menu({QStringLiteral("ファイル"), QStringLiteral("縮尺と用紙"), QStringLiteral("縮尺・用紙サイズ")}); }},
+      {"typed", [&] { journey.TypeLine(QStringLiteral("DSCALE")); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.way);
+    ASSERT_EQ(RayTraceSubWindow(journey), window) << "the ray-trace window is not active";
+    const int beeps = journey.beeps();
+    row.ask();
+    journey.Settle();
+    EXPECT_EQ(journey.beeps(), beeps + 1) << "no beep";
+    EXPECT_EQ(journey.running_command(), QString()) << "a command runs on with no dialog";
+    EXPECT_EQ(journey.ActiveDialog(), nullptr) << journey.ActiveDialogTitle().toStdString();
+    ASSERT_TRUE(journeys::BackToTheDrawing(journey));
+    row.ask();
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.ActiveDialogTitle() == title; }))
+        << "in the drawing's window no dialog: " << journey.ActiveDialogTitle().toStdString();
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.running_command().isEmpty(); })) << "キャンセル did not end it";
+    journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(journey.WaitUntil([&] { return RayTraceSubWindow(journey) == window; })) << "Ctrl+Tab did not go back";
+  }
+}
+
+// The OpenGL rendering (レンダリングの設定's "Render" 2), on the test X
+// server: the picture saved shows the cuboid where the camera puts it, as
+// the ray tracer's does, and the window's renderings one after the other
+// (開始 again, each on a thread of its own) hold no more OpenGL contexts
+// than the first: each one's context, with its framebuffer of the
+// picture's size, went with it, where it had stayed behind its ended
+// thread, some 11 MB a rendering of 1024 x 768.
+TEST(RayTraceGlJourney, OpenGLRenderingsOneAfterTheOtherShowTheCuboidAndKeepNoContextBehind) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("Raytrace", "Render", 2u);
+  StartOnCuboid(journey, 96, 72);
+  view::DrawingView* drawing = DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const PlanCamera camera(*drawing, 96, 72);
+  journeys::RenderingWatch watch(journey);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(journey.WaitUntil([&] { return watch.ended(); }, 40000)) << "the rendering does not end";
+  ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+  ASSERT_EQ(journey.ActiveDialog(), nullptr) << "the rendering said: " << journey.ActiveDialogTitle().toStdString();
+  const int contexts = display3d::LiveQtGLContexts();
+  for (int again = 1; again <= 3; ++again) {
+    SCOPED_TRACE(again);
+    watch.Reset();
+    journey.Menu({QStringLiteral("レンダリング"), QStringLiteral("開始")});
+    ASSERT_TRUE(journey.WaitUntil([&] { return watch.ended(); }, 40000)) << "the rendering does not end";
+    ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000)) << window->windowTitle().toStdString();
+    EXPECT_EQ(display3d::LiveQtGLContexts(), contexts) << "the rendering left its OpenGL context behind";
+  }
+  const std::filesystem::path picture = journey.folder() / "OPENGL.bmp";
+  ASSERT_TRUE(journeys::SaveRayTracePicture(journey, picture));
+  const PillowPicture read = ReadWithPillow(picture);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.format, "BMP");
+  ASSERT_EQ(read.width, 96);
+  ASSERT_EQ(read.height, 72);
+  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
 }
 
 }  // namespace

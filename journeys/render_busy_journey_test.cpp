@@ -238,6 +238,44 @@ TEST_F(RenderBusyJourney, QuitWhileItRendersIsRefusedAndTheRenderingEnds) {
   EXPECT_TRUE(read.AddedSince(before_).lines.empty()) << read.AddedSince(before_).Describe();
 }
 
+// The user closes the scene's own window while it is rendered (the
+// ray-trace window goes on showing it): a client's pick in the scene then
+// had no view to be made in, and waited for a click and a key that neither
+// the ray-trace window nor the frame could give, past the journey's time
+// limit. It is refused at once, during the rendering and after it, and
+// the user's closing of the ray-trace window then closes the drawing.
+TEST_F(RenderBusyJourney, PickInTheSceneWhoseOwnWindowWasClosedIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(StartRendering());
+  QMdiSubWindow* scene = DrawingWindowOf("SCENE.MPX");
+  ASSERT_NE(scene, nullptr);
+  ClickTitleBar(scene);
+  ASSERT_TRUE(journey_.WaitUntil([&] { return journey_.frame().mdi_area()->activeSubWindow() == scene; }))
+      << "the scene's window did not come forward";
+  journey_.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey_.WaitUntil([&] { return DrawingWindowOf("SCENE.MPX") == nullptr; }))
+      << "ファイル/閉じる left the scene's window";
+  ASSERT_NE(watch_->window(), nullptr) << "the ray-trace window went with it";
+  const auto pick_is_refused = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QDBusPendingCall pick = client_.Send(scene_, QStringLiteral("GCIN"), {1000.5, 2000.25});
+    const QDBusMessage answer = Client::Answer(journey_, pick, 20000);
+    EXPECT_EQ(answer.type(), QDBusMessage::ErrorMessage) << "the pick was not refused";
+    EXPECT_TRUE(ErrorOf(answer).contains(QStringLiteral("no drawing window"))) << ErrorOf(answer).toStdString();
+  };
+  pick_is_refused("while it renders, or once it has");
+  ASSERT_TRUE(journey_.WaitUntil([&] { return watch_->ended() || !watch_->window(); }, 240000))
+      << "the rendering does not end";
+  ASSERT_NE(watch_->window(), nullptr) << "the ray-trace window went";
+  pick_is_refused("after the rendering");
+  // The picture is not kept; the drawing goes with its last window.
+  journey_.AnswerNextDialogWith(QStringLiteral("いいえ"));
+  journey_.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  EXPECT_TRUE(journey_.answers_used()) << "closing the ray-trace window asked nothing";
+  EXPECT_TRUE(journey_.WaitUntil([&] { return watch_->window() == nullptr; })) << "the ray-trace window stays";
+  ASSERT_NE(DrawingWindowOf("OTHER.MPX"), nullptr) << "the other drawing's window went";
+  EXPECT_NE(ErrorOf(client_.Call(journey_, scene_, QStringLiteral("Redraw"))), QString()) << "the scene stayed open";
+}
+
 TEST_F(RenderBusyJourney, LinesSetAndSavedOverTheBusWhileItRendersAreAllKept) {
   ASSERT_NO_FATAL_FAILURE(StartRendering());
   std::vector<std::array<double, 4>> answered;

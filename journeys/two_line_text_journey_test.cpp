@@ -3,9 +3,12 @@
 // saved file holds the line break as CR LF (the independent reader's
 // string), and the text read back is laid out on two lines: its outline is
 // two character heights tall. A height beyond the numbers is refused by the
-// dialog, and an offset beyond them moves no text.
+// dialog, and an offset beyond them moves no text. Two lines another
+// program put on the clipboard paste as such a text.
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPlainTextEdit>
@@ -36,6 +39,34 @@ journeys::IndependentDrawing EndedAndSaved(Journey& journey) {
   return journeys::ReadIndependently(journey.DrawingPath());
 }
 
+// TEXT's text placed with a click once it asks for its place, then
+// EndedAndSaved: the drawing holds that one text, its string `stored`.
+journeys::IndependentDrawing PlacedAndSaved(Journey& journey, const std::string& stored) {
+  EXPECT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示"))) << journey.prompt().toStdString();
+  journey.Click(journey.ViewPoint(0.4, 0.4));
+  journeys::IndependentDrawing saved = EndedAndSaved(journey);
+  EXPECT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.texts.size(), 1u) << saved.Describe();
+  if (saved.texts.size() == 1) EXPECT_EQ(saved.texts[0].string, stored);
+  return saved;
+}
+
+// The one text of the drawing read back is laid out on two lines of
+// `height`: its outline is two character heights tall.
+void ExpectLaidOutOnTwoLines(const Journey& journey, double height) {
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  const geometry::PrimitiveRecord* text = journeys::OnlyLivePrimitive(*back, geometry::OBJ_TEXT);
+  ASSERT_NE(text, nullptr);
+  text::TextLayoutContext context;
+  context.drawing_scale = back->page_settings().drawing_scale;
+  double xs[5], ys[5];
+  text::GetTextOutline(text, back->used_count() - static_cast<int>(text - back->records()), context, xs, ys);
+  const double tall = std::hypot(xs[1] - xs[0], ys[1] - ys[0]);
+  EXPECT_GE(tall, 2 * height - 1e-6) << "the text is laid out on one line";
+  EXPECT_LT(tall, 3 * height) << "the text is laid out on more than two lines";
+}
+
 TEST(TwoLineTextJourney, TheDialogsLineBreakIsStoredAndLaidOut) {
   Journey journey(std::chrono::seconds(90));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -60,26 +91,37 @@ TEST(TwoLineTextJourney, TheDialogsLineBreakIsStoredAndLaidOut) {
   ASSERT_TRUE(journey.answers_used()) << "TEXT showed no dialog";
   // Placed with a click; the right button brings the dialog back for the
   // next text, whose キャンセル ends the command.
-  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("文字の位置を指示")));
-  journey.Click(journey.ViewPoint(0.4, 0.4));
-  const journeys::IndependentDrawing saved = EndedAndSaved(journey);
-  ASSERT_TRUE(saved.read) << saved.error;
-  ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
-  EXPECT_EQ(saved.texts[0].string, "寝室A\r\n6畳");
+  const journeys::IndependentDrawing saved = PlacedAndSaved(journey, "寝室A\r\n6畳");
+  ASSERT_EQ(saved.texts.size(), 1u);
   const double height = saved.texts[0].char_height;
   ASSERT_GT(height, 0);
 
-  const auto back = journey.ReadBack();
-  ASSERT_NE(back, nullptr);
-  const geometry::PrimitiveRecord* text = journeys::OnlyLivePrimitive(*back, geometry::OBJ_TEXT);
-  ASSERT_NE(text, nullptr);
-  text::TextLayoutContext context;
-  context.drawing_scale = back->page_settings().drawing_scale;
-  double xs[5], ys[5];
-  text::GetTextOutline(text, back->used_count() - static_cast<int>(text - back->records()), context, xs, ys);
-  const double tall = std::hypot(xs[1] - xs[0], ys[1] - ys[0]);
-  EXPECT_GE(tall, 2 * height - 1e-6) << "the text is laid out on one line";
-  EXPECT_LT(tall, 3 * height) << "the text is laid out on more than two lines";
+  ExpectLaidOutOnTwoLines(journey, height);
+}
+
+// A text of two lines that another program put on the clipboard, its lines
+// ended by a line feed as texts of this system's other programs are:
+// Ctrl+V hands it to TEXT, whose dialog shows the two lines, and placed
+// with a click it is a text of two lines as if they were typed: the saved
+// file holds the break as CR LF and the text is laid out on two lines.
+TEST(TwoLineTextJourney, TwoLinesPastedFromAnotherProgramAreATextOfTwoLines) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("寝室A\n6畳"));
+
+  journey.AnswerNextDialog([&journey](QWidget* dialog) {
+    auto* edit = dialog->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr) << "TEXT's dialog has no text edit";
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("寝室A\n6畳"));
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(journey.answers_used()) << "Ctrl+V showed no TEXT dialog";
+  const journeys::IndependentDrawing saved = PlacedAndSaved(journey, "寝室A\r\n6畳");
+  ASSERT_EQ(saved.texts.size(), 1u);
+  ASSERT_GT(saved.texts[0].char_height, 0);
+  ExpectLaidOutOnTwoLines(journey, saved.texts[0].char_height);
 }
 
 // TEXT's dialog with a height beyond the numbers: OK brings the message

@@ -11,9 +11,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "commands/edit/duplicate_dialog.h"
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
@@ -43,6 +45,12 @@ void StartOnThePlan(journeys::Journey& journey,
     if (more) more(doc);
   }));
   ASSERT_NE(journey.view(), nullptr);
+}
+
+// The number a field of the dialog shows (-1 when it is no edit).
+double ShownNumber(const journeys::Journey& journey, int id) {
+  auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
+  return edit ? edit->text().toDouble() : -1;
 }
 
 journeys::IndependentDrawing SavedAndRead(journeys::Journey& journey) {
@@ -272,11 +280,7 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseScaleOverflows) 
   journey.TypeLine(QStringLiteral("DSCALE"));
   ASSERT_TRUE(journeys::DialogTitled(journey, title));
   // The paper the dialog shows, by its size list.
-  auto shown = [&journey](int id) {
-    auto* edit = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, id));
-    return edit ? edit->text().toDouble() : -1;
-  };
-  const double paper_width = shown(130), paper_height = shown(163);
+  const double paper_width = ShownNumber(journey, 130), paper_height = ShownNumber(journey, 163);
   ASSERT_GT(paper_width, 0);
   ASSERT_GT(paper_height, 0);
   for (const Denominators& r : refused) {
@@ -300,6 +304,135 @@ TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseScaleOverflows) 
   EXPECT_DOUBLE_EQ(saved.paper_size[1], paper_height);
 }
 
+
+// DSCALE at a denominator near the largest number: the scale itself is a
+// number, but the sheet it gives, the paper's sides over the scale, and the
+// paper's place that follows from them are not. The denominator is refused
+// with the beep and the dialog stays; one the sheet can take is the
+// drawing's, and the saved drawing reads back with the paper where it is.
+TEST(TypedPointStepsJourney, ScaleDialogRefusesADenominatorWhoseSheetOverflows) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(12000.5, 9000.25, 3000.75, 20, 160, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  const journeys::IndependentDrawing before = SavedAndRead(journey);
+  ASSERT_TRUE(before.read);
+
+  const QString title = QStringLiteral("縮尺・用紙の設定");
+  journey.TypeLine(QStringLiteral("DSCALE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  const double paper_width = ShownNumber(journey, 130), paper_height = ShownNumber(journey, 163);
+  ASSERT_GT(paper_height, 1);
+  // 1e306 and 6.02e307: the scale is 1e-306, but a sheet of 297 mm at it
+  // is 2.97e308 drawing units, past the largest number.
+  for (const char* refused : {"1e306", "6.02e307"}) {
+    SCOPED_TRACE(refused);
+    journeys::TypeOver(journeys::DialogControl(journey, 160), QString::fromLatin1(refused));
+    journeys::TypeOver(journeys::DialogControl(journey, 164), QString::fromLatin1(refused));
+    const int beeps = journey.beeps();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+    ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog went";
+  }
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("1e300"));
+  journeys::TypeOver(journeys::DialogControl(journey, 164), QStringLiteral("1e300"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_DOUBLE_EQ(saved.scale, 1e-300);
+  EXPECT_DOUBLE_EQ(saved.paper_size[0], paper_width);
+  EXPECT_DOUBLE_EQ(saved.paper_size[1], paper_height);
+  // The sheet keeps its lower edge: its top is its height above it.
+  const double lower_edge = before.paper_left_top[1] - paper_height / before.scale;
+  EXPECT_DOUBLE_EQ(saved.paper_left_top[1], lower_edge + paper_height * 1e300);
+  EXPECT_TRUE(std::isfinite(saved.paper_left_top[0]) && std::isfinite(saved.paper_left_top[1]));
+  EXPECT_TRUE(saved.HoldsArc({12000.5, 9000.25}, 3000.75, 20, 160)) << "the arc changed";
+
+  // The drawing sheet's scale refuses it too: the sheet stays on its page.
+  journey.TypeLine(QStringLiteral("PROPERTYD"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("図面設定")));
+  journeys::TypeOver(journeys::DialogControl(journey, 160), QStringLiteral("1e306"));
+  journeys::TypeOver(journeys::DialogControl(journey, 164), QStringLiteral("1e306"));
+  const int beeps = journey.beeps();
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("図面設定"))) << "the sheet went";
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const journeys::IndependentDrawing kept = SavedAndRead(journey);
+  ASSERT_TRUE(kept.read) << kept.error;
+  EXPECT_DOUBLE_EQ(kept.scale, 1e-300);
+}
+
+// PARALLEL's copies lie at the running sums of its distances: 8e307 is a
+// distance the dialog takes, but three copies of it reach 2.4e308, beyond
+// the numbers. The side picked for them is answered with "距離の数値が無効
+// です。" and nothing is copied; PARALLEL asks for a figure again, and
+// three copies at 1000.25 then lie where their distances put them, with
+// the line's look. The drawing saved after each reads back with the line
+// as it was.
+TEST(TypedPointStepsJourney, ParallelRefusesCopiesWhoseRunningDistanceOverflows) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  journey.SetSetting("General", "IdleSel", 0u);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  const QString title = QStringLiteral("平行複写");
+  journey.TypeLine(QStringLiteral("PARALLEL"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, title));
+  using commands::edit::CDuplicateDlg;
+  journeys::TypeOverControl(journey, CDuplicateDlg::kSingle, "8e307");
+  journeys::TypeOverControl(journey, CDuplicateDlg::kCount, "3");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  journey.Click({10000.5, 10000.25});
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.Click({10000.5, 12000.25});
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message";
+  EXPECT_EQ(told, QStringLiteral("距離の数値が無効です。"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("PARALLEL")) << "PARALLEL ended at the refusal";
+  EXPECT_EQ(journey.prompt(), QStringLiteral("平行複写するラインまたは円･円弧を指示"));
+  journey.Save();
+  {
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.same()) << "the refused copies changed the drawing: " << diff.Describe();
+  }
+
+  // The same three copies at 1000.25: the line again and its side.
+  journey.Escape();
+  ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "Escape did not bring PARALLEL's dialog back";
+  journeys::TypeOverControl(journey, CDuplicateDlg::kSingle, "1000.25");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  journey.Click({10000.5, 10000.25});
+  journey.Click({10000.5, 12000.25});
+  journey.Escape();
+  if (journeys::DialogTitled(journey, title, 3000)) journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25 + 1000.25 * k}, {15000.75, 10000.25 + 1000.25 * k}))
+        << "no line " << k * 1000.25 << " above the first";
+  }
+  for (const journeys::SavedLine& l : saved.lines) {
+    EXPECT_EQ(l.layer, 4);
+    EXPECT_EQ(l.color, 3);
+    EXPECT_EQ(l.ltype, 2);
+    EXPECT_EQ(l.width, 3);
+  }
+}
 
 // The drawing sheet (PROPERTYD): its paper size on the first page and its
 // origin on the second are refused as DSCALE's and ORIGIN's are; a refused

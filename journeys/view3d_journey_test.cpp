@@ -775,6 +775,56 @@ TEST(View3DJourney, PerspectiveSetUpByItsDialog) {
   ExpectSilhouette("PERSS", ink, Projector::Of(saved.projection, saved.camera), boxes);
 }
 
+// PERSS with fractional values typed: the view shows the cuboids as the
+// camera of those values sees them, and the saved camera holds them
+// exactly. Started again in that perspective the dialog offers the view's
+// own camera, its bank 0; a bank of 90 degrees typed turns the picture a
+// quarter about the line of sight (its outline as tall as it was wide),
+// and the next PERSS offers that bank.
+TEST(View3DJourney, PerspectiveOfFractionalValuesAndABank) {
+  Journey journey(std::chrono::seconds(200));
+  StartOnTwoCuboids(journey);
+  if (HasFatalFailure()) return;
+  const std::vector<journeys::SavedBox> boxes = SavedCuboids(Saved(journey));
+  ASSERT_EQ(boxes.size(), 2u);
+  using namespace display3d;
+  const std::vector<std::pair<int, const char*>> typed = {
+      {kPersEyeX, "20000.5"},    {kPersEyeY, "5000.25"},    {kPersEyeZ, "9000.75"}, {kPersTargetX, "32000.25"},
+      {kPersTargetY, "21000.5"}, {kPersTargetZ, "500.125"}, {kPersLens, "42.5"}};
+  journey.TypeLine(QStringLiteral("PERSS"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース"))) << "PERSS shows no dialog";
+  for (const auto& [id, text] : typed) journeys::TypeOverControl(journey, id, text);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "PERSS runs on after OK";
+  const Ink straight = Shown(journey);
+  const journeys::IndependentDrawing saved = Saved(journey);
+  EXPECT_EQ(saved.projection, 7);
+  EXPECT_EQ(saved.camera, (std::vector<double>{42.5, 20000.5, 5000.25, 9000.75, 32000.25, 21000.5, 500.125}));
+  const Projector project = Projector::Of(saved.projection, saved.camera);
+  ExpectSilhouette("PERSS", straight, project, boxes);
+
+  journey.TypeLine(QStringLiteral("PERSS"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース")));
+  for (const auto& [id, text] : typed)
+    EXPECT_NEAR(ControlText(journey, id).toDouble(), std::stod(text), 1e-6) << "control " << id;
+  EXPECT_NEAR(ControlText(journey, kPersBank).toDouble(), 0, 1e-9);
+  journeys::TypeOverControl(journey, kPersBank, "90");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const Ink banked = Shown(journey);
+  ASSERT_TRUE(banked.any());
+  Extent all = Projected(project, boxes[0]);
+  all.Include(Projected(project, boxes[1]));
+  const double across = all.u1 - all.u0, up = all.v1 - all.v0;
+  EXPECT_NEAR(static_cast<double>(banked.height()) / banked.width(), across / up, 0.05 * across / up)
+      << "banked outline " << banked.width() << " x " << banked.height() << ", unbanked projection " << Describe(all);
+  journey.TypeLine(QStringLiteral("PERSS"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース")));
+  EXPECT_NEAR(ControlText(journey, kPersBank).toDouble(), 90, 1e-6);
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+}
+
 // HIDE: in the 2D plan it beeps; on the south-west axonometric view its
 // dialog's キャンセル ends it with nothing opened; OK opens a new drawing of the visible edges. Saved
 // under a name and read back, it holds the cuboids as the view's

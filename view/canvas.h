@@ -95,6 +95,15 @@ class Canvas {
   // Moves to the first of `count` points and strokes to each of the others
   // in turn, as MoveTo and LineTo would; the pen is left at the last one.
   virtual void Polyline(const PixelPoint* points, int count);
+  // The same chain in `pen`, which is not the pen in force, where the
+  // canvas can draw it so without choosing that pen: draws it as Polyline
+  // would in `pen`, keeps the pen in force (its position moves to the last
+  // point) and returns true. Otherwise draws nothing and returns false: the
+  // caller then selects `pen` and draws the chain. A figure of one pen
+  // among figures of others then leaves the pen where it was.
+  virtual bool PolylineInPen(const PenDescription& pen, const PixelPoint* points, int count) {
+    return false;
+  }
   // Fills the square from x - reach to x + reach and y - reach to y + reach
   // about each of `count` centres, as FillRect would.
   virtual void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color);
@@ -113,6 +122,20 @@ class Canvas {
   virtual bool FillSquaresOverChain(const PenDescription& pen, const PixelPoint* points,
                                     int count, const PixelPoint* centres, int centre_count,
                                     int reach, ColorValue color) {
+    return false;
+  }
+
+  // Squares about `centres` over strokes in `pen`, which is not the pen in
+  // force, each of which runs from one of the centres to another (or the
+  // same): when the squares are known to cover every pixel those strokes
+  // would light, fills the squares, moves the pen's position to the last
+  // centre, keeps the pen in force and returns true. Otherwise draws
+  // nothing and returns false. A figure whose vertices lie within a few
+  // pixels of each other lies under its marks, however its strokes run
+  // between them.
+  virtual bool FillSquaresOverStrokesAmongThem(const PenDescription& pen,
+                                               const PixelPoint* centres, int count, int reach,
+                                               ColorValue color) {
     return false;
   }
 

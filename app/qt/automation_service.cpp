@@ -459,12 +459,18 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
     bool picked = false;
     if (app && service_->IsOpen(doc_)) {
       // The point is picked in this drawing: its window comes forward with
-      // the focus in its view.
+      // the focus in its view. A drawing shown by its ray-trace window
+      // alone has no view to pick in: the pick would wait for a click and
+      // a key that nothing can give.
       QMdiSubWindow* window = nullptr;
-      if (view::DrawingView* view = MainView(&window)) {
-        service_->frame()->mdi_area()->setActiveSubWindow(window);
-        view->setFocus(Qt::OtherFocusReason);
+      view::DrawingView* view = MainView(&window);
+      if (!view) {
+        QDBusConnection::sessionBus().send(call.createErrorReply(
+            QDBusError::AccessDenied, QStringLiteral("the drawing has no drawing window to pick in")));
+        return;
       }
+      service_->frame()->mdi_area()->setActiveSubWindow(window);
+      view->setFocus(Qt::OtherFocusReason);
       app->InitInputRequest(&request);
       request.input_kind = command::kKindPoint2D;
       // The user is asked for the point, in the prompt pane where every

@@ -13,10 +13,11 @@ CPropDrawing::~CPropDrawing() = default;
 
 int CPropDrawing::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   picking_ = moving_ = false;
   move_.Reset();
-  if (this->document() == nullptr) return 0;
-  values_ = ReadDrawingSettings(*this->document(), GetDrawingSettingsHost());
+  if (doc_ == nullptr) return 0;
+  values_ = ReadDrawingSettings(*doc_, GetDrawingSettingsHost());
   paper_origin_upper_left_ = platform::AppProfile().GetInt("PropertyDrawing", "bPaperOrgUL", 0);
   if (!sheet_) sheet_ = std::make_unique<DrawingSettingsSheet>(&values_, &properties_, &property_list_text_);
   RequestOptionDialog();
@@ -24,7 +25,7 @@ int CPropDrawing::Start(command::CommandView* view, COrvaneDoc* document, int mo
 }
 
 int CPropDrawing::ShowOptionDialog() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (doc == nullptr || !sheet_) return 0;
   DrawingSettingsHost& host = GetDrawingSettingsHost();
   sheet_->host = &host;
@@ -39,14 +40,14 @@ int CPropDrawing::ShowOptionDialog() {
 }
 
 void CPropDrawing::Apply() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (doc == nullptr) return;
   ApplyDrawingSettings(*doc, GetDrawingSettingsHost(), values_);
   StoreDrawingPropertySet(*doc, properties_);
 }
 
 int CPropDrawing::OptionDialogClosed(int result) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result != 1 || doc == nullptr) {
     End();
     return 0;
@@ -77,7 +78,7 @@ int CPropDrawing::OptionDialogClosed(int result) {
 
 void CPropDrawing::OnInputDone(int result, command::CommandView* view) {
   if (!picking_) return;
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result == 1 && view != nullptr && doc != nullptr) {
     const command::Point3d point = view->LastPoint();
     values_.origin_x = doc->page_settings().origin_x = point.x;
@@ -100,7 +101,7 @@ void CPropDrawing::UpdateRubberBand() {
 }
 
 void CPropDrawing::RestoreFrameSwitch() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (doc != nullptr) {
     DrawingSettingsHost& host = GetDrawingSettingsHost();
     DrawingFileSettings file = host.FileSettings(*doc);
@@ -123,7 +124,7 @@ int CPropDrawing::End() {
 }
 
 void CPropDrawing::OnPoint(command::CommandView* view) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (!moving_ || doc == nullptr) return;
   switch (move_.Answer(*doc, request_)) {
     case PaperMoveSteps::Outcome::kLeave:

@@ -46,6 +46,9 @@ class CPropDrawing : public command::CCommand {
   void EndMove();
 
   std::unique_ptr<DrawingSettingsSheet> sheet_;
+  // The drawing the sheet was opened on: its working values go back there
+  // though another drawing's window came forward meanwhile.
+  COrvaneDoc* doc_ = nullptr;
   DrawingSettingsValues values_;
   PropertySetItemArray properties_;
   std::string property_list_text_;

@@ -39,7 +39,7 @@ void COverlayManage::LoadSettings() { defaults_ = LoadOverlayDefaults(platform::
 void COverlayManage::SaveSettings() { SaveOverlayDefaults(platform::AppProfile(), defaults_); }
 
 int COverlayManage::ReferenceStep(int index) const {
-  return Step(document()->records()[index]);
+  return Step(doc_->records()[index]);
 }
 
 OverlayItem COverlayManage::MakeItemFromReference(const PrimitiveRecord* reference,
@@ -49,7 +49,8 @@ OverlayItem COverlayManage::MakeItemFromReference(const PrimitiveRecord* referen
 
 int COverlayManage::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
-  COrvaneDoc* doc = this->document();
+  doc_ = document;
+  COrvaneDoc* doc = doc_;
   if (doc == nullptr) return 0;
   step_ = 0;
   items_.clear();
@@ -86,20 +87,20 @@ int COverlayManage::Start(command::CommandView* view, COrvaneDoc* document, int 
 }
 
 int COverlayManage::ShowOptionDialog() {
-  if (!dialog_ || document() == nullptr) return 0;
+  if (!dialog_ || doc_ == nullptr) return 0;
   if (!coming_back_from_pick_) {
     dialog_->items = items_;
     dialog_->defaults = defaults_;
   }
   coming_back_from_pick_ = false;
-  dialog_->drawing = document();
+  dialog_->drawing = doc_;
   dialog_->Create(this);
   dialog_->ShowWindow(true);
   return 0;
 }
 
 int COverlayManage::OptionDialogClosed(int result) {
-  if (!dialog_ || document() == nullptr) {
+  if (!dialog_ || doc_ == nullptr) {
     End();
     return 0;
   }
@@ -126,7 +127,7 @@ int COverlayManage::OptionDialogClosed(int result) {
 }
 
 void COverlayManage::Rebuild() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   // The working copies go; the items become the drawing's references.
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
     PrimitiveRecord* head = doc->RecordAt(p.index);
@@ -146,7 +147,7 @@ void COverlayManage::Rebuild() {
 }
 
 int COverlayManage::AddReferenceFromItem(const OverlayItem& item) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   OverlayManageHost& host = GetOverlayManageHost();
   DocumentReferences* refs = DocumentReferences::For(*doc);
   std::optional<DocumentReferences> own;
@@ -168,7 +169,7 @@ int COverlayManage::AddReferenceFromItem(const OverlayItem& item) {
 }
 
 void COverlayManage::Cancel() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (doc == nullptr || !started_) return;
   // Taking the step back restores the references and drops the working
   // copies; no step remains.
@@ -200,7 +201,7 @@ int COverlayManage::End() {
 }
 
 std::vector<PrimitiveRecord> COverlayManage::PlaceItemRecords(const OverlayItem& item) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   LinkedFileCaches* caches = GetOverlayManageHost().Caches();
   if (doc == nullptr || caches == nullptr) return {};
   LinkedFileCacheEntry* entry = caches->LoadOverlay(item.absolute_path());
@@ -226,7 +227,7 @@ std::vector<PrimitiveRecord> COverlayManage::PlaceItemRecords(const OverlayItem&
 }
 
 void COverlayManage::UpdateWorkingCopy(const OverlayItem& item) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   const int index = item.working_index;
   if (index < 0 || index >= doc->used_count()) return;
   PrimitiveRecord* head = doc->RecordAt(index);
@@ -288,7 +289,7 @@ void COverlayManage::UpdateRubberBand() {
 }
 
 void COverlayManage::OnPoint(command::CommandView* view) {
-  if (document() == nullptr) return;
+  if (doc_ == nullptr) return;
   const bool back = request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape);
   if (back) {
     band_.clear();
@@ -336,7 +337,7 @@ void COverlayManage::OnPoint(command::CommandView* view) {
       item.y = first_y_ + dx * std::sin(rad) + dy * std::cos(rad);
     }
     UpdateWorkingCopy(item);
-    GetOverlayManageHost().UpdateAllViews(*document());
+    GetOverlayManageHost().UpdateAllViews(*doc_);
   }
   PickDone();
 }

@@ -57,6 +57,10 @@ class COverlayManage : public command::CCommand {
   void UpdateWorkingCopy(const OverlayItem& item);
 
   std::unique_ptr<COverlayDlg> dialog_;
+  // The drawing the dialog manages: its working copies and its undo step
+  // are there, so OK, Cancel and the picks keep to it though another
+  // drawing's window came forward meanwhile.
+  COrvaneDoc* doc_ = nullptr;
   std::vector<OverlayItem> items_;
   OverlayDefaults defaults_;
   int undo_count_before_ = 0;

@@ -28,6 +28,15 @@ CScaleSet::~CScaleSet() = default;
 
 int CScaleSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  // Started where no drawing window is active (from the ray-trace
+  // window's menu) it has no drawing to set: refused, rather than left
+  // running with no dialog, which only Escape in a drawing window ended.
+  if (this->document() == nullptr) {
+    platform::ErrorBeep();
+    End();
+    return 0;
+  }
+  doc_ = document;
   refused_.reset();
   if (!dialog_) dialog_ = std::make_unique<ScaleSetDialog>();
   RequestOptionDialog();
@@ -35,8 +44,8 @@ int CScaleSet::Start(command::CommandView* view, COrvaneDoc* document, int mode)
 }
 
 int CScaleSet::ShowOptionDialog() {
-  if (document() == nullptr) return 0;
-  const ScaleSetValues v = refused_ ? *refused_ : ScaleSetValuesFromDocument(*document());
+  if (doc_ == nullptr) return 0;
+  const ScaleSetValues v = refused_ ? *refused_ : ScaleSetValuesFromDocument(*doc_);
   auto* dialog = static_cast<ScaleSetDialog*>(dialog_.get());
   dialog->filling = true;
   dialog_->Create(this);
@@ -59,7 +68,7 @@ int CScaleSet::ShowOptionDialog() {
 }
 
 int CScaleSet::OptionDialogClosed(int result) {
-  if (result != 1 || document() == nullptr) {
+  if (result != 1 || doc_ == nullptr) {
     End();
     return 0;
   }
@@ -78,7 +87,7 @@ int CScaleSet::OptionDialogClosed(int result) {
     RequestOptionDialog();
     return 0;
   }
-  ApplyScaleSet(*document(), v, platform::AppProfile());
+  ApplyScaleSet(*doc_, v, platform::AppProfile());
   // The paper frame and every view follow the new scale at once.
   DocumentApplication().RepaintMainFrame();
   End();

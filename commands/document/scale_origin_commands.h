@@ -27,6 +27,9 @@ class CScaleSet : public command::CCommand, public ScaleSetDialogIds {
 
  private:
   std::unique_ptr<ui::CCommandDialog> dialog_;
+  // The drawing the dialog was opened on, whose values it shows: OK writes
+  // them there though another drawing's window came forward meanwhile.
+  COrvaneDoc* doc_ = nullptr;
   // Values the user gave that were refused, shown again for correction.
   std::optional<ScaleSetValues> refused_;
 };

@@ -399,8 +399,9 @@ void CCopy::OnPoint(command::CommandView* view) {
     case 0:
       if (s_.clip() || (doc_ && doc_->selected_count() > 0)) {
         base_ = p;
-        document::COrvaneDoc* clicked = view && view->Document() ? view->Document() : doc_;
-        source_ratio_ = preview_ratio_ = EntryScaleRatio(clicked);
+        // The figures are the selection's drawing's, at its scale, wherever
+        // the base point came from (a point typed in another drawing's window).
+        source_ratio_ = preview_ratio_ = EntryScaleRatio(doc_);
         working_angle_ = 0;
         step_ = 1;
         BeginStep();

@@ -388,8 +388,9 @@ void CMove::OnPoint(command::CommandView* view) {
     case 0:
       if (s_.clip() || (doc_ && doc_->selected_count() > 0)) {
         base_ = p;
-        source_scale_ = preview_scale_ =
-            EntryScaleRatio(view && view->Document() ? view->Document() : doc_);
+        // The figures are the selection's drawing's, at its scale, wherever
+        // the base point came from (a point typed in another drawing's window).
+        source_scale_ = preview_scale_ = EntryScaleRatio(doc_);
         step_ = 1;
         BeginStep();
       } else {

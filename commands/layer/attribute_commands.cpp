@@ -105,14 +105,15 @@ AttributeValues ValuesOfPrimitive(const COrvaneDoc& doc, int index, int member, 
 
 int CAttribSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   if (!dialog_) dialog_ = std::make_unique<CAttribSetDlg>();
   RequestOptionDialog();
   return 0;
 }
 
 int CAttribSet::ShowOptionDialog() {
-  if (!document()) return 0;
-  FillBoxes(dialog_->boxes, *document());
+  if (!doc_) return 0;
+  FillBoxes(dialog_->boxes, *doc_);
   AttributeSetHandover& handover = TheAttributeSetHandover();
   if (handover.pending) {
     // Back from the attribute list: the values the dialog had, or the row
@@ -122,7 +123,7 @@ int CAttribSet::ShowOptionDialog() {
     dialog_->boxes.values = handover.values;
     dialog_->boxes.values.fill_rgb = fill_rgb;
   } else {
-    dialog_->boxes.values = ValuesOf(document()->current_attributes());
+    dialog_->boxes.values = ValuesOf(doc_->current_attributes());
   }
   dialog_->Create(nullptr);
   dialog_->ShowWindow(true);
@@ -130,7 +131,7 @@ int CAttribSet::ShowOptionDialog() {
 }
 
 int CAttribSet::OptionDialogClosed(int result) {
-  if (result == 1 && document()) {
+  if (result == 1 && doc_) {
     if (dialog_->attribute_list) {
       AttributeSetHandover& handover = TheAttributeSetHandover();
       handover.values = dialog_->values();
@@ -139,8 +140,8 @@ int CAttribSet::OptionDialogClosed(int result) {
       PostFrameCommand(kAtrbListId);
       return 0;
     }
-    WriteValues(dialog_->values(), &document()->current_attributes());
-    document()->SetModifiedFlag();
+    WriteValues(dialog_->values(), &doc_->current_attributes());
+    doc_->SetModifiedFlag();
   }
   End();
   return 0;
@@ -284,13 +285,14 @@ int CAttribList::OptionDialogClosed(int result) {
 
 int CLayerSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   if (!dialog_) dialog_ = std::make_unique<CLayerSettingDlg>();
   RequestOptionDialog();
   return 0;
 }
 
 int CLayerSet::ShowOptionDialog() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (!doc || !doc->layer_table()) return 0;
   doc->MarkUsedLayers(1);
   for (int layer = 1; layer <= kLayerRows; ++layer) dialog_->table[layer] = doc->layer_table()[layer];
@@ -302,7 +304,7 @@ int CLayerSet::ShowOptionDialog() {
 }
 
 int CLayerSet::OptionDialogClosed(int result) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result == 1 && doc && doc->layer_table()) {
     for (int layer = 1; layer <= kLayerRows; ++layer) doc->layer_table()[layer] = dialog_->table[layer];
     doc->current_attributes().layer = static_cast<std::uint16_t>(dialog_->current);
@@ -338,13 +340,14 @@ bool ApplyDisplayColors(const std::array<std::uint32_t, 3>& dialog_colors, int u
 
 int CColorSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   if (!dialog_) dialog_ = std::make_unique<ui::ColorTableDialog>();
   RequestOptionDialog();
   return 0;
 }
 
 int CColorSet::ShowOptionDialog() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (!doc || !doc->color_table()) return 0;
   std::memcpy(dialog_->table.bytes().data(), doc->color_table(),
               document::kAttributeTableSize * document::kAttributeEntrySize);
@@ -359,7 +362,7 @@ int CColorSet::ShowOptionDialog() {
 }
 
 int CColorSet::OptionDialogClosed(int result) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result == 1 && doc && doc->color_table()) {
     std::memcpy(doc->color_table(), dialog_->table.bytes().data(),
                 document::kAttributeTableSize * document::kAttributeEntrySize);
@@ -396,13 +399,14 @@ int CColorSet::OptionDialogClosed(int result) {
 
 int CLTypeSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   if (!dialog_) dialog_ = std::make_unique<CLineTypeDlg>();
   RequestOptionDialog();
   return 0;
 }
 
 int CLTypeSet::ShowOptionDialog() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (!doc || !doc->ltype_table()) return 0;
   std::copy(doc->ltype_table(), doc->ltype_table() + document::kAttributeTableSize, dialog_->table.begin());
   dialog_->current = std::clamp<int>(doc->current_attributes().ltype, 1, kLineTypeCount);
@@ -412,7 +416,7 @@ int CLTypeSet::ShowOptionDialog() {
 }
 
 int CLTypeSet::OptionDialogClosed(int result) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result == 1 && doc && doc->ltype_table()) {
     std::copy(dialog_->table.begin(), dialog_->table.end(), doc->ltype_table());
     doc->current_attributes().ltype = static_cast<std::uint8_t>(dialog_->current);
@@ -425,13 +429,14 @@ int CLTypeSet::OptionDialogClosed(int result) {
 
 int CWidthSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   if (!dialog_) dialog_ = std::make_unique<CLineWidthTableDlg>();
   RequestOptionDialog();
   return 0;
 }
 
 int CWidthSet::ShowOptionDialog() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (!doc || !doc->width_table()) return 0;
   std::copy(doc->width_table(), doc->width_table() + document::kAttributeTableSize, dialog_->table.begin());
   dialog_->current = std::clamp<int>(doc->current_attributes().width, 1, kWidthCount);
@@ -441,7 +446,7 @@ int CWidthSet::ShowOptionDialog() {
 }
 
 int CWidthSet::OptionDialogClosed(int result) {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result == 1 && doc && doc->width_table()) {
     std::copy(dialog_->table.begin(), dialog_->table.end(), doc->width_table());
     doc->current_attributes().width = static_cast<std::uint8_t>(std::clamp(dialog_->current, 1, kWidthCount));

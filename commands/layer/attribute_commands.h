@@ -64,6 +64,9 @@ class CAttribSet : public command::CCommand {
 
  private:
   std::unique_ptr<CAttribSetDlg> dialog_;
+  // The drawing the dialog was opened on, whose values it shows: the
+  // values go back there though another drawing's window came forward.
+  document::COrvaneDoc* doc_ = nullptr;
 };
 
 class CAttribActive : public command::CCommand {
@@ -113,6 +116,7 @@ class CLayerSet : public command::CCommand {
 
  private:
   std::unique_ptr<CLayerSettingDlg> dialog_;
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the dialog shows
 };
 
 class CLTypeSet : public command::CCommand {
@@ -125,6 +129,7 @@ class CLTypeSet : public command::CCommand {
 
  private:
   std::unique_ptr<CLineTypeDlg> dialog_;
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the dialog shows
 };
 
 class CWidthSet : public command::CCommand {
@@ -137,6 +142,7 @@ class CWidthSet : public command::CCommand {
 
  private:
   std::unique_ptr<CLineWidthTableDlg> dialog_;
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the dialog shows
 };
 
 // The display colours the colour-table dialog hands back, applied to the
@@ -162,6 +168,7 @@ class CColorSet : public command::CCommand {
 
  private:
   std::unique_ptr<ui::ColorTableDialog> dialog_;
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the dialog shows
 };
 
 // ACHANGE: the ticked attributes of its dialog into every selected

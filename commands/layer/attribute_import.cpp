@@ -219,6 +219,7 @@ CAtrbImport::~CAtrbImport() = default;
 
 int CAtrbImport::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   buffers_ = std::make_unique<AttributeTableBuffers>();
   const platform::Profile& p = platform::AppProfile();
   for (int t = 0; t < kImportTableCount; ++t) flags_[t] = p.GetInt(kSection, kFlagKeys[t], flags_[t]);
@@ -227,7 +228,7 @@ int CAtrbImport::Start(command::CommandView* view, COrvaneDoc* document, int mod
 }
 
 int CAtrbImport::ShowOptionDialog() {
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (!doc || !buffers_) return 0;
   // Until a file is chosen the buffers hold the drawing's own tables.
   *buffers_ = AttributeTableBuffers::From(*doc);
@@ -244,7 +245,7 @@ int CAtrbImport::OptionDialogClosed(int result) {
     RequestOptionDialog();
     return 0;
   }
-  COrvaneDoc* doc = document();
+  COrvaneDoc* doc = doc_;
   if (result == 1 && doc && buffers_) {
     flags_ = dialog_->flags;
     platform::Profile& p = platform::AppProfile();

@@ -128,6 +128,8 @@ class CAtrbImport : public command::CCommand {
   ImportFlags flags_{1, 1, 1, 1};
   std::unique_ptr<AttributeTableBuffers> buffers_;
   std::unique_ptr<CAtrbImportDlg> dialog_;
+  // The drawing the tables are imported into, the one started on.
+  document::COrvaneDoc* doc_ = nullptr;
 };
 
 }  // namespace commands::layer

@@ -457,8 +457,9 @@ void CCopy3D::OnPoint(command::CommandView* view) {
   switch (step_) {
     case 0: {
       p_ = r.world;
-      document::COrvaneDoc* clicked = view && view->Document() ? view->Document() : doc_;
-      source_ratio_ = preview_ratio_ = edit::EntryScaleRatio(clicked);
+      // The figures are the selection's drawing's, at its scale, wherever
+      // the base point came from (a point typed in another drawing's window).
+      source_ratio_ = preview_ratio_ = edit::EntryScaleRatio(doc_);
       rotation_angle_ = 0;
       step_ = 1;
       BeginStep();

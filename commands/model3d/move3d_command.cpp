@@ -438,8 +438,9 @@ void CMove3D::OnPoint(command::CommandView* view) {
   if (step_ == 0) {
     base_ = r.world;
     second_ = base_;
-    source_scale_ = preview_scale_ =
-        DrawingScaleFactor(view && view->Document() ? view->Document() : doc_);
+    // The figures are the selection's drawing's, at its scale, wherever the
+    // base point came from (a point typed in another drawing's window).
+    source_scale_ = preview_scale_ = DrawingScaleFactor(doc_);
     step_ = 1;
     BeginStep();
     return;

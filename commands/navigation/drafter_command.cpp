@@ -145,7 +145,9 @@ int CSetDraft::OptionDialogClosed(int result) {
   if (!(angle_ > -360 && angle_ < 360)) geometry::NormalizeAngleDeg(&angle_);
   applied_ = 1;
   if (NavigationTarget* nav = NavigationOf(target_)) ApplyDrafter(*nav, angle_, mode_, 1);
-  if (document()) document()->SetModifiedFlag();
+  // The drawing of the view that took the drafter has changed, whichever
+  // drawing's window is in front now.
+  if (target_ && target_->Document()) target_->Document()->SetModifiedFlag();
   End();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command/command_view.h"
 #include "document/dialogs/drawing_settings.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
@@ -87,6 +88,7 @@ CPrintRange::~CPrintRange() = default;
 
 int CPrintRange::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   step_ = 0;
   values_ = ReadPrintRangeValues(platform::AppProfile());
   if (!dialog_) dialog_ = std::make_unique<RangeDialog>();
@@ -95,8 +97,8 @@ int CPrintRange::Start(command::CommandView* view, document::COrvaneDoc* documen
 }
 
 int CPrintRange::ShowOptionDialog() {
-  if (document() == nullptr) return 0;
-  const fileio::DrawingSettings* s = GetPrintDrawingAccess()->SettingsOf(*document());
+  if (doc_ == nullptr) return 0;
+  const fileio::DrawingSettings* s = GetPrintDrawingAccess()->SettingsOf(*doc_);
   const bool same_enabled = OpenRangeDialog(&values_, s->print_range_on != 0);
   auto* d = static_cast<RangeDialog*>(dialog_.get());
   d->filling = true;
@@ -128,7 +130,7 @@ int CPrintRange::ShowOptionDialog() {
 }
 
 int CPrintRange::OptionDialogClosed(int result) {
-  if (result != 1 || document() == nullptr) {
+  if (result != 1 || doc_ == nullptr) {
     End();
     return 0;
   }
@@ -150,7 +152,7 @@ int CPrintRange::OptionDialogClosed(int result) {
   }
   WritePrintRangeValues(platform::AppProfile(), v);
   if (v.range_type == 2) {
-    document::COrvaneDoc& doc = *document();
+    document::COrvaneDoc& doc = *doc_;
     if (ApplyLastPrintRange(GetPrintDrawingAccess()->SettingsOf(doc)))
       GetPrintDrawingAccess()->RedrawViews(doc);
     else
@@ -163,7 +165,7 @@ int CPrintRange::OptionDialogClosed(int result) {
   return 0;
 }
 
-void CPrintRange::BuildOutline(const double r[4]) { OutlineOf(*document(), r, &outline_); }
+void CPrintRange::BuildOutline(const double r[4]) { OutlineOf(*doc_, r, &outline_); }
 
 void CPrintRange::BeginStep() {
   InitInputRequest(&request_);
@@ -188,20 +190,20 @@ void CPrintRange::BeginStep() {
 }
 
 void CPrintRange::UpdateRubberBand() {
-  if (document() == nullptr || step_ == 0) return;
+  if (doc_ == nullptr || step_ == 0) return;
   double r[4] = {x1_, y1_, request_.world.x, request_.world.y};
   if (step_ == 2 && !PaperRangeAt(values_, request_.world.x, request_.world.y, r)) return;
   BuildOutline(r);
 }
 
 void CPrintRange::Apply(const double r[4]) {
-  document::COrvaneDoc& doc = *document();
+  document::COrvaneDoc& doc = *doc_;
   ApplyPrintRange(GetPrintDrawingAccess()->SettingsOf(doc), r);
   GetPrintDrawingAccess()->RedrawViews(doc);
 }
 
-void CPrintRange::OnPoint(command::CommandView*) {
-  if (document() == nullptr) return;
+void CPrintRange::OnPoint(command::CommandView* view) {
+  if (doc_ == nullptr) return;
   if (StepsBack(request_)) {
     if (step_ == 1) {
       step_ = 0;
@@ -211,7 +213,7 @@ void CPrintRange::OnPoint(command::CommandView*) {
     }
     return;
   }
-  if (request_.button != 1) {
+  if (request_.button != 1 || (view && view->Document() && view->Document() != doc_)) {
     BeginStep();
     return;
   }
@@ -249,6 +251,7 @@ CPaperPos::~CPaperPos() = default;
 
 int CPaperPos::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  doc_ = document;
   if (document == nullptr) return 0;
   move_.Reset();
   fileio::DrawingSettings* s = GetPrintDrawingAccess()->SettingsOf(*document);
@@ -261,10 +264,10 @@ int CPaperPos::Start(command::CommandView* view, document::COrvaneDoc* document,
 }
 
 int CPaperPos::End() {
-  if (active_ && document() != nullptr) {
+  if (active_ && doc_ != nullptr) {
     active_ = false;
-    GetPrintDrawingAccess()->SettingsOf(*document())->frame_shown = saved_frame_shown_;
-    GetPrintDrawingAccess()->RedrawViews(*document());
+    GetPrintDrawingAccess()->SettingsOf(*doc_)->frame_shown = saved_frame_shown_;
+    GetPrintDrawingAccess()->RedrawViews(*doc_);
   }
   active_ = false;
   return CCommand::End();
@@ -279,9 +282,13 @@ void CPaperPos::BeginStep() {
 
 void CPaperPos::UpdateRubberBand() { move_.Follow(request_); }
 
-void CPaperPos::OnPoint(command::CommandView*) {
-  document::COrvaneDoc* doc = document();
+void CPaperPos::OnPoint(command::CommandView* view) {
+  document::COrvaneDoc* doc = doc_;
   if (doc == nullptr) return;
+  if (view && view->Document() && view->Document() != doc && !StepsBack(request_)) {
+    BeginStep();
+    return;
+  }
   switch (move_.Answer(*doc, request_)) {
     case document::PaperMoveSteps::Outcome::kAskAgain:
       BeginStep();

@@ -52,6 +52,10 @@ class CPrintRange : public command::CCommand {
   void Apply(const double r[4]);
 
   std::unique_ptr<ui::CCommandDialog> dialog_;
+  // The drawing the range is set for: the one started on. The corners are
+  // taken in its windows only; an answer from another drawing's window asks
+  // the step again.
+  document::COrvaneDoc* doc_ = nullptr;
   PrintRangeValues values_;
   int step_ = 0;
   double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
@@ -78,6 +82,10 @@ class CPaperPos : public command::CCommand {
  private:
   void BeginStep();
 
+  // The drawing whose paper moves, the one started on: base point and
+  // target are taken in its windows only, and its paper-frame switch is the
+  // one put back.
+  document::COrvaneDoc* doc_ = nullptr;
   bool active_ = false;
   int saved_frame_shown_ = 1;
   document::PaperMoveSteps move_;

@@ -5,16 +5,22 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QSurfaceFormat>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace display3d {
 namespace {
 
+std::atomic<int> live_contexts{0};
+
 class QtGLContext : public GLContext {
  public:
+  QtGLContext() { ++live_contexts; }
   ~QtGLContext() override {
+    --live_contexts;
     if (fbo_ != 0 && context_.makeCurrent(&surface_)) {
       QOpenGLExtraFunctions* f = context_.extraFunctions();
       f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -119,14 +125,22 @@ class QtGLContext : public GLContext {
 
 }  // namespace
 
-// One context is kept when a renderer lets its context go and handed to
-// the next request made on the same thread: the view builds a renderer per
-// paint, and a context made anew would have the driver compile its
-// pipeline again for every paint. The kept context is never destroyed at
-// exit (the window system may be gone by then).
+// One context is kept when a renderer on the user-interface thread lets
+// its context go and handed to its next request: the view builds a
+// renderer per paint, and a context made anew would have the driver
+// compile its pipeline again for every paint. The kept context is never
+// destroyed at exit (the window system may be gone by then). A context of
+// another thread (a ray-trace window's rendering, a thread of its own each
+// time) goes with its renderer: kept, it would outlive its thread, unused,
+// and every rendering would leave its framebuffer behind.
 QtGLContext*& Spare() {
-  static thread_local QtGLContext* spare = nullptr;
+  static QtGLContext* spare = nullptr;
   return spare;
+}
+
+bool OnUserInterfaceThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && QThread::currentThread() == application->thread();
 }
 
 class PooledContext : public GLContext {
@@ -134,6 +148,7 @@ class PooledContext : public GLContext {
   explicit PooledContext(std::unique_ptr<QtGLContext> c) : c_(std::move(c)) {}
   ~PooledContext() override {
     c_->DoneCurrent();
+    if (!OnUserInterfaceThread()) return;
     QtGLContext*& spare = Spare();
     if (spare == nullptr) spare = c_.release();
   }
@@ -148,7 +163,7 @@ class PooledContext : public GLContext {
 };
 
 std::unique_ptr<GLContext> MakeQtGLContext(const GLContextRequest& request) {
-  if (QtGLContext* spare = std::exchange(Spare(), nullptr)) {
+  if (QtGLContext* spare = OnUserInterfaceThread() ? std::exchange(Spare(), nullptr) : nullptr) {
     std::unique_ptr<QtGLContext> reused(spare);
     if (reused->depth_bits() == request.depth_bits && reused->Resize(request))
       return std::make_unique<PooledContext>(std::move(reused));
@@ -159,5 +174,7 @@ std::unique_ptr<GLContext> MakeQtGLContext(const GLContextRequest& request) {
 }
 
 void InstallQtGLContexts() { SetGLContextFactory(&MakeQtGLContext); }
+
+int LiveQtGLContexts() { return live_contexts.load(); }
 
 }  // namespace display3d

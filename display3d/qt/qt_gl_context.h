@@ -17,4 +17,8 @@ std::unique_ptr<GLContext> MakeQtGLContext(const GLContextRequest& request);
 // Makes MakeQtGLContext the factory renderers take by default.
 void InstallQtGLContexts();
 
+// How many contexts the process holds now: those in use and the one kept
+// for the user-interface thread's next request.
+int LiveQtGLContexts();
+
 }  // namespace display3d

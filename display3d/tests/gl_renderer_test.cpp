@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "display3d/gl_renderer.h"
 #include "display3d/tests/face_records.h"
@@ -526,6 +527,31 @@ TEST_F(GLPlayback, ClosingTheViewStopsThePlayback) {
   EXPECT_EQ(told, StopReason::kClosed);
   view.reset();  // the player goes with the view
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+// The user-interface thread keeps the context it let go for its next
+// request; a context made on another thread (each rendering of a ray-trace
+// window runs on a thread of its own) goes when it is let go, so that the
+// renderings one after the other hold no more contexts than the first.
+TEST(QtGLContexts, OnlyTheUserInterfaceThreadKeepsTheContextItLetGo) {
+  if (!MakeQtGLContext({16, 16, 24, 24})) GTEST_SKIP() << "no OpenGL context on this machine";
+  const int kept = LiveQtGLContexts();
+  for (int i = 0; i < 3; ++i) {
+    bool made = false;
+    std::thread worker([&made] {
+      std::unique_ptr<GLContext> context = MakeQtGLContext({64, 48, 24, 24});
+      made = context != nullptr && context->MakeCurrent();
+    });
+    worker.join();
+    ASSERT_TRUE(made) << "no context on another thread";
+    EXPECT_EQ(LiveQtGLContexts(), kept) << "a context made on another thread outlived it (rendering " << i << ")";
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::unique_ptr<GLContext> context = MakeQtGLContext({32, 24, 24, 24});
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(LiveQtGLContexts(), kept) << "the kept context was not reused";
+  }
+  EXPECT_EQ(LiveQtGLContexts(), kept);
 }
 
 }  // namespace

@@ -487,14 +487,17 @@ bool DrawingSettingsSheet::LeavePage() {
     ScaleSetValues typed;
     typed.scale_text = d.Text(kScaleCombo);
     typed.annotation_text = d.Text(kAnnotationCombo);
+    double width = 0, height = 0;
+    if (!d.ReadNumber(130, &width) || !d.ReadNumber(163, &height)) return false;
+    typed.paper_width = width;
+    typed.paper_height = height;
     // A denominator that is not a positive number would invert or break
-    // the paper: the page stays with the beep.
+    // the paper, one near the largest number make it infinite: the page
+    // stays with the beep.
     if (CheckScaleSetValues(typed) != 0) {
       platform::ErrorBeep();
       return false;
     }
-    double width = 0, height = 0;
-    if (!d.ReadNumber(130, &width) || !d.ReadNumber(163, &height)) return false;
     const double scale_denominator = platform::ParseDouble(typed.scale_text);
     v.drawing_scale = 1.0 / scale_denominator;
     v.paper_size_index = std::max(0, d.Selection(162));

@@ -91,6 +91,28 @@ TEST_F(ExtentsTest, BoxesByType) {
   doc.GetEllipseExtents(0, 0, 2, 1, 0, 0, 0, b[0], b[1], b[2], b[3], b[4], b[5]);
   ExpectBox(b, {-2, -1, 0, 2, 1, 0}, "ellipse by values");
 
+  // A turned ellipse and an elliptic arc are boxed by the curve, within the
+  // polyline that stands for it, not by the box of their turned axes (for
+  // the arc, of the whole ellipse).
+  struct Curve {
+    const char* label;
+    double rotate, sdeg, edeg;
+    std::vector<double> want;  // the curve's own box
+  };
+  const double a = 3000.5, c = 1000.25, t = 30 * 3.14159265358979323846 / 180;
+  const double hx = std::hypot(a * std::cos(t), c * std::sin(t)), hy = std::hypot(a * std::sin(t), c * std::cos(t));
+  const Curve curves[] = {
+      {"turned ellipse", 30, 0, 360, {100 - hx, 200 - hy, 5, 100 + hx, 200 + hy, 7.5}},
+      {"quarter of an ellipse", 0, 0, 90, {100, 200, 5, 100 + a, 200 + c, 7.5}},
+      {"turned half", 90, 180, 360, {100, 200 - a, 5, 100 + c, 200 + a, 7.5}},
+  };
+  for (const Curve& k : curves) {
+    if (k.edeg - k.sdeg == 360)
+      doc.GetEllipseExtents(100, 200, a, c, 5, 2.5, k.rotate, b[0], b[1], b[2], b[3], b[4], b[5]);
+    else
+      doc.GetEllipticArcExtents(100, 200, a, c, 5, 2.5, k.rotate, k.sdeg, k.edeg, b[0], b[1], b[2], b[3], b[4], b[5]);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(b[i], k.want[i], 0.005 * a) << k.label << " value " << i;
+  }
   // A type whose rule comes later has no box until its hook is installed.
   PrimitiveRecord block{};
   block.set_type(OBJ_BLOCK);

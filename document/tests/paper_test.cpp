@@ -155,6 +155,8 @@ TEST_F(ScaleSetTest, RefusesDenominatorsThatAreNotPositive) {
                         {"1e-320", "1e-320", kScaleCombo}, {"100", "1e-310", kAnnotationCombo},
                         {"1e300", "1e-300", kAnnotationCombo}, {"1e-300", "1e300", kAnnotationCombo},
                         {"1e-300", "1e-300", 0},
+                        // The scale fits, the sheet of 100 at it does not.
+                        {"2e306", "2e306", kScaleCombo}, {"1e306", "1e306", 0},
                         {"100", "50", 0}};
   for (const Case& c : cases) {
     ScaleSetValues v{c.scale, c.annotation, 0, 0, 100, 100};

@@ -96,7 +96,16 @@ bool QtClipboardText::Read(std::string* cp932) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
   const QByteArray utf8 = clipboard->text().toUtf8();
-  *cp932 = Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  const std::string text =
+      Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  // Other programs here end their lines with a line feed alone; the
+  // drawing's texts, and every reader of the clipboard text, break lines at
+  // CR LF. A line feed is never the second byte of a double-byte character.
+  cp932->reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) cp932->push_back('\r');
+    cp932->push_back(text[i]);
+  }
   return true;
 }
 

@@ -37,7 +37,8 @@ QImage PictureOf(const QMimeData* data);
 
 inline constexpr char kCp932TextMimeType[] = "text/plain;charset=CP932";
 
-// The clipboard's plain text, converted to and from CP932 at this boundary.
+// The clipboard's plain text, converted to and from CP932 at this boundary;
+// a line feed that ends a line alone reads as CR LF.
 class QtClipboardText : public ClipboardText {
  public:
   bool Read(std::string* cp932) override;

@@ -48,6 +48,26 @@ TEST(QtClipboard, OneOfferHoldsEveryBlockAndTheText) {
   EXPECT_EQ(data->data(kCp932TextMimeType).toStdString(), cp932);
 }
 
+// Lines another program ends with a line feed alone read as the drawing's
+// texts break them, CR LF; breaks already CR LF, and a lone CR, stay.
+TEST(QtClipboard, TextLinesReadEndedByCrLf) {
+  struct Case {
+    const char* other;  // UTF-8, as another program offers it
+    const char* read;   // CP932
+  } cases[] = {{"a\nb", "a\r\nb"},
+               {"a\r\nb\n", "a\r\nb\r\n"},
+               {"\n\n", "\r\n\r\n"},
+               {"a\rb", "a\rb"},
+               {"\xe5\xaf\x9d\xe5\xae\xa4\n6\xe7\x95\xb3", "\x90\x51\x8e\xba\r\n6\x8f\xf4"}};
+  QtClipboardText text;
+  for (const Case& c : cases) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.other));
+    std::string read;
+    ASSERT_TRUE(text.Read(&read));
+    EXPECT_EQ(read, c.read) << c.other;
+  }
+}
+
 // Pictures go under their standard MIME types, so other programs take them.
 TEST(QtClipboard, PicturesTravelUnderStandardMimeTypes) {
   QtClipboardData clipboard;

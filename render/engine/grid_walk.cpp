@@ -303,11 +303,9 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     const GridWalk& from;
     ~HandBack() { *to = from; }
   } hand_back{walk, w};
-  const int excluded_number = PackedNumber(excluded);
   BoxRay ray;
   const bool groups = BoxTestsHold(o, d, &ray);
-  const PackedPlane* const entry_planes = packed_.planes.data();
-  const std::int32_t* const entry_faces = packed_.faces.data();
+  const std::int32_t* const entry_records = packed_.records.data();
   while (w.cell[0] >= 0) {
     // The empty cells before the occupied ones, and after them, are passed
     // without a step apiece.
@@ -327,7 +325,8 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
     // soonest; each is a test of the ray and the face alone, so the order
     // changes no result.
     auto test = [&](std::uint32_t e) {
-      const PackedPlane& plane = entry_planes[e];
+      const int k = entry_records[e];
+      const CRtPlane plane = FacePlane(k);
       const CRtVector n(plane.x, plane.y, plane.z);
       const double den = n.Dot(d);
       if (den == 0) return true;
@@ -339,12 +338,11 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
       const double dist2 = op.Dot(op);
       if (!(dist2 < best) || !(dist2 > kOwnSurfaceDistance2)) return true;
       if (!IsAhead(p, d, o)) return true;
-      const int k = entry_faces[e];
-      if (k == excluded_number) return true;
-      const PackedFace& face = packed_.face[static_cast<std::size_t>(k)];
+      if (k == excluded) return true;
+      const PackedFace& face = PackedFaceOf(k);
       // (A hit of a ray the box tests do not admit may round off the box.)
       if (groups && !face.RegionHolds(p)) return true;
-      if (!LineMeetsSphere(face.sphere, o, d, o2, d2)) return true;
+      if (!LineMeetsSphere(FaceSphere(face.record), o, d, o2, d2)) return true;
       CRtVector uv;
       if (!IsInsidePackedFace(face, p, &uv)) return true;
       found = face.record;
@@ -370,7 +368,7 @@ int RenderEngine::FindNearestPackedFace(CRtVector* hit, CRtVector* local, const 
 
 bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p,
                                       CRtVector* local) const {
-  if (face.contour_size < 0) return IsInsideFace(face.record, p, local);
+  if (face.HasHoles()) return IsInsideFace(face.record, p, local);
   const SceneEntry* const entries = FaceEntries(face.record);
   *local = ProjectToFrame2D(p - FaceShares::Origin(entries), entries[0].projected,
                             entries[1].projected);
@@ -379,7 +377,7 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
   // The contour from the frame's origin, (0, 0), round to it again.
   const SceneEntry* e = entries + 2;
   double au = 0, av = 0;
-  for (int i = 0; i < face.contour_size; ++i, ++e) {
+  for (int i = 0; i < face.contour; ++i, ++e) {
     const CRtVector& v = e->projected;
     if (CountEdge(au, av, v.x, v.z, pu, pv, &crossings)) return true;
     au = v.x, av = v.z;
@@ -391,7 +389,7 @@ bool RenderEngine::IsInsidePackedFace(const PackedFace& face, const CRtVector& p
 RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin) const {
   constexpr double kHuge = std::numeric_limits<double>::infinity();
   const Box everywhere{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}};
-  if (face.contour_size < 0) return everywhere;  // faces with holes
+  if (face.HasHoles()) return everywhere;
   const SceneEntry* const entries = FaceEntries(face.record);
   const CRtVector& u = entries[0].projected;
   const CRtVector& w = entries[1].projected;
@@ -404,7 +402,7 @@ RenderEngine::Box RenderEngine::RegionBox(const PackedFace& face, double margin)
   if (!(std::fabs(nk) >= 0.5)) return everywhere;
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   const SceneEntry* e = entries + 2;
-  for (int i = 0; i < face.contour_size; ++i, ++e) {
+  for (int i = 0; i < face.contour; ++i, ++e) {
     const CRtVector& v = e->projected;
     u0 = std::min(u0, v.x), u1 = std::max(u1, v.x);
     v0 = std::min(v0, v.z), v1 = std::max(v1, v.z);
@@ -462,8 +460,7 @@ void RenderEngine::BuildPackedGrid() {
   for (const std::vector<int>& list : cells) entries += list.size();
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
   g.start.resize(cells.size() + 1);
-  g.faces.reserve(entries);
-  g.planes.reserve(entries);
+  g.records.reserve(entries);
   // Reserved for the faces the build entered, so that the array is filled
   // without a copy and takes no more of the room than it fills: what one
   // array reserves there unused, a later one takes from fresh pages.
@@ -472,24 +469,22 @@ void RenderEngine::BuildPackedGrid() {
   g.face.reserve(std::min(entries, entered));
   g.box_margin = 1e-7 * (GridMagnitude() + 1);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    g.start[i] = static_cast<std::uint32_t>(g.faces.size());
+    g.start[i] = static_cast<std::uint32_t>(g.records.size());
     for (const int k : cells[i]) {
       if (!HoldsFace(k)) return;
-      std::int32_t number = NumberInEntry(g, k);
-      if (number < 0) {
+      // Numbered where the cells first list it.
+      if (NumberInEntry(g, k) < 0) {
         if (!HasNumberEntry(k)) return;
-        number = static_cast<std::int32_t>(g.face.size());
+        const auto number = static_cast<std::int32_t>(g.face.size());
         PackedFace face;
         const FaceHead head = HeadOf(k);
         face.record = k;
-        face.sphere = FaceSphere(k);
-        face.material = head.material;
-        face.casts_shadow = Material(face.material).CastsShadow != 0;
+        face.casts_shadow = Material(head.material).CastsShadow != 0;
         if (!head.holes) {
           // The vertices IsInsideFace walks: those after the origin's
           // record up to the face's last record.
           const int end = std::min({k + head.records, used, static_cast<int>(projected.size())});
-          face.contour_size = std::max(end - (k + 2), 0);
+          face.contour = static_cast<std::uint16_t>(std::max(end - (k + 2), 0));
         }
         const Box region = RegionBox(face, g.box_margin);
         for (int a = 0; a < 3; ++a) {
@@ -499,26 +494,28 @@ void RenderEngine::BuildPackedGrid() {
         g.face.push_back(face);
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
-      g.faces.push_back(number);
-      const CRtPlane plane = FacePlane(k);
-      g.planes.push_back({plane.x, plane.y, plane.z, plane.w});
+      g.records.push_back(k);
     }
   }
-  g.start[cells.size()] = static_cast<std::uint32_t>(g.faces.size());
+  g.start[cells.size()] = static_cast<std::uint32_t>(g.records.size());
   g.ray_reach = 1e3 * (GridMagnitude() + 1);
   // Every cell's large groups, the last one short, in whole blocks.
-  g.block_start.resize(cells.size() + 1);
-  std::size_t blocks = 0;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    g.block_start[i] = static_cast<std::uint32_t>(blocks);
+  auto blocks_of = [&](std::size_t i) {
     const std::uint32_t large = (g.start[i + 1] - g.start[i] + kLargeGroup - 1) / kLargeGroup;
-    blocks += (large + kBoxLanes - 1) / kBoxLanes;
-  }
-  g.block_start[cells.size()] = static_cast<std::uint32_t>(blocks);
+    return (large + kBoxLanes - 1) / kBoxLanes;
+  };
+  std::size_t blocks = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) blocks += blocks_of(i);
   if (blocks >= std::numeric_limits<std::uint32_t>::max() / kBoxLanes) return;
-  // Filled in place, reserved exactly (as above).
+  // Filled in place, reserved exactly (as above); the boxes before the
+  // small index of their blocks, so that what the room cannot hold is that
+  // index rather than the boxes.
   g.large_boxes.resize(blocks * kBoxBlock);
   g.small_boxes.resize(blocks * kBoxLanes * kBoxBlock);
+  g.block_start.resize(cells.size() + 1);
+  g.block_start[0] = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    g.block_start[i + 1] = g.block_start[i] + static_cast<std::uint32_t>(blocks_of(i));
   std::vector<Box> entry_boxes;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (g.start[i] == g.start[i + 1]) continue;
@@ -534,7 +531,8 @@ void RenderEngine::BuildPackedGrid() {
                      {cell.x1 + m, cell.y1 + m, cell.z1 + m}};
     entry_boxes.clear();
     for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; ++e) {
-      const PackedFace& face = g.face[static_cast<std::size_t>(g.faces[e])];
+      const PackedFace& face =
+          g.face[static_cast<std::size_t>(NumberInEntry(g, g.records[e]))];
       const Box region{{face.region_lo[0], face.region_lo[1], face.region_lo[2]},
                        {face.region_hi[0], face.region_hi[1], face.region_hi[2]}};
       entry_boxes.push_back(region.Within(within));

@@ -487,8 +487,8 @@ class RenderEngine {
   // AdvanceToOccupiedBox for a walk outside the box.
   bool AdvanceIntoOccupiedBox(GridWalk* walk) const;
   // Copies the filled grid into the compact form the pixel loops read
-  // (every cell's faces one run of a shared array, each with its plane, and
-  // each face's frame, contour and material once); done before the
+  // (every cell's faces one run of a shared array, and each face's
+  // contour and region once); done before the
   // tracing threads start, and again only after the grid is built anew.
   // Until then, and for lists changed after it, the walks read `cells`.
   void PackCells();
@@ -799,32 +799,32 @@ class RenderEngine {
   double parallel_d2_ = 0, eye2_ = 0;
   // The compact grid of PackCells. Faces are numbered in the order the
   // cells first list them, so that the faces of a cell lie close together.
-  struct PackedPlane {
-    double x, y, z, w;
-  };
-  // A face's frame (its axes, its origin) and the (u, v) of its vertices
-  // after the frame's origin are read where the scene keeps them, in the
-  // face's entries of `scene_table` from its record on (FaceOrigin and
-  // `projected`):
-  // a copy would take fresh pages for every face, and the inside test that
-  // reads them runs only for the few faces whose plane and sphere the ray
-  // meets inside the cell.
+  // A face's plane, its frame (its axes, its origin), the (u, v) of its
+  // vertices after the frame's origin, its bounding sphere and its
+  // material are read where the scene keeps them, in the face's entries
+  // of `scene_table` from its record on (FacePlane, FaceOrigin,
+  // FaceSphere, HeadOf and `projected`): a copy would take fresh pages for
+  // every face or run entry, and the walks read them only for the few
+  // entries whose groups' boxes the ray meets, most of them lying in the
+  // same few lines of the table. Two faces to a cache line.
   struct PackedFace {
-    int record = 0;
-    // The vertices after the origin (projected[record + 2] on); −1 for a
-    // face with holes, which IsInsideFace tests.
-    int contour_size = -1;
+    static constexpr std::uint16_t kWithHoles = 0xFFFF;
+    std::int32_t record = 0;
+    // The vertices after the origin (projected[record + 2] on), fewer than
+    // the head's 16-bit record count; kWithHoles for a face with holes,
+    // which IsInsideFace tests.
+    std::uint16_t contour = kWithHoles;
     bool casts_shadow = false;
-    int material = 0;
-    CRtPlane sphere;  // FaceSphere(record)
     // Its RegionBox, rounded outward to floats: every hit of the face lies
     // in it.
     float region_lo[3], region_hi[3];
+    bool HasHoles() const { return contour == kWithHoles; }
     bool RegionHolds(const CRtVector& p) const {
       return p.x >= region_lo[0] && p.x <= region_hi[0] && p.y >= region_lo[1] &&
              p.y <= region_hi[1] && p.z >= region_lo[2] && p.z <= region_hi[2];
     }
   };
+  static_assert(sizeof(PackedFace) == 32, "two packed faces to a cache line");
   // The grid's arrays take their blocks from packed_room_ while they fit.
   template <class T>
   using PackedArray = std::vector<T, RoomAllocator<T>>;
@@ -876,16 +876,17 @@ class RenderEngine {
     PackedGrid() = default;
     explicit PackedGrid(PackedRoom* room)
         : start(RoomAllocator<std::uint32_t>(room)),
-          faces(RoomAllocator<std::int32_t>(room)),
-          planes(RoomAllocator<PackedPlane>(room)),
+          records(RoomAllocator<std::int32_t>(room)),
           face(RoomAllocator<PackedFace>(room)),
           block_start(RoomAllocator<std::uint32_t>(room)),
           large_boxes(RoomAllocator<float>(room)),
           small_boxes(RoomAllocator<float>(room)) {}
     bool ready = false;
     PackedArray<std::uint32_t> start;  // cell i's run: start[i] … start[i + 1]
-    PackedArray<std::int32_t> faces;   // face numbers
-    PackedArray<PackedPlane> planes;   // the plane of each run entry's face
+    // Each run entry's face by its record: the walks read its plane from
+    // the scene's entries first, and its packed face only for a crossing
+    // inside the cell.
+    PackedArray<std::int32_t> records;
     PackedArray<PackedFace> face;
     // Each cell's run in large groups of kLargeGroup entries, and each
     // large group in small groups of kSmallGroup (the last ones shorter).
@@ -1099,6 +1100,12 @@ class RenderEngine {
   }
   // The face number of a record, or −1 for one the packed grid lacks.
   int PackedNumber(int record) const { return NumberInEntry(packed_, record); }
+  // The packed face of a run entry's record, whose number the packing
+  // wrote: unchecked, for the walks.
+  const PackedFace& PackedFaceOf(std::int32_t record) const {
+    return packed_.face[static_cast<std::size_t>(
+        projected[static_cast<std::size_t>(record) + kNumberEntry].y)];
+  }
   CellBounds BoundsOf(int cx, int cy, int cz) const {
     return {x_bounds[cx].x, x_bounds[cx + 1].z, y_bounds[cy].x,
             y_bounds[cy + 1].z, z_bounds[cz].x, z_bounds[cz + 1].z};
@@ -1131,11 +1138,11 @@ class RenderEngine {
                         const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                         double* transmission);
   // ShadowPackedCell's tests of one run entry of the cell in `box` (its
-  // plane and face number): −1 when the ray does not cross that face there,
-  // else the transparency where it does. `regions`: the ray is one the box
+  // face's record): −1 when the ray does not cross that face there, else
+  // the transparency where it does. `regions`: the ray is one the box
   // tests admit, so a crossing outside the face's region box is none.
-  double ShadowCrossing(const PackedPlane& plane, std::int32_t f, const CellBounds& box,
-                        int shaded_number, const CRtVector& q, const CRtVector& g, double q2,
+  double ShadowCrossing(std::int32_t f, const CellBounds& box,
+                        int shaded_face, const CRtVector& q, const CRtVector& g, double q2,
                         double g2, const ShadowEnds* extra, bool regions);
   // The band's last blocker of `light`, or null.
   const ShadowBlocker* LastBlocker(int light) const;

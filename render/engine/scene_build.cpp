@@ -125,8 +125,10 @@ int RenderEngine::BuildScene() {
   // the packed grid after it, so neither takes fresh pages.
   if (grid_laid && count > 0 && reads_own_copy() && !copy_records_released_ &&
       !MayReachBeyondGrid()) {
+    // The whole block, to its capacity: the records past the used ones are
+    // never read, and their pages are as present as the others.
     packed_room_.Reset(own_copy_->records(),
-                       static_cast<std::size_t>(count) * sizeof(PrimitiveRecord));
+                       static_cast<std::size_t>(own_copy_->capacity()) * sizeof(PrimitiveRecord));
     scene_table = SceneTable(InPlaceAllocator<SceneEntry>(&packed_room_));
     scene_table.reserve(static_cast<std::size_t>(count));
     if (packed_room_.Holds(scene_table.data())) {

@@ -10,12 +10,12 @@ namespace render::engine {
 thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
 
 [[gnu::always_inline]] inline double RenderEngine::ShadowCrossing(
-    const PackedPlane& plane, std::int32_t f, const CellBounds& box, int shaded_number,
-    const CRtVector& q, const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
-    bool regions) {
+    std::int32_t f, const CellBounds& box, int shaded_face, const CRtVector& q,
+    const CRtVector& g, double q2, double g2, const ShadowEnds* extra, bool regions) {
   // The shaded face first: it lies in every shadow ray's first cell, and
   // its test takes no division.
-  if (f == shaded_number) return -1;
+  if (f == shaded_face) return -1;
+  const CRtPlane plane = FacePlane(f);
   const CRtVector n(plane.x, plane.y, plane.z);
   const double den = n.Dot(g);
   if (den == 0) return -1;
@@ -28,13 +28,14 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
   }
   const CRtVector qs = s - q;
   if (qs.Dot(qs) <= kOwnSurfaceDistance2) return -1;
-  const PackedFace& face = packed_.face[static_cast<std::size_t>(f)];
+  const PackedFace& face = PackedFaceOf(f);
   if (!face.casts_shadow) return -1;
   if (regions && !face.RegionHolds(s)) return -1;
-  if (!LineMeetsSphere(face.sphere, q, g, q2, g2)) return -1;
+  if (!LineMeetsSphere(FaceSphere(face.record), q, g, q2, g2)) return -1;
   CRtVector local;
   if (!IsInsidePackedFace(face, s, &local)) return -1;
-  return ClampUnit(TransparencyAt(Material(face.material), face.record + 2, s, local));
+  const MaterialRecord& material = Material(HeadOf(face.record).material);
+  return ClampUnit(TransparencyAt(material, face.record + 2, s, local));
 }
 
 bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
@@ -46,7 +47,6 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   const std::uint32_t last = packed_.start[static_cast<std::size_t>(index) + 1];
   if (first == last) return true;
   const CellBounds box = BoundsOf(cx, cy, cz);
-  const int shaded_number = PackedNumber(shaded_face);
   // ShadowCell's tests, the cheapest first: each is a test of the ray and
   // the face alone, so the order changes no result.
   BoxRay ray;
@@ -54,13 +54,12 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
   // The run's arrays are read through locals: the calls the loop makes
   // could change the grid for all the compiler knows, and it would load
   // their addresses again for every entry.
-  const PackedPlane* const entry_planes = packed_.planes.data();
-  const std::int32_t* const entry_faces = packed_.faces.data();
+  const std::int32_t* const entry_records = packed_.records.data();
   // Inlined where the groups' walk calls it: a call for every entry costs
   // about as much as the entry's first tests.
   auto cross = [&](std::uint32_t e) __attribute__((always_inline)) {
-    const double t = ShadowCrossing(entry_planes[e], entry_faces[e], box, shaded_number, q, g,
-                                    q2, g2, extra, groups);
+    const double t =
+        ShadowCrossing(entry_records[e], box, shaded_face, q, g, q2, g2, extra, groups);
     if (t < 0) return true;
     if (t == 0) {
       if (band_ != nullptr) band_->found = {e, index, cx, cy, cz};
@@ -96,8 +95,8 @@ bool RenderEngine::BlockerStops(const ShadowBlocker& b, int shaded_face, const C
                                 const CRtVector& g, double q2, double g2,
                                 const ShadowEnds* extra) {
   BoxRay ray;
-  return ShadowCrossing(packed_.planes[b.entry], packed_.faces[b.entry], BoundsOf(b.cx, b.cy, b.cz),
-                        PackedNumber(shaded_face), q, g, q2, g2, extra,
+  return ShadowCrossing(packed_.records[b.entry], BoundsOf(b.cx, b.cy, b.cz), shaded_face, q, g,
+                        q2, g2, extra,
                         BoxTestsHold(q, g, &ray)) == 0;
 }
 

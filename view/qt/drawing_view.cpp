@@ -12,6 +12,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <utility>
 
@@ -315,8 +316,18 @@ void DrawingView::RunSlice() {
   }
   // Bands paint a slice of records in about the time one thread takes for
   // its share: slices grow with the bands, so that each round of the
-  // threads has enough to do.
-  do state = pass_->Run(stop_.get(), slice_records * std::max(1, pass_->band_count()));
+  // threads has enough to do. Every round ends with a wait for its last
+  // band, and on a busy machine a band thread woken late holds back the
+  // whole round: each round takes several shares a band, so that a slice
+  // ends few rounds. Drawings of figures of several records met the ends
+  // of rounds the most (a million texts and polylines seen whole: a
+  // round of one share a band held about 7,000 of them).
+  const int records =
+      pass_->band_count() > 0
+          ? static_cast<int>(std::min<long long>(
+                INT_MAX, 1LL * slice_records * kBandRoundShares * pass_->band_count()))
+          : slice_records;
+  do state = pass_->Run(stop_.get(), records);
   while (state == PaintPass::State::kRunning && clock.elapsed() < slice_milliseconds);
   stop_->probe = nullptr;
   picture_busy_ = false;

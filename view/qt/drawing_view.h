@@ -83,8 +83,10 @@ class DrawingView : public QWidget, public document::DocumentView {
   // about to be taken); false when none could be finished (none runs, or a
   // stoppable drawing holds the picture).
   bool FinishPass();
-  // Largest number of records drawn between two looks at the clock.
+  // Largest number of records drawn between two looks at the clock; a pass
+  // painted in bands draws kBandRoundShares times as many a band.
   int slice_records = 2000;
+  static constexpr int kBandRoundShares = 4;
   // Milliseconds a slice may take before the event loop runs again.
   int slice_milliseconds = 15;
 

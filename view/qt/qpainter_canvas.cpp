@@ -736,6 +736,22 @@ void QPainterCanvas::Polyline(const PixelPoint* points, int count) {
   }
 }
 
+bool QPainterCanvas::PolylineInPen(const PenDescription& pen, const PixelPoint* points,
+                                   int count) {
+  // A pen drawn straight into the image (UpdateFastPath) is only its pixel
+  // there: the chain is drawn with that pixel, the pen in force kept.
+  if (bits_ == nullptr || !pen.exists || pen.style != 0 || pen.width > 1 || count <= 0)
+    return false;
+  const bool fast = fast_;
+  const quint32 pixel = pen_pixel_;
+  fast_ = true;
+  pen_pixel_ = OpaquePixel(pen.color);
+  Polyline(points, count);
+  fast_ = fast;
+  pen_pixel_ = pixel;
+  return true;
+}
+
 void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach,
                                  ColorValue color) {
   if (bits_ == nullptr || !(rop_ == 13 || rop_ == 15) || reach < 0 || reach > kMaxSquareReach) {
@@ -746,7 +762,25 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
   if (!lines_.empty() || !points_.empty()) DrawQueuedStrokes();
   const quint32 pixel = OpaquePixel(color);
   const int side = 2 * reach + 1;
-  auto cut = [&](PixelPoint p) { Canvas::FillSquares(&p, 1, reach, color); };
+  // A square the band's or the image's edge cuts is filled as the part
+  // within them, as FillRect fills it: marks of a drawing the band edge runs
+  // through are cut by the thousand.
+  auto cut = [&](PixelPoint p) {
+    const long long left = std::max<long long>(static_cast<long long>(p.x) - reach, 0);
+    const long long right =
+        std::min<long long>(static_cast<long long>(p.x) + reach + 1, image_width_);
+    const long long top = std::max<long long>(static_cast<long long>(p.y) - reach, band_top_);
+    const long long bottom =
+        std::min<long long>(static_cast<long long>(p.y) + reach + 1, band_bottom_);
+    if (left >= right) return;
+    for (long long y = top; y < bottom; ++y) {
+      quint32* row = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
+      if (rop_ == 15)
+        for (long long x = left; x < right; ++x) row[x] |= pixel;
+      else
+        std::fill(row + left, row + right, pixel);
+    }
+  };
   // The marks' usual sizes with rows of a known length.
   auto fill = [&](auto rop) {
     constexpr int kRop = decltype(rop)::value;
@@ -769,17 +803,49 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
   else fill(std::integral_constant<int, 13>{});
 }
 
+bool QPainterCanvas::SquaresTakePen(const PenDescription& pen, int reach,
+                                    ColorValue color) const {
+  // Copied or merged in the strokes' own colour, the squares leave every
+  // pixel they cover as they alone would: strokes they wholly cover need
+  // not be drawn.
+  return bits_ != nullptr && pen.exists && pen.style == 0 && pen.width <= 1 &&
+         (rop_ == 13 || rop_ == 15) && reach >= 0 && reach <= kMaxSquareReach &&
+         OpaquePixel(pen.color) == OpaquePixel(color);
+}
+
 bool QPainterCanvas::SquaresCoverChain(const PenDescription& pen, const PixelPoint* points,
                                        int count, const PixelPoint* centres, int centre_count,
                                        int reach, ColorValue color) const {
-  // Copied or merged in the strokes' own colour, the squares leave every
-  // pixel they cover as they alone would: strokes they wholly cover need
-  // not be drawn. The pen is one this canvas draws straight into the image
-  // (UpdateFastPath).
-  return count > 1 && bits_ != nullptr && pen.exists && pen.style == 0 && pen.width <= 1 &&
-         (rop_ == 13 || rop_ == 15) && reach >= 0 && reach <= kMaxSquareReach &&
-         OpaquePixel(pen.color) == OpaquePixel(color) &&
+  return count > 1 && SquaresTakePen(pen, reach, color) &&
          ChainUnderSquares(points, count, centres, centre_count, reach);
+}
+
+bool QPainterCanvas::FillSquaresOverStrokesAmongThem(const PenDescription& pen,
+                                                     const PixelPoint* centres, int count,
+                                                     int reach, ColorValue color) {
+  if (count <= 0 || !SquaresTakePen(pen, reach, color)) return false;
+  // A stroke between two of the centres is no longer than the centres lie
+  // apart, and a stroke of at most 2 reach + 1 pixels lights only pixels
+  // within reach of one of its ends (ChainUnderSquares): centres within
+  // that of each other both ways hold every such stroke under their
+  // squares.
+  int left = centres[0].x, right = left, top = centres[0].y, bottom = top;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, centres[i].x);
+    right = std::max(right, centres[i].x);
+    top = std::min(top, centres[i].y);
+    bottom = std::max(bottom, centres[i].y);
+  }
+  const long long longest = 2LL * reach + 1;
+  if (static_cast<long long>(right) - left > longest ||
+      static_cast<long long>(bottom) - top > longest)
+    return false;
+  cx_ = centres[count - 1].x;
+  cy_ = centres[count - 1].y;
+  // The strokes queued before go first (FillSquares), in the pen they were
+  // queued under.
+  FillSquares(centres, count, reach, color);
+  return true;
 }
 
 bool QPainterCanvas::FillSquaresOverChain(const PenDescription& pen, const PixelPoint* points,

@@ -54,6 +54,7 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   bool TakesPixelRuns() const override { return fast_ && rop_ != 7; }
   void RowRuns(int y, const int* runs, int count) override;
   void Polyline(const PixelPoint* points, int count) override;
+  bool PolylineInPen(const PenDescription& pen, const PixelPoint* points, int count) override;
   void Strokes(const int (*ends)[4], int count) override;
   void FillSquares(const PixelPoint* centres, int count, int reach, ColorValue color) override;
   void PolylineUnderSquares(const PixelPoint* points, int count, const PixelPoint* centres,
@@ -61,6 +62,8 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   bool FillSquaresOverChain(const PenDescription& pen, const PixelPoint* points, int count,
                             const PixelPoint* centres, int centre_count, int reach,
                             ColorValue color) override;
+  bool FillSquaresOverStrokesAmongThem(const PenDescription& pen, const PixelPoint* centres,
+                                       int count, int reach, ColorValue color) override;
   PixelRect ClipBox() const override;
   bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
   bool WritePixels(int left, int top, const RgbImage& image) override;
@@ -83,6 +86,11 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   // drawn straight into its pixels: far cheaper than QPainter's general
   // path for the many short strokes of a drawing.
   void UpdateFastPath();
+  // Whether the squares in `color` cover a stroke in `pen` wherever they
+  // cover the pixels of its walk: a pen this canvas draws straight into the
+  // image (UpdateFastPath), lighting the pixels of its walks alone, in the
+  // squares' colour, copied or merged.
+  bool SquaresTakePen(const PenDescription& pen, int reach, ColorValue color) const;
   // Whether the strokes of a chain in `pen` light no pixel the squares
   // leave alone, copied or merged here.
   bool SquaresCoverChain(const PenDescription& pen, const PixelPoint* points, int count,

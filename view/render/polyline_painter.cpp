@@ -70,13 +70,16 @@ class BoxPixels {
 };
 
 // The strokes and mark centres of a polyline whose members are all lines of
-// its own colour, line type and width, every coordinate a number, each
-// member starting on the pixel the one before ended on, and no more of them
-// than the marks of one call hold: the chain of its strokes, and the centres
-// of its vertex marks as its members' ends give them, a centre left out
-// where it repeats the one before. False for any other polyline.
-bool GatherPlainChain(const PrimitiveRecord* r, int n, const BoxPixels& pixel,
-                      PrimitivePainter::PixelChain* chain, PixelPoint* centres, int* count) {
+// its own colour, line type and width, every coordinate a number, every end
+// inside the window (where `pixel` gives the pixels of its points), and no
+// more of them than the marks of one call hold: the centres of its vertex
+// marks, each member's start and end in turn, a centre left out where it
+// repeats the one before; and, when each member starts on the pixel the one
+// before ended on (`*joined`), the chain of its strokes. False for any
+// other polyline.
+bool GatherLinesInView(const PrimitiveRecord* r, int n, const ViewTransform& t,
+                       const BoxPixels& pixel, PrimitivePainter::PixelChain* chain,
+                       PixelPoint* centres, int* count, bool* joined) {
   constexpr int kMostMembers = PrimitivePainter::VertexPixels::kKept / 2;
   static_assert(kMostMembers < PrimitivePainter::PixelChain::kMost);
   // A point as one number, so that points compare without a branch.
@@ -86,37 +89,50 @@ bool GatherPlainChain(const PrimitiveRecord* r, int n, const BoxPixels& pixel,
     std::memcpy(&k, &p, sizeof k);
     return k;
   };
-  auto plain_member = [r](const PrimitiveRecord* m) {
-    return m->type() == geometry::OBJ_LINE && m->color() == r->color() &&
-           m->ltype() == r->ltype() && m->width() == r->width() &&
-           std::isfinite(Get(m, f::line::x1)) && std::isfinite(Get(m, f::line::y1)) &&
-           std::isfinite(Get(m, f::line::x2)) && std::isfinite(Get(m, f::line::y2)) &&
-           std::isfinite(Get(m, f::line::h));
-  };
-  if (n < 2 || !plain_member(r + 1)) return false;
+  // Comparisons with a coordinate that is not a number fail, and infinite
+  // ones lie outside.
+  const double x0 = t.m_ClipXMin, x1 = t.m_ClipXMax, y0 = t.m_ClipYMin, y1 = t.m_ClipYMax;
+  auto inside = [&](double x, double y) { return (x >= x0) & (x <= x1) & (y >= y0) & (y <= y1); };
+  const std::uint8_t color = r->color(), ltype = r->ltype(), width = r->width();
   PixelPoint* const points = chain->points;
-  // The chain's last point, and the coordinates it was reached at.
-  PixelPoint last = pixel(Get(r + 1, f::line::x1), Get(r + 1, f::line::y1));
-  double end_x = Get(r + 1, f::line::x1), end_y = Get(r + 1, f::line::y1);
-  points[0] = last;
-  centres[0] = last;
-  int links = 1, marks = 1;
+  // The last end, and the coordinates it was reached at.
+  PixelPoint last{};
+  double end_x = std::nan(""), end_y = std::nan("");
+  int links = 0, marks = 0, members = 0;
+  bool apart = false;
   for (int i = 1; i < n;) {
     const PrimitiveRecord* m = r + i;
     i += std::max<int>(m->nrec(), 1);
-    if (links > kMostMembers || !plain_member(m)) return false;
-    const double x1 = Get(m, f::line::x1), y1 = Get(m, f::line::y1);
-    if (!(x1 == end_x && y1 == end_y) && key(pixel(x1, y1)) != key(last)) return false;
-    end_x = Get(m, f::line::x2);
-    end_y = Get(m, f::line::y2);
-    const PixelPoint p2 = pixel(end_x, end_y);
-    marks += key(p2) != key(last);
+    if (m->type() != geometry::OBJ_LINE || members == kMostMembers) return false;
+    ++members;
+    if (!((m->color() == color) & (m->ltype() == ltype) & (m->width() == width))) return false;
+    const double sx = Get(m, f::line::x1), sy = Get(m, f::line::y1);
+    const double ex = Get(m, f::line::x2), ey = Get(m, f::line::y2);
+    if (!(inside(sx, sy) & inside(ex, ey)) || !std::isfinite(Get(m, f::line::h))) return false;
+    const PixelPoint p1 = sx == end_x && sy == end_y ? last : pixel(sx, sy);
+    const PixelPoint p2 = pixel(ex, ey);
+    // The last centre is the last end: each point is told apart from the
+    // one before it, not read back.
+    if (links == 0) {
+      points[links++] = p1;
+      centres[marks++] = p1;
+    } else {
+      const bool moved = key(p1) != key(last);
+      apart |= moved;
+      marks += moved;
+      centres[marks - 1] = p1;
+    }
+    marks += key(p2) != key(p1);
     centres[marks - 1] = p2;
     points[links++] = p2;
     last = p2;
+    end_x = ex;
+    end_y = ey;
   }
+  if (links == 0) return false;
   chain->links = links;
   *count = marks;
+  *joined = !apart;
   return true;
 }
 
@@ -137,8 +153,47 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   }
   const bool printer = Printer(c);
   if (PrintFiltered(printer, r)) return 0;
-  // The box of the members turned into the view frame.
   const ViewTransform& t = *t_;
+  const bool closed = (Get(r, f::polyline::polyflag) & 1) != 0;
+  const bool filled = polyid <= 1 && FillOn(printer) && closed && Get(r, f::polyline::fillcolor) != 0;
+  const bool marks_shown = polyid == 0 && !printer && s_->PolylineBoxDraw == 1 &&
+                           c.rop() != kRopXor && !(filled && s_->bFillPoly);
+  // Seen whole, a polyline is mostly one chain of strokes in its own pen,
+  // gathered before its pen is chosen: in a pass, in a plan view that is
+  // not turned, with every end inside the window its box is not needed.
+  PixelChain chain;
+  PixelPoint centres[VertexPixels::kKept];
+  int count = 0;
+  bool joined = false;
+  const bool in_view = painting_all_ && t.m_nProjection == kPlan2D && !t.DrafterRotates() &&
+                       StrokePath(a, false) == Path::kPlainPen;
+  auto gathered = [&] {
+    const double window[4] = {t.m_ClipXMin, t.m_ClipYMin, t.m_ClipXMax, t.m_ClipYMax};
+    const BoxPixels pixels(t, window);
+    return pixels.plain() && GatherLinesInView(r, n, t, pixels, &chain, centres, &count, &joined);
+  };
+  // With the marks, the last strokes are drawn together with them.
+  const bool gather = marks_shown && in_view && c.IsRaster();
+  auto under_marks = [&] {
+    return gathered() && DrawChainUnderMarks(c, r, a, joined ? &chain : nullptr, centres, count);
+  };
+  // A fill goes first, once its polyline is known to show.
+  if (gather && !filled && under_marks()) return 0;
+  if (!marks_shown && in_view && !filled) {
+    const int index = ResolveIndex(a.mode, r->color(), a.color_arg);
+    if (TakesTablePen(a, index) && gathered() && joined) {
+      // In the pen its members' attributes, its own, select: the pen the
+      // stroke would select (SelectTablePen), drawn in without choosing it
+      // where the table has it already and the canvas can.
+      const PenDescription& pen = TablePen(index, PlainPenStyle(r, a));
+      if (!pen.exists || !c.PolylineInPen(pen, chain.points, chain.links)) {
+        ResolveStroke(c, r, a, false);
+        c.Polyline(chain.points, chain.links);
+      }
+      return 0;
+    }
+  }
+  // The box of the members turned into the view frame.
   double box[4] = {1e300, 1e300, -1e300, -1e300};
   auto add = [&](double x, double y) {
     if (t.DrafterRotates()) t.RotateToView(x, y, &x, &y);
@@ -163,32 +218,17 @@ int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r,
   if (!(box[0] <= box[2]) || box[2] < t.m_ClipXMin || t.m_ClipXMax < box[0] ||
       box[3] < t.m_ClipYMin || t.m_ClipYMax < box[1])
     return 0;
-  const bool closed = (Get(r, f::polyline::polyflag) & 1) != 0;
-  const bool filled = polyid <= 1 && FillOn(printer) && closed && Get(r, f::polyline::fillcolor) != 0;
   if (filled) {
     FillPolyline(c, r, n, a.mode, a.color_arg);
     if (Get(r, f::polyline::polyflag) & 2) return 0;
   }
-  const bool marks_shown = polyid == 0 && !printer && s_->PolylineBoxDraw == 1 &&
-                           c.rop() != kRopXor && !(filled && s_->bFillPoly);
   // In a pass, a plan view that is not turned holds a polyline whose box
   // lies inside the window without cutting any of its members.
   const bool whole_in_view = painting_all_ && t.m_nProjection == kPlan2D &&
                              !t.DrafterRotates() && box[0] >= t.m_ClipXMin &&
                              box[2] <= t.m_ClipXMax && box[1] >= t.m_ClipYMin &&
                              box[3] <= t.m_ClipYMax;
-  // With the marks, the last strokes are drawn together with them.
-  PixelChain chain;
-  if (marks_shown && whole_in_view && StrokePath(a, false) == Path::kPlainPen && c.IsRaster()) {
-    // Seen whole, a polyline is mostly one chain in its own pen under its
-    // marks, gathered before its pen is chosen.
-    const BoxPixels pixels(t, box);
-    PixelPoint centres[VertexPixels::kKept];
-    int count = 0;
-    if (pixels.plain() && GatherPlainChain(r, n, pixels, &chain, centres, &count) &&
-        DrawChainUnderMarks(c, r, a, chain, centres, count))
-      return 0;
-  }
+  if (gather && filled && whole_in_view && under_marks()) return 0;
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
   const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
@@ -368,23 +408,24 @@ void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int ava
 }
 
 bool PrimitivePainter::DrawChainUnderMarks(Canvas& c, const PrimitiveRecord* r,
-                                           const DrawArgs& a, const PixelChain& chain,
+                                           const DrawArgs& a, const PixelChain* chain,
                                            const PixelPoint* centres, int count) {
   const int index = ResolveIndex(a.mode, r->color(), a.color_arg);
   if (!TakesTablePen(a, index)) return false;
   // The pen the stroke would select (SelectTablePen) and the marks' brush
   // (VertexMarkBrush), when the table has them already.
-  const PenDescription& pen =
-      pens_->pens[index < kPenRowCount ? index : 0][PlainPenStyle(r, a)];
+  const PenDescription& pen = TablePen(index, PlainPenStyle(r, a));
   const BrushDescription& brush = pens_->brushes[std::min(index, kPenRowCount - 1)];
   if (!pen.exists || !brush.exists) return false;
   const ColorValue color = brush.color;
   const int reach = s_->PolylineBoxSize;
-  if (c.FillSquaresOverChain(pen, chain.points, chain.links, centres, count, reach, color))
+  if (c.FillSquaresOverStrokesAmongThem(pen, centres, count, reach, color)) return true;
+  if (chain == nullptr) return false;
+  if (c.FillSquaresOverChain(pen, chain->points, chain->links, centres, count, reach, color))
     return true;
   const Stroke s = ResolveStroke(c, r, a, false);
   FinishStroke(c, s);
-  c.PolylineUnderSquares(chain.points, chain.links, centres, count, reach, color);
+  c.PolylineUnderSquares(chain->points, chain->links, centres, count, reach, color);
   return true;
 }
 

@@ -310,6 +310,12 @@ bool PrimitivePainter::RecordAttributes(const DrawArgs& a) const {
          a.mode != kModeRgb;
 }
 
+const PenDescription& PrimitivePainter::TablePen(int index, int style) const {
+  if (index < 0 || index >= kPenRowCount) index = 0;
+  if (style < 0 || style > 4) style = 0;
+  return pens_->pens[index][style];
+}
+
 void PrimitivePainter::SelectTablePen(Canvas& c, int index, int style) {
   if (index < 0 || index >= kPenRowCount) index = 0;
   if (style < 0 || style > 4) style = 0;
@@ -318,7 +324,7 @@ void PrimitivePainter::SelectTablePen(Canvas& c, int index, int style) {
   if (!table.pens[index][style].exists)
     SetTablePen(table, *s_, tables_.colors.data(), 256, index, style,
                 Printer(c) || s_->bDrawPrintLineColor, container_draw != 0, tables_.color_mode);
-  c.SetPen(table.pens[index][style]);
+  c.SetPen(TablePen(index, style));
   ++pen_selections_;
   if (painting_all_) {
     cached_color_ = index;

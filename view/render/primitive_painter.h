@@ -311,13 +311,15 @@ class alignas(64) PrimitivePainter {
   void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
                                std::uint32_t color_arg, const VertexPixels* vertices = nullptr,
                                const PixelChain* chain = nullptr);
-  // A polyline drawn as one chain of strokes in its own pen from the
-  // colour table, under its vertex marks at `centres`: the pen is chosen
+  // A polyline of strokes in its own pen from the colour table, under its
+  // vertex marks at `centres`: the strokes run from one centre to another,
+  // and `chain` (may be null) holds them as one chain. The pen is chosen
   // only when the canvas cannot tell the marks cover the strokes. False,
   // with nothing drawn, when the polyline's stroke does not take such a
-  // pen, or the table does not hold it yet.
+  // pen, or the table does not hold it yet, or the canvas cannot tell and
+  // there is no chain.
   bool DrawChainUnderMarks(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a,
-                           const PixelChain& chain, const PixelPoint* centres, int count);
+                           const PixelChain* chain, const PixelPoint* centres, int count);
   // The brush of a polyline's vertex marks in `mode`.
   BrushDescription VertexMarkBrush(Canvas& c, int mode, int color, std::uint32_t color_arg);
   void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
@@ -492,6 +494,9 @@ class alignas(64) PrimitivePainter {
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
   void FinishStroke(Canvas& c, const Stroke& s);
   void SelectTablePen(Canvas& c, int index, int style);
+  // The colour table's pen that SelectTablePen selects for `index` and
+  // `style`; it may not have been made yet.
+  const PenDescription& TablePen(int index, int style) const;
   bool RecordAttributes(const DrawArgs& a) const;
   int DrawPrimitive3D(Canvas& canvas, const PrimitiveRecord* record, int available,
                       const DrawArgs& args, const AttributeOverride* override);

@@ -368,6 +368,114 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // Polylines seen whole (40 units a pixel) whose vertices all lie within a
+  // square of a few pixels, from one pixel to nine across: vertices on the
+  // square's far pixel edge, a hair short of it or a hair past it, so that
+  // the pixels the vertices fall on span just under and just over what
+  // marks of each reach cover; members in their polyline's attributes or a
+  // colour, line type or width of their own, members that start on another
+  // vertex than the one before ended on, members of no length, arc and
+  // point members, coordinates and heights that are not numbers, closed and
+  // filled ones; on and over the view's edges. Every few a long line after
+  // it, in its colour or another.
+  void MakePolylinesWithinAFewPixels() {
+    namespace fl = geometry::fields::line;
+    std::mt19937 rng(1908);
+    std::uniform_real_distribution<double> frac(0, 1), turn(0, 360);
+    std::uniform_int_distribution<int> column(-3, 642), row(-3, 402);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 2400; ++k) {
+      auto& attr = doc.current_attributes();
+      const std::uint8_t color = static_cast<std::uint8_t>(1 + k % 8);
+      attr.color = color;
+      attr.ltype = static_cast<std::uint8_t>(k % 9 == 4 ? 2 : 1);
+      attr.width = static_cast<std::uint8_t>(k % 7 == 5 ? 3 : 1);
+      attr.layer = static_cast<std::uint16_t>(1 + k % 3);
+      const int points = 2 + k % 5;
+      // The square's first pixel and how many pixels it reaches on; one
+      // draw a statement, as the compiler may order a call's arguments as
+      // it likes.
+      const int px = column(rng);
+      const int py = row(rng);
+      const int spread = (k / 3) % 9;
+      const double left = px * 40.0, top = 16000 - py * 40.0;
+      // Where a vertex lies along one axis, in units from the square's
+      // first pixel edge.
+      auto place = [&](int variant) {
+        const double f = frac(rng);
+        switch (variant % 6) {
+          case 0: return spread * 40.0;          // on the far pixel's edge
+          case 1: return spread * 40.0 - 0.01;   // a hair short of it
+          case 2: return spread * 40.0 + 40.0;   // on the pixel past it
+          case 3: return 0.0;                    // on the first pixel's edge
+          case 4: return spread * 40.0 + 39.99;  // a hair inside the far pixel's end
+          default: return f * (spread + 1) * 40.0 * 0.99999;
+        }
+      };
+      double xs[7], ys[7];
+      for (int p = 0; p < points; ++p) {
+        const int vx = p == 0 ? 3 : k + p;
+        const int vy = p == 0 ? 3 : k / 2 + 3 * p;
+        const double ax = place(vx);
+        const double ay = place(vy);
+        xs[p] = left + ax;
+        // The pixel holds y down from its top edge, that edge included.
+        ys[p] = top - (ay == 0 ? 0 : ay + 0.001);
+      }
+      if (k % 29 == 11) {
+        xs[1] = xs[0];  // a member of no length
+        ys[1] = ys[0];
+      }
+      const bool closed = k % 12 == 8 && points > 2;
+      if (closed) {
+        xs[points - 1] = xs[0];
+        ys[points - 1] = ys[0];
+      }
+      PrimitiveRecord b[12];
+      int n = doc.MakePolyline(b, points, xs, ys, 0, closed ? 1 : 0,
+                               static_cast<std::uint8_t>(closed && k % 24 == 8 ? 3 : 0), 0, 0);
+      for (int m = 1; m < n; ++m) {
+        PrimitiveRecord& member = b[m];
+        if (k % 10 == 1 && m == n - 1) member.set_color(static_cast<std::uint8_t>(1 + (k + 4) % 8));
+        if (k % 10 == 2 && m == 1) member.set_ltype(3);
+        if (k % 10 == 3 && m == 2) member.set_width(6);
+        // A member that starts on the first vertex rather than where the
+        // one before it ended.
+        if (k % 10 == 6 && m >= 2) {
+          Set(&member, fl::x1, xs[0]);
+          Set(&member, fl::y1, ys[0]);
+        }
+      }
+      if (k % 43 == 7) Set(&b[1], fl::x2, nan);
+      if (k % 43 == 8) Set(&b[n - 1], fl::h, inf);
+      if (k % 43 == 9) Set(&b[1], fl::y1, inf);
+      if (k % 13 == 4 || k % 17 == 5) {
+        // An arc member (two records) or a point among the lines.
+        PrimitiveRecord extra[2];
+        const int added = k % 13 == 4
+                              ? doc.MakeArc(extra, xs[0], ys[0], (0.3 + frac(rng)) * 40, 10, 100, 0, 0)
+                              : doc.MakePoint(extra, xs[0], ys[0], 0, 1);
+        for (int e = n - 1; e >= 2; --e) b[e + added] = b[e];
+        for (int e = 0; e < added; ++e) {
+          extra[e].set_flag(static_cast<std::uint8_t>(extra[e].flag() | geometry::kFlagMember));
+          b[2 + e] = extra[e];
+        }
+        n += added;
+        b[0].set_nrec(static_cast<std::uint16_t>(n));
+      }
+      doc.AddPrimitive(n, b);
+      if (k % 4 == 0) {
+        attr.ltype = 1;
+        attr.width = 1;
+        if (k % 8 == 4) attr.color = static_cast<std::uint8_t>(1 + (k + 3) % 8);
+        const double dx = (frac(rng) - 0.5) * 1600;
+        const double dy = (frac(rng) - 0.5) * 1600;
+        doc.AddLine(xs[0], ys[0], xs[0] + dx, ys[0] + dy, 0, 0);
+      }
+    }
+  }
+
   // Texts whose insertion points lie on the edges of a window, a hair in or
   // out of it and a few units out, in every alignment and several turns:
   // whether such a text is drawn rests on its frame, which reaches into the
@@ -1115,6 +1223,43 @@ TEST_F(PassPictureBytes, FiguresAfterPolylinesUnderTheirMarksKeepTheirPens) {
       {"small marks, merged", 1, 1, 1, 0x5deb2f8f03733556ull},
       {"no marks", 0, 0, 2, 0x455c286cef2e17d6ull},
   });
+}
+
+// Polylines whose vertices lie within a few pixels of each other: their
+// strokes under marks of each reach or out from under them, copied, merged
+// and in XOR, marks hidden, dash patterns, the view off the image's corner.
+TEST_F(PassPictureBytes, PolylinesWithinAFewPixelsStayByteForByte) {
+  MakePolylinesWithinAFewPixels();
+  struct Case {
+    const char* name;
+    int rop, draw_or, vertex_marks, mark_size, patterns;
+    PixelPoint corner;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"marks", 13, 0, 1, 2, 0, {0, 0}, 0xe7b518f6d5c6dd65ull},
+      {"one-pixel marks", 13, 0, 1, 0, 0, {0, 0}, 0xa0c4da509eabeb2full},
+      {"small marks", 13, 0, 1, 1, 0, {0, 0}, 0x22243fe008571dd5ull},
+      {"bigger marks", 13, 0, 1, 3, 0, {0, 0}, 0xd609f3cf65c46497ull},
+      {"one-pixel marks, merged", 13, 1, 1, 0, 0, {0, 0}, 0x150ee406c1c149afull},
+      {"small marks, merged", 13, 1, 1, 1, 0, {0, 0}, 0xf40e1e7cbe15f207ull},
+      {"marks, merged", 13, 1, 1, 2, 0, {0, 0}, 0x175e3510d798bac9ull},
+      {"no marks", 13, 0, 0, 2, 0, {0, 0}, 0xd3cdb795b18b71baull},
+      {"no marks, merged", 13, 1, 0, 2, 0, {0, 0}, 0xc846d824cfbca23eull},
+      {"XOR", 7, 0, 1, 2, 0, {0, 0}, 0x4927e2de1e3bc3c4ull},
+      {"dash patterns", 13, 0, 1, 1, 1, {0, 0}, 0xeb7e3b8d112870f0ull},
+      {"off the corner", 13, 0, 1, 1, 0, {7, 5}, 0xada9d04578ca0772ull},
+      {"off the corner the other way", 13, 0, 0, 2, 0, {-13, -3}, 0x983ce149b3bae40cull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    app.settings.bDrawPrintLineType = c.patterns;
+    ExpectPictureOnThreads({1, 3, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 1000, c.picture,
+                           c.corner);
+  }
 }
 
 }  // namespace

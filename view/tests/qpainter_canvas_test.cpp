@@ -5,6 +5,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPdfWriter>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/tests/view_test_support.h"
@@ -314,7 +316,8 @@ TEST(QPainterCanvas, FilledRectanglesChangeOnlyTheImagesPixelsTheyCover) {
 // one light and leaves the pen where they leave it: steps of one pixel and
 // of none in every direction, longer strokes, chains over the image's
 // corners, through it from outside and far away, in solid, dotted and wide
-// pens, copied, merged and XOR, whole and in a band.
+// pens, copied, merged and XOR, whole and in a band. So does a chain drawn
+// in a solid pen a pixel wide while another pen is in force, which stays.
 TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
   constexpr int kW = 9, kH = 7;
   const std::vector<std::vector<PixelPoint>> chains = {
@@ -337,26 +340,38 @@ TEST(QPainterCanvas, ChainsOfStrokesLightWhatTheirStrokesLight) {
                                             << pen.style << " width " << pen.width << " band "
                                             << band.top);
           const std::vector<PixelPoint>& chain = chains[k];
+          const int count = static_cast<int>(chain.size());
           // The chain alone, and with one more stroke from where the pen
-          // was left.
-          auto paint = [&](bool in_one_call, bool stroke_after) {
+          // was left; or in its pen while another is in force, which the
+          // stroke after it is drawn in.
+          enum Way { kStrokes, kChain, kInPen };
+          const PenDescription kOther{true, 0, 0, Rgb(10, 220, 240)};
+          bool took = false;
+          auto paint = [&](Way way, bool stroke_after, bool other_after = false) {
             QImage image(kW, kH, QImage::Format_RGB32);
             image.fill(0xff102030u);
             PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
               c.SetRop(rop);
-              c.SetPen(pen);
-              if (in_one_call) {
-                c.Polyline(chain.data(), static_cast<int>(chain.size()));
+              c.SetPen(way == kInPen ? kOther : pen);
+              if (way == kInPen) {
+                took = c.PolylineInPen(pen, chain.data(), count);
+              } else if (way == kChain) {
+                c.Polyline(chain.data(), count);
               } else {
                 c.MoveTo(chain[0].x, chain[0].y);
                 for (std::size_t i = 1; i < chain.size(); ++i) c.LineTo(chain[i].x, chain[i].y);
               }
+              if (other_after) c.SetPen(kOther);
               if (stroke_after) c.LineTo(6, 1);
             });
             return image;
           };
-          EXPECT_EQ(paint(true, false), paint(false, false));
-          EXPECT_EQ(paint(true, true), paint(false, true));
+          EXPECT_EQ(paint(kChain, false), paint(kStrokes, false));
+          EXPECT_EQ(paint(kChain, true), paint(kStrokes, true));
+          // Only a solid pen a pixel wide is drawn without being chosen.
+          const QImage in_pen = paint(kInPen, true);
+          EXPECT_EQ(took, pen.style == 0 && pen.width <= 1);
+          if (took) EXPECT_EQ(in_pen, paint(kStrokes, true, true));
         }
       }
     }
@@ -603,6 +618,105 @@ TEST(QPainterCanvas, SquaresOverAChainLightWhatBothLight) {
             };
             EXPECT_EQ(paint(true, false), paint(false, false));
             EXPECT_EQ(paint(true, true), paint(false, true));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Squares over strokes that run among their centres, in a pen not in
+// force: taken only where the squares cover whatever the strokes light,
+// and then as the strokes in that pen and the squares after them would
+// look, the pen in force and its position at the last centre; refused with
+// nothing drawn and the position kept. Centres that lie apart by just as
+// much as squares of each reach cover and by a pixel more, both ways;
+// strokes between far corners, apart from each other, back and forth;
+// centres off the image and the band.
+TEST(QPainterCanvas, SquaresOverStrokesAmongThemLightWhatBothLight) {
+  constexpr int kW = 12, kH = 10;
+  struct Case {
+    std::vector<PixelPoint> centres;
+    // Strokes from a centre to another, by their places in `centres`.
+    std::vector<std::pair<int, int>> strokes;
+  };
+  const Case cases[] = {
+      {{{4, 4}}, {{0, 0}}},
+      {{{4, 4}, {5, 4}}, {{0, 1}, {1, 0}}},
+      {{{4, 4}, {5, 5}, {4, 5}, {5, 4}}, {{0, 1}, {2, 3}, {3, 0}}},
+      {{{3, 3}, {5, 3}}, {{0, 1}}},
+      {{{3, 3}, {6, 4}}, {{0, 1}}},
+      {{{3, 3}, {7, 3}}, {{1, 0}}},
+      {{{2, 2}, {7, 7}}, {{0, 1}}},
+      {{{2, 2}, {8, 8}, {2, 8}, {8, 2}}, {{0, 1}, {2, 3}}},
+      {{{1, 5}, {8, 6}}, {{0, 1}}},
+      {{{1, 1}, {9, 2}}, {{0, 1}}},
+      {{{5, 1}, {4, 8}, {5, 4}}, {{0, 1}, {2, 1}}},
+      {{{-1, 2}, {2, 3}, {0, -2}}, {{0, 1}, {1, 2}, {2, 0}}},
+      {{{10, 8}, {13, 11}, {11, 7}}, {{0, 1}, {1, 2}}},
+      {{{40000, 3}, {40002, 4}}, {{0, 1}}},
+      {{{3, 6}, {6, 3}, {3, 6}}, {{0, 1}, {1, 2}}},
+  };
+  const ColorValue kSquares = Rgb(200, 100, 50);
+  const PenDescription kBefore{true, 0, 0, Rgb(10, 220, 240)};
+  const PenDescription pens[] = {{true, 0, 0, kSquares},
+                                 {true, 0, 0, Rgb(20, 240, 90)},
+                                 {true, 2, 0, kSquares},
+                                 {true, 0, 3, kSquares}};
+  struct Band {
+    int top, bottom;
+  } bands[] = {{0, kH}, {3, 6}};
+  for (const Band& band : bands) {
+    for (int rop : {13, 15, 7}) {
+      for (const PenDescription& pen : pens) {
+        for (int reach : {0, 1, 2, 3, -1}) {
+          for (std::size_t k = 0; k < std::size(cases); ++k) {
+            SCOPED_TRACE(::testing::Message() << "case " << k << " reach " << reach << " rop "
+                                              << rop << " pen style " << pen.style << " width "
+                                              << pen.width << " colour " << pen.color
+                                              << " band " << band.top);
+            const std::vector<PixelPoint>& centres = cases[k].centres;
+            const int count = static_cast<int>(centres.size());
+            int left = centres[0].x, right = left, top = centres[0].y, bottom = top;
+            for (const PixelPoint& p : centres) {
+              left = std::min(left, p.x);
+              right = std::max(right, p.x);
+              top = std::min(top, p.y);
+              bottom = std::max(bottom, p.y);
+            }
+            const bool covered = reach >= 0 && right - left <= 2 * reach + 1 &&
+                                 bottom - top <= 2 * reach + 1;
+            const bool takes = covered && pen.style == 0 && pen.width <= 1 &&
+                               pen.color == kSquares && rop != 7;
+            auto paint = [&](bool in_one_call, bool* took) {
+              QImage image(kW, kH, QImage::Format_RGB32);
+              image.fill(0xff102030u);
+              PaintOnRows(&image, band.top, band.bottom, [&](Canvas& c) {
+                c.SetRop(rop);
+                c.SetPen(kBefore);
+                c.MoveTo(6, 5);
+                if (in_one_call) {
+                  *took = c.FillSquaresOverStrokesAmongThem(pen, centres.data(), count, reach,
+                                                             kSquares);
+                } else if (takes) {
+                  c.SetPen(pen);
+                  for (const auto& [from, to] : cases[k].strokes) {
+                    c.MoveTo(centres[from].x, centres[from].y);
+                    c.LineTo(centres[to].x, centres[to].y);
+                  }
+                  c.FillSquares(centres.data(), count, reach, kSquares);
+                  c.SetPen(kBefore);
+                  c.MoveTo(centres.back().x, centres.back().y);
+                }
+                // In the pen in force, from where the pen stands.
+                c.LineTo(7, 1);
+              });
+              return image;
+            };
+            bool took = false, unused = false;
+            const QImage got = paint(true, &took);
+            EXPECT_EQ(took, takes);
+            EXPECT_EQ(got, paint(false, &unused));
           }
         }
       }

@@ -144,6 +144,24 @@ TEST(ScaleSetCommand, PaperControlsFollowTheUsersChanges) {
   EXPECT_DOUBLE_EQ(p.annotation_ratio, 1.0);
 }
 
+// Started with no drawing window active (the ray-trace window's menu), it
+// has no drawing: it beeps and ends, no dialog left to wait for; in the
+// drawing's window it shows its dialog again.
+TEST(ScaleSetCommand, WithoutADrawingWindowItBeepsAndEnds) {
+  CommandHarness h;
+  ProfileScope scope(h.profile());
+  h.Put<CScaleSet>(kScaleSetSlot);
+  h.app().SetActiveCommandView(nullptr);
+  const std::size_t beeps = h.user().beeps.size();
+  StartScaleSet(h);
+  EXPECT_EQ(h.app().current_command(), nullptr) << "SCALESET runs on with nothing to set";
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.user().beeps.size(), beeps + 1);
+  h.app().SetActiveCommandView(&h.view());
+  StartScaleSet(h);
+  EXPECT_NE(h.app().CurrentOptionDialog(), nullptr);
+}
+
 TEST(OriginCommand, TypedPickedAndCancelled) {
   CommandHarness h;
   PageSettings& p = h.doc().page_settings();

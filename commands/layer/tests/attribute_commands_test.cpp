@@ -1,4 +1,5 @@
 #include "commands/layer/attribute_commands.h"
+#include "commands/layer/attribute_import.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace commands::layer {
 namespace {
@@ -150,6 +153,60 @@ TEST_F(AttributeCommandTest, WidthSettingTakesTheTableBack) {
   DialogAs<CLineWidthTableDlg>()->UserLeaveControl(kLineWidthEdit);
   Cancel();
   EXPECT_EQ(harness.doc().width_table()[7].Get<std::uint16_t>(document::width_entry::kPenWidth), 30);
+}
+
+// The tables and current attributes of a drawing, byte by byte.
+std::vector<std::uint8_t> TablesOf(const document::COrvaneDoc& doc) {
+  std::vector<std::uint8_t> bytes;
+  for (const document::AttributeEntry* table : {doc.layer_table(), doc.color_table(), doc.ltype_table(), doc.width_table()}) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(table);
+    bytes.insert(bytes.end(), first, first + document::kAttributeTableSize * document::kAttributeEntrySize);
+  }
+  const document::CurrentAttributes& a = doc.current_attributes();
+  bytes.insert(bytes.end(), {static_cast<std::uint8_t>(a.layer), a.color, a.ltype, a.width,
+                             static_cast<std::uint8_t>(a.group), a.material, a.fillcolor});
+  return bytes;
+}
+
+// Each of the dialogs opened on one drawing, whose values it shows (the
+// import's, until a file is chosen, the drawing's own tables), and the
+// other drawing's window brought forward before OK: the dialog's values go
+// to the drawing it was opened on; the other drawing keeps its tables and
+// current attributes.
+TEST_F(AttributeCommandTest, TableDialogsWriteTheDrawingTheyWereOpenedOn) {
+  for (const int id : {int{kAtrbSetId}, int{kLayerSetId}, int{kColorSetId}, int{kLineTypeSetId}, int{kWidthSetId}, kAtrbImportId}) {
+    SCOPED_TRACE(id);
+    document::COrvaneDoc& plan = harness.doc();
+    document::COrvaneDoc& other = harness.other_doc();
+    plan.current_attributes() = {};
+    plan.current_attributes().layer = 3, plan.current_attributes().color = 4;
+    plan.current_attributes().ltype = 5, plan.current_attributes().width = 6;
+    other.current_attributes() = {};
+    other.current_attributes().layer = 9, other.current_attributes().color = 10;
+    other.current_attributes().ltype = 11, other.current_attributes().width = 12;
+    plan.layer_table()[7].set_name("PLAN7");
+    other.layer_table()[7].set_name("OTHER7");
+    plan.color_table()[20].bytes[0] = 0x11;
+    other.color_table()[20].bytes[0] = 0x22;
+    plan.ltype_table()[8].bytes[0] = 0x11;
+    other.ltype_table()[8].bytes[0] = 0x22;
+    plan.width_table()[9].bytes[0] = 0x11;
+    other.width_table()[9].bytes[0] = 0x22;
+    plan.SetModifiedFlag(false);
+    other.SetModifiedFlag(false);
+    const std::vector<std::uint8_t> plan_before = TablesOf(plan), other_before = TablesOf(other);
+
+    harness.app().SetActiveCommandView(&harness.view());
+    ASSERT_TRUE(Start(id));
+    ASSERT_NE(Dialog(), nullptr);
+    harness.app().SetActiveCommandView(&harness.other_view());
+    Ok();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_TRUE(TablesOf(other) == other_before) << "the other drawing took the dialog's values";
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_TRUE(TablesOf(plan) == plan_before) << "the drawing changed though nothing was edited";
+    EXPECT_TRUE(plan.IsModified());
+  }
 }
 
 TEST(DisplayColors, LuminanceHighlightAndCursor) {

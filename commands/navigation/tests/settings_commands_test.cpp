@@ -105,6 +105,20 @@ TEST(SetDraftCommand, TypedAnglesTurnTheDrafterOn) {
   }
 }
 
+// Another drawing's window brought forward while the dialog is open: the
+// drafter is the view's it was opened on, and that drawing, not the other,
+// is the one that has changed.
+TEST(SetDraftCommand, OkMarksTheDrawingOfItsViewChanged) {
+  SettingsHarness h;
+  ASSERT_TRUE(h.Run(CSetDraft::kCommandId));
+  h.app().SetActiveCommandView(&h.other_view());
+  h.DialogOk({{CSetDraftDlg::kAngle, "30.5"}});
+  EXPECT_EQ(h.running(), nullptr);
+  EXPECT_DOUBLE_EQ(h.nav.drawing.drafter_angle, 30.5);
+  EXPECT_TRUE(h.doc().IsModified());
+  EXPECT_FALSE(h.other_doc().IsModified());
+}
+
 TEST(SetDraftCommand, CursorModeAndAnUnreadableAngle) {
   SettingsHarness h;
   ASSERT_TRUE(h.Run(CSetDraft::kCommandId));
