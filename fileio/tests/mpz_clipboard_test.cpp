@@ -235,6 +235,50 @@ TEST(MpzClipboardBlock, PastedCurvePairsTakeNumbersOfTheirOwn) {
   EXPECT_NE(numbers[0], numbers[2]);
 }
 
+// Two pastes of one dimension, or of one leader, with its generated
+// package: each owner stays paired with its own package under a number of
+// its own, so that editing one paste never redraws the other.
+TEST(MpzClipboardBlock, PastedDimensionsAndLeadersTakeNumbersOfTheirOwn) {
+  const struct {
+    const char* name;
+    std::uint8_t owner_type, package_kind;
+  } cases[] = {{"dimension", geometry::OBJ_DIM, 3}, {"leader", geometry::OBJ_LEADER, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrimitiveRecord owner{};
+    owner.set_type(c.owner_type);
+    owner.set_nrec(1);
+    owner.Set<std::uint16_t>(24, 5);
+    PrimitiveRecord package{};
+    package.set_type(geometry::OBJ_PACKAGE);
+    package.set_nrec(3);
+    package.bytes[16] = c.package_kind;
+    package.Set<std::uint16_t>(20, 5);
+    PrimitiveRecord member_a = Line(0, 0, 10, 0), member_b = Line(10, 0, 10, 5);
+    member_a.set_flag(geometry::kFlagMember);
+    member_b.set_flag(geometry::kFlagMember);
+    const std::vector<PrimitiveRecord> run = {owner, package, member_a, member_b};
+    const std::vector<unsigned char> block =
+        fileio::MakeMpzClipboardBlock(run.data(), static_cast<int>(run.size()), 0, 0, 1.0);
+    document::COrvaneDoc doc;
+    ASSERT_TRUE(doc.InitDrawingData());
+    ASSERT_GT(fileio::PasteMpzClipboardBlock(block.data(), block.size(), 1.0, &doc), 0);
+    ASSERT_GT(fileio::PasteMpzClipboardBlock(block.data(), block.size(), 1.0, &doc), 0);
+    std::vector<int> owners, packages;
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+      const PrimitiveRecord& r = doc.records()[p.index];
+      if (r.type() == c.owner_type) owners.push_back(r.Get<std::uint16_t>(24));
+      if (r.type() == geometry::OBJ_PACKAGE) packages.push_back(r.Get<std::uint16_t>(20));
+    }
+    ASSERT_EQ(owners.size(), 2u);
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_NE(owners[0], 0);
+    EXPECT_NE(owners[0], owners[1]);
+    EXPECT_EQ(owners, packages);
+  }
+}
+
 // A pasted text keeps no link to the copying drawing's text styles, inside
 // a package too; other records keep their bytes.
 TEST(MpzClipboardBlock, PastedTextsLoseTheirStyleLinks) {

@@ -355,9 +355,11 @@ TEST(DimensionGeometry, SectorsSpotsAndCodes) {
   EXPECT_EQ(NearestSpot(spots, {0, 80}), 3);
   spots = CalcTextSpots({0, 0}, 100, 0, 90, 135);
   EXPECT_LT(std::hypot(spots.x[1], spots.y[1]), 100);
-  // An arc through 0: the middle lies at 0.
+  // An arc through 0: the middle lies at 0 degrees, on the arc's side of
+  // the centre (the point at 180 degrees has the same y), read outside.
   spots = CalcTextSpots({0, 0}, 100, 270, 90, 270);
   EXPECT_NEAR(spots.y[1], 0, 1e-9);
+  EXPECT_NEAR(spots.x[1], 100, 1e-5);
 }
 
 TEST(DimensionGeometry, AxisLockAndChains) {

@@ -48,11 +48,16 @@ TEST(EllipseGeometryTest, ThirdPointRadius) {
     double x3, y3;
     bool ok;
     double b;
+    double x2 = 10, y2 = 0;  // the major axis from the origin
   } cases[] = {{0, 3, false, 0}, {5, 3, true, 3}, {5, -3, true, 3}, {12, 0, false, 0},
-               {8, 4, true, 5}};
+               {8, 4, true, 5},
+               // A turned major axis (0, 0)-(6, 8): the point lies 3 along
+               // it from the centre (3, 4) and 2.4 across it.
+               {2.88, 7.84, true, 3, 6, 8},
+               {3 + 1.8 + 1.92, 4 + 2.4 - 1.44, true, 3, 6, 8}};
   for (const auto& c : cases) {
     double b = -1;
-    EXPECT_EQ(CEllipse::CalcThirdPointRadius(0, 0, 10, 0, c.x3, c.y3, &b), c.ok) << c.x3;
+    EXPECT_EQ(CEllipse::CalcThirdPointRadius(0, 0, c.x2, c.y2, c.x3, c.y3, &b), c.ok) << c.x3;
     if (c.ok) EXPECT_NEAR(b, c.b, 1e-9) << c.x3;
   }
 }

@@ -137,6 +137,13 @@ TEST(HatchFill, FillsSmallBoundariesLineByLine) {
       {"grid", [](auto& d) { AddLines(d, kRect400x300, true); }, [](auto& o) { o.figure = 1; },
        {{0, 100, 400, 100}, {0, 200, 400, 200}, {100, 0, 100, 300}, {200, 0, 200, 300},
         {300, 0, 300, 300}}},
+      // The columns keep their own pitch, the rows theirs.
+      {"grid of unequal pitches", [](auto& d) { AddLines(d, kRect400x300, true); },
+       [](auto& o) {
+         o.figure = 1;
+         o.pitch_x = 150;
+       },
+       {{0, 100, 400, 100}, {0, 200, 400, 200}, {150, 0, 150, 300}, {300, 0, 300, 300}}},
       // Courses 100 apart; joints every 200 within a course, shifted by 100
       // from one course to the next.
       {"brick bond", [](auto& d) { AddLines(d, {{0, 0}, {400, 0}, {400, 200}, {0, 200}}, true); },

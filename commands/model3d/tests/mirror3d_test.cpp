@@ -91,6 +91,37 @@ TEST(MirrorPrimitive3DTest, LinesArcsAndFlatFiguresByPlaneKind) {
   EXPECT_DOUBLE_EQ(Get(doc.RecordAt(t), text::kaiten), angle);
 }
 
+// A circle moves as a whole: its point at mid-height is reflected, and
+// its plan point and elevation follow while its height stays.
+TEST(MirrorPrimitive3DTest, ACircleMovesByItsMidHeightPoint) {
+  MirrorPlane inclined;  // the plane y = z
+  ASSERT_TRUE(MakeMirrorPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 1}, &inclined));
+  const struct {
+    const char* name;
+    MirrorPlane plane;
+    double x, y, h;
+  } cases[] = {
+      {"vertical plane x = 5", PlaneOfKind(0, {5, 0, 0}), 3, 1, 0},
+      // Its middle, 2, goes to 18.
+      {"level plane z = 10", PlaneOfKind(2, {0, 0, 10}), 7, 1, 16},
+      // (7, 1, 2) goes to (7, 2, 1).
+      {"inclined plane y = z", inclined, 7, 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(2000);
+    const int at = doc.AddCircle(7, 1, 3, 0, 4);
+    MirrorPrimitive3D(doc.RecordAt(at), 2, c.plane, &doc);
+    const PrimitiveRecord* r = doc.RecordAt(at);
+    EXPECT_NEAR(Get(r, circle::x), c.x, 1e-9);
+    EXPECT_NEAR(Get(r, circle::y), c.y, 1e-9);
+    EXPECT_NEAR(Get(r, circle::h), c.h, 1e-9);
+    EXPECT_DOUBLE_EQ(Get(r, circle::t), 4);
+    EXPECT_DOUBLE_EQ(Get(r, circle::r), 3);
+  }
+}
+
 // The linear map of a reference: its turn (about x, then y, then z) times
 // its scale factors.
 void ReferenceMap(const EulerAngles& e, const double s[3], double m[3][3]) {

@@ -111,6 +111,28 @@ TEST(ScalePrimitive3DTest, NegativeFactorsMirrorPlacesAndKeepSizesPositive) {
   EXPECT_DOUBLE_EQ(Get(doc.RecordAt(circle), f::circle::x), -6);
 }
 
+// A text set into a box: the box's width follows the X factor and its
+// height the Y factor, both kept positive.
+TEST(ScalePrimitive3DTest, BoxedTextsBoxFollowsEachAxis) {
+  const struct {
+    double sx, sy, width, height;
+  } cases[] = {{2, 3, 80, 30}, {-2, 0.5, 80, 5}, {1, -1.5, 40, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sx);
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(2000);
+    const int text = doc.AddText("AB", 3, 0, 0);
+    PrimitiveRecord* r = doc.RecordAt(text);
+    Set(r, f::text::rectflag, std::uint8_t{1});
+    Set(r, f::text::x1, 40.0);
+    Set(r, f::text::y1, 10.0);
+    Scale(doc, text, {0, 0, 0}, c.sx, c.sy, 1);
+    r = doc.RecordAt(text);
+    EXPECT_DOUBLE_EQ(Get(r, f::text::x1), c.width);
+    EXPECT_DOUBLE_EQ(Get(r, f::text::y1), c.height);
+  }
+}
+
 TEST(ScalePrimitive3DTest, BlockReferenceScalesItsInsertionAndFactors) {
   document::COrvaneDoc doc;
   doc.InitDrawingData(2000);

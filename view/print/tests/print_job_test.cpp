@@ -97,7 +97,7 @@ TEST(PrintJob, FitChoosesTheLimitingSideAndTieIsHeight) {
   }
 }
 
-TEST(PrintJob, FitIntoMarginsPlacesTheSlackByAlignmentRow) {
+TEST(PrintJob, FitIntoMarginsPlacesTheSlackByAlignmentRowAndColumn) {
   // 20 mm margins: the room is 1700 x 2570 pixels from (200, 200).
   PrintJobInput in = A4Drawing();
   in.settings.scale_mode = 1;
@@ -119,6 +119,21 @@ TEST(PrintJob, FitIntoMarginsPlacesTheSlackByAlignmentRow) {
     EXPECT_TRUE(job.fit_to_width);
     EXPECT_EQ(ToPixelY(job.transform, 0, 850), c.top_pixel) << c.position;
     EXPECT_EQ(ToPixelX(job.transform, 0, 850), 150) << c.position;
+  }
+  // A height-limited area leaves its slack across: the column places it.
+  const double tall[4] = {0, 0, 850, 2570};
+  std::copy(tall, tall + 4, in.range);
+  struct ColumnCase {
+    int position;
+    int left_pixel;  // device x of the area's left edge
+  } columns[] = {{0, 150}, {1, 150 + (1700 - 850) / 2}, {2, 150 + 1700 - 850}};
+  for (const ColumnCase& c : columns) {
+    in.settings.align_position = c.position;
+    const PrintJob job = PlanPrintJob(in, A4Portrait());
+    ASSERT_TRUE(job.ok);
+    EXPECT_TRUE(job.fit_to_height);
+    EXPECT_EQ(ToPixelX(job.transform, 0, 2570), c.left_pixel) << c.position;
+    EXPECT_EQ(ToPixelY(job.transform, 0, 2570), 150) << c.position;
   }
 }
 
