@@ -12,9 +12,13 @@ KeptTextLayouts::KeptTextLayouts(std::uint64_t stamp, const void* records, int u
       drawing_scale_(drawing_scale),
       half_width_ratio_(half_width_ratio),
       page_count_((used_ / kRecordsPerSlot) / kSlotsPerPage + 1),
+      slot_of_group_(
+          new std::atomic<std::uint32_t>[static_cast<std::size_t>(used_ / kRecordsPerSlot + 1)]),
       pages_(new std::atomic<Page*>[static_cast<std::size_t>(page_count_)]),
       looks_(new Look[kMostLooks]) {
   for (int i = 0; i < page_count_; ++i) pages_[i].store(nullptr, std::memory_order_relaxed);
+  for (int i = 0; i <= used_ / kRecordsPerSlot; ++i)
+    slot_of_group_[i].store(kNoSlot, std::memory_order_relaxed);
 }
 
 KeptTextLayouts::~KeptTextLayouts() {
@@ -46,7 +50,11 @@ bool KeptTextLayouts::Keep(int index, const double box[4], double ox, double oy,
   if (index < 0 || index >= used_ || look < 0 || look >= kMostLooks || cells < 0 ||
       cells > kMostCells)
     return false;
-  const int slot = index / kRecordsPerSlot;
+  std::atomic<std::uint32_t>& entry = slot_of_group_[index / kRecordsPerSlot];
+  std::uint32_t none = kNoSlot;
+  if (!entry.compare_exchange_strong(none, kSlotFilling, std::memory_order_acquire)) return false;
+  // No more slots than groups, so every number fits the pages.
+  const std::uint32_t slot = slots_taken_.fetch_add(1, std::memory_order_relaxed);
   std::atomic<Page*>& at = pages_[slot / kSlotsPerPage];
   Page* page = at.load(std::memory_order_acquire);
   if (page == nullptr) {
@@ -59,15 +67,13 @@ bool KeptTextLayouts::Keep(int index, const double box[4], double ox, double oy,
     }
   }
   Slot& s = page->entries[slot % kSlotsPerPage];
-  std::uint8_t empty = kEmpty;
-  if (!s.state.compare_exchange_strong(empty, kFilling, std::memory_order_acquire)) return false;
   for (int i = 0; i < 4; ++i) s.box[i] = box[i];
   s.ox = ox;
   s.oy = oy;
   s.double_byte = double_byte;
   s.look = static_cast<std::uint16_t>(look);
   s.cells = static_cast<std::uint8_t>(cells);
-  s.state.store(kReady, std::memory_order_release);
+  entry.store(slot + 1, std::memory_order_release);
   kept_.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
@@ -88,6 +94,8 @@ int KeptTextLayouts::LookNumber(const Look& look) {
 
 std::size_t KeptTextLayouts::bytes() const {
   return sizeof(*this) + static_cast<std::size_t>(page_count_) * sizeof(std::atomic<Page*>) +
+         static_cast<std::size_t>(used_ / kRecordsPerSlot + 1) *
+             sizeof(std::atomic<std::uint32_t>) +
          static_cast<std::size_t>(pages_made_.load(std::memory_order_relaxed)) * sizeof(Page) +
          kMostLooks * sizeof(Look);
 }
