@@ -81,7 +81,7 @@ class KeptTextLayouts {
     const std::uint32_t entry =
         slot_of_group_[index / kRecordsPerSlot].load(std::memory_order_acquire);
     if (entry == kNoSlot || entry == kSlotFilling) return nullptr;
-    return SlotAt(entry - 1);
+    return &slots_[entry - 1];
   }
   // Keeps the layout of the text at `index` unless one is kept or being
   // kept already (by another thread); false when it could not be kept.
@@ -91,8 +91,8 @@ class KeptTextLayouts {
   int LookNumber(const Look& look);
   const Look& look(std::uint32_t number) const { return looks_[number]; }
 
-  // How many layouts are kept, and the memory held: the pages of layouts
-  // made so far and the looks.
+  // How many layouts are kept, and the memory held: the index, the layouts
+  // kept so far and the looks.
   int kept() const { return kept_.load(std::memory_order_relaxed); }
   std::size_t bytes() const;
 
@@ -102,33 +102,25 @@ class KeptTextLayouts {
   // A text spans at least four records, so the first records of two texts
   // are never in one group of four: a group names at most one slot.
   static constexpr int kRecordsPerSlot = 4;
-  static constexpr int kSlotsPerPage = 512;
   static constexpr int kMostLooks = 1024;  // numbered in 16 bits
   // A group's entry: no slot, its slot being filled, or its slot's number
   // and one. A slot is published by its group's entry once filled.
   static constexpr std::uint32_t kNoSlot = 0, kSlotFilling = 0xFFFFFFFFu;
-  struct Page {
-    Slot entries[kSlotsPerPage];
-  };
-  const Slot* SlotAt(std::uint32_t slot) const {
-    const Page* page = pages_[slot / kSlotsPerPage].load(std::memory_order_acquire);
-    return &page->entries[slot % kSlotsPerPage];
-  }
 
   const std::uint64_t stamp_;
   const void* const records_;
   const int used_;
   const double drawing_scale_, half_width_ratio_;
-  const int page_count_;
+  const int group_count_;
   // The slots are handed out in the order the texts are kept, which is
   // mostly the records' order: among other figures (a drawing of texts and
   // polylines) the layouts a walk reads lie side by side as they do in a
   // drawing of texts alone, and the walk reads the slots' numbers from an
-  // array sixteen times smaller than the slots.
+  // array sixteen times smaller than the slots. The slots are left as the
+  // system hands them out: only the pages of those taken are ever touched.
   std::unique_ptr<std::atomic<std::uint32_t>[]> slot_of_group_;
+  std::unique_ptr<Slot[]> slots_;
   std::atomic<std::uint32_t> slots_taken_{0};
-  std::unique_ptr<std::atomic<Page*>[]> pages_;
-  std::atomic<int> pages_made_{0};
   std::atomic<int> kept_{0};
   std::mutex looks_mutex_;
   std::unique_ptr<Look[]> looks_;
