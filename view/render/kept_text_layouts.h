@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace document {
 class COrvaneDoc;
@@ -50,6 +51,8 @@ class KeptTextLayouts {
     std::uint8_t cells;
   };
   static_assert(sizeof(Layout) == 64, "a layout a cache line");
+  static_assert(std::is_trivially_default_constructible_v<Layout>,
+                "the store's slots are not written before they are taken");
   static constexpr int kMostCells = 64;
 
   KeptTextLayouts(std::uint64_t stamp, const void* records, int used, double drawing_scale,
