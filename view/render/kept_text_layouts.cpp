@@ -11,15 +11,14 @@ KeptTextLayouts::KeptTextLayouts(std::uint64_t stamp, const void* records, int u
       used_(used < 0 ? 0 : used),
       drawing_scale_(drawing_scale),
       half_width_ratio_(half_width_ratio),
-      page_count_((used_ / kRecordsPerSlot) / kSlotsPerPage + 1),
-      pages_(new std::atomic<Page*>[static_cast<std::size_t>(page_count_)]),
+      group_count_(used_ / kRecordsPerSlot + 1),
+      slot_of_group_(new std::atomic<std::uint32_t>[static_cast<std::size_t>(group_count_)]),
+      slots_(new Slot[static_cast<std::size_t>(group_count_)]),
       looks_(new Look[kMostLooks]) {
-  for (int i = 0; i < page_count_; ++i) pages_[i].store(nullptr, std::memory_order_relaxed);
+  for (int i = 0; i < group_count_; ++i) slot_of_group_[i].store(kNoSlot, std::memory_order_relaxed);
 }
 
-KeptTextLayouts::~KeptTextLayouts() {
-  for (int i = 0; i < page_count_; ++i) delete pages_[i].load(std::memory_order_relaxed);
-}
+KeptTextLayouts::~KeptTextLayouts() = default;
 
 bool KeptTextLayouts::HoldsFor(const document::COrvaneDoc& doc) const {
   return doc.records_stamp() == stamp_ && doc.records() == records_ && doc.used_count() == used_;
@@ -46,28 +45,19 @@ bool KeptTextLayouts::Keep(int index, const double box[4], double ox, double oy,
   if (index < 0 || index >= used_ || look < 0 || look >= kMostLooks || cells < 0 ||
       cells > kMostCells)
     return false;
-  const int slot = index / kRecordsPerSlot;
-  std::atomic<Page*>& at = pages_[slot / kSlotsPerPage];
-  Page* page = at.load(std::memory_order_acquire);
-  if (page == nullptr) {
-    Page* fresh = new Page;
-    if (at.compare_exchange_strong(page, fresh, std::memory_order_acq_rel)) {
-      page = fresh;
-      pages_made_.fetch_add(1, std::memory_order_relaxed);
-    } else {
-      delete fresh;  // another thread's page came first: `page` is it
-    }
-  }
-  Slot& s = page->entries[slot % kSlotsPerPage];
-  std::uint8_t empty = kEmpty;
-  if (!s.state.compare_exchange_strong(empty, kFilling, std::memory_order_acquire)) return false;
+  std::atomic<std::uint32_t>& entry = slot_of_group_[index / kRecordsPerSlot];
+  std::uint32_t none = kNoSlot;
+  if (!entry.compare_exchange_strong(none, kSlotFilling, std::memory_order_acquire)) return false;
+  // A slot for each group at most.
+  const std::uint32_t slot = slots_taken_.fetch_add(1, std::memory_order_relaxed);
+  Slot& s = slots_[slot];
   for (int i = 0; i < 4; ++i) s.box[i] = box[i];
   s.ox = ox;
   s.oy = oy;
   s.double_byte = double_byte;
   s.look = static_cast<std::uint16_t>(look);
   s.cells = static_cast<std::uint8_t>(cells);
-  s.state.store(kReady, std::memory_order_release);
+  entry.store(slot + 1, std::memory_order_release);
   kept_.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
@@ -87,8 +77,8 @@ int KeptTextLayouts::LookNumber(const Look& look) {
 }
 
 std::size_t KeptTextLayouts::bytes() const {
-  return sizeof(*this) + static_cast<std::size_t>(page_count_) * sizeof(std::atomic<Page*>) +
-         static_cast<std::size_t>(pages_made_.load(std::memory_order_relaxed)) * sizeof(Page) +
+  return sizeof(*this) + static_cast<std::size_t>(group_count_) * sizeof(std::atomic<std::uint32_t>) +
+         static_cast<std::size_t>(slots_taken_.load(std::memory_order_relaxed)) * sizeof(Slot) +
          kMostLooks * sizeof(Look);
 }
 

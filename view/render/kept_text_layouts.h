@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace document {
 class COrvaneDoc;
@@ -48,9 +49,10 @@ class KeptTextLayouts {
     std::uint64_t double_byte;
     std::uint16_t look;
     std::uint8_t cells;
-    std::atomic<std::uint8_t> state{0};  // published once filled
   };
   static_assert(sizeof(Layout) == 64, "a layout a cache line");
+  static_assert(std::is_trivially_default_constructible_v<Layout>,
+                "the store's slots are not written before they are taken");
   static constexpr int kMostCells = 64;
 
   KeptTextLayouts(std::uint64_t stamp, const void* records, int used, double drawing_scale,
@@ -78,9 +80,11 @@ class KeptTextLayouts {
   // The layout of the text whose first record is `index`, or null when none
   // is kept (yet).
   const Layout* Find(int index) const {
-    const Slot* slot = SlotOf(index);
-    if (slot == nullptr || slot->state.load(std::memory_order_acquire) != kReady) return nullptr;
-    return slot;
+    if (index < 0 || index >= used_) return nullptr;
+    const std::uint32_t entry =
+        slot_of_group_[index / kRecordsPerSlot].load(std::memory_order_acquire);
+    if (entry == kNoSlot || entry == kSlotFilling) return nullptr;
+    return &slots_[entry - 1];
   }
   // Keeps the layout of the text at `index` unless one is kept or being
   // kept already (by another thread); false when it could not be kept.
@@ -90,37 +94,36 @@ class KeptTextLayouts {
   int LookNumber(const Look& look);
   const Look& look(std::uint32_t number) const { return looks_[number]; }
 
-  // How many layouts are kept, and the memory held: the pages of layouts
-  // made so far and the looks.
+  // How many layouts are kept, and the memory held: the index, the layouts
+  // kept so far and the looks.
   int kept() const { return kept_.load(std::memory_order_relaxed); }
   std::size_t bytes() const;
 
  private:
-  static constexpr std::uint8_t kEmpty = 0, kFilling = 1, kReady = 2;
   static constexpr std::uintptr_t kRecordBytes = 64;
   using Slot = Layout;
   // A text spans at least four records, so the first records of two texts
-  // are never in one group of four: a slot a group.
+  // are never in one group of four: a group names at most one slot.
   static constexpr int kRecordsPerSlot = 4;
-  static constexpr int kSlotsPerPage = 512;
   static constexpr int kMostLooks = 1024;  // numbered in 16 bits
-  struct Page {
-    Slot entries[kSlotsPerPage];
-  };
-  const Slot* SlotOf(int index) const {
-    if (index < 0 || index >= used_) return nullptr;
-    const int slot = index / kRecordsPerSlot;
-    const Page* page = pages_[slot / kSlotsPerPage].load(std::memory_order_acquire);
-    return page == nullptr ? nullptr : &page->entries[slot % kSlotsPerPage];
-  }
+  // A group's entry: no slot, its slot being filled, or its slot's number
+  // and one. A slot is published by its group's entry once filled.
+  static constexpr std::uint32_t kNoSlot = 0, kSlotFilling = 0xFFFFFFFFu;
 
   const std::uint64_t stamp_;
   const void* const records_;
   const int used_;
   const double drawing_scale_, half_width_ratio_;
-  const int page_count_;
-  std::unique_ptr<std::atomic<Page*>[]> pages_;
-  std::atomic<int> pages_made_{0};
+  const int group_count_;
+  // The slots are handed out in the order the texts are kept, which is
+  // mostly the records' order: among other figures (a drawing of texts and
+  // polylines) the layouts a walk reads lie side by side as they do in a
+  // drawing of texts alone, and the walk reads the slots' numbers from an
+  // array sixteen times smaller than the slots. The slots are left as the
+  // system hands them out: only the pages of those taken are ever touched.
+  std::unique_ptr<std::atomic<std::uint32_t>[]> slot_of_group_;
+  std::unique_ptr<Slot[]> slots_;
+  std::atomic<std::uint32_t> slots_taken_{0};
   std::atomic<int> kept_{0};
   std::mutex looks_mutex_;
   std::unique_ptr<Look[]> looks_;
