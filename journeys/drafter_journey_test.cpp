@@ -1,0 +1,144 @@
+// Figures drawn while the drafter turns the input by a fractional angle
+// only (the drawing stays unturned on the screen): the dialog's box at a
+// click lies square to the drafter's axes, a text placed at the dialog's default angle runs along
+// the drafter's X axis. The drawing is saved through the window and read
+// back by the independent reader.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "journeys/journey_steps.h"
+
+namespace {
+
+using journeys::Answer;
+using journeys::AnswerTyping;
+using journeys::At;
+using journeys::Esc;
+using journeys::Right;
+using journeys::Typed;
+
+constexpr double kTurn = 30.5, kPi = 3.14159265358979323846;
+
+// The drafter of the drawing's window turned by kTurn through SETDRAFT's
+// dialog, the cursor turned and the drawing not.
+void TurnTheDrafter(journeys::Journey& journey) {
+  journey.TypeLine(QStringLiteral("SETDRAFT"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ドラフタ機能の設定"), 3000))
+      << "dialog \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  journeys::ClickControl(journey, 126);
+  journeys::TypeOverControl(journey, 119, "30.5");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+}
+
+std::array<double, 2> LandedAt(double x, double y) {
+  const journeys::DrawingPoint p = journeys::Landed(x, y);
+  return {p.x, p.y};
+}
+
+
+journeys::IndependentDrawing SavedNow(journeys::Journey& journey) {
+  journey.Save();
+  journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  EXPECT_TRUE(saved.read) << saved.error;
+  return saved;
+}
+
+TEST(DrafterJourney, ABoxLiesSquareToTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("DRAFTBOX.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  }));
+  TurnTheDrafter(journey);
+  // The dialog's box of its own size at a click.
+  journeys::RunSteps(journey, {Answer("OK"), Typed("BOX"), At(45000.25, 25000.5), Answer("キャンセル"), Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const std::array<double, 2> a = LandedAt(45000.25, 25000.5);
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+  ASSERT_EQ(saved.lines.size(), 5u);
+  bool at_click = false;
+  for (std::size_t i = 1; i < saved.lines.size(); ++i) {
+    const journeys::SavedLine& side = saved.lines[i];
+    at_click = at_click || std::hypot(side.x1 - a[0], side.y1 - a[1]) < 1e-6;
+    // Each side runs along one of the drafter's axes.
+    const double along = std::atan2(side.y2 - side.y1, side.x2 - side.x1) * 180 / kPi - kTurn;
+    const double off = std::remainder(along, 90.0);
+    EXPECT_NEAR(off, 0, 1e-6) << "side " << i << " runs at " << along + kTurn;
+  }
+  EXPECT_TRUE(at_click) << "no corner at the click";
+}
+
+TEST(DrafterJourney, ATextRunsAlongTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("DRAFTTXT.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  }));
+  TurnTheDrafter(journey);
+  journeys::RunSteps(journey, {AnswerTyping("DRAFT 1", "OK"), Typed("TEXT"), At(25000.25, 5000.75), Answer("キャンセル"),
+                               Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const std::array<double, 2> at = LandedAt(25000.25, 5000.75);
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.texts.size(), 1u);
+  EXPECT_EQ(saved.texts[0].string, "DRAFT 1");
+  EXPECT_NEAR(saved.texts[0].x, at[0], 1e-6);
+  EXPECT_NEAR(saved.texts[0].y, at[1], 1e-6);
+  EXPECT_TRUE(journeys::SameAngle(saved.texts[0].angle, kTurn)) << saved.texts[0].angle;
+}
+
+// The dialog's typed amounts are taken along the drafter's axes: the move
+// by them and the series of copies by them, of a line off the current look
+// that keeps its look.
+TEST(DrafterJourney, TypedAmountsRunAlongTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Move", "OffsetX", std::string("3000.5"));
+  journey.SetSetting("Move", "OffsetY", std::string("2000.25"));
+  journey.SetSetting("Copy", "OffsetX", std::string("1500.5"));
+  journey.SetSetting("Copy", "OffsetY", std::string("0"));
+  journey.SetSetting("Copy", "Number", 2u);
+  journey.Start(journey.WriteDrawing("DRAFTMOV.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 3, a.color = 5, a.group = 7, a.ltype = 3, a.width = 2;
+    doc.AddLine(5000.5, 10000.25, 15000.5, 10000.25, 0, 0);
+    doc.AddLine(5000.5, 30000.25, 15000.5, 30000.25, 0, 0);
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  }));
+  TurnTheDrafter(journey);
+  journeys::RunSteps(journey, {Answer("OK"), Typed("MOVEXY"), At(8000, 10000.25), Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journeys::RunSteps(journey, {Answer("OK"), Typed("COPYXY"), At(8000, 30000.25), Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  const double a = kTurn * kPi / 180;
+  const auto along = [a](double dx, double dy) {
+    return std::array<double, 2>{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+  };
+  const std::array<double, 2> moved = along(3000.5, 2000.25), step = along(1500.5, 0);
+  EXPECT_TRUE(saved.HoldsLine({5000.5 + moved[0], 10000.25 + moved[1]}, {15000.5 + moved[0], 10000.25 + moved[1]}))
+      << "the moved line is not along the drafter";
+  EXPECT_FALSE(saved.HoldsLine({5000.5, 10000.25}, {15000.5, 10000.25})) << "the moved line stayed";
+  for (int k = 0; k <= 2; ++k)
+    EXPECT_TRUE(saved.HoldsLine({5000.5 + k * step[0], 30000.25 + k * step[1]},
+                                {15000.5 + k * step[0], 30000.25 + k * step[1]}))
+        << "no line " << k << " steps along the drafter";
+  ASSERT_EQ(saved.lines.size(), 4u);
+  for (const journeys::SavedLine& line : saved.lines) {
+    EXPECT_EQ(line.layer, 3);
+    EXPECT_EQ(line.color, 5);
+    EXPECT_EQ(line.ltype, 3);
+    EXPECT_EQ(line.width, 2);
+  }
+}
+
+}  // namespace
