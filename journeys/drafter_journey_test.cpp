@@ -1,8 +1,10 @@
 // Figures drawn while the drafter turns the input by a fractional angle
 // only (the drawing stays unturned on the screen): the dialog's box at a
-// click lies square to the drafter's axes, a text placed at the dialog's default angle runs along
-// the drafter's X axis. The drawing is saved through the window and read
-// back by the independent reader.
+// click lies square to the drafter's axes, a text at the dialog's default
+// angle runs along the drafter's X axis, the dialog's typed amounts of a
+// move and of a series of copies run along its axes, and a hatch's rows
+// turn by the dialog's angle and the drafter's. The drawing is saved
+// through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -138,6 +140,33 @@ TEST(DrafterJourney, TypedAmountsRunAlongTheDrafter) {
     EXPECT_EQ(line.color, 5);
     EXPECT_EQ(line.ltype, 3);
     EXPECT_EQ(line.width, 2);
+  }
+}
+
+// HATCH turns its rows by the dialog's angle and then by the drafter's;
+// every row runs from the circle's edge to its edge.
+TEST(DrafterJourney, AHatchTurnsWithTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Hatch", "RotateChk", 1u);
+  journey.SetSetting("Hatch", "Rotate", std::string("15.25"));
+  journey.SetSetting("Hatch", "PitchX", std::string("500.5"));
+  journey.SetSetting("Hatch", "PitchY", std::string("500.5"));
+  journey.Start(journey.WriteDrawing("DRAFTHAT.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddCircle(30000.5, 20000.25, 5000.25, 0, 0);
+  }));
+  TurnTheDrafter(journey);
+  journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(35000.75, 20000.25)});
+  journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  EXPECT_TRUE(saved.HoldsCircle({30000.5, 20000.25}, 5000.25)) << saved.Describe();
+  EXPECT_GT(saved.lines.size(), 5u) << "the circle was not filled";
+  for (const journeys::SavedLine& row : saved.lines) {
+    EXPECT_NEAR(std::hypot(row.x1 - 30000.5, row.y1 - 20000.25), 5000.25, 1e-6);
+    EXPECT_NEAR(std::hypot(row.x2 - 30000.5, row.y2 - 20000.25), 5000.25, 1e-6);
+    const double runs = std::atan2(row.y2 - row.y1, row.x2 - row.x1) * 180 / kPi;
+    EXPECT_NEAR(std::remainder(runs - 15.25 - kTurn, 180.0), 0, 1e-6) << "a row runs at " << runs;
   }
 }
 
