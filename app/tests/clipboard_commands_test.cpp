@@ -191,6 +191,17 @@ TEST_F(ClipboardCommands, ThePastedMpwImageFollowsTheCursorWithItsBasePointUnder
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[1][k], 1e-6) << k;
   const std::vector<double> moved = {1000, 1000, 1200, 1000};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[3][k], moved[k], 1e-6) << k;
+  // With the drafter on the image comes turned by it about its base point
+  // (the click (1000, 1000) is read in the drafter's frame: (-1000, 1000)).
+  h.view().drafter = true;
+  h.view().drafter_angle = 90;
+  ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(1000, 1000);
+  h.view().drafter = false;
+  const auto turned = LiveLines();
+  ASSERT_EQ(turned.size(), 5u);
+  const std::vector<double> along_the_drafter = {-1000, 1000, -1000, 1200};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(turned[4][k], along_the_drafter[k], 1e-6) << k;
   EXPECT_EQ(h.beeps(), 0);
 }
 
