@@ -2,8 +2,9 @@
 // only (the drawing stays unturned on the screen): the dialog's box at a
 // click lies square to the drafter's axes, a text at the dialog's default
 // angle runs along the drafter's X axis, the dialog's typed amounts of a
-// move and of a series of copies run along its axes, and a hatch's rows
-// turn by the dialog's angle and the drafter's. The drawing is saved
+// move and of a series of copies run along its axes, a hatch's rows turn
+// by the dialog's angle and the drafter's, and the grid a click snaps to
+// runs along the drafter's axes. The drawing is saved
 // through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
@@ -167,6 +168,38 @@ TEST(DrafterJourney, AHatchTurnsWithTheDrafter) {
     EXPECT_NEAR(std::hypot(row.x2 - 30000.5, row.y2 - 20000.25), 5000.25, 1e-6);
     const double runs = std::atan2(row.y2 - row.y1, row.x2 - row.x1) * 180 / kPi;
     EXPECT_NEAR(std::remainder(runs - 15.25 - kTurn, 180.0), 0, 1e-6) << "a row runs at " << runs;
+  }
+}
+
+// With the grid shown a clicked point lands on the grid, whose rows run
+// along the drafter's axes: each end of a line drawn with two clicks is a
+// whole number of pitches from the grid's origin along those axes.
+TEST(DrafterJourney, TheGridRunsAlongTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("DRAFTGRD.MPX"));
+  TurnTheDrafter(journey);
+  journey.TypeLine(QStringLiteral("GRID"));
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journeys::RunSteps(journey, {Typed("LINE"), At(10400.3, 10350.7), At(20600.2, 10700.9), Esc(), Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const std::array<double, 2> clicks[] = {LandedAt(10400.3, 10350.7), LandedAt(20600.2, 10700.9)};
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 1u);
+  const journeys::SavedLine& line = saved.lines[0];
+  const std::array<double, 2> ends[] = {{line.x1, line.y1}, {line.x2, line.y2}};
+  const double a = -kTurn * kPi / 180, px = saved.grid_pitch[0], py = saved.grid_pitch[1];
+  ASSERT_GT(px, 0);
+  ASSERT_GT(py, 0);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const double dx = ends[k][0] - saved.grid_origin[0], dy = ends[k][1] - saved.grid_origin[1];
+    const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
+    EXPECT_NEAR(std::remainder(u, px), 0, 1e-6) << "not on a row of the drafter's grid: " << u;
+    EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
+    EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
+        << "not the grid point by the click";
   }
 }
 
