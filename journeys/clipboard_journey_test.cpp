@@ -548,13 +548,8 @@ TEST(ClipboardJourney, APasteFollowsTheDrafter) {
     doc.AddPrimitive(5, run.data());
     a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
   }));
-  journey.TypeLine(QStringLiteral("SETDRAFT"));
-  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ドラフタ機能の設定"), 3000))
-      << "dialog \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  journeys::ClickControl(journey, 126);  // the cursor turned, the drawing not
-  journeys::TypeOverControl(journey, 119, "30.5");
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  ASSERT_TRUE(journeys::CommandEnds(journey));
+  // The cursor turned, the drawing not.
+  journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheCursor, "30.5");
   const double turn = 30.5 * kPi / 180;
   struct Copy {
     const char* name;

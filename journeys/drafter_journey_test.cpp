@@ -29,13 +29,7 @@ constexpr double kTurn = 30.5, kPi = 3.14159265358979323846;
 // The drafter of the drawing's window turned by kTurn through SETDRAFT's
 // dialog, the cursor turned and the drawing not.
 void TurnTheDrafter(journeys::Journey& journey) {
-  journey.TypeLine(QStringLiteral("SETDRAFT"));
-  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ドラフタ機能の設定"), 3000))
-      << "dialog \"" << journey.ActiveDialogTitle().toStdString() << "\"";
-  journeys::ClickControl(journey, 126);
-  journeys::TypeOverControl(journey, 119, "30.5");
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheCursor, "30.5");
 }
 
 std::array<double, 2> LandedAt(double x, double y) {
