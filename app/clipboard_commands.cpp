@@ -316,6 +316,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
     if (master_.empty()) return End();
     brings_blocks_ = WrittenByTheLastCopy(block);
     MoveUpperLeftToOrigin(*doc, &master_);
+    TurnByTheDrafter();
     BeginStep();
     return 1;
   }
@@ -359,6 +360,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   doc->Compact();
   if (master_.empty()) return End();
   MoveUpperLeftToOrigin(*doc, &master_);
+  TurnByTheDrafter();
   BeginStep();
   return 1;
 }
@@ -388,6 +390,16 @@ int CVelEditClear::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
          geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
       if (doc->records()[p.index].type() == geometry::OBJ_RECTITEM) doc->DrawPrimitive(p.index, 1);
   return End();
+}
+
+void CVelEditPaste::TurnByTheDrafter() {
+  command::CommandView* view = this->view();
+  if (!view || !view->DrafterOn() || master_.empty()) return;
+  const double angle = view->DrafterAngle();
+  if (!std::isfinite(angle) || angle == 0) return;
+  const double rad = angle * 3.14159265358979323846 / 180.0;
+  geometry::RotatePrimitives(master_.data(), static_cast<int>(master_.size()), 0, 0, 0, angle,
+                             std::cos(rad), std::sin(rad));
 }
 
 void CVelEditPaste::BeginStep() {

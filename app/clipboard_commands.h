@@ -92,7 +92,8 @@ class CVelEditCut : public CVelEditCopy {
 
 // OPASTE. A "VELMOR-MPZ" block is previewed under the cursor (prompt
 // 41022), scaled to the drawing's entry scale; Ctrl-clicks turn it by
-// "General"/"CtrlRAngle" (left counter-clockwise, right clockwise); a click
+// "General"/"CtrlRAngle" (left counter-clockwise, right clockwise) on top of
+// the view's drafter angle while its drafter is on; a click
 // places it in one undo step, its base point on the click ("bBasePointCopy"
 // 1) or the upper-left corner of its extents (0). A click in a view of
 // another drawing is refused with the error beep and the paste goes on; the
@@ -123,6 +124,10 @@ class CVelEditPaste : public command::CCommand {
 
  private:
   void BeginStep();
+  // The records follow the axes the user draws along: with the drafter of
+  // the paste's view on they come turned by its angle about their base
+  // point, before any Ctrl turn.
+  void TurnByTheDrafter();
   std::vector<geometry::PrimitiveRecord> master_;   // at ratio 1, base point at 0
   std::vector<geometry::PrimitiveRecord> preview_;  // with its end marker
   const ClipboardCommandHost* host_;

@@ -22,6 +22,7 @@
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -763,3 +764,127 @@ TEST(ClipboardJourney, WithoutABasePointAPastedEllipseHasItsUpperLeftCornerAtThe
   }
 }
 }  // namespace
+
+// With the drafter turned by 30.5° through its dialog, figures of every
+// kind off the current look (an arc, a turned text, a turned ellipse, a
+// polyline ending in an arc, all on layer 3 in colour 5) copied one by one
+// from a base point and pasted at a point land turned by the drafter's
+// angle about that point, each keeping its size, its look and its string;
+// the copied figures stay as they were.
+TEST(ClipboardJourney, APasteFollowsTheDrafter) {
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 1u);
+  constexpr double kPi = 3.14159265358979323846;
+  const std::string kString = platform::Utf8ToCp932("貼付 1");
+  journey.Start(journey.WriteDrawing("DRAFTER.MPX", [&kString](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 3, a.color = 5, a.group = 7, a.ltype = 3, a.width = 2;
+    doc.AddArc(10000.5, 10000.25, 2000.75, 20, 160, 0, 0);
+    std::vector<geometry::PrimitiveRecord> text(geometry::fields::text::kBytesPerRecord + 6);
+    const int n = doc.MakeText(text.data(), kString, 5000.25, 20000.5, 0);
+    ASSERT_GT(n, 0);
+    geometry::Set(text.data(), geometry::fields::text::kaiten, 15.5);
+    doc.AddPrimitive(n, text.data());
+    doc.AddEllipse(20000.5, 10000.25, 3000.5, 1500.25, 10, 0, 0);
+    // A polyline of two straight segments and a half circle up from its
+    // last corner.
+    const double xs[] = {5000.5, 12000.5, 12000.5}, ys[] = {30000.25, 30000.25, 34000.75};
+    std::vector<geometry::PrimitiveRecord> run(5);
+    ASSERT_EQ(doc.MakePolyline(run.data(), 3, xs, ys, 0, 0, 0, 0, 0), 3);
+    doc.MakeArc(run.data() + 3, 12000.5, 36000.75, 2000, 270, 90, 0, 0);
+    run[3].set_flag(geometry::kFlagMember);
+    run[0].set_nrec(5);
+    doc.AddPrimitive(5, run.data());
+    a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+  }));
+  // The cursor turned, the drawing not.
+  journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheCursor, "30.5");
+  const double turn = 30.5 * kPi / 180;
+  struct Copy {
+    const char* name;
+    journeys::DrawingPoint pick, base, to;
+  };
+  const double e_pick = 10 * kPi / 180;
+  const Copy copies[] = {
+      {"the arc", {10000.5, 12001}, {10000.5, 10000.25}, {40000.25, 20000.75}},
+      {"the turned text", {5300, 20100}, {5000.25, 20000.5}, {40000.25, 30000.75}},
+      {"the ellipse",
+       {20000.5 - 1500.25 * std::sin(e_pick), 10000.25 + 1500.25 * std::cos(e_pick)},
+       {20000.5, 10000.25},
+       {50000.25, 20000.75}},
+      {"the polyline", {8500.5, 30000.25}, {5000.5, 30000.25}, {50000.25, 30000.75}},
+  };
+  for (const Copy& copy : copies) {
+    SCOPED_TRACE(copy.name);
+    journeys::DrawingPoint base, to;
+    ASSERT_TRUE(CopyWithTheKeys(journey, copy.pick, copy.base, &base));
+    ASSERT_TRUE(PasteWithTheKeys(journey, copy.to, &to));
+    journey.Save();
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(saved.read) << saved.error;
+    SCOPED_TRACE(saved.Describe());
+    // Where a point of the copy lands: turned by the drafter about the
+    // base point, which lies on the click.
+    const auto landed = [&](double x, double y) {
+      const double dx = x - base.x, dy = y - base.y;
+      return std::array<double, 2>{to.x + dx * std::cos(turn) - dy * std::sin(turn),
+                                   to.y + dx * std::sin(turn) + dy * std::cos(turn)};
+    };
+    const auto near = [](std::array<double, 2> p, double x, double y) {
+      return std::abs(p[0] - x) < 1e-6 && std::abs(p[1] - y) < 1e-6;
+    };
+    const std::string name = copy.name;
+    if (name == "the arc") {
+      EXPECT_TRUE(saved.HoldsArc(landed(10000.5, 10000.25), 2000.75, 50.5, 190.5)) << "no turned arc";
+      EXPECT_TRUE(saved.HoldsArc({10000.5, 10000.25}, 2000.75, 20, 160)) << "the copied arc moved";
+      ASSERT_EQ(saved.arcs.size(), 2u);
+      for (const journeys::SavedRound& arc : saved.arcs) ExpectLook(arc, 3, 5, 3, 2);
+    } else if (name == "the turned text") {
+      ASSERT_EQ(saved.texts.size(), 2u);
+      const journeys::SavedText& source = saved.texts[0];
+      const journeys::SavedText& pasted = saved.texts[1];
+      EXPECT_NEAR(source.x, 5000.25, 1e-6);
+      EXPECT_NEAR(source.y, 20000.5, 1e-6);
+      EXPECT_NEAR(source.angle, 15.5, 1e-9);
+      const std::array<double, 2> at = landed(5000.25, 20000.5);
+      EXPECT_NEAR(pasted.x, at[0], 1e-6);
+      EXPECT_NEAR(pasted.y, at[1], 1e-6);
+      EXPECT_TRUE(journeys::SameAngle(pasted.angle, 46)) << pasted.angle;
+      EXPECT_EQ(pasted.string, "貼付 1");
+      EXPECT_NEAR(pasted.char_height, source.char_height, 1e-9);
+      EXPECT_NEAR(pasted.char_width, source.char_width, 1e-9);
+      for (const journeys::SavedText& text : saved.texts) ExpectLook(text, 3, 5, 3, 2);
+    } else if (name == "the ellipse") {
+      ASSERT_EQ(saved.ellipses.size(), 2u);
+      const journeys::SavedEllipse& source = saved.ellipses[0];
+      const journeys::SavedEllipse& pasted = saved.ellipses[1];
+      EXPECT_NEAR(source.x, 20000.5, 1e-6);
+      EXPECT_TRUE(journeys::SameAngle(source.rotate, 10)) << source.rotate;
+      const std::array<double, 2> at = landed(20000.5, 10000.25);
+      EXPECT_NEAR(pasted.x, at[0], 1e-6);
+      EXPECT_NEAR(pasted.y, at[1], 1e-6);
+      EXPECT_NEAR(pasted.xr, 3000.5, 1e-6);
+      EXPECT_NEAR(pasted.yr, 1500.25, 1e-6);
+      EXPECT_TRUE(journeys::SameAngle(pasted.rotate, 40.5)) << pasted.rotate;
+      for (const journeys::SavedEllipse& ellipse : saved.ellipses) ExpectLook(ellipse, 3, 5, 3, 2);
+    } else {
+      ASSERT_EQ(saved.polylines.size(), 2u);
+      const journeys::SavedPolyline& source = saved.polylines[0];
+      const journeys::SavedPolyline& pasted = saved.polylines[1];
+      ASSERT_EQ(source.straight.size(), 2u);
+      EXPECT_TRUE(near({source.straight[0][0], source.straight[0][1]}, 5000.5, 30000.25));
+      ASSERT_EQ(pasted.straight.size(), 2u);
+      EXPECT_EQ(pasted.segments, 3);
+      const std::array<double, 2> corners[] = {landed(5000.5, 30000.25), landed(12000.5, 30000.25),
+                                               landed(12000.5, 34000.75)};
+      for (int s = 0; s < 2; ++s) {
+        EXPECT_TRUE(near({pasted.straight[s][0], pasted.straight[s][1]}, corners[s][0], corners[s][1]))
+            << "segment " << s << " starts at " << pasted.straight[s][0] << ", " << pasted.straight[s][1];
+        EXPECT_TRUE(near({pasted.straight[s][2], pasted.straight[s][3]}, corners[s + 1][0], corners[s + 1][1]))
+            << "segment " << s << " ends at " << pasted.straight[s][2] << ", " << pasted.straight[s][3];
+      }
+      for (const journeys::SavedPolyline& polyline : saved.polylines) ExpectLook(polyline, 3, 5, 3, 2);
+    }
+  }
+}

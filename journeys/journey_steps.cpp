@@ -523,6 +523,16 @@ bool BoxTicked(const Journey& journey, int id) {
   return box != nullptr && box->isChecked();
 }
 
+void SetDrafterThroughItsDialog(Journey& journey, int mode_button, const char* angle) {
+  journey.TypeLine(QStringLiteral("SETDRAFT"));
+  ASSERT_TRUE(DialogTitled(journey, QStringLiteral("ドラフタ機能の設定"), 3000))
+      << "dialog \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+  ClickControl(journey, mode_button);
+  TypeOverControl(journey, 119, angle);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_TRUE(CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+}
+
 void TypeOverMultiLine(const Journey& journey, int id, const char* text) {
   QWidget* control = DialogControl(journey, id);
   ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";

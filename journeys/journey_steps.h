@@ -198,6 +198,12 @@ bool ClickTab(QWidget* sheet, const QString& label);
 void TypeOverControl(const Journey& journey, int id, const char* text);
 // Whether the check box is ticked, as the user sees it.
 bool BoxTicked(const Journey& journey, int id);
+
+// The drafter of the active drawing window set through SETDRAFT's dialog,
+// typed: the mode's radio button (kDrafterTurnsTheDrawing or
+// kDrafterTurnsTheCursor), the angle typed over, OK; the command ends.
+inline constexpr int kDrafterTurnsTheDrawing = 125, kDrafterTurnsTheCursor = 126;
+void SetDrafterThroughItsDialog(Journey& journey, int mode_button, const char* angle);
 // The text typed over a multi-line edit's whole text: a click into it,
 // Ctrl+A, the keys (what is not ASCII committed by the input method).
 void TypeOverMultiLine(const Journey& journey, int id, const char* text);

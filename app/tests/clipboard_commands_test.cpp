@@ -191,6 +191,17 @@ TEST_F(ClipboardCommands, ThePastedMpwImageFollowsTheCursorWithItsBasePointUnder
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[1][k], 1e-6) << k;
   const std::vector<double> moved = {1000, 1000, 1200, 1000};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[3][k], moved[k], 1e-6) << k;
+  // With the drafter on the image comes turned by it about its base point
+  // (the click (1000, 1000) is read in the drafter's frame: (-1000, 1000)).
+  h.view().drafter = true;
+  h.view().drafter_angle = 90;
+  ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(1000, 1000);
+  h.view().drafter = false;
+  const auto turned = LiveLines();
+  ASSERT_EQ(turned.size(), 5u);
+  const std::vector<double> along_the_drafter = {-1000, 1000, -1000, 1200};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(turned[4][k], along_the_drafter[k], 1e-6) << k;
   EXPECT_EQ(h.beeps(), 0);
 }
 
@@ -306,16 +317,25 @@ TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
   struct Case {
     int base_point_copy;
     int ctrl_clicks;
+    double drafter;                // the view's drafter angle, 0 off
     std::vector<double> expected;  // the placed line at a click at (10, 10)
   } cases[] = {
-      {1, 0, {110, 60, 210, 90}},
-      {0, 0, {10, -20, 110, 10}},
-      {1, 1, {-40, 110, -70, 210}},  // turned by 90 degrees about the click
-      {1, 4, {110, 60, 210, 90}},    // four turns come back
+      {1, 0, 0, {110, 60, 210, 90}},
+      {0, 0, 0, {10, -20, 110, 10}},
+      {1, 1, 0, {-40, 110, -70, 210}},  // turned by 90 degrees about the click
+      {1, 4, 0, {110, 60, 210, 90}},    // four turns come back
+      // The drafter turns the records about their base point, the Ctrl
+      // turns come on top; the click (10, 10) is read in the drafter's
+      // frame and lands at (-10, 10).
+      {1, 0, 90, {-60, 110, -90, 210}},
+      {1, 1, 90, {-110, -40, -210, -70}},
+      {0, 0, 90, {20, 10, -10, 110}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.base_point_copy * 10 + c.ctrl_clicks);
+    SCOPED_TRACE(c.base_point_copy * 10 + c.ctrl_clicks + c.drafter * 100);
     ASSERT_TRUE(h.doc().InitDrawingData());
+    h.view().drafter = c.drafter != 0;
+    h.view().drafter_angle = c.drafter;
     h.app().settings.bBasePointCopy = c.base_point_copy;
     h.app().settings.CtrlRAngle = 90;
     Line(100, 50, 200, 80, true);
@@ -338,6 +358,7 @@ TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
     ASSERT_EQ(lines.size(), 1u);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[0][k], c.expected[k], 1e-9) << k;
   }
+  h.view().drafter = false;
   EXPECT_EQ(h.beeps(), 0);
 }
 
