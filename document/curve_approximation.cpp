@@ -96,6 +96,24 @@ int EllipticArcPointsToReserve(const PrimitiveRecord* arc, int n) {
 
 }  // namespace
 
+namespace ellipse_points_detail {
+
+const CosSin* DivisionCosSines(int n) {
+  thread_local std::vector<CosSin> kept;
+  thread_local int kept_n = 0;
+  if (kept_n != n) {
+    kept.resize(n);
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * kPi * i / n;
+      kept[i] = {std::cos(a), std::sin(a)};
+    }
+    kept_n = n;
+  }
+  return kept.data();
+}
+
+}  // namespace ellipse_points_detail
+
 int CircleDivisionsSetting() {
   const int n = platform::AppProfile().GetInt("General", "nDiv3DCircle", 36);
   return n >= 1 ? n : 36;

@@ -26,6 +26,15 @@ namespace ellipse_points_detail {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
+struct CosSin {
+  double c, s;
+};
+// The cosine and sine of each division angle 2 pi i / n of a full ellipse,
+// i from 0 to n - 1: the same for every ellipse of that fineness, so they
+// are taken once and kept (for the last fineness asked for on the thread)
+// instead of twice per point of every ellipse.
+const CosSin* DivisionCosSines(int n);
+
 // Points about the origin turned by the ellipse's `rotate` degrees and moved
 // to its centre; the turn's cosine and sine are taken once per ellipse.
 class Placer {
@@ -52,7 +61,6 @@ class Placer {
 template <class Add>
 void ForEachEllipsePoint(const geometry::PrimitiveRecord* ellipse, int n, Add&& add) {
   namespace fe = geometry::fields::ellipse;
-  using ellipse_points_detail::kPi;
   const double xr = geometry::Get(ellipse, fe::xr), yr = geometry::Get(ellipse, fe::yr);
   const ellipse_points_detail::Placer place(ellipse);
   double first_x = 0, first_y = 0;
@@ -61,10 +69,8 @@ void ForEachEllipsePoint(const geometry::PrimitiveRecord* ellipse, int n, Add&& 
     add(x, y);
   };
   place(keep_first, xr, 0);
-  for (int i = 1; i < n; ++i) {
-    const double a = 2 * kPi * i / n;
-    place(add, xr * std::cos(a), yr * std::sin(a));
-  }
+  const ellipse_points_detail::CosSin* unit = ellipse_points_detail::DivisionCosSines(n);
+  for (int i = 1; i < n; ++i) place(add, xr * unit[i].c, yr * unit[i].s);
   add(first_x, first_y);
 }
 
