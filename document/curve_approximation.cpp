@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/ellipse_points.h"
 #include "platform/settings_store.h"
 
 namespace document {
@@ -84,15 +85,34 @@ RecordBuffer Build(PrimitiveRecord head, const PrimitiveRecord& source,
   return out;
 }
 
-// Points of an ellipse about the origin turned by `rotate` degrees and moved
-// to the centre.
-Point Place(const PrimitiveRecord* e, double local_x, double local_y) {
-  const double r = Get(e, fe::rotate) * kPi / 180.0;
-  const double c = std::cos(r), s = std::sin(r);
-  return {Get(e, fe::x) + local_x * c - local_y * s, Get(e, fe::y) + local_x * s + local_y * c};
+// Room for the points of an elliptic arc: its sweep in steps and both ends;
+// odd angles that make the loops run longer only grow the vector.
+int EllipticArcPointsToReserve(const PrimitiveRecord* arc, int n) {
+  const double s = Get(arc, fe::sdeg), e = Get(arc, fe::edeg);
+  const double sweep = e > s ? e - s : e - s + 360;
+  const double steps = sweep * n / 360;
+  return steps >= 0 && steps < n ? static_cast<int>(steps) + 3 : n + 3;
 }
 
 }  // namespace
+
+namespace ellipse_points_detail {
+
+const CosSin* DivisionCosSines(int n) {
+  thread_local std::vector<CosSin> kept;
+  thread_local int kept_n = 0;
+  if (kept_n != n) {
+    kept.resize(n);
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * kPi * i / n;
+      kept[i] = {std::cos(a), std::sin(a)};
+    }
+    kept_n = n;
+  }
+  return kept.data();
+}
+
+}  // namespace ellipse_points_detail
 
 int CircleDivisionsSetting() {
   const int n = platform::AppProfile().GetInt("General", "nDiv3DCircle", 36);
@@ -143,14 +163,10 @@ RecordBuffer MakeArcPolyline(const PrimitiveRecord* arc, int n) {
 
 RecordBuffer MakeEllipsePolyline(const PrimitiveRecord* ellipse, int divisions) {
   if (ellipse == nullptr) return RecordBuffer();
-  const int n = std::min(DivisionsOr(divisions), kMaxEllipseDivisions);
-  const double xr = Get(ellipse, fe::xr), yr = Get(ellipse, fe::yr);
-  std::vector<Point> points{Place(ellipse, xr, 0)};
-  for (int i = 1; i < n; ++i) {
-    const double a = 2 * kPi * i / n;
-    points.push_back(Place(ellipse, xr * std::cos(a), yr * std::sin(a)));
-  }
-  points.push_back(points.front());
+  const int n = EllipseDivisions(divisions);
+  std::vector<Point> points;
+  points.reserve(n + 1);
+  ForEachEllipsePoint(ellipse, n, [&](double x, double y) { points.push_back({x, y}); });
   PrimitiveRecord head = PolylineHead(ellipse, true, true);
   SetFill(&head, ellipse);
   return Build(head, ellipse[0], points);
@@ -158,44 +174,11 @@ RecordBuffer MakeEllipsePolyline(const PrimitiveRecord* ellipse, int divisions) 
 
 RecordBuffer MakeEllipticArcPolyline(const PrimitiveRecord* arc, int divisions) {
   if (arc == nullptr) return RecordBuffer();
-  const int n = std::min(DivisionsOr(divisions), kMaxEllipseDivisions);
-  const double xr = Get(arc, fe::xr), yr = Get(arc, fe::yr);
-  const double s = Get(arc, fe::sdeg) * kPi / 180.0, e = Get(arc, fe::edeg) * kPi / 180.0;
-  if (!std::isfinite(s) || !std::isfinite(e)) return RecordBuffer();
-  const double step = 2 * kPi / n;
-  const double full = 2 * kPi;
+  const int n = EllipseDivisions(divisions);
   std::vector<Point> points;
-  auto add = [&](double a) { points.push_back(Place(arc, xr * std::cos(a), yr * std::sin(a))); };
-  // After the first loop the angle lies just past the wrap; one landing
-  // exactly on it (0 or 2 pi) is wrapped too, or the points near the wrap
-  // would be skipped and a chord drawn across the curve.
-  auto wrap_up = [&](double a) { return a >= full ? a - full : (a < 0 ? a + full : a); };
-  auto wrap_down = [&](double a) { return a <= 0 ? a + full : (a > full ? a - full : a); };
-  // Each loop is bounded by the divisions, whatever angles a file holds.
-  const int guard = n + 2;
-  if (!(arc->flag() & kFlagReversed)) {
-    add(s);
-    double a = s + step;
-    int k = 0;
-    if (e > s) {
-      for (; a < e && k < guard; a += step, ++k) add(a);
-    } else {
-      for (; a < full && k < guard; a += step, ++k) add(a);
-      for (a = wrap_up(a); a < e && k < 2 * guard; a += step, ++k) add(a);
-    }
-    add(e);
-  } else {
-    add(e);
-    double a = e - step;
-    int k = 0;
-    if (e > s) {
-      for (; a > s && k < guard; a -= step, ++k) add(a);
-    } else {
-      for (; a > 0 && k < guard; a -= step, ++k) add(a);
-      for (a = wrap_down(a); a > s && k < 2 * guard; a -= step, ++k) add(a);
-    }
-    add(s);
-  }
+  points.reserve(EllipticArcPointsToReserve(arc, n));
+  if (!ForEachEllipticArcPoint(arc, n, [&](double x, double y) { points.push_back({x, y}); }))
+    return RecordBuffer();
   return Build(PolylineHead(arc, false, true), arc[0], points);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/curve_approximation.h"
+#include "document/ellipse_points.h"
 #include "document/extents_hooks.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -38,6 +39,47 @@ inline void Merge(double& x0, double& y0, double& z0, double& x1, double& y1, do
 }
 inline void Merge(double box[6], const double other[6]) {
   Merge(box[0], box[1], box[2], box[3], box[4], box[5], other);
+}
+
+// The box of the polyline that stands for an ellipse or an elliptic arc,
+// exactly as the polyline's own rule gives it: each segment boxed as a line
+// and merged in order, from the points alone, without making the records
+// (extents passes box every ellipse of a drawing). When lines or polylines
+// have a hook of their own, the polyline is made and handed to it. False
+// when no polyline can be made.
+bool CurvePolylineBox(const COrvaneDoc& doc, const PrimitiveRecord* rec, std::uint8_t type,
+                      double box[6]) {
+  if (Hooks()[OBJ_POLYLINE] != nullptr || Hooks()[OBJ_LINE] != nullptr) {
+    const RecordBuffer polyline =
+        type == OBJ_ELLIPSE ? MakeEllipsePolyline(rec, 0) : MakeEllipticArcPolyline(rec, 0);
+    if (polyline.count() <= 1) return false;
+    doc.GetRecordExtentsIn(polyline.data(), polyline.count(), box, 0, 0);
+    return true;
+  }
+  namespace f = fields::ellipse;
+  const double h = Get(rec, f::h), t = Get(rec, f::t);
+  double x0, y0, z0, x1, y1, z1;
+  InitBounds(x0, y0, z0, x1, y1, z1);
+  double previous_x = 0, previous_y = 0;
+  int points = 0;
+  auto add = [&](double x, double y) {
+    if (points++ > 0) {
+      double one[6];
+      CalcSegmentBounds(previous_x, previous_y, x, y, h, t, one[0], one[1], one[2], one[3],
+                        one[4], one[5]);
+      Merge(x0, y0, z0, x1, y1, z1, one);
+    }
+    previous_x = x, previous_y = y;
+  };
+  const int n = EllipseDivisions(0);
+  if (type == OBJ_ELLIPSE)
+    ForEachEllipsePoint(rec, n, add);
+  else if (!ForEachEllipticArcPoint(rec, n, add))
+    return false;
+  // The polyline's bounds on its count of records.
+  if (points < 2 || points > 0xFFFF) return false;
+  box[0] = x0, box[1] = y0, box[2] = z0, box[3] = x1, box[4] = y1, box[5] = z1;
+  return true;
 }
 
 bool IsHiddenOverlay(const PrimitiveRecord& head) {
@@ -146,12 +188,7 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
       // for an arc of it, so a paste by its extents' corner landed off the
       // click. Without the polyline, that box.
       if (readable >= 2) {
-        const RecordBuffer polyline =
-            type == OBJ_ELLIPSE ? MakeEllipsePolyline(rec, 0) : MakeEllipticArcPolyline(rec, 0);
-        if (polyline.count() > 1) {
-          GetRecordExtentsIn(polyline.data(), polyline.count(), box, 0, 0);
-          break;
-        }
+        if (CurvePolylineBox(*this, rec, type, box)) break;
         namespace f = fields::ellipse;
         CalcEllipseBounds(Get(rec, f::x), Get(rec, f::y), Get(rec, f::xr), Get(rec, f::yr),
                           Get(rec, f::rotate), Get(rec, f::h), Get(rec, f::t), b[0], b[1], b[2],

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "document/curve_approximation.h"
 #include "document/extents_hooks.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "document/recording_view.h"
+#include "geometry/bounds.h"
+#include "platform/settings_store.h"
 
 namespace document {
 namespace {
@@ -51,6 +57,110 @@ TEST_F(ExtentsTest, EmptyDrawingGetsThePaperRectangle) {
   doc.RecordAt(line)->set_delundo(1);
   doc.CalcExtents(0);
   ExpectBox(doc.extents(), {10, 20 - 29700, 0, 10 + 42000, 20, 0}, "only deleted");
+}
+
+// The box an ellipse or elliptic arc had when it was boxed by making the
+// polyline that stands for it and walking that polyline's records; without
+// a polyline, the box of its turned axes.
+void BoxByWalkingThePolyline(const COrvaneDoc& doc, const PrimitiveRecord* rec, double box[6]) {
+  const RecordBuffer polyline =
+      rec->type() == OBJ_ELLIPSE ? MakeEllipsePolyline(rec, 0) : MakeEllipticArcPolyline(rec, 0);
+  if (polyline.count() > 1) {
+    doc.GetRecordExtentsIn(polyline.data(), polyline.count(), box, 0, 0);
+    return;
+  }
+  namespace f = fields::ellipse;
+  InitBounds(box[0], box[1], box[2], box[3], box[4], box[5]);
+  CalcEllipseBounds(Get(rec, f::x), Get(rec, f::y), Get(rec, f::xr), Get(rec, f::yr),
+                    Get(rec, f::rotate), Get(rec, f::h), Get(rec, f::t), box[0], box[1], box[2],
+                    box[3], box[4], box[5]);
+}
+
+std::uint64_t Bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// Bit for bit, signs of zero and no-numbers included: the box is the
+// polyline's, made faster, and stays the same values everywhere it is used.
+TEST_F(ExtentsTest, EllipsesAreBoxedBitForBitAsTheirPolylines) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Curve {
+    const char* label;
+    bool arc, reversed;
+    double x, y, xr, yr, rotate, sdeg, edeg, h, t;
+  };
+  const Curve curves[] = {
+      {"turned ellipse", false, false, 100.25, -200.5, 3000.5, 1000.25, 30.7, 0, 360, 5, 2.5},
+      {"ellipse turned back", false, false, -7.5, 3.25, 20.5, 40.125, -123.456, 0, 360, -1.5, 4},
+      {"ellipse, negative axes", false, false, 1, 2, -3.5, -1.25, 17.5, 0, 360, 0, -2.5},
+      {"ellipse, zero axes at -0", false, false, -0.0, -0.0, 0, 0, 0, 0, 360, -0.0, 0},
+      {"ellipse, one zero axis", false, false, -0.0, 5, 0, 2.5, 90, 0, 360, 0, 0},
+      {"ellipse, turn no number", false, false, 1, 1, 2, 1, nan, 0, 360, 0, 0},
+      {"ellipse, turn infinite", false, false, 1, 1, 2, 1, inf, 0, 360, 0, 0},
+      {"ellipse, huge turn", false, false, 1, 1, 2, 1, 1e300, 0, 360, 0, 0},
+      {"ellipse, height no number", false, false, 1, 1, 2, 1, 10, 0, 360, nan, 1},
+      {"ellipse, thickness infinite", false, false, 1, 1, 2, 1, 10, 0, 360, 3, -inf},
+      {"ellipse, centre no number", false, false, nan, 1, 2, 1, 10, 0, 360, 0, 0},
+      {"ellipse, huge axes", false, false, 1e300, -1e300, 1e308, 1e308, 45, 0, 360, 0, 0},
+      {"quarter", true, false, 100.25, 200.5, 3000.5, 1000.25, 0, 0, 90, 5, 2.5},
+      {"quarter reversed", true, true, 100.25, 200.5, 3000.5, 1000.25, 12.25, 0, 90, 5, 2.5},
+      {"across 0", true, false, -3.5, 8, 20, 10, 33.3, 300.5, 60.25, 1.5, -0.75},
+      {"across 0 reversed", true, true, -3.5, 8, 20, 10, 33.3, 300.5, 60.25, 1.5, -0.75},
+      {"steps landing on the wrap", true, false, 0, 0, 20, 10, 0, 300, 60, 0, 0},
+      {"steps landing on the wrap reversed", true, true, 0, 0, 20, 10, 0, 300, 60, 0, 0},
+      {"negative angles", true, false, 5, 5, 4, 2, -45.5, -200, -10, 0, 1},
+      {"negative angles reversed", true, true, 5, 5, 4, 2, -45.5, -10, -200, 0, 1},
+      {"start equal to end", true, false, 5, 5, 4, 2, 10, 45, 45, 0, 0},
+      {"more than a turn", true, false, 5, 5, 4, 2, 10, -400, 800, 0, 0},
+      {"more than a turn reversed", true, true, 5, 5, 4, 2, 10, 800, -400, 0, 0},
+      {"arc, negative axes", true, false, 1, 2, -3.5, 1.25, 0, 10, 200, 0, 0},
+      {"arc, zero axes at -0", true, true, -0.0, -0.0, 0, -0.0, 0, 90, 180, -0.0, -0.0},
+      {"huge angles", true, false, 1, 1, 2, 1, 0, -1e300, 1e300, 0, 0},
+      {"angles past a number", true, false, 1, 1, 2, 1, 0, 0, 1e308, 0, 0},
+      {"start no number", true, false, 1, 1, 2, 1, 0, nan, 90, 0, 0},
+      {"end infinite", true, true, 1, 1, 2, 1, 0, 0, inf, 0, 0},
+      {"arc, turn no number", true, false, 1, 1, 2, 1, nan, 10, 100, 0, 0},
+      {"arc, height no number", true, true, 1, 1, 2, 1, 0, 10, 100, nan, nan},
+  };
+  // 0 and below fall back on 36 divisions; above 3600 they are cut.
+  const int divisions[] = {1, 2, 3, 12, 36, 3600, 3601, 100000, 0, -5};
+  for (const int n : divisions) {
+    platform::AppProfile().WriteInt("General", "nDiv3DCircle", n);
+    for (const Curve& c : curves) {
+      PrimitiveRecord rec[3]{};
+      doc.MakeEllipticArc(rec, c.x, c.y, c.xr, c.yr, c.rotate, c.sdeg, c.edeg, c.h, c.t);
+      if (!c.arc) rec[0].set_type(OBJ_ELLIPSE);
+      if (c.reversed) rec[0].set_flag(kFlagReversed);
+      rec[2] = EndMarkerRecord();
+      double want[6], got[6];
+      BoxByWalkingThePolyline(doc, rec, want);
+      doc.GetRecordExtentsIn(rec, 2, got, 0, 0);
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Bits(got[i]), Bits(want[i]))
+            << c.label << ", " << n << " divisions, value " << i << ": " << got[i] << " for "
+            << want[i];
+    }
+  }
+  platform::AppProfile().WriteInt("General", "nDiv3DCircle", 36);
+
+  // Lines with a rule of their own: the polyline is made and boxed by it.
+  SetRecordExtentsHook(OBJ_LINE, [](const COrvaneDoc&, const PrimitiveRecord* line, int, int, int,
+                                    double box[6]) {
+    const double x = Get(line, fields::line::x2);
+    for (int i = 0; i < 6; ++i) box[i] = i < 3 ? x - 1 : x + 1;
+  });
+  PrimitiveRecord rec[3]{};
+  doc.MakeEllipticArc(rec, 1.5, 2.5, 10, 5, 20.5, 30, 300, 1, 2);
+  rec[2] = EndMarkerRecord();
+  double want[6], got[6];
+  BoxByWalkingThePolyline(doc, rec, want);
+  doc.GetRecordExtentsIn(rec, 2, got, 0, 0);
+  SetRecordExtentsHook(OBJ_LINE, nullptr);
+  EXPECT_LT(want[2], 0) << "the hook was not used";
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Bits(got[i]), Bits(want[i])) << "hooked lines, value " << i;
 }
 
 TEST_F(ExtentsTest, BoxesByType) {
