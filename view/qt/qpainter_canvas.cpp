@@ -766,20 +766,8 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
   // within them, as FillRect fills it: marks of a drawing the band edge runs
   // through are cut by the thousand.
   auto cut = [&](PixelPoint p) {
-    const long long left = std::max<long long>(static_cast<long long>(p.x) - reach, 0);
-    const long long right =
-        std::min<long long>(static_cast<long long>(p.x) + reach + 1, image_width_);
-    const long long top = std::max<long long>(static_cast<long long>(p.y) - reach, band_top_);
-    const long long bottom =
-        std::min<long long>(static_cast<long long>(p.y) + reach + 1, band_bottom_);
-    if (left >= right) return;
-    for (long long y = top; y < bottom; ++y) {
-      quint32* row = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
-      if (rop_ == 15)
-        for (long long x = left; x < right; ++x) row[x] |= pixel;
-      else
-        std::fill(row + left, row + right, pixel);
-    }
+    const long long x = p.x, y = p.y;
+    FillImageRows(x - reach, y - reach, x + reach + 1, y + reach + 1, pixel);
   };
   // The marks' usual sizes with rows of a known length.
   auto fill = [&](auto rop) {
@@ -932,6 +920,23 @@ bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
   return true;
 }
 
+void QPainterCanvas::FillImageRows(long long left, long long top, long long right,
+                                   long long bottom, quint32 pixel) {
+  left = std::max<long long>(left, 0);
+  right = std::min<long long>(right, image_width_);
+  top = std::max<long long>(top, band_top_);
+  bottom = std::min<long long>(bottom, band_bottom_);
+  // Wholly beside the image, the columns cut to it would run backwards.
+  if (left >= right) return;
+  for (long long y = top; y < bottom; ++y) {
+    quint32* row = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
+    if (rop_ == 15)
+      for (long long x = left; x < right; ++x) row[x] |= pixel;
+    else
+      std::fill(row + left, row + right, pixel);
+  }
+}
+
 void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
   if (bits_ != nullptr && (rop_ == 13 || rop_ == 15)) {
     // Small rectangles by the thousand (the vertex marks of polylines):
@@ -942,18 +947,7 @@ void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
     // the marks (it is set when the painter next draws).
     if (!lines_.empty() || !points_.empty()) DrawQueuedStrokes();
     if (rect.empty()) return;
-    const int left = std::max(rect.left, 0), right = std::min(rect.right, image_width_);
-    const int top = std::max(rect.top, band_top_), bottom = std::min(rect.bottom, band_bottom_);
-    // Wholly beside the image, the columns cut to it would run backwards.
-    if (left >= right) return;
-    const quint32 pixel = OpaquePixel(color);
-    for (int y = top; y < bottom; ++y) {
-      quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
-      if (rop_ == 15)
-        for (int x = left; x < right; ++x) p[x] |= pixel;
-      else
-        std::fill(p + left, p + right, pixel);
-    }
+    FillImageRows(rect.left, rect.top, rect.right, rect.bottom, OpaquePixel(color));
     return;
   }
   Flush();

@@ -83,6 +83,11 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   // Hands the strokes queued for the painter to it, with the pen they were
   // queued under.
   void DrawQueuedStrokes();
+  // Copies or merges `pixel` (as rop_ says) into the image's pixels of the
+  // rectangle [left, right) x [top, bottom) that lie in the image and the
+  // band.
+  void FillImageRows(long long left, long long top, long long right, long long bottom,
+                     quint32 pixel);
   // Whether the pen and ends asked for differ from the painter's.
   void NotePenChange();
   void ApplyBrush();
