@@ -208,6 +208,52 @@ TEST_F(PeerFixtures, OneSampleTiffsKeepTheirKind) {
   }
 }
 
+// Grey TIFFs of 16 bits a sample, as scanners and measuring instruments
+// write them, open as 8-bit grey pictures (not 24-bit colour) of the high
+// bytes, as the 8-bit file they were made from: in strips and in tiles,
+// min-is-white (the same samples read inverted), and with an alpha sample,
+// which opens as the mask channel.
+TEST_F(PeerFixtures, SixteenBitGreyTiffsOpenAsGrey) {
+  if (!HasProgram("/usr/bin/tiffcp") || !HasProgram("/usr/bin/convert") || !HasProgram("/usr/bin/tiffset"))
+    GTEST_SKIP() << "libtiff-tools and ImageMagick are needed for the fixtures";
+  const std::string deep = Path("deep.tif"), grey_white = Path("grey_min_is_white.tif");
+  struct Case {
+    const char* name;
+    std::string make;  // the shell command that makes `deep`
+    std::string peer;  // an 8-bit file of the same picture
+    bool alpha;
+  };
+  const std::string to_deep = "/usr/bin/convert " + Path("grey.tif") + " -depth 16 -compress none " + deep;
+  const std::string white = "/usr/bin/tiffset -s 262 0 ";
+  const Case cases[] = {
+      {"strips", to_deep, Path("grey.tif"), false},
+      {"tiles", to_deep + " && /usr/bin/tiffcp -t -w 16 -l 16 -c zip " + deep + " " + deep + ".t && mv " + deep +
+                    ".t " + deep,
+       Path("grey.tif"), false},
+      {"min-is-white", to_deep + " && " + white + deep + " && cp " + Path("grey.tif") + " " + grey_white + " && " +
+                           white + grey_white,
+       grey_white, false},
+      {"alpha", "/usr/bin/convert " + Path("grey_alpha.png") + " -depth 16 -compress none " + deep,
+       Path("grey_alpha.png"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(deep);
+    int status = 0;
+    RunCommand(c.make, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(RunCommand("/usr/bin/tiffinfo " + deep).find("Bits/Sample: 16"), std::string::npos);
+    Status opened_status;
+    const OpenedImage opened = Open(deep, &opened_status);
+    ASSERT_EQ(opened_status, kOk);
+    EXPECT_EQ(LayoutOf(opened.image).bits, 8u);
+    EXPECT_TRUE(IsDIBGreyScaled(opened.image));
+    EXPECT_EQ(Differences(opened.image, testing::PilRead(c.peer)), 0);
+    ASSERT_EQ(static_cast<bool>(opened.alpha), c.alpha);
+    if (c.alpha) EXPECT_EQ(Differences(opened.alpha, ReadPnm(ReadFile(c.peer + ".alpha"))), 0);
+  }
+}
+
 TEST_F(PeerFixtures, JpegDecodesAsDjpegWithTheSameDct) {
   if (!HasProgram("/usr/bin/djpeg")) GTEST_SKIP();
   for (const char* file : {"rgb.jpg", "rgb_prog.jpg", "grey.jpg"}) {

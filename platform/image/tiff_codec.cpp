@@ -368,6 +368,22 @@ CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResu
           }
         });
     if (read != CodecResult::kOk) return read;
+  } else if (bits == 16 && grey && (samples == 1 ? one_sample_rows : strips && samples == 2 && fields.has_alpha)) {
+    // Grey of 16 bits a sample, as scanners and measuring instruments write
+    // it, stays grey (with its alpha): libtiff's RGBA reader would make it
+    // colour. Each sample keeps its high byte, as that reader and the PNG
+    // reader take it.
+    header.layout = samples == 1 ? PixelLayout::kGrey : PixelLayout::kGreyAlpha;
+    header.source_bits = 16;
+    if (!check_line(static_cast<std::size_t>(fields.width) * samples * 2)) return CodecResult::kDamaged;
+    const CodecResult read = TakeConvertedScanlines(
+        tif.get(), fields.height, &line, header, begin, take_row, [&](const std::uint8_t* from, std::uint8_t* to) {
+          for (std::size_t i = 0; i < static_cast<std::size_t>(fields.width) * samples; ++i) {
+            const auto v = static_cast<std::uint8_t>(LoadSample16(from + 2 * i) >> 8);
+            to[i] = inverted && i % samples == 0 ? static_cast<std::uint8_t>(255 - v) : v;
+          }
+        });
+    if (read != CodecResult::kOk) return read;
   } else if (strips && bits == 8 &&
              ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && fields.has_alpha))) ||
               (photometric == PHOTOMETRIC_MINISBLACK && samples == 2 && fields.has_alpha))) {

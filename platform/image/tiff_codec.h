@@ -26,8 +26,9 @@ CodecResult ReadTiffInfo(std::string_view bytes, TiffInfo* info);
 // Bilevel and 4-bit pictures decode to kIndexed (source_bits 1 or 4),
 // palette ones to kIndexed, 8-bit grey to kGrey, colour to kRgb, and those
 // with an alpha sample to kGreyAlpha or kRgba, CMYK strips of 8 or 16 bits
-// to kRgb. Other variants (16-bit, YCbCr, tiles) go through libtiff's RGBA
-// reader; one it has no conversion for is kUnsupported.
+// to kRgb, 16-bit grey to kGrey or kGreyAlpha (source_bits 16, each sample
+// its high byte). Other variants (16-bit colour, YCbCr, tiles) go through
+// libtiff's RGBA reader; one it has no conversion for is kUnsupported.
 CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info = nullptr);
 // The same decoding with the rows handed over one at a time, for callers
 // that keep pixels in their own storage: `begin(header)` gets the fields,

@@ -301,6 +301,97 @@ TEST(QrxDropPasteJourneyTest, GreyAndPaletteTiffsInTilesOrTwoBitsOpenAndSaveInTh
   }
 }
 
+// What Pillow and the file's own header say of a picture: its mode, size
+// and bits a sample (a PNG's IHDR depth and colour type, a TIFF's
+// BitsPerSample).
+std::string DepthFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "head = open(sys.argv[1], 'rb').read(26)\n"
+      "kind = 'depth %d type %d' % (head[24], head[25]) if head[:4] == b'\\x89PNG' else "
+      "'bits ' + ','.join(str(b) for b in im.tag_v2[258])\n"
+      "print(im.mode, *im.size, kind)\n",
+      {QString::fromStdString(path)});
+}
+
+// Where the picture `saved` differs from `wanted`, every band of both
+// (grey, colour and alpha) as Pillow reads them: empty when it does not.
+std::string BandDifferences(const std::string& saved, const std::string& wanted) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\n"
+      "got, want = Image.open(sys.argv[1]), Image.open(sys.argv[2])\n"
+      "if got.mode != want.mode or got.size != want.size:\n"
+      "  print(got.mode, got.size, 'not', want.mode, want.size)\n"
+      "else:\n"
+      "  wrong = [(i % got.size[0], i // got.size[0], g, w) for i, (g, w) in "
+      "enumerate(zip(got.getdata(), want.getdata())) if g != w]\n"
+      "  if wrong: print('pixel', *wrong[0], len(wrong), 'differ')\n",
+      {QString::fromStdString(saved), QString::fromStdString(wanted)});
+}
+
+// Pictures of 16 bits a sample, as scanners and measuring instruments write
+// them, and a grey PNG with an alpha channel, opened from the command line
+// and saved under another name in their own format (F12): a grey picture
+// stays grey (an 8-bit grey picture, not 24-bit colour), a colour one is
+// 24-bit colour and a grey one with alpha keeps both; every sample is its
+// high byte (the colour TIFF's its nearest 8-bit level), as Pillow reads
+// it, and the opened file is left as it was.
+TEST(QrxDropPasteJourneyTest, SixteenBitAndGreyAlphaPicturesOpenAsTheKindOfTheirSamples) {
+  if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is needed to make the files";
+  struct DeepRow {
+    const char* file;
+    const char* type;  // the file type chosen in the save dialog
+    const char* before;
+    const char* after;
+  };
+  const DeepRow rows[] = {
+      {"grey16.tif", "TIF", "I;16 37 23 bits 16", "L 37 23 bits 8"},
+      {"rgb16.tif", "TIF", "RGB 37 23 bits 16,16,16", "RGB 37 23 bits 8,8,8"},
+      {"grey16.png", "PNG", "I 37 23 depth 16 type 0", "L 37 23 depth 8 type 0"},
+      {"greyalpha.png", "PNG", "LA 37 23 depth 8 type 4", "LA 37 23 depth 8 type 4"},
+  };
+  for (const DeepRow& row : rows) {
+    SCOPED_TRACE(row.file);
+    QrxJourney journey(90);
+    const std::string picture = journey.folder() + "/" + row.file, wanted = journey.folder() + "/wanted.png";
+    // The samples run over all 16 bits; `wanted` holds their high bytes,
+    // and for the colour TIFF the nearest 8-bit levels, as libtiff's RGBA
+    // reader gives them.
+    RunPython("import sys, struct, subprocess\nfrom PIL import Image\n"
+              "w, h = 37, 23\n"
+              "def deep(x, y, c): return (x * 1777 + y * 2903 + c * 9001 + 123) % 65536\n"
+              "def plane(c): return [deep(x, y, c) for y in range(h) for x in range(w)]\n"
+              "def high(c, near=False):\n  im = Image.new('L', (w, h))\n"
+              "  im.putdata([(v * 255 + 32767) // 65535 if near else v >> 8 for v in plane(c)])\n  return im\n"
+              "name = sys.argv[1].rsplit('/', 1)[1]\n"
+              "if name.startswith('grey16'):\n"
+              "  Image.frombytes('I;16', (w, h), struct.pack('<%dH' % (w * h), *plane(0)))"
+              ".save(sys.argv[1], dpi=(300, 300))\n"
+              "  high(0).save(sys.argv[2])\n"
+              "elif name == 'rgb16.tif':\n"
+              "  ppm = sys.argv[1] + '.ppm'\n"
+              "  samples = [v for p in zip(plane(0), plane(1), plane(2)) for v in p]\n"
+              "  open(ppm, 'wb').write(b'P6 %d %d 65535\\n' % (w, h) + struct.pack('>%dH' % len(samples), *samples))\n"
+              "  subprocess.run(['/usr/bin/convert', ppm, '-depth', '16', '-compress', 'none', sys.argv[1]], check=True)\n"
+              "  Image.merge('RGB', (high(0, True), high(1, True), high(2, True))).save(sys.argv[2])\n"
+              "else:\n"
+              "  Image.merge('LA', (high(0), high(1))).save(sys.argv[1])\n"
+              "  Image.merge('LA', (high(0), high(1))).save(sys.argv[2])\n",
+              {QString::fromStdString(picture), QString::fromStdString(wanted)});
+    const std::string facts = DepthFacts(picture);
+    ASSERT_EQ(facts, std::string(row.before) + "\n") << "the file is not of the kind this row is about";
+    journey.Start({picture});
+    ASSERT_EQ(journey.ImageWindows().size(), 1u);
+    const std::string saved = journey.folder() + "/saved" + (std::string(row.type) == "TIF" ? ".tif" : ".png");
+    journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, "saved", row.type); });
+    journey.Press(QKeySequence(Qt::Key_F12));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+    EXPECT_EQ(DepthFacts(saved), std::string(row.after) + "\n") << "the picture was saved as another kind";
+    EXPECT_EQ(BandDifferences(saved, wanted), "");
+    EXPECT_EQ(DepthFacts(picture), facts) << "the opened file changed";
+  }
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor
