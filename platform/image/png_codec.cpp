@@ -34,6 +34,17 @@ bool LooksLikePng(std::string_view bytes) {
          png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
 }
 
+// The resolution a pHYs chunk gives in pixels per metre, in dots per inch;
+// left 0 when the file gives none, or only the pixels' aspect.
+void ReadResolution(png_structp png, png_infop info_ptr, double* x_dpi, double* y_dpi) {
+  png_uint_32 res_x = 0, res_y = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info_ptr, &res_x, &res_y, &unit) && unit == PNG_RESOLUTION_METER) {
+    *x_dpi = res_x * 0.0254;
+    *y_dpi = res_y * 0.0254;
+  }
+}
+
 void FillInfo(png_structp png, png_infop info_ptr, PngInfo* info) {
   info->width = png_get_image_width(png, info_ptr);
   info->height = png_get_image_height(png, info_ptr);
@@ -41,6 +52,7 @@ void FillInfo(png_structp png, png_infop info_ptr, PngInfo* info) {
   info->colour_type = png_get_color_type(png, info_ptr);
   info->interlaced = png_get_interlace_type(png, info_ptr) != PNG_INTERLACE_NONE;
   info->channels = png_get_channels(png, info_ptr);
+  ReadResolution(png, info_ptr, &info->x_dpi, &info->y_dpi);
 }
 
 // Shared by the two readers: libpng's own limits keep damaged headers from
@@ -135,12 +147,7 @@ CodecResult DecodePng(std::string_view bytes, Raster* raster, PngInfo* info) {
   for (std::uint32_t y = 0; y < header.height; ++y) rows[y] = raster->row(y);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
-  png_uint_32 res_x = 0, res_y = 0;
-  int unit = 0;
-  if (png_get_pHYs(png, info_ptr, &res_x, &res_y, &unit) && unit == PNG_RESOLUTION_METER) {
-    raster->x_dpi = res_x * 0.0254;
-    raster->y_dpi = res_y * 0.0254;
-  }
+  ReadResolution(png, info_ptr, &raster->x_dpi, &raster->y_dpi);
   // Indexes beyond the palette would read outside it later.
   if (type == PNG_COLOR_TYPE_PALETTE) {
     const std::size_t count = raster->palette.size();

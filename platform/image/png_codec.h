@@ -14,6 +14,7 @@ struct PngInfo {
   int colour_type = 0; // the file's: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
   bool interlaced = false;
   int channels = 0;
+  double x_dpi = 0, y_dpi = 0;  // from pHYs; 0: not stored
 };
 
 CodecResult ReadPngInfo(std::string_view bytes, PngInfo* info);

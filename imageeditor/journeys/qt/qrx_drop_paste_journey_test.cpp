@@ -199,6 +199,33 @@ std::string PngFacts(const std::string& path) {
       {QString::fromStdString(path)});
 }
 
+// Makes the picture at `path` with Pillow: `statement` makes and saves it
+// (to sys.argv[1]) from `grey`, a grey ramp of 13 x 7 pixels.
+void MakeFromGreyRamp(const std::string& path, const QString& statement) {
+  RunPython(QString::fromUtf8("import sys\nfrom PIL import Image\n"
+                              "grey = Image.new('L', (13, 7))\n"
+                              "grey.putdata([(x * 19 + y * 23) % 256 for y in range(7) for x in range(13)])\n"
+                              "%1\n").arg(statement),
+            {QString::fromStdString(path)});
+}
+
+// The PNG file `source` put on the clipboard as another program puts it
+// (image/png alone), pasted as a new image and saved as the PNG `saved`
+// under its name "pasted" (F12).
+void PastePngAsNewImageAndSave(QrxJourney& journey, const std::string& source, const std::string& saved) {
+  std::ifstream in(source, std::ios::binary);
+  auto* offered = new QMimeData;
+  offered->setData(QStringLiteral("image/png"),
+                   QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})));
+  QGuiApplication::clipboard()->setMimeData(offered);
+  journey.Choose(QString::fromUtf8("編集(&E)/貼り付け(&P)/新規画像(&N)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }))
+      << "paste as a new image opened no window";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "PNG"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+}
+
 // A grey, a black-and-white and a 16-colour PNG as another program puts
 // them on the clipboard (image/png alone), each pasted as a new image and
 // saved as PNG (F12): the file is the kind of picture the copied one is
@@ -219,28 +246,13 @@ TEST(QrxDropPasteJourneyTest, GreyAndFewColourPngsFromAnotherProgramPasteInTheir
     SCOPED_TRACE(row.name);
     QrxJourney journey(90);
     const std::string source = journey.folder() + "/" + row.name + ".png";
-    RunPython(QString::fromUtf8("import sys\nfrom PIL import Image\n"
-                                "grey = Image.new('L', (13, 7))\n"
-                                "grey.putdata([(x * 19 + y * 23) % 256 for y in range(7) for x in range(13)])\n"
-                                "(%1).save(sys.argv[1])\n").arg(QString::fromUtf8(row.make)),
-              {QString::fromStdString(source)});
+    MakeFromGreyRamp(source, QString::fromUtf8("(%1).save(sys.argv[1])").arg(QString::fromUtf8(row.make)));
     const std::string facts = PngFacts(source);
     ASSERT_EQ(facts, std::string(row.before) + "\n") << "the copied picture is not of the kind this row is about";
     const Picture original = Read(source);
     journey.Start({});
-    std::ifstream in(source, std::ios::binary);
-    auto* offered = new QMimeData;
-    offered->setData(QStringLiteral("image/png"),
-                     QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})));
-    QGuiApplication::clipboard()->setMimeData(offered);
-
-    journey.Choose(QString::fromUtf8("編集(&E)/貼り付け(&P)/新規画像(&N)"));
-    ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }))
-        << "paste as a new image opened no window";
     const std::string saved = journey.folder() + "/pasted.png";
-    journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "pasted", "PNG"); });
-    journey.Press(QKeySequence(Qt::Key_F12));
-    ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+    ASSERT_NO_FATAL_FAILURE(PastePngAsNewImageAndSave(journey, source, saved));
     EXPECT_EQ(PngFacts(saved), std::string(row.after) + "\n") << "the pasted picture was saved as another kind of picture";
     EXPECT_EQ(Differences(Read(saved), original), "");
     EXPECT_EQ(PngFacts(source), facts);
@@ -389,6 +401,48 @@ TEST(QrxDropPasteJourneyTest, SixteenBitAndGreyAlphaPicturesOpenAsTheKindOfTheir
     EXPECT_EQ(DepthFacts(saved), std::string(row.after) + "\n") << "the picture was saved as another kind";
     EXPECT_EQ(BandDifferences(saved, wanted), "");
     EXPECT_EQ(DepthFacts(picture), facts) << "the opened file changed";
+  }
+}
+
+// What Pillow says of a picture's mode, size and resolution (0 0: none).
+std::string ResolutionFacts(const std::string& path) {
+  return RunPython(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+      "dpi = im.info.get('dpi', (0, 0))\n"
+      "print(im.mode, *im.size, round(dpi[0]), round(dpi[1]))\n",
+      {QString::fromStdString(path)});
+}
+
+// A PNG another program put on the clipboard (image/png alone) at 300 x 150
+// and at 600 x 200 dots per inch, and one that says none, pasted as a new
+// image and saved as PNG (F12): the file keeps the copied picture's
+// resolution, and says none where the copied one said none, as when the
+// file itself is opened and saved; its kind and every pixel as Pillow
+// reads them.
+TEST(QrxDropPasteJourneyTest, APngPastedFromAnotherProgramKeepsTheResolutionItCarries) {
+  struct ResolutionRow {
+    const char* name;
+    const char* make;
+    const char* facts;
+  };
+  const ResolutionRow rows[] = {
+      {"colour", "Image.merge('RGB', (grey, grey.point(lambda v: 255 - v), grey)).save(sys.argv[1], dpi=(300, 150))",
+       "RGB 13 7 300 150"},
+      {"grey", "grey.save(sys.argv[1], dpi=(600, 200))", "L 13 7 600 200"},
+      {"none", "grey.convert('RGB').save(sys.argv[1])", "RGB 13 7 0 0"},
+  };
+  for (const ResolutionRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrxJourney journey(90);
+    const std::string source = journey.folder() + "/" + row.name + ".png";
+    MakeFromGreyRamp(source, QString::fromUtf8(row.make));
+    ASSERT_EQ(ResolutionFacts(source), std::string(row.facts) + "\n") << "the copied picture is not this row's";
+    const Picture original = Read(source);
+    journey.Start({});
+    const std::string saved = journey.folder() + "/pasted.png";
+    ASSERT_NO_FATAL_FAILURE(PastePngAsNewImageAndSave(journey, source, saved));
+    EXPECT_EQ(ResolutionFacts(saved), std::string(row.facts) + "\n") << "the pasted picture lost its resolution";
+    EXPECT_EQ(Differences(Read(saved), original), "");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "imageeditor/formats/dib_ops.h"
+#include "platform/image/png_codec.h"
 #include "platform/qt/qt_clipboard.h"
 
 namespace imageeditor {
@@ -76,7 +77,19 @@ Status QtClipboardSource::OtherPicture(HDIB* result) {
   // program in this process offering image/png only has no image).
   const QMimeData* data = clipboard_->mimeData();
   if (!platform::HasPicture(data)) return kClipboardNoPicture;
-  return QImageToDib(platform::PictureOf(data), result);
+  const Status status = QImageToDib(platform::PictureOf(data), result);
+  // Qt gives every picture it decodes a resolution, its own default where
+  // the file says none: a PNG's comes from its own header instead, and one
+  // that says none stays without, as when the file itself is opened.
+  const QString png_type = QStringLiteral("image/png");
+  if (status == kOk && data->hasFormat(png_type)) {
+    const QByteArray png = data->data(png_type);
+    platform::image::PngInfo info;
+    if (platform::image::ReadPngInfo(std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                                     &info) == platform::image::CodecResult::kOk)
+      SetDibDpi(*result, info.x_dpi, info.y_dpi);
+  }
+  return status;
 }
 
 }  // namespace imageeditor

@@ -8,6 +8,7 @@
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/colour/qt/clipboard_source.h"
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
+#include "platform/image/png_codec.h"
 
 namespace imageeditor {
 namespace {
@@ -80,6 +81,46 @@ TEST(QtClipboardTest, ReadsBmpBytesFromTheClipboard) {
   EXPECT_EQ(out, image);
   clipboard->setMimeData(new QMimeData);
   EXPECT_EQ(GetDIBFromClipboard(source, &out), kClipboardNoPicture);
+}
+
+// A PNG another program offers keeps the resolution its pHYs gives, in
+// pixels per metre as the image header holds it; one that gives none has
+// none, not Qt's default for pictures without one.
+TEST(QtClipboardTest, APngKeepsTheResolutionItCarries) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) GTEST_SKIP();
+  struct Case {
+    const char* name;
+    double x_dpi, y_dpi;
+    std::uint32_t x_ppm, y_ppm;
+  };
+  const Case cases[] = {
+      {"300 x 150", 300, 150, 11811, 5906},
+      {"72.5 x 600", 72.5, 600, 2854, 23622},
+      {"none", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::image::Raster raster;
+    ASSERT_EQ(platform::image::AllocateRaster(&raster, 4, 3, platform::image::PixelLayout::kRgb),
+              platform::image::CodecResult::kOk);
+    for (std::size_t i = 0; i < raster.pixels.size(); ++i) raster.pixels[i] = static_cast<std::uint8_t>(i * 19);
+    raster.x_dpi = c.x_dpi;
+    raster.y_dpi = c.y_dpi;
+    std::string png;
+    ASSERT_EQ(platform::image::EncodePng(raster, {}, &png), platform::image::CodecResult::kOk);
+    auto* data = new QMimeData;
+    data->setData("image/png", QByteArray(png.data(), static_cast<qsizetype>(png.size())));
+    clipboard->setMimeData(data);
+    QtClipboardSource source(clipboard);
+    HDIB out;
+    ASSERT_EQ(GetDIBFromClipboard(source, &out), kOk);
+    EXPECT_EQ(LayoutOf(out).width, 4u);
+    EXPECT_EQ(testing::PixelRgb(out, 1, 0), (RgbColour{57, 76, 95}));
+    EXPECT_EQ(ReadLe32(out.data() + 24), c.x_ppm);
+    EXPECT_EQ(ReadLe32(out.data() + 28), c.y_ppm);
+  }
+  clipboard->setMimeData(new QMimeData);
 }
 
 }  // namespace
