@@ -17,6 +17,7 @@
 #include "imageeditor/image_dialogs.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/processing/colour/colour_data.h"
+#include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "platform/image/jpeg_codec.h"
 #include "platform/mapped_file.h"
@@ -108,6 +109,25 @@ bool DecodeJpegShrunk(const std::string& path, HDIB* image, std::uint32_t* full_
   int denom = 1;
   while (denom < 8 && longer / static_cast<std::uint32_t>(denom * 2) >= kShrunkLongerSide) denom *= 2;
   if (denom == 1) return false;
+  // A photo its camera marked as turned shows in its thumbnail as it
+  // opens: turned back as the camera was held.
+  if (const int orientation = platform::image::JpegExifOrientation(file.view()); orientation != 1) {
+    platform::image::Raster raster;
+    auto result = platform::image::DecodeJpegRowsScaled(
+        file.view(), platform::image::JpegDct::kIntegerFast, false, denom,
+        [&](const platform::image::JpegInfo& info) {
+          return platform::image::AllocateRaster(
+              &raster, info.output_width, info.output_height,
+              info.components == 1 ? platform::image::PixelLayout::kGrey : platform::image::PixelLayout::kRgb);
+        },
+        [&](std::uint32_t y) { return raster.row(y); });
+    if (result == platform::image::CodecResult::kOk) result = platform::image::OrientRaster(&raster, orientation);
+    if (result != platform::image::CodecResult::kOk || Failed(RasterToDib(raster, image, nullptr))) return false;
+    const bool quarter = orientation >= 5;
+    *full_width = quarter ? header.height : header.width;
+    *full_height = quarter ? header.width : header.height;
+    return true;
+  }
   HDIB dib;
   std::unique_ptr<DibAccess> access;
   const auto result = platform::image::DecodeJpegRowsScaled(

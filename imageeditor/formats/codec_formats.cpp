@@ -52,7 +52,10 @@ Status InfoJPG(std::string_view bytes, ImageFileInfoRecord* info) {
   if (result != CodecResult::kOk) return DecodeStatus(result);
   info->sub_type = header.progressive ? 1 : 0;
   info->compression = header.arithmetic ? 1 : 0;
-  FillImageSize(info, header.width, header.height, header.components == 1 ? 8 : 24, bytes.size());
+  // The sides of the picture as it opens, turned as the camera was held.
+  const bool quarter_turn = platform::image::JpegExifOrientation(bytes) >= 5;
+  FillImageSize(info, quarter_turn ? header.height : header.width, quarter_turn ? header.width : header.height,
+                header.components == 1 ? 8 : 24, bytes.size());
   return kOk;
 }
 
@@ -62,6 +65,15 @@ Status DecodeJPG(std::string_view bytes, int flags, DecodedImage* out) {
   const auto dct = flags == 1   ? platform::image::JpegDct::kIntegerFast
                    : flags == 2 ? platform::image::JpegDct::kFloat
                                 : platform::image::JpegDct::kIntegerSlow;
+  // A photo is shown as the camera was held: one its camera marked as
+  // turned is turned back whole before it becomes the packed image.
+  if (const int orientation = platform::image::JpegExifOrientation(bytes); orientation != 1) {
+    Raster raster;
+    CodecResult result = platform::image::DecodeJpeg(bytes, dct, &raster);
+    if (result == CodecResult::kOk) result = platform::image::OrientRaster(&raster, orientation);
+    if (result != CodecResult::kOk) return DecodeStatus(result);
+    return RasterToDib(raster, &out->image, nullptr);
+  }
   // Rows go straight into the packed image, blue first.
   HDIB image;
   Status failure = kOk;

@@ -281,6 +281,88 @@ TEST_F(PeerFixtures, JpegDecodesAsDjpegWithTheSameDct) {
   EXPECT_EQ(ReadLe32(progressive.image.data() + 24), 5906u);  // 150 dpi in pixels per metre
 }
 
+// A photo whose camera marked it as turned or mirrored (Exif Orientation
+// 2 to 8) opens as the camera was held: the pixels djpeg gives, turned as
+// Pillow's exif_transpose turns them, the sides and the resolution swapped
+// by a quarter turn, in colour and in grey; the file's description gives
+// the sides it opens with. 1 leaves the photo as stored.
+TEST_F(PeerFixtures, JpegOpensAsTheCameraWasHeld) {
+  if (!HasProgram("/usr/bin/djpeg")) GTEST_SKIP();
+  // Pillow's method for each orientation, as exif_transpose applies it.
+  const char* const kTurns[] = {"", "", "FLIP_LEFT_RIGHT", "ROTATE_180", "FLIP_TOP_BOTTOM",
+                                "TRANSPOSE", "ROTATE_270", "TRANSVERSE", "ROTATE_90"};
+  for (const char* kind : {"rgb", "grey"}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(std::string(kind) + " " + std::to_string(orientation));
+      const std::string photo = Path("turned.jpg"), stored = Path("turned.ppm"), wanted = Path("wanted.ppm");
+      int status = 0;
+      RunCommand(std::string(kPython) + " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                     "exif = Image.Exif(); exif[274] = int(sys.argv[3]); "
+                     "im.save(sys.argv[2], quality=90, dpi=(300, 150), exif=exif)\" " +
+                     Path(std::string(kind) + ".png") + " " + photo + " " +
+                     std::to_string(orientation),
+                 &status);
+      ASSERT_EQ(status, 0);
+      ASSERT_EQ(platform::image::JpegExifOrientation(ReadFile(photo)), orientation);
+      RunCommand("/usr/bin/djpeg -dct int -pnm " + photo + " > " + stored, &status);
+      ASSERT_EQ(status, 0);
+      const std::string turn = kTurns[orientation];
+      RunCommand(std::string(kPython) + " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); " +
+                     (turn.empty() ? "" : "im = im.transpose(Image.Transpose." + turn + "); ") +
+                     "im.convert('RGB').save(sys.argv[2], 'PPM')\" " + stored + " " + wanted,
+                 &status);
+      ASSERT_EQ(status, 0);
+      Status opened_status;
+      const OpenedImage opened = Open(photo, &opened_status);
+      ASSERT_EQ(opened_status, kOk);
+      const bool quarter = orientation >= 5;
+      EXPECT_EQ(LayoutOf(opened.image).width, quarter ? 23u : 37u);
+      EXPECT_EQ(LayoutOf(opened.image).bits, std::string(kind) == "rgb" ? 24u : 8u);
+      EXPECT_EQ(IsDIBGreyScaled(opened.image), std::string(kind) == "grey");
+      EXPECT_EQ(Differences(opened.image, ReadPnm(ReadFile(wanted))), 0);
+      EXPECT_EQ(ReadLe32(opened.image.data() + 24), quarter ? 5906u : 11811u);
+      EXPECT_EQ(ReadLe32(opened.image.data() + 28), quarter ? 11811u : 5906u);
+      ImageFileInfoRecord record;
+      ASSERT_EQ(GetImageFileInfo(FormatRegistry::BuiltIn(), photo, &record, 0), kOk);
+      EXPECT_EQ(record.width, quarter ? 23u : 37u);
+      EXPECT_EQ(record.height, quarter ? 37u : 23u);
+    }
+  }
+}
+
+// The orientation is read from either byte order and from the first Exif
+// block behind other blocks; a block cut short, a value of another type
+// or beyond 8, and no block at all give 1.
+TEST(JpegExifOrientationTest, ReadsTheTagOrOne) {
+  const auto block = [](const std::string& tiff) {
+    const std::size_t length = 2 + 6 + tiff.size();
+    return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) +
+           std::string("Exif\0\0", 6) + tiff;
+  };
+  const std::string little("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 22);
+  const std::string big("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x08\0\0", 22);
+  const std::string long_type("II*\0\x08\0\0\0\x01\0\x12\x01\x04\0\x01\0\0\0\x06\0\0\0", 22);
+  const std::string nine("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x09\0\0\0", 22);
+  const std::string soi("\xFF\xD8", 2), app0 = std::string("\xFF\xE0\0\x04\0\0", 6);
+  const std::string xmp = std::string("\xFF\xE1\0\x06", 4) + "http";
+  const struct {
+    const char* name;
+    std::string bytes;
+    int orientation;
+  } cases[] = {
+      {"little-endian", soi + block(little), 6},
+      {"big-endian", soi + block(big), 8},
+      {"behind other blocks", soi + app0 + xmp + block(little), 6},
+      {"cut short", soi + block(little).substr(0, 20), 1},
+      {"directory cut short", soi + block(little.substr(0, 14)), 1},
+      {"another type", soi + block(long_type), 1},
+      {"beyond 8", soi + block(nine), 1},
+      {"none", soi + app0 + std::string("\xFF\xDA\0\x02", 4), 1},
+      {"not a JPEG", block(little), 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::image::JpegExifOrientation(c.bytes), c.orientation) << c.name;
+}
+
 TEST_F(PeerFixtures, InfoRecordDescribesTheFile) {
   ImageFileInfoRecord record;
   ASSERT_EQ(GetImageFileInfo(FormatRegistry::BuiltIn(), Path("rgb.jpg"), &record, 0), kOk);

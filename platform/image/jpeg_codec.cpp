@@ -227,6 +227,62 @@ bool DecodeInBands(std::string_view bytes, J_DCT_METHOD method, J_COLOR_SPACE sp
 
 }  // namespace
 
+namespace {
+
+// The Orientation tag (274) of the first directory of an Exif block's TIFF
+// structure; 1 when it is missing, of another type or out of range.
+int OrientationOfExif(std::string_view tiff) {
+  if (tiff.size() < 8) return 1;
+  const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+  if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(tiff[at])); };
+  const auto read16 = [&](std::size_t at) {
+    return little ? byte(at) | byte(at + 1) << 8 : byte(at) << 8 | byte(at + 1);
+  };
+  const auto read32 = [&](std::size_t at) {
+    return little ? read16(at) | read16(at + 2) << 16 : read16(at) << 16 | read16(at + 2);
+  };
+  if (read16(2) != 42) return 1;
+  const std::size_t directory = read32(4);
+  if (directory > tiff.size() - 2) return 1;
+  const std::size_t entries = read16(directory);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t entry = directory + 2 + 12 * i;
+    if (tiff.size() < 12 || entry > tiff.size() - 12) break;
+    if (read16(entry) != 274) continue;
+    const std::uint32_t value = read16(entry + 8);
+    return read16(entry + 2) == 3 && read32(entry + 4) >= 1 && value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int JpegExifOrientation(std::string_view bytes) {
+  if (!LooksLikeJpeg(bytes)) return 1;
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  // The markers before the picture's data: an APP1 block beginning "Exif"
+  // holds the camera's TIFF structure (other APP1 blocks hold XMP).
+  std::size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (byte(at) != 0xFF) return 1;
+    const unsigned char marker = byte(at + 1);
+    if (marker == 0xFF) {  // a fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return 1;  // the data begin, or the file ends
+    const std::size_t length = static_cast<std::size_t>(byte(at + 2)) << 8 | byte(at + 3);
+    if (length < 2 || length > bytes.size() - at - 2) return 1;
+    static constexpr char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (marker == 0xE1 && length >= 2 + sizeof kExif &&
+        bytes.substr(at + 4, sizeof kExif) == std::string_view(kExif, sizeof kExif))
+      return OrientationOfExif(bytes.substr(at + 4 + sizeof kExif, length - 2 - sizeof kExif));
+    at += 2 + length;
+  }
+  return 1;
+}
+
 CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info) {
   if (!LooksLikeJpeg(bytes)) return CodecResult::kNotThisFormat;
   jpeg_decompress_struct cinfo;

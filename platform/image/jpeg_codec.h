@@ -24,6 +24,11 @@ struct JpegInfo {
 
 CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info);
 
+// The Orientation a camera wrote into the file's Exif block (1 to 8, as
+// OrientRaster takes it); 1 when there is none or it cannot be read. The
+// decoders give the rows as stored.
+int JpegExifOrientation(std::string_view bytes);
+
 // Decodes to kGrey (one component) or kRgb; CMYK pictures become kRgb.
 CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster,
                        JpegInfo* info = nullptr);

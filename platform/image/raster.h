@@ -55,4 +55,13 @@ constexpr std::size_t kMaxRasterBytes = std::size_t{1} << 30;
 CodecResult AllocateRaster(Raster* raster, std::uint32_t width, std::uint32_t height,
                            PixelLayout layout);
 
+// Turns and mirrors the picture as an EXIF Orientation value (2 to 8) asks,
+// so that it stands as the camera was held: 2 mirrored left to right, 3
+// turned half round, 4 mirrored top to bottom, 5 mirrored about the
+// diagonal from the top left, 6 turned a quarter clockwise, 7 mirrored
+// about the other diagonal, 8 turned a quarter anticlockwise. A quarter
+// turn swaps the sides and the resolution. 1 and any other value leave the
+// picture; kOutOfMemory leaves it as it was.
+CodecResult OrientRaster(Raster* raster, int orientation);
+
 }  // namespace platform::image

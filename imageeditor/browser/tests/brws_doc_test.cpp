@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,47 @@ TEST_F(BrowserFolderTest, LargeJpegsAreDecodedShrunkButKeepTheirOwnSize) {
   const auto& bytes = big->thumbnail->bytes();
   EXPECT_EQ(bytes[4] | bytes[5] << 8, 80);
   EXPECT_EQ(bytes[8] | bytes[9] << 8, 40);
+}
+
+// A photo its camera marked as turned a quarter (Exif Orientation 6, a
+// block put in behind the start of the file) shows as it opens, whether
+// shrunk while decoding or not: the sides swapped in the thumbnail and in
+// the entry.
+TEST_F(BrowserFolderTest, TurnedPhotosShowAsTheyOpen) {
+  const std::string exif("\xFF\xE1\0\x22" "Exif\0\0" "II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
+                         36);
+  struct Case {
+    const char* name;
+    std::uint32_t width, height, decoded_width, decoded_height;
+  } cases[] = {
+      {"big.jpg", 1280, 640, 80, 160},    // shrunk to 1/8
+      {"small.jpg", 300, 200, 200, 300},  // not shrunk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, c.width, c.height, 10);
+    const fs::path path = folder / c.name;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, 2) << exif << bytes.substr(2);
+    OpenedImage opened;
+    std::uint32_t w = 0, h = 0;
+    ASSERT_EQ(DecodeForThumbnail(FormatRegistry::BuiltIn(), profile, path.string(), &opened, &w, &h), kOk);
+    EXPECT_EQ(LayoutOf(opened.image).width, c.decoded_width);
+    EXPECT_EQ(LayoutOf(opened.image).height, c.decoded_height);
+    EXPECT_EQ(w, c.height);
+    EXPECT_EQ(h, c.width);
+  }
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  const CThumbnailEntry* big = doc.entries().GetEntry(0);
+  ASSERT_EQ(big->file_name, "big.jpg");
+  EXPECT_EQ(big->width, 640u);
+  EXPECT_EQ(big->height, 1280u);
+  ASSERT_TRUE(big->thumbnail);
+  const auto& thumbnail = big->thumbnail->bytes();
+  EXPECT_EQ(thumbnail[4] | thumbnail[5] << 8, 40);
+  EXPECT_EQ(thumbnail[8] | thumbnail[9] << 8, 80);
 }
 
 TEST_F(BrowserFolderTest, TheFolderShownIsNotScannedAgainAndAnAlbumPathNamesItsFolder) {

@@ -446,6 +446,48 @@ TEST(QrxDropPasteJourneyTest, APngPastedFromAnotherProgramKeepsTheResolutionItCa
   }
 }
 
+// Photos a camera marked as turned a quarter clockwise, half round and
+// mirrored about the diagonal (Exif Orientation 6, 3 and 5), opened from
+// the command line and saved as PNG (F12): the picture stands as the camera
+// was held, with the sides and the resolution swapped by a quarter turn,
+// every pixel as Pillow turns its own reading of the photo
+// (ImageOps.exif_transpose); colour and grey keep their kind.
+TEST(QrxDropPasteJourneyTest, APhotoOpensAsTheCameraWasHeld) {
+  struct TurnRow {
+    const char* name;
+    const char* mode;
+    int orientation;
+    const char* after;
+  };
+  const TurnRow rows[] = {
+      {"quarter", "RGB", 6, "RGB 23 37 150 300"},
+      {"half", "L", 3, "L 37 23 300 150"},
+      {"diagonal", "RGB", 5, "RGB 23 37 150 300"},
+  };
+  for (const TurnRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrxJourney journey(90);
+    const std::string photo = journey.folder() + "/photo.jpg", wanted = journey.folder() + "/wanted.png";
+    RunPython("import sys\nfrom PIL import Image, ImageOps\n"
+              "im = Image.new('RGB', (37, 23))\n"
+              "im.putdata([((x * 7) % 256, (y * 11) % 256, (x * y) % 256) for y in range(23) for x in range(37)])\n"
+              "exif = Image.Exif()\nexif[274] = int(sys.argv[4])\n"
+              "im.convert(sys.argv[3]).save(sys.argv[1], quality=92, dpi=(300, 150), exif=exif)\n"
+              "ImageOps.exif_transpose(Image.open(sys.argv[1])).save(sys.argv[2])\n",
+              {QString::fromStdString(photo), QString::fromStdString(wanted), QString::fromUtf8(row.mode),
+               QString::number(row.orientation)});
+    ASSERT_EQ(ResolutionFacts(photo), std::string(row.mode) + " 37 23 300 150\n");
+    journey.Start({photo});
+    ASSERT_EQ(journey.ImageWindows().size(), 1u);
+    const std::string saved = journey.folder() + "/saved.png";
+    journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "saved", "PNG"); });
+    journey.Press(QKeySequence(Qt::Key_F12));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(saved) && NoDialogShows(); }));
+    EXPECT_EQ(ResolutionFacts(saved), std::string(row.after) + "\n") << "the photo was not turned as the camera was held";
+    EXPECT_EQ(BandDifferences(saved, wanted), "");
+  }
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor
