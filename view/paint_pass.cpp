@@ -138,6 +138,9 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
   double x0, y0, z0, x1, y1, z1;
   geometry::InitBounds(x0, y0, z0, x1, y1, z1);
   int extra = 0;
+  // Rows past the pixel rows of the box that rounding and the strokes'
+  // ends may reach.
+  double slack = 4.0;
   // The pass draws with the table's one-pixel pens unless strokes take
   // their true widths.
   double pen = m.wide ? std::max(painter.TrueWidthPixels(r, PlainArgs(mode)), 1) : 1;
@@ -188,8 +191,11 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
       const int n = std::min<int>(std::max<int>(r->nrec(), 1), count);
       namespace l = geometry::fields::line;
       namespace c = geometry::fields::circle;
+      namespace p = geometry::fields::polyline;
+      bool only_lines = true;
       for (int i = 1; i < n;) {
         const geometry::PrimitiveRecord* member = r + i;
+        only_lines &= member->type() == geometry::OBJ_LINE;
         if (member->type() == geometry::OBJ_LINE) {
           for (double y : {geometry::Get(member, l::y1), geometry::Get(member, l::y2)}) {
             y0 = std::min(y0, y);
@@ -209,6 +215,16 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
         i += std::max<int>(member->nrec(), 1);
       }
       extra = m.vertex_marks;
+      // In one-pixel pens, the members light only the rows from one end's
+      // pixel to the other's, and the marks only theirs: each end's pixel
+      // row (the view's top and the distance from it each cut to a whole
+      // pixel) lies less than two rows from where the box puts it, so one
+      // row past the pen's own holds them. Seen whole, a polyline's
+      // vertices lie within a few rows, and a band edge through a dense
+      // drawing would otherwise make both bands paint every polyline
+      // within six rows of it. Arcs and fills keep the wider margin.
+      const bool fill = (geometry::Get(r, p::polyflag) & 1) != 0 && geometry::Get(r, p::fillcolor) != 0;
+      if (!m.wide && only_lines && !fill) slack = 1.0;
       break;
     }
     default: return kAllRows;
@@ -216,7 +232,7 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
   if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
   const double a = (t.m_WinYMax - y0) * t.m_ScaleY + t.m_ScrTop;
   const double b = (t.m_WinYMax - y1) * t.m_ScaleY + t.m_ScrTop;
-  const double margin = pen + extra + 4.0;
+  const double margin = pen + extra + slack;
   const double top = std::floor(std::min(a, b) - margin);
   const double bottom = std::ceil(std::max(a, b) + margin);
   if (!(top >= INT_MIN / 2 && bottom <= INT_MAX / 2)) return kAllRows;

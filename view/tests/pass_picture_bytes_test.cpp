@@ -1262,5 +1262,56 @@ TEST_F(PassPictureBytes, PolylinesWithinAFewPixelsStayByteForByte) {
   }
 }
 
+// Piles of small polylines on the rows where bands meet on 3, 5 and 8
+// threads, the zoom-all picture of a dense drawing: each pile a few rows
+// high, its polylines of every colour drawn over each other in turn, some
+// reaching across the edge and some just short of it on either side.
+TEST_F(PassPictureBytes, PolylinesPiledOnBandEdgesStayByteForByte) {
+  std::mt19937 rng(191);
+  std::uniform_real_distribution<double> along(0, 48 * 40.0), across(-7 * 40.0, 7 * 40.0),
+      step(-50, 50);
+  // The rows of the band edges: 3 bands (133, 266), 4 (100, 200, 300)
+  // and 7 (57, 114, ..., 342).
+  const int edges[] = {57, 100, 114, 133, 171, 200, 228, 266, 285, 300, 342};
+  for (int k = 0; k < 2600; ++k) {
+    auto& attr = doc.current_attributes();
+    attr.color = static_cast<std::uint8_t>(1 + k % 8);
+    attr.ltype = static_cast<std::uint8_t>(k % 11 == 3 ? 2 : 1);
+    attr.layer = static_cast<std::uint16_t>(1 + k % 2);
+    const int edge = edges[k % std::size(edges)];
+    const int points = 3 + k % 3;
+    double xs[6], ys[6];
+    xs[0] = 40.0 * (20 + 50 * (k % 11)) + along(rng);
+    ys[0] = 16000 - edge * 40.0 + across(rng);
+    for (int p = 1; p < points; ++p) {
+      xs[p] = xs[p - 1] + step(rng);
+      ys[p] = ys[p - 1] + step(rng);
+    }
+    PrimitiveRecord b[8];
+    const int n = doc.MakePolyline(b, points, xs, ys, 0, 0, 0, 0, 0);
+    doc.AddPrimitive(n, b);
+  }
+  struct Case {
+    const char* name;
+    int rop, draw_or, vertex_marks, mark_size;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"marks", 13, 0, 1, 1, 0x3f3c5830fc809da1ull},
+      {"one-pixel marks", 13, 0, 1, 0, 0x261068324fd4d9aeull},
+      {"bigger marks", 13, 0, 1, 3, 0x4977f90389e00aeeull},
+      {"marks, merged", 13, 1, 1, 2, 0xe962dfb1ad8a53b0ull},
+      {"no marks", 13, 0, 0, 1, 0x5b94e6bae157a577ull},
+      {"XOR", 7, 0, 1, 1, 0x0c50801c12c33916ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    ExpectPictureOnThreads({1, 3, 5, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 1000, c.picture);
+  }
+}
+
 }  // namespace
 }  // namespace view
