@@ -45,6 +45,44 @@ journeys::IndependentDrawing SavedNow(journeys::Journey& journey) {
   return saved;
 }
 
+// A click lands where the drawing shows the point it aims at, whether the
+// drafter turns the display or only the cursor: a line drawn by two clicks
+// at points of the view ends at those points, and the picture shows it
+// between them.
+TEST(DrafterJourney, AClickLandsWhereTheDrawingShowsThePoint) {
+  const struct {
+    const char* name;
+    int mode_button;
+  } rows[] = {
+      {"the drafter turns the drawing", journeys::kDrafterTurnsTheDrawing},
+      {"the drafter turns the cursor", journeys::kDrafterTurnsTheCursor},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTCLK.MPX"));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.35), to = journey.ViewPoint(0.65, 0.6);
+    journey.TypeLine(QStringLiteral("LINE"));
+    journey.Click(from);
+    journey.Click(to);
+    journey.Escape();
+    journey.Escape();
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const journeys::DrawingPoint middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const std::array<double, 2> a = LandedAt(from.x, from.y), b = LandedAt(to.x, to.y);
+    // The points asked lie on whole pixels: the presses gave them exactly.
+    EXPECT_NEAR(std::hypot(a[0] - from.x, a[1] - from.y), 0, 1e-6);
+    EXPECT_NEAR(std::hypot(b[0] - to.x, b[1] - to.y), 0, 1e-6);
+    EXPECT_TRUE(journey.ShowsFigureAt(middle)) << "the view shows no line between the clicks";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u);
+    EXPECT_TRUE(saved.HoldsLine({from.x, from.y}, {to.x, to.y})) << "the line does not end at the clicks";
+  }
+}
+
 TEST(DrafterJourney, ABoxLiesSquareToTheDrafter) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
