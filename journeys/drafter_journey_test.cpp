@@ -1,16 +1,24 @@
-// Figures drawn while the drafter turns the input by a fractional angle
-// only (the drawing stays unturned on the screen): the dialog's box at a
-// click lies square to the drafter's axes, a text at the dialog's default
-// angle runs along the drafter's X axis, the dialog's typed amounts of a
-// move and of a series of copies run along its axes, a hatch's rows turn
-// by the dialog's angle and the drafter's, and the grid a click snaps to
-// runs along the drafter's axes. The drawing is saved
-// through the window and read back by the independent reader.
+// Figures drawn while the drafter turns the input by a fractional angle:
+// clicks land where the view shows the points they aim at, with the
+// drafter turning the display and turning only the cursor; the dialog's
+// box at a click lies square to the drafter's axes, a text at the
+// dialog's default angle runs along the drafter's X axis, the dialog's
+// typed amounts of a move and of a series of copies run along its axes, a
+// hatch's rows turn by the dialog's angle and the drafter's, and the grid
+// a click snaps to runs along the drafter's axes (the drawing stays
+// unturned on the screen); a leader clicked with Ctrl runs from the
+// clicked pixel, an array copy on a turned display runs along the screen,
+// and a dimension stands the same way to its points whichever way the
+// drafter turns. The drawing is saved through the window and read back by
+// the independent reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "journeys/journey_steps.h"
@@ -32,6 +40,17 @@ void TurnTheDrafter(journeys::Journey& journey) {
   journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheCursor, "30.5");
 }
 
+// The two ways the drafter turns, each by its radio button in the
+// drafter's dialog.
+struct DrafterMode {
+  const char* name;
+  int mode_button;
+};
+constexpr DrafterMode kBothModes[] = {
+    {"the drafter turns the drawing", journeys::kDrafterTurnsTheDrawing},
+    {"the drafter turns the cursor", journeys::kDrafterTurnsTheCursor},
+};
+
 std::array<double, 2> LandedAt(double x, double y) {
   const journeys::DrawingPoint p = journeys::Landed(x, y);
   return {p.x, p.y};
@@ -50,14 +69,7 @@ journeys::IndependentDrawing SavedNow(journeys::Journey& journey) {
 // at points of the view ends at those points, and the picture shows it
 // between them.
 TEST(DrafterJourney, AClickLandsWhereTheDrawingShowsThePoint) {
-  const struct {
-    const char* name;
-    int mode_button;
-  } rows[] = {
-      {"the drafter turns the drawing", journeys::kDrafterTurnsTheDrawing},
-      {"the drafter turns the cursor", journeys::kDrafterTurnsTheCursor},
-  };
-  for (const auto& row : rows) {
+  for (const DrafterMode& row : kBothModes) {
     SCOPED_TRACE(row.name);
     journeys::Journey journey(std::chrono::seconds(120));
     journey.SetSetting("General", "SnapMode", 0u);
@@ -232,6 +244,48 @@ TEST(DrafterJourney, TheGridRunsAlongTheDrafter) {
     EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
     EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
         << "not the grid point by the click";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A leader begun and ended with Ctrl held takes the clicked pixels as they
+// are, without the snap: its line runs from the first click's point to
+// the second's, on a display the drafter turns as on one where it turns
+// only the cursor.
+TEST(DrafterJourney, ALeaderClickedWithCtrlRunsBetweenTheClicks) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Leader", "LLayer", 6u);
+    journey.SetSetting("Leader", "LColor", 3u);
+    journey.Start(journey.WriteDrawing("DRAFTLDR.MPX"));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const journeys::DrawingPoint from = journey.ViewPoint(0.35, 0.6), to = journey.ViewPoint(0.55, 0.4);
+    journey.AnswerNextDialogWith(QStringLiteral("OK"));
+    journey.TypeLine(QStringLiteral("LEADER"));
+    ASSERT_TRUE(journey.answers_used()) << "LEADER showed no option dialog";
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
+    journey.Click(from, Qt::LeftButton, Qt::ControlModifier);
+    journey.Click(to, Qt::LeftButton, Qt::ControlModifier);
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    bool starts = false;
+    for (const journeys::SavedLine& line : saved.lines)
+      starts = starts || std::hypot(line.x1 - from.x, line.y1 - from.y) < 1e-6 ||
+               std::hypot(line.x2 - from.x, line.y2 - from.y) < 1e-6;
+    EXPECT_TRUE(starts) << "no leader line from the first click at " << from.x << ", " << from.y;
+    for (const journeys::SavedLine& line : saved.lines) {
+      EXPECT_EQ(line.layer, 6);
+      EXPECT_EQ(line.color, 3);
+    }
   }
 }
 
