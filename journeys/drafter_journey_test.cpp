@@ -290,3 +290,174 @@ TEST(DrafterJourney, ALeaderClickedWithCtrlRunsBetweenTheClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a display the drafter turns, a window dragged on the screen takes a
+// line and an arc off the current look, and COPY's array repeats them by
+// the picked displacement along the axes the screen shows (the drafter's):
+// the copies stand in rows and columns square to the screen, keep their
+// looks, leave the figure outside the window alone, and go back and come
+// again with undo and redo as one step.
+TEST(DrafterJourney, AnArrayOnATurnedDisplayRunsAlongTheScreen) {
+  constexpr double kLineA[2] = {26000.5, 19000.25}, kLineB[2] = {29000.75, 20500.5};
+  constexpr double kArcC[2] = {31000.25, 21500.75}, kArcR = 800.5;
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.SetSetting("Copy", "nMode", 2u);
+  journey.SetSetting("Copy", "bOffset", 0u);
+  journey.SetSetting("Copy", "NumberX", 2u);
+  journey.SetSetting("Copy", "NumberY", 1u);
+  journey.SetSetting("Copy", "bNumXCheck", 1u);
+  journey.SetSetting("Copy", "bNumYCheck", 1u);
+  journey.Start(journey.WriteDrawing("DRAFTARR.MPX", [&](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(kLineA[0], kLineA[1], kLineB[0], kLineB[1], 0, 0), {3, 5, 7, 3, 2});
+    journeys::GiveAttributes(doc, doc.AddArc(kArcC[0], kArcC[1], kArcR, 10.5, 200.25, 0, 0), {4, 6, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddLine(36000.5, 25000.25, 38000.5, 25000.25, 0, 0), {2, 2, 0, 1, 1});
+  }));
+  journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheDrawing, "30.5");
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  // The screen's axes are the drafter's: a point of the screen's frame and
+  // back.
+  const double a = kTurn * kPi / 180, c = std::cos(a), s = std::sin(a);
+  const auto to_screen = [c, s](double x, double y) { return std::array<double, 2>{x * c + y * s, y * c - x * s}; };
+  const auto to_drawing = [c, s](double u, double v) {
+    return journeys::DrawingPoint{u * c - v * s, u * s + v * c};
+  };
+  // The window round the line and the arc as the screen shows them.
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (const std::array<double, 2>& p :
+       {to_screen(kLineA[0], kLineA[1]), to_screen(kLineB[0], kLineB[1]), to_screen(kArcC[0] - kArcR, kArcC[1] - kArcR),
+        to_screen(kArcC[0] + kArcR, kArcC[1] - kArcR), to_screen(kArcC[0] - kArcR, kArcC[1] + kArcR),
+        to_screen(kArcC[0] + kArcR, kArcC[1] + kArcR)})
+    for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+  const journeys::DrawingPoint corner1 = to_drawing(lo[0] - 400, lo[1] - 400), corner2 = to_drawing(hi[0] + 400, hi[1] + 400);
+  const journeys::DrawingPoint base = to_drawing(lo[0], lo[1]), destination = to_drawing(lo[0] + 5000.5, lo[1] + 3000.25);
+  journeys::RunSteps(journey, {Answer("OK"), Typed("COPY"), journeys::Window(corner1, corner2),
+                               At(base.x, base.y), At(destination.x, destination.y), Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  // The displacement as picked, along the screen's axes.
+  const std::array<double, 2> b = LandedAt(base.x, base.y), d = LandedAt(destination.x, destination.y);
+  const std::array<double, 2> sb = to_screen(b[0], b[1]), sd = to_screen(d[0], d[1]);
+  const double du = sd[0] - sb[0], dv = sd[1] - sb[1];
+  journey.Save();
+  const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "AFTER.MPX");
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(after);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_EQ(saved.lines.size(), 1u + 6u);
+  EXPECT_EQ(saved.arcs.size(), 6u);
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= 2; ++i) {
+      SCOPED_TRACE(testing::Message() << "column " << i << ", row " << j);
+      const journeys::DrawingPoint o = to_drawing(i * du, j * dv);
+      EXPECT_TRUE(saved.HoldsLine({kLineA[0] + o.x, kLineA[1] + o.y}, {kLineB[0] + o.x, kLineB[1] + o.y}));
+      EXPECT_TRUE(saved.HoldsArc({kArcC[0] + o.x, kArcC[1] + o.y}, kArcR, 10.5, 200.25));
+    }
+  EXPECT_TRUE(saved.HoldsLine({36000.5, 25000.25}, {38000.5, 25000.25})) << "the line outside the window went";
+  for (const journeys::SavedLine& line : saved.lines) {
+    if (line.layer == 2) continue;
+    EXPECT_EQ(line.layer, 3);
+    EXPECT_EQ(line.color, 5);
+    EXPECT_EQ(line.ltype, 3);
+    EXPECT_EQ(line.width, 2);
+  }
+  for (const journeys::SavedRound& arc : saved.arcs) {
+    EXPECT_EQ(arc.layer, 4);
+    EXPECT_EQ(arc.color, 6);
+    EXPECT_EQ(arc.ltype, 2);
+  }
+  // The copies go and come back as one step; the figures copied stand at
+  // the end of the drawing from the copy on, the order alone differs.
+  const auto same_figures = [](const std::filesystem::path& one, const std::filesystem::path& other) {
+    const journeys::IndependentDrawing a = journeys::ReadIndependently(one), b = journeys::ReadIndependently(other);
+    EXPECT_TRUE(a.read && b.read) << a.error << b.error;
+    return a.AddedSince(b).Describe() + b.AddedSince(a).Describe();
+  };
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  EXPECT_EQ(same_figures(journey.DrawingPath(), before), "") << "Ctrl+Z left or took these";
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Save();
+  EXPECT_EQ(same_figures(journey.DrawingPath(), after), "") << "Ctrl+A gave or took these";
+}
+
+}  // namespace
+
+namespace {
+
+// DIM between two clicked points that lie level on the screen, its side
+// given by a third click: the dimension stands the same way to its points
+// on a display the drafter turns as on one where it turns only the cursor
+// (every end of its lines and its value text at the same place along and
+// across the two points, the text reading along them), its value is their
+// distance, and its lines run along them on the side of the third click.
+TEST(DrafterJourney, ADimensionStandsTheSameWayToItsPointsWhateverTheDrafterTurns) {
+  // Each figure's points along and across the measured points, rounded to
+  // a thousandth, sorted.
+  std::vector<std::string> first_row;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTDIM.MPX"));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const journeys::DrawingPoint p1 = journey.ViewPoint(0.3, 0.55), p2 = journey.ViewPoint(0.6, 0.55),
+                                 q = journey.ViewPoint(0.45, 0.4);
+    journey.AnswerNextDialogWith(QStringLiteral("OK"));
+    journey.TypeLine(QStringLiteral("DIM"));
+    ASSERT_TRUE(journey.answers_used()) << "DIM showed no option dialog";
+    journey.Click(p1);
+    journey.Click(p2);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("寸法線の作図方向を指示"))) << journey.prompt().toStdString();
+    journey.Click(q);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("第２寸法線の記入位置を指示"))) << journey.prompt().toStdString();
+    journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.answers_used()) << "the right button at the chain step opened no menu";
+    if (journey.prompt() == QStringLiteral("数値の記入位置を指示")) journey.Click(journey.ViewPoint(0.45, 0.38));
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.Escape();
+    EXPECT_TRUE(journey.answers_used());
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y, length = std::hypot(dx, dy);
+    const double direction = std::atan2(dy, dx) * 180 / kPi;
+    // Along from p1 towards p2, across towards the third click.
+    const double side = (dx * (q.y - p1.y) - dy * (q.x - p1.x)) > 0 ? 1 : -1;
+    const auto along_across = [&](double x, double y) {
+      const double u = ((x - p1.x) * dx + (y - p1.y) * dy) / length;
+      const double v = side * (dx * (y - p1.y) - dy * (x - p1.x)) / length;
+      return std::array<double, 2>{u, v};
+    };
+    const auto rounded = [](double value) { return std::round(value * 1000) / 1000 + 0.0; };
+    std::vector<std::string> figures;
+    bool runs_along = false;
+    for (const journeys::SavedLine& line : saved.lines) {
+      std::array<double, 2> a = along_across(line.x1, line.y1), b = along_across(line.x2, line.y2);
+      if (b[0] < a[0]) std::swap(a, b);
+      runs_along = runs_along || (std::fabs(a[0]) < 1e-6 && std::fabs(b[0] - length) < 1e-6 &&
+                                  std::fabs(a[1] - b[1]) < 1e-6 && a[1] > 0);
+      std::vector<double> ends{rounded(a[0]), rounded(a[1]), rounded(b[0]), rounded(b[1])};
+      if (std::make_pair(ends[2], ends[3]) < std::make_pair(ends[0], ends[1]))
+        ends = {ends[2], ends[3], ends[0], ends[1]};
+      figures.push_back(testing::PrintToString(ends));
+    }
+    EXPECT_TRUE(runs_along) << "no dimension line along the points on the third click's side";
+    ASSERT_FALSE(saved.texts.empty());
+    for (const journeys::SavedText& text : saved.texts) {
+      const std::array<double, 2> at = along_across(text.x, text.y);
+      EXPECT_TRUE(journeys::SameAngle(text.angle, direction)) << text.angle << " against " << direction;
+      EXPECT_NEAR(text.value, length, 1e-6);
+      figures.push_back(text.string + testing::PrintToString(std::vector<double>{rounded(at[0]), rounded(at[1])}));
+    }
+    std::sort(figures.begin(), figures.end());
+    if (first_row.empty()) first_row = figures;
+    else EXPECT_EQ(figures, first_row) << "the dimension stands otherwise to its points";
+  }
+}
+
+}  // namespace
