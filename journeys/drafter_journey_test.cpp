@@ -51,6 +51,13 @@ constexpr DrafterMode kBothModes[] = {
     {"the drafter turns the cursor", journeys::kDrafterTurnsTheCursor},
 };
 
+// Starts on a new drawing of that name and turns its drafter by kTurn
+// that way.
+void StartTurned(journeys::Journey& journey, const char* drawing, const DrafterMode& mode) {
+  journey.Start(journey.WriteDrawing(drawing));
+  journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+}
+
 std::array<double, 2> LandedAt(double x, double y) {
   const journeys::DrawingPoint p = journeys::Landed(x, y);
   return {p.x, p.y};
@@ -73,8 +80,7 @@ TEST(DrafterJourney, AClickLandsWhereTheDrawingShowsThePoint) {
     SCOPED_TRACE(row.name);
     journeys::Journey journey(std::chrono::seconds(120));
     journey.SetSetting("General", "SnapMode", 0u);
-    journey.Start(journey.WriteDrawing("DRAFTCLK.MPX"));
-    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    StartTurned(journey, "DRAFTCLK.MPX", row);
     const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.35), to = journey.ViewPoint(0.65, 0.6);
     journey.TypeLine(QStringLiteral("LINE"));
     journey.Click(from);
@@ -262,8 +268,7 @@ TEST(DrafterJourney, ALeaderClickedWithCtrlRunsBetweenTheClicks) {
     journey.SetSetting("General", "SnapMode", 0u);
     journey.SetSetting("Leader", "LLayer", 6u);
     journey.SetSetting("Leader", "LColor", 3u);
-    journey.Start(journey.WriteDrawing("DRAFTLDR.MPX"));
-    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    StartTurned(journey, "DRAFTLDR.MPX", row);
     const journeys::DrawingPoint from = journey.ViewPoint(0.35, 0.6), to = journey.ViewPoint(0.55, 0.4);
     journey.AnswerNextDialogWith(QStringLiteral("OK"));
     journey.TypeLine(QStringLiteral("LEADER"));
@@ -402,8 +407,7 @@ TEST(DrafterJourney, ADimensionStandsTheSameWayToItsPointsWhateverTheDrafterTurn
     SCOPED_TRACE(row.name);
     journeys::Journey journey(std::chrono::seconds(120));
     journey.SetSetting("General", "SnapMode", 0u);
-    journey.Start(journey.WriteDrawing("DRAFTDIM.MPX"));
-    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    StartTurned(journey, "DRAFTDIM.MPX", row);
     const journeys::DrawingPoint p1 = journey.ViewPoint(0.3, 0.55), p2 = journey.ViewPoint(0.6, 0.55),
                                  q = journey.ViewPoint(0.45, 0.4);
     journey.AnswerNextDialogWith(QStringLiteral("OK"));
