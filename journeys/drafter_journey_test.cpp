@@ -465,3 +465,37 @@ TEST(DrafterJourney, ADimensionStandsTheSameWayToItsPointsWhateverTheDrafterTurn
 }
 
 }  // namespace
+
+namespace {
+
+// A line's second end clicked with Shift held lies level with or plumb
+// over its first end as the screen shows them: along the drafter's axes,
+// on a display the drafter turns as on one where it turns only the cursor.
+TEST(DrafterJourney, AShiftClickRunsAlongTheDrafter) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    StartTurned(journey, "DRAFTSFT.MPX", row);
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.5), to = journey.ViewPoint(0.6, 0.45);
+    journey.TypeLine(QStringLiteral("LINE"));
+    journey.Click(from);
+    journey.Click(to, Qt::LeftButton, Qt::ShiftModifier);
+    journey.Escape();
+    journey.Escape();
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u);
+    const journeys::SavedLine& line = saved.lines[0];
+    EXPECT_NEAR(std::hypot(line.x1 - from.x, line.y1 - from.y), 0, 1e-6) << "the line does not start at the click";
+    // The second click lies farther along the drafter's X axis than
+    // across it: the end is its foot on that axis through the first.
+    const double a = kTurn * kPi / 180, ux = std::cos(a), uy = std::sin(a);
+    const double along = (to.x - from.x) * ux + (to.y - from.y) * uy;
+    EXPECT_NEAR(line.x2, from.x + along * ux, 1e-6);
+    EXPECT_NEAR(line.y2, from.y + along * uy, 1e-6);
+  }
+}
+
+}  // namespace
