@@ -58,6 +58,18 @@ void StartTurned(journeys::Journey& journey, const char* drawing, const DrafterM
   journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
 }
 
+// LINE from a click at `from` to one at `to` (with the keys held for the
+// second), then Escape ends it.
+void DrawLineByClicks(journeys::Journey& journey, journeys::DrawingPoint from, journeys::DrawingPoint to,
+                      int second_modifiers = 0) {
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click(from);
+  journey.Click(to, Qt::LeftButton, second_modifiers);
+  journey.Escape();
+  journey.Escape();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+}
+
 std::array<double, 2> LandedAt(double x, double y) {
   const journeys::DrawingPoint p = journeys::Landed(x, y);
   return {p.x, p.y};
@@ -82,12 +94,7 @@ TEST(DrafterJourney, AClickLandsWhereTheDrawingShowsThePoint) {
     journey.SetSetting("General", "SnapMode", 0u);
     StartTurned(journey, "DRAFTCLK.MPX", row);
     const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.35), to = journey.ViewPoint(0.65, 0.6);
-    journey.TypeLine(QStringLiteral("LINE"));
-    journey.Click(from);
-    journey.Click(to);
-    journey.Escape();
-    journey.Escape();
-    ASSERT_TRUE(journeys::CommandEnds(journey));
+    DrawLineByClicks(journey, from, to);
     const journeys::DrawingPoint middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
     const std::array<double, 2> a = LandedAt(from.x, from.y), b = LandedAt(to.x, to.y);
     // The points asked lie on whole pixels: the presses gave them exactly.
@@ -258,9 +265,9 @@ TEST(DrafterJourney, TheGridRunsAlongTheDrafter) {
 namespace {
 
 // A leader begun and ended with Ctrl held takes the clicked pixels as they
-// are, without the snap: its line runs from the first click's point to
-// the second's, on a display the drafter turns as on one where it turns
-// only the cursor.
+// are, without the snap: its line starts at the first click's point, on a
+// display the drafter turns as on one where it turns only the cursor, and
+// keeps the dialog's layer and colour.
 TEST(DrafterJourney, ALeaderClickedWithCtrlRunsBetweenTheClicks) {
   for (const DrafterMode& row : kBothModes) {
     SCOPED_TRACE(row.name);
@@ -478,12 +485,7 @@ TEST(DrafterJourney, AShiftClickRunsAlongTheDrafter) {
     journey.SetSetting("General", "SnapMode", 0u);
     StartTurned(journey, "DRAFTSFT.MPX", row);
     const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.5), to = journey.ViewPoint(0.6, 0.45);
-    journey.TypeLine(QStringLiteral("LINE"));
-    journey.Click(from);
-    journey.Click(to, Qt::LeftButton, Qt::ShiftModifier);
-    journey.Escape();
-    journey.Escape();
-    ASSERT_TRUE(journeys::CommandEnds(journey));
+    DrawLineByClicks(journey, from, to, Qt::ShiftModifier);
     const journeys::IndependentDrawing saved = SavedNow(journey);
     SCOPED_TRACE(saved.Describe());
     ASSERT_EQ(saved.lines.size(), 1u);
