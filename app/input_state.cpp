@@ -309,8 +309,13 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
       }
       const bool diagonal =
           r->shape == command::kShapeLine2D45 || r->shape == command::kShapeLine3D45;
-      r->world = diagonal ? view->Constrain45(anchor, r->world)
-                          : view->ConstrainOrtho(anchor, r->world);
+      // The view's constraint takes the point as a turned display shows it
+      // (it turns only the anchor into that frame): the clicked point is
+      // handed over so and the result turned back into the drawing.
+      const bool turned_display = view->IsPlan() && view->DrafterOn() && view->DrafterMode() == 0;
+      const Point3d shown = turned_display ? view->RotateToView(r->world) : r->world;
+      const Point3d constrained = diagonal ? view->Constrain45(anchor, shown) : view->ConstrainOrtho(anchor, shown);
+      r->world = turned_display ? view->RotateToWorld(constrained) : constrained;
     }
     view->SetLastPoint(r->world);
     r->drafter_point = view->DrafterOn() ? view->RotateToView(r->world) : r->world;

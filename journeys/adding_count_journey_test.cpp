@@ -276,9 +276,10 @@ TEST(AddingCountJourney, TheSlantPickedFollowsTheDisplayNotTheDrafter) {
   const struct {
     const char* name;
     int mode_button;  // of the drafter's dialog
+    bool turns_display;
   } rows[] = {
-      {"the drafter at 30 turns only the cursor", 126},
-      {"the drafter at 30 turns the drawing", 125},
+      {"the drafter at 30 turns only the cursor", 126, false},
+      {"the drafter at 30 turns the drawing", 125, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -302,9 +303,11 @@ TEST(AddingCountJourney, TheSlantPickedFollowsTheDisplayNotTheDrafter) {
     ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("参照する二点目を指示"))) << journey.prompt().toStdString();
     journey.Click(to);
     ASSERT_TRUE(SizeDialogBack(journey)) << "the second point did not bring the dialog back";
-    // The points as the screen shows them.
-    const double shown = journeys::Degrees(journeys::LandedAt(from.x, from.y), journeys::LandedAt(to.x, to.y));
-    EXPECT_NEAR(EditText(journey, ::text::kTsSlant).toDouble(), shown, 0.01);
+    // The points as the screen shows them: a display the drafter turns
+    // shows the drawing's directions less its angle.
+    const double drawn = journeys::Degrees(journeys::LandedAt(from.x, from.y), journeys::LandedAt(to.x, to.y));
+    const double shown = row.turns_display ? std::remainder(drawn - 30, 360.0) : drawn;
+    EXPECT_NEAR(std::remainder(EditText(journey, ::text::kTsSlant).toDouble() - shown, 360.0), 0, 0.01);
 
     journey.ClickDialogButton(QStringLiteral("キャンセル"));
     ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計表"))) << journey.ActiveDialogTitle().toStdString();

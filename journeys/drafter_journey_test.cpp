@@ -1,16 +1,24 @@
-// Figures drawn while the drafter turns the input by a fractional angle
-// only (the drawing stays unturned on the screen): the dialog's box at a
-// click lies square to the drafter's axes, a text at the dialog's default
-// angle runs along the drafter's X axis, the dialog's typed amounts of a
-// move and of a series of copies run along its axes, a hatch's rows turn
-// by the dialog's angle and the drafter's, and the grid a click snaps to
-// runs along the drafter's axes. The drawing is saved
-// through the window and read back by the independent reader.
+// Figures drawn while the drafter turns the input by a fractional angle:
+// clicks land where the view shows the points they aim at, with the
+// drafter turning the display and turning only the cursor; the dialog's
+// box at a click lies square to the drafter's axes, a text at the
+// dialog's default angle runs along the drafter's X axis, the dialog's
+// typed amounts of a move and of a series of copies run along its axes, a
+// hatch's rows turn by the dialog's angle and the drafter's, and the grid
+// a click snaps to runs along the drafter's axes (the drawing stays
+// unturned on the screen); a leader clicked with Ctrl runs from the
+// clicked pixel, an array copy on a turned display runs along the screen,
+// and a dimension stands the same way to its points whichever way the
+// drafter turns. The drawing is saved through the window and read back by
+// the independent reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "journeys/journey_steps.h"
@@ -32,6 +40,36 @@ void TurnTheDrafter(journeys::Journey& journey) {
   journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheCursor, "30.5");
 }
 
+// The two ways the drafter turns, each by its radio button in the
+// drafter's dialog.
+struct DrafterMode {
+  const char* name;
+  int mode_button;
+};
+constexpr DrafterMode kBothModes[] = {
+    {"the drafter turns the drawing", journeys::kDrafterTurnsTheDrawing},
+    {"the drafter turns the cursor", journeys::kDrafterTurnsTheCursor},
+};
+
+// Starts on a new drawing of that name and turns its drafter by kTurn
+// that way.
+void StartTurned(journeys::Journey& journey, const char* drawing, const DrafterMode& mode) {
+  journey.Start(journey.WriteDrawing(drawing));
+  journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+}
+
+// LINE from a click at `from` to one at `to` (with the keys held for the
+// second), then Escape ends it.
+void DrawLineByClicks(journeys::Journey& journey, journeys::DrawingPoint from, journeys::DrawingPoint to,
+                      int second_modifiers = 0) {
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.Click(from);
+  journey.Click(to, Qt::LeftButton, second_modifiers);
+  journey.Escape();
+  journey.Escape();
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+}
+
 std::array<double, 2> LandedAt(double x, double y) {
   const journeys::DrawingPoint p = journeys::Landed(x, y);
   return {p.x, p.y};
@@ -43,6 +81,31 @@ journeys::IndependentDrawing SavedNow(journeys::Journey& journey) {
   journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
   EXPECT_TRUE(saved.read) << saved.error;
   return saved;
+}
+
+// A click lands where the drawing shows the point it aims at, whether the
+// drafter turns the display or only the cursor: a line drawn by two clicks
+// at points of the view ends at those points, and the picture shows it
+// between them.
+TEST(DrafterJourney, AClickLandsWhereTheDrawingShowsThePoint) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    StartTurned(journey, "DRAFTCLK.MPX", row);
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.35), to = journey.ViewPoint(0.65, 0.6);
+    DrawLineByClicks(journey, from, to);
+    const journeys::DrawingPoint middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const std::array<double, 2> a = LandedAt(from.x, from.y), b = LandedAt(to.x, to.y);
+    // The points asked lie on whole pixels: the presses gave them exactly.
+    EXPECT_NEAR(std::hypot(a[0] - from.x, a[1] - from.y), 0, 1e-6);
+    EXPECT_NEAR(std::hypot(b[0] - to.x, b[1] - to.y), 0, 1e-6);
+    EXPECT_TRUE(journey.ShowsFigureAt(middle)) << "the view shows no line between the clicks";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u);
+    EXPECT_TRUE(saved.HoldsLine({from.x, from.y}, {to.x, to.y})) << "the line does not end at the clicks";
+  }
 }
 
 TEST(DrafterJourney, ABoxLiesSquareToTheDrafter) {
@@ -194,6 +257,246 @@ TEST(DrafterJourney, TheGridRunsAlongTheDrafter) {
     EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
     EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
         << "not the grid point by the click";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A leader begun and ended with Ctrl held takes the clicked pixels as they
+// are, without the snap: its line starts at the first click's point, on a
+// display the drafter turns as on one where it turns only the cursor, and
+// keeps the dialog's layer and colour.
+TEST(DrafterJourney, ALeaderClickedWithCtrlRunsBetweenTheClicks) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Leader", "LLayer", 6u);
+    journey.SetSetting("Leader", "LColor", 3u);
+    StartTurned(journey, "DRAFTLDR.MPX", row);
+    const journeys::DrawingPoint from = journey.ViewPoint(0.35, 0.6), to = journey.ViewPoint(0.55, 0.4);
+    journey.AnswerNextDialogWith(QStringLiteral("OK"));
+    journey.TypeLine(QStringLiteral("LEADER"));
+    ASSERT_TRUE(journey.answers_used()) << "LEADER showed no option dialog";
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
+    journey.Click(from, Qt::LeftButton, Qt::ControlModifier);
+    journey.Click(to, Qt::LeftButton, Qt::ControlModifier);
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    bool starts = false;
+    for (const journeys::SavedLine& line : saved.lines)
+      starts = starts || std::hypot(line.x1 - from.x, line.y1 - from.y) < 1e-6 ||
+               std::hypot(line.x2 - from.x, line.y2 - from.y) < 1e-6;
+    EXPECT_TRUE(starts) << "no leader line from the first click at " << from.x << ", " << from.y;
+    for (const journeys::SavedLine& line : saved.lines) {
+      EXPECT_EQ(line.layer, 6);
+      EXPECT_EQ(line.color, 3);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On a display the drafter turns, a window dragged on the screen takes a
+// line and an arc off the current look, and COPY's array repeats them by
+// the picked displacement along the axes the screen shows (the drafter's):
+// the copies stand in rows and columns square to the screen, keep their
+// looks, leave the figure outside the window alone, and go back and come
+// again with undo and redo as one step.
+TEST(DrafterJourney, AnArrayOnATurnedDisplayRunsAlongTheScreen) {
+  constexpr double kLineA[2] = {26000.5, 19000.25}, kLineB[2] = {29000.75, 20500.5};
+  constexpr double kArcC[2] = {31000.25, 21500.75}, kArcR = 800.5;
+  journeys::Journey journey(std::chrono::seconds(150));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "KeepSel", 0u);
+  journey.SetSetting("Copy", "nMode", 2u);
+  journey.SetSetting("Copy", "bOffset", 0u);
+  journey.SetSetting("Copy", "NumberX", 2u);
+  journey.SetSetting("Copy", "NumberY", 1u);
+  journey.SetSetting("Copy", "bNumXCheck", 1u);
+  journey.SetSetting("Copy", "bNumYCheck", 1u);
+  journey.Start(journey.WriteDrawing("DRAFTARR.MPX", [&](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(kLineA[0], kLineA[1], kLineB[0], kLineB[1], 0, 0), {3, 5, 7, 3, 2});
+    journeys::GiveAttributes(doc, doc.AddArc(kArcC[0], kArcC[1], kArcR, 10.5, 200.25, 0, 0), {4, 6, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddLine(36000.5, 25000.25, 38000.5, 25000.25, 0, 0), {2, 2, 0, 1, 1});
+  }));
+  journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheDrawing, "30.5");
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  // The screen's axes are the drafter's: a point of the screen's frame and
+  // back.
+  const double a = kTurn * kPi / 180, c = std::cos(a), s = std::sin(a);
+  const auto to_screen = [c, s](double x, double y) { return std::array<double, 2>{x * c + y * s, y * c - x * s}; };
+  const auto to_drawing = [c, s](double u, double v) {
+    return journeys::DrawingPoint{u * c - v * s, u * s + v * c};
+  };
+  // The window round the line and the arc as the screen shows them.
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (const std::array<double, 2>& p :
+       {to_screen(kLineA[0], kLineA[1]), to_screen(kLineB[0], kLineB[1]), to_screen(kArcC[0] - kArcR, kArcC[1] - kArcR),
+        to_screen(kArcC[0] + kArcR, kArcC[1] - kArcR), to_screen(kArcC[0] - kArcR, kArcC[1] + kArcR),
+        to_screen(kArcC[0] + kArcR, kArcC[1] + kArcR)})
+    for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+  const journeys::DrawingPoint corner1 = to_drawing(lo[0] - 400, lo[1] - 400), corner2 = to_drawing(hi[0] + 400, hi[1] + 400);
+  const journeys::DrawingPoint base = to_drawing(lo[0], lo[1]), destination = to_drawing(lo[0] + 5000.5, lo[1] + 3000.25);
+  journeys::RunSteps(journey, {Answer("OK"), Typed("COPY"), journeys::Window(corner1, corner2),
+                               At(base.x, base.y), At(destination.x, destination.y), Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  // The displacement as picked, along the screen's axes.
+  const std::array<double, 2> b = LandedAt(base.x, base.y), d = LandedAt(destination.x, destination.y);
+  const std::array<double, 2> sb = to_screen(b[0], b[1]), sd = to_screen(d[0], d[1]);
+  const double du = sd[0] - sb[0], dv = sd[1] - sb[1];
+  journey.Save();
+  const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "AFTER.MPX");
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(after);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_EQ(saved.lines.size(), 1u + 6u);
+  EXPECT_EQ(saved.arcs.size(), 6u);
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= 2; ++i) {
+      SCOPED_TRACE(testing::Message() << "column " << i << ", row " << j);
+      const journeys::DrawingPoint o = to_drawing(i * du, j * dv);
+      EXPECT_TRUE(saved.HoldsLine({kLineA[0] + o.x, kLineA[1] + o.y}, {kLineB[0] + o.x, kLineB[1] + o.y}));
+      EXPECT_TRUE(saved.HoldsArc({kArcC[0] + o.x, kArcC[1] + o.y}, kArcR, 10.5, 200.25));
+    }
+  EXPECT_TRUE(saved.HoldsLine({36000.5, 25000.25}, {38000.5, 25000.25})) << "the line outside the window went";
+  for (const journeys::SavedLine& line : saved.lines) {
+    if (line.layer == 2) continue;
+    EXPECT_EQ(line.layer, 3);
+    EXPECT_EQ(line.color, 5);
+    EXPECT_EQ(line.ltype, 3);
+    EXPECT_EQ(line.width, 2);
+  }
+  for (const journeys::SavedRound& arc : saved.arcs) {
+    EXPECT_EQ(arc.layer, 4);
+    EXPECT_EQ(arc.color, 6);
+    EXPECT_EQ(arc.ltype, 2);
+  }
+  // The copies go and come back as one step; the figures copied stand at
+  // the end of the drawing from the copy on, the order alone differs.
+  const auto same_figures = [](const std::filesystem::path& one, const std::filesystem::path& other) {
+    const journeys::IndependentDrawing a = journeys::ReadIndependently(one), b = journeys::ReadIndependently(other);
+    EXPECT_TRUE(a.read && b.read) << a.error << b.error;
+    return a.AddedSince(b).Describe() + b.AddedSince(a).Describe();
+  };
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  EXPECT_EQ(same_figures(journey.DrawingPath(), before), "") << "Ctrl+Z left or took these";
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Save();
+  EXPECT_EQ(same_figures(journey.DrawingPath(), after), "") << "Ctrl+A gave or took these";
+}
+
+}  // namespace
+
+namespace {
+
+// DIM between two clicked points that lie level on the screen, its side
+// given by a third click: the dimension stands the same way to its points
+// on a display the drafter turns as on one where it turns only the cursor
+// (every end of its lines and its value text at the same place along and
+// across the two points, the text reading along them), its value is their
+// distance, and its lines run along them on the side of the third click.
+TEST(DrafterJourney, ADimensionStandsTheSameWayToItsPointsWhateverTheDrafterTurns) {
+  // Each figure's points along and across the measured points, rounded to
+  // a thousandth, sorted.
+  std::vector<std::string> first_row;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    StartTurned(journey, "DRAFTDIM.MPX", row);
+    const journeys::DrawingPoint p1 = journey.ViewPoint(0.3, 0.55), p2 = journey.ViewPoint(0.6, 0.55),
+                                 q = journey.ViewPoint(0.45, 0.4);
+    journey.AnswerNextDialogWith(QStringLiteral("OK"));
+    journey.TypeLine(QStringLiteral("DIM"));
+    ASSERT_TRUE(journey.answers_used()) << "DIM showed no option dialog";
+    journey.Click(p1);
+    journey.Click(p2);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("寸法線の作図方向を指示"))) << journey.prompt().toStdString();
+    journey.Click(q);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("第２寸法線の記入位置を指示"))) << journey.prompt().toStdString();
+    journey.AnswerNextMenuWith(QStringLiteral("作図終了"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.answers_used()) << "the right button at the chain step opened no menu";
+    if (journey.prompt() == QStringLiteral("数値の記入位置を指示")) journey.Click(journey.ViewPoint(0.45, 0.38));
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.Escape();
+    EXPECT_TRUE(journey.answers_used());
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y, length = std::hypot(dx, dy);
+    const double direction = std::atan2(dy, dx) * 180 / kPi;
+    // Along from p1 towards p2, across towards the third click.
+    const double side = (dx * (q.y - p1.y) - dy * (q.x - p1.x)) > 0 ? 1 : -1;
+    const auto along_across = [&](double x, double y) {
+      const double u = ((x - p1.x) * dx + (y - p1.y) * dy) / length;
+      const double v = side * (dx * (y - p1.y) - dy * (x - p1.x)) / length;
+      return std::array<double, 2>{u, v};
+    };
+    const auto rounded = [](double value) { return std::round(value * 1000) / 1000 + 0.0; };
+    std::vector<std::string> figures;
+    bool runs_along = false;
+    for (const journeys::SavedLine& line : saved.lines) {
+      std::array<double, 2> a = along_across(line.x1, line.y1), b = along_across(line.x2, line.y2);
+      if (b[0] < a[0]) std::swap(a, b);
+      runs_along = runs_along || (std::fabs(a[0]) < 1e-6 && std::fabs(b[0] - length) < 1e-6 &&
+                                  std::fabs(a[1] - b[1]) < 1e-6 && a[1] > 0);
+      std::vector<double> ends{rounded(a[0]), rounded(a[1]), rounded(b[0]), rounded(b[1])};
+      if (std::make_pair(ends[2], ends[3]) < std::make_pair(ends[0], ends[1]))
+        ends = {ends[2], ends[3], ends[0], ends[1]};
+      figures.push_back(testing::PrintToString(ends));
+    }
+    EXPECT_TRUE(runs_along) << "no dimension line along the points on the third click's side";
+    ASSERT_FALSE(saved.texts.empty());
+    for (const journeys::SavedText& text : saved.texts) {
+      const std::array<double, 2> at = along_across(text.x, text.y);
+      EXPECT_TRUE(journeys::SameAngle(text.angle, direction)) << text.angle << " against " << direction;
+      EXPECT_NEAR(text.value, length, 1e-6);
+      figures.push_back(text.string + testing::PrintToString(std::vector<double>{rounded(at[0]), rounded(at[1])}));
+    }
+    std::sort(figures.begin(), figures.end());
+    if (first_row.empty()) first_row = figures;
+    else EXPECT_EQ(figures, first_row) << "the dimension stands otherwise to its points";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A line's second end clicked with Shift held lies level with or plumb
+// over its first end as the screen shows them: along the drafter's axes,
+// on a display the drafter turns as on one where it turns only the cursor.
+TEST(DrafterJourney, AShiftClickRunsAlongTheDrafter) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    StartTurned(journey, "DRAFTSFT.MPX", row);
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.5), to = journey.ViewPoint(0.6, 0.45);
+    DrawLineByClicks(journey, from, to, Qt::ShiftModifier);
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u);
+    const journeys::SavedLine& line = saved.lines[0];
+    EXPECT_NEAR(std::hypot(line.x1 - from.x, line.y1 - from.y), 0, 1e-6) << "the line does not start at the click";
+    // The second click lies farther along the drafter's X axis than
+    // across it: the end is its foot on that axis through the first.
+    const double a = kTurn * kPi / 180, ux = std::cos(a), uy = std::sin(a);
+    const double along = (to.x - from.x) * ux + (to.y - from.y) * uy;
+    EXPECT_NEAR(line.x2, from.x + along * ux, 1e-6);
+    EXPECT_NEAR(line.y2, from.y + along * uy, 1e-6);
   }
 }
 

@@ -480,10 +480,31 @@ void Journey::Save() {
   EXPECT_TRUE(doc && !doc->IsModified()) << "Ctrl+S left the drawing unsaved";
 }
 
+// A drafter that turns the display shows a drawing point turned about the
+// origin: its pixel, and the point a press there gives, take that turn, as
+// the view's painting and its input do.
 void Journey::ViewPixel(DrawingPoint at, int* px, int* py) const {
   *px = *py = 0;
-  if (view::DrawingView* v = view()) v->transform().WorldToScreen(at.x, at.y, px, py, 0);
+  view::DrawingView* v = view();
+  if (!v) return;
+  // The way there and back leaves a point taken from a whole pixel a hair
+  // short of it; that pixel is meant, not the one before it.
+  double fx, fy;
+  v->transform().WorldToScreenF(at.x, at.y, &fx, &fy, 1);
+  constexpr double kHair = 1e-6, kFar = 1e9;  // far off the view, still an int
+  *px = static_cast<int>(std::trunc(std::clamp(fx + kHair, -kFar, kFar)));
+  *py = static_cast<int>(std::trunc(std::clamp(fy + kHair, -kFar, kFar)));
 }
+
+namespace {
+
+DrawingPoint PointOfPixel(const view::ViewTransform& t, int px, int py) {
+  DrawingPoint at;
+  t.ScreenToWorld(px, py, &at.x, &at.y, 1);
+  return at;
+}
+
+}  // namespace
 
 DrawingPoint Journey::Landed(DrawingPoint asked) const {
   for (auto it = state_->landings.rbegin(); it != state_->landings.rend(); ++it)
@@ -492,7 +513,7 @@ DrawingPoint Journey::Landed(DrawingPoint asked) const {
   if (view::DrawingView* v = view()) {
     int x, y;
     ViewPixel(asked, &x, &y);
-    v->transform().ScreenToWorld(x, y, &landed.x, &landed.y, 0);
+    landed = PointOfPixel(v->transform(), x, y);
   }
   return landed;
 }
@@ -510,7 +531,7 @@ DrawingPoint Journey::ViewPoint(double fx, double fy) const {
   if (view::DrawingView* v = view()) {
     const int px = static_cast<int>(v->width() * fx);
     const int py = static_cast<int>(v->height() * fy);
-    v->transform().ScreenToWorld(px, py, &at.x, &at.y, 0);
+    at = PointOfPixel(v->transform(), px, py);
   }
   return at;
 }
@@ -534,9 +555,7 @@ void Journey::SendMouse(int action, DrawingPoint at, int qt_button, int qt_butto
   ViewPixel(at, &x, &y);
   const QPoint pixel(x, y);
   if (action == QTest::MousePress) {
-    DrawingPoint landed;
-    v->transform().ScreenToWorld(x, y, &landed.x, &landed.y, 0);
-    state_->landings.emplace_back(at, landed);
+    state_->landings.emplace_back(at, PointOfPixel(v->transform(), x, y));
   }
   if (action == QTest::MouseMove && qt_buttons != 0) {
     QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton,

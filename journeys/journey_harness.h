@@ -143,7 +143,8 @@ class Journey {
   void RightClick(DrawingPoint at, int qt_modifiers = 0);
   // Press at `from`, moves, release at `to`.
   void Drag(DrawingPoint from, DrawingPoint to, int qt_button = 1, int qt_modifiers = 0);
-  // Where a drawing point lies on the view, in its pixels.
+  // Where a drawing point lies on the view, in its pixels: where the view
+  // shows it, turned with the drawing when the drafter turns the display.
   void ViewPixel(DrawingPoint at, int* px, int* py) const;
   // Where a press asked at `asked` landed: the drawing point of the whole
   // pixel it went to, as the view maps it, which is the point a command

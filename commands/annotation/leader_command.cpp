@@ -30,6 +30,7 @@
 #include "text/style_record.h"
 #include "text/text_layout.h"
 #include "text/text_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::annotation {
 
@@ -201,7 +202,7 @@ bool CLeader::ShiftHeld() const { return (Request.flags & command::kFlagShift) !
 Point2d CLeader::AnsweredPoint(command::CommandView* view) const {
   // Ctrl takes the cursor as it is, without the snap.
   if ((Request.flags & command::kFlagCtrl) && view)
-    return view->ScreenToWorld(Request.cursor.x, Request.cursor.y);
+    return command::DrawingPointAtPixel(*view, Request.cursor.x, Request.cursor.y);
   return {Request.world.x, Request.world.y};
 }
 

@@ -13,6 +13,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/attribute_word.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::arch {
 
@@ -216,7 +217,7 @@ bool CStair::BuildStair(Point2d second) {
       s.Dansuu != 0 && view_) {
     // Every value is fixed, so the second point gives only the directions:
     // the cursor itself is taken, unsnapped.
-    const Point2d cursor = view_->ScreenToWorld(request_.cursor.x, request_.cursor.y);
+    const Point2d cursor = command::DrawingPointAtPixel(*view_, request_.cursor.x, request_.cursor.y);
     if (std::isfinite(cursor.x) && std::isfinite(cursor.y)) second = cursor;
   }
   const std::vector<StairLine> lines = arch::BuildStair(settings_, ValuesFor(second), start_);

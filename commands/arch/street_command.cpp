@@ -22,6 +22,7 @@
 #include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
 #include "text/text_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::arch {
 
@@ -276,7 +277,7 @@ void CStreet::OnPoint(command::CommandView* view) {
   }
   if (ctrl && (draw::StepsBack(Request) || Request.button == 1)) {
     if (view) {
-      const command::Point2d c = view->ScreenToWorld(Request.cursor.x, Request.cursor.y);
+      const command::Point2d c = command::DrawingPointAtPixel(*view, Request.cursor.x, Request.cursor.y);
       Px = c.x, Py = c.y;
     }
     UserRotation = Normalized(draw::TurnByCtrl(UserRotation, Request.button != 1));

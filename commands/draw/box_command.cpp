@@ -8,6 +8,7 @@
 #include "geometry/record_transform.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::draw {
 
@@ -436,7 +437,7 @@ void CBox::UpdateRubberBand() {
 }
 
 Point2d CBox::CursorPoint(command::CommandView* view) const {
-  if (view && view->IsPlan()) return view->ScreenToWorld(request_.cursor.x, request_.cursor.y);
+  if (view && view->IsPlan()) return command::DrawingPointAtPixel(*view, request_.cursor.x, request_.cursor.y);
   return {request_.world.x, request_.world.y};
 }
 

@@ -10,6 +10,7 @@
 #include "geometry/curve_points.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::draw {
 
@@ -370,7 +371,7 @@ bool CEllipse::AddResult() {
 
 void CEllipse::StepBack() {
   if (type_ == 0 && state_ < 4 && CtrlHeld(request_)) {
-    reference_ = view_ ? view_->ScreenToWorld(request_.cursor.x, request_.cursor.y) : reference_;
+    reference_ = view_ ? command::DrawingPointAtPixel(*view_, request_.cursor.x, request_.cursor.y) : reference_;
     extra_rotation_ = TurnByCtrl(extra_rotation_, true);
     BeginStep();
     return;
@@ -425,7 +426,7 @@ void CEllipse::OnLeftClick(command::CommandView* view, bool ctrl) {
     case 0:
       reference_ = p;
       if (ctrl) {
-        if (view->IsPlan()) reference_ = view->ScreenToWorld(request_.cursor.x, request_.cursor.y);
+        if (view->IsPlan()) reference_ = command::DrawingPointAtPixel(*view, request_.cursor.x, request_.cursor.y);
         extra_rotation_ = TurnByCtrl(extra_rotation_, false);
         return;
       }

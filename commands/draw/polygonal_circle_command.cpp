@@ -7,6 +7,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::draw {
 
@@ -145,7 +146,7 @@ void CPCircle::UpdateRubberBand() {
 
 Point2d CPCircle::PointerPoint() const {
   if (!view_) return {request_.world.x, request_.world.y};
-  const command::Point2d p = view_->ScreenToWorld(request_.cursor.x, request_.cursor.y);
+  const command::Point2d p = command::DrawingPointAtPixel(*view_, request_.cursor.x, request_.cursor.y);
   return {p.x, p.y};
 }
 

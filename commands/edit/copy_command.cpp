@@ -22,6 +22,7 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::edit {
 
@@ -364,11 +365,7 @@ void CCopy::OnPoint(command::CommandView* view) {
         preview_.Free();
         if (s_.nMode == 0 && ctrl && r.button == 2) {
           ctrl_angle_ = CtrlTurn(ctrl_angle_, true);
-          if (view) ctrl_centre_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
-          if (view && view->DrafterOn()) {
-            const command::Point3d w = view->RotateToWorld({ctrl_centre_.x, ctrl_centre_.y, 0});
-            ctrl_centre_ = {w.x, w.y};
-          }
+          if (view) ctrl_centre_ = command::DrawingPointAtPixel(*view, r.cursor.x, r.cursor.y);
         } else {
           step_ = 0;
         }

@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::edit {
 
@@ -365,7 +366,7 @@ void CMove::OnPoint(command::CommandView* view) {
         preview_.Free();
         if (ctrl && r.button == 2) {
           preview_turn_ = CtrlTurn(preview_turn_, true);
-          if (view) cursor_point_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
+          if (view) cursor_point_ = command::DrawingPointAtPixel(*view, r.cursor.x, r.cursor.y);
         } else {
           step_ = 0;
         }

@@ -25,6 +25,7 @@
 #include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::edit {
 
@@ -388,7 +389,7 @@ bool CTweezers::Grab(command::CommandView* view) {
   SetView(view);
   SetDocument(doc);
   ctrl_ = draw::CtrlHeld(request_);
-  pick_point_ = view->IsPlan() ? view->ScreenToWorld(request_.cursor.x, request_.cursor.y)
+  pick_point_ = view->IsPlan() ? command::DrawingPointAtPixel(*view, request_.cursor.x, request_.cursor.y)
                                : request_.view_point;
   // Indices kept by the command stay valid from here on.
   doc->Compact();

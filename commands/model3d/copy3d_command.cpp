@@ -23,6 +23,7 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 
 namespace commands::model3d {
 
@@ -419,13 +420,7 @@ void CCopy3D::OnPoint(command::CommandView* view) {
         preview_.Free();
         if (s_.nMode == 0 && ctrl && r.button == 2) {
           ctrl_angle_ = edit::CtrlTurn(ctrl_angle_, true);
-          if (view) {
-            ctrl_at_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
-            if (view->DrafterOn()) {
-              const command::Point3d w = view->RotateToWorld({ctrl_at_.x, ctrl_at_.y, 0});
-              ctrl_at_ = {w.x, w.y};
-            }
-          }
+          if (view) ctrl_at_ = command::DrawingPointAtPixel(*view, r.cursor.x, r.cursor.y);
         } else {
           step_ = 0;
         }
