@@ -327,6 +327,11 @@ bool AppCommandCore::PrepareCommand(int id, bool transparent) {
   return true;
 }
 
+void AppCommandCore::EndDialogCommand(int id) {
+  if (id == 0 || current_command_ || current_command_id_ != id) return;
+  ShowCommandName(0);
+}
+
 void AppCommandCore::ClearInputState() {
   current_command_ = nullptr;
   view_mode_ = view_mode2_ = 0;

@@ -104,6 +104,11 @@ class AppCommandCore : public command::CommandApp,
 
   // --- Dispatch.
   bool PrepareCommand(int id, bool transparent);
+  // A menu item that only runs a dialog is prepared as a command is, which
+  // records its id and names it in the status bar; when the dialog is over
+  // nothing runs, so the name goes (unless a command took over since). The
+  // id stays recorded, as after any preparation.
+  void EndDialogCommand(int id);
   int OnCommandEnd(CCommand* command) override;
   bool CallCommand(CCommand* caller, int id, int replace, int mode) override;
   bool CallCommandByName(CCommand* caller, std::string_view keyword, int replace,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/attribute_stacks.h"
@@ -114,8 +115,11 @@ int COrvaneDoc::MarkUsedLayers(int block_contents) {
   AttributeEntry* table = layer_table();
   if (table == nullptr) return 0;
   for (int i = 0; i < kAttributeTableSize; ++i) table[i].bytes[le_::kFlags] &= ~le_::kInUse;
-  ForEachUsed(records(), used_count(), 0, block_contents, [&](int i, int) {
-    const int layer = records()[i].layer();
+  // Only the layer table's flags are written: the records are read (a
+  // writable address of them would count as a change, once a record).
+  const PrimitiveRecord* recs = std::as_const(*this).records();
+  ForEachUsed(recs, used_count(), 0, block_contents, [&](int i, int) {
+    const int layer = recs[i].layer();
     if (layer < kAttributeTableSize) table[layer].bytes[le_::kFlags] |= le_::kInUse;
   });
   return 0;

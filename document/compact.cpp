@@ -63,12 +63,18 @@ CompactResult CompactRun(PrimitiveRecord* rec, int used) {
 }  // namespace
 
 int COrvaneDoc::Compact() {
-  PrimitiveRecord* array = records();
+  // Every ordinary command start compacts: an array without gaps keeps its
+  // records as they are and so its stamp, or whatever is kept of the
+  // drawing (the hidden-line tree, the text layouts, the picking grid)
+  // would be built again after each command.
+  PrimitiveRecord* array = records_.data();
   if (array != nullptr) {
     const PrimitiveRecord end_marker = array[used_count()];
     const CompactResult r = CompactRun(array, used_count());
-    set_used_count(r.used);
-    array[r.used] = end_marker;
+    if (r.used != used_count()) {
+      set_used_count(r.used);
+      array[r.used] = end_marker;
+    }
     set_live_count(r.used - r.not_live);
     set_selected_count(r.selected);
   } else {

@@ -514,6 +514,55 @@ TEST(ToolBarSettingsJourney, ABarHiddenAndThePopupHiddenAreShownAndKept) {
   EXPECT_EQ(SettingsSection(file, "ToolBar1")["bVisible"], "dword:00000001");
 }
 
+// The dialogs of the View menu that set the display up run no drawing
+// command: the status bar names the item only while its dialog is open
+// (the tool-bar dialog, which stays open beside the drawing, names
+// "TOOLBAR"), and once the dialog is closed, by either of its buttons,
+// nothing is named and a figure drawn next is drawn as usual.
+TEST(ViewDialogJourney, TheStatusBarNamesNoCommandOnceAViewDialogIsClosed) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  struct Row {
+    const char* item;
+    const char* title;
+    const char* named_while_open;  // null: not looked at
+    const char* button;
+  };
+  const Row rows[] = {
+      {"ツールバー", "ツールバー", "TOOLBAR", "OK"},
+      {"ツールバー", "ツールバー", "TOOLBAR", "キャンセル"},
+      {"グリッドの設定", nullptr, nullptr, "キャンセル"},
+      {"ドラフタの設定", nullptr, nullptr, "キャンセル"},
+      {"ツールバー", "ツールバー", "TOOLBAR", "キャンセル"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.item) + " closed with " + row.button);
+    journey.Menu({QStringLiteral("表示"), QString::fromUtf8(row.item)});
+    if (row.title) {
+      ASSERT_TRUE(journeys::DialogTitled(journey, QString::fromUtf8(row.title), 3000))
+          << "dialog \"" << journey.ActiveDialogTitle().toStdString() << "\"";
+    } else {
+      ASSERT_NE(journeys::DialogShown(journey, 3000), nullptr) << "no dialog";
+    }
+    if (row.named_while_open)
+      EXPECT_EQ(journey.running_command(), QString::fromUtf8(row.named_while_open));
+    journey.ClickDialogButton(QString::fromUtf8(row.button));
+    ASSERT_TRUE(journeys::DialogsClosed(journey, 3000)) << "the dialog stays open";
+    journey.Settle();
+    EXPECT_TRUE(journey.running_command().isEmpty())
+        << "the status bar still names " << journey.running_command().toStdString();
+  }
+
+  // A line drawn after the dialogs: named while it runs, kept in the file.
+  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(10000.5, 12000.25),
+                               journeys::At(23000.75, 15000.5), journeys::Right()});
+  EXPECT_TRUE(journey.running_command().isEmpty());
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  EXPECT_TRUE(saved.HoldsLine({10000.5, 12000.25}, {23000.75, 15000.5}, journeys::kClickTolerance))
+      << saved.Describe();
+}
+
 // Runs `then` from the event loop as soon as the prompt shows `text` (a
 // failure when it does not within ten seconds): the way to answer a
 // question a command asks inside the input that led to it.

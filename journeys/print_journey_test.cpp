@@ -13,6 +13,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtPrintSupport/QPrintPreviewWidget>
@@ -24,8 +25,12 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
+#include "app/qt/main_window.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "journeys/independent_drawing.h"
@@ -33,6 +38,7 @@
 #include "journeys/journey_steps.h"
 #include "journeys/raytrace_steps.h"
 #include "journeys/when_window_shows.h"
+#include "platform/cp932.h"
 #include "view/print/print_settings_dialog.h"
 #include "view/print/tests/qt/pdf_pages.h"
 #include "view/qt/drawing_view.h"
@@ -966,4 +972,65 @@ TEST(PrintJourney, TheZBufferPrintsInCellsOfTheSettingsPrinterPixels) {
   }
 }
 
+// The plan with an arc and a Japanese text of layer 3, colour 5, line
+// type 2, inside the rectangle, at fractional places.
+void DrawPlanWithArcAndText(document::COrvaneDoc& doc) {
+  DrawPlan(doc);
+  document::CurrentAttributes& current = doc.current_attributes();
+  current.layer = 3;
+  current.color = 5;
+  current.ltype = 2;
+  const double top = 29700 - 3000, left = 4000;
+  doc.AddArc(left + 5000.25, top - 2500.5, 1500.75, 30.5, 200.25, 0, 0);
+  doc.AddText(platform::Utf8ToCp932("平面図　一階"), left + 1000.5, top - 4200.25, 300);
+}
+
+std::string BytesOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A print changes nothing of the drawing: after the preview and two prints
+// to PDF files (each page the plan, the arc and the text at their places),
+// 閉じる closes the window without asking to save, and the drawing file is
+// as it was.
+TEST(PrintJourney, PrintingLeavesTheDrawingUnchangedAndClosingAsksNothing) {
+  journeys::Journey journey;
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", DrawPlanWithArcAndText);
+  const std::string written = BytesOf(plan);
+  ASSERT_FALSE(written.empty());
+  journey.Start(plan);
+  ASSERT_NE(journey.view(), nullptr);
+
+  journey.AnswerNextDialog([](QWidget* dialog) { ClosePreview(dialog); });
+  journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("印刷プレビュー")});
+  ASSERT_TRUE(journey.answers_used()) << "no preview";
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    SCOPED_TRACE(name);
+    const QRect ink = PrintWithCtrlP(journey, name);
+    ASSERT_FALSE(ink.isEmpty()) << "the page is empty";
+    // The rectangle bounds the ink: the arc and the text lie inside it.
+    EXPECT_NEAR(ink.left(), kLeft * 10, 5);
+    EXPECT_NEAR(ink.top(), kTop * 10, 5);
+    EXPECT_NEAR(ink.right(), kRight * 10, 5);
+    EXPECT_NEAR(ink.bottom(), kBottom * 10, 5);
+  }
+
+  // A save question, were one asked, would be answered いいえ and counted.
+  int asked = 0;
+  journey.AnswerNextDialog([&](QWidget*) {
+    ++asked;
+    journey.ClickDialogButton(QString::fromUtf8("いいえ"));
+  });
+  journey.Menu({QString::fromUtf8("ファイル"), QString::fromUtf8("閉じる")});
+  EXPECT_TRUE(journey.WaitUntil(
+      [&journey] { return journey.frame().mdi_area()->subWindowList().isEmpty(); }))
+      << "the drawing window stays open";
+  EXPECT_EQ(asked, 0) << "closing after a print asked to save";
+  EXPECT_EQ(journey.answers_left(), 1);
+  journey.DropAnswers();
+  EXPECT_EQ(BytesOf(plan), written) << "the drawing file was written";
+}
+
 }  // namespace
+

@@ -121,6 +121,7 @@ void CMainFrame::CloseToolBarDialog(int result) {
   // everything is stored.
   EndToolBarCustomise(ok, &values.visible);
   if (app_) {
+    app_->EndDialogCommand(kToolBarDialogCommand);
     popup_menu_->SaveSettings(app_->profile());
     if (ok) {
       app_->profile().WriteInt("General", "IconSize", app_->settings.IconSize);

@@ -155,6 +155,23 @@ TEST(OrvaneDoc, ChangeStampFollowsWritesButNotReadsOrFlags) {
       {"const read", [&] { (void)reader.records(), (void)reader.RecordAt(1); }, false},
       {"selection flag", [&] { doc.SetPrimitiveFlags(1, geometry::kFlagSelected, 1); }, false},
       {"select all", [&] { doc.SelectAll(1, 0, 1); }, false},
+      {"layers in use marked", [&] { doc.MarkUsedLayers(1); }, false},
+      {"a free layer found", [&] { (void)doc.GetFreeLayer(2); }, false},
+      {"compacted without gaps", [&] { doc.Compact(); }, false},
+      {"a primitive freed",
+       [&] {
+         PrimitiveRecord freed = line;
+         freed.set_type(0);
+         doc.SetRecords(1, 1, &freed);
+       },
+       true},
+      {"compacted over its gap",
+       [&] {
+         const int used = doc.used_count();
+         doc.Compact();
+         EXPECT_EQ(doc.used_count(), used - 1);
+       },
+       true},
       {"writable array", [&] { (void)doc.records(); }, true},
       {"writable record", [&] { (void)doc.RecordAt(0); }, true},
       {"store", [&] { doc.SetRecords(0, 1, &line); }, true},

@@ -102,23 +102,25 @@ void DrawTrackerFrame(Canvas& c, const ItemScreenRect& rect, const TrackerStyle&
 }
 
 bool PlaceholderTracker::ScreenRectOf(int record, ItemScreenRect* rect) const {
-  if (record < 0 || record >= doc_.used_count()) return false;
-  const geometry::PrimitiveRecord* r = doc_.RecordAt(record);
+  const document::COrvaneDoc& doc = read_only();
+  if (record < 0 || record >= doc.used_count()) return false;
+  const geometry::PrimitiveRecord* r = doc.RecordAt(record);
   if (r == nullptr || r->type() != geometry::OBJ_RECTITEM) return false;
   document::ItemPlacement item;
   item.record = record;
   item.x = r->Get<double>(16), item.y = r->Get<double>(24);
   item.width = r->Get<double>(32), item.height = r->Get<double>(40);
-  document::SetItemVSConv(&item, view_, doc_.page_settings().drawing_scale);
+  document::SetItemVSConv(&item, view_, doc.page_settings().drawing_scale);
   *rect = item.rect;
   return true;
 }
 
 void PlaceholderTracker::UpdateItemRects() {
+  const document::COrvaneDoc& doc = read_only();
   items_.clear();
   for (geometry::PrimitiveSpan p :
-       geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
-    const geometry::PrimitiveRecord* r = doc_.RecordAt(p.index);
+       geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(p.index);
     if (r->type() != geometry::OBJ_RECTITEM) continue;
     document::ItemPlacement item;
     item.number = r->Get<std::uint32_t>(48);

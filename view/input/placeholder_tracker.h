@@ -110,6 +110,12 @@ class PlaceholderTracker : public ItemTracker {
                    document::TrackerHandle* handle) const;
 
  private:
+  // The drawing as the tracker reads it: a writable address of a record
+  // counts as a change of the records (their stamp), and the rectangles are
+  // taken again on every focus change of the view (a dialog closing, a
+  // print), which must not have the hidden-line tree, the kept text layouts
+  // or the picking grid built again. Only a placed item writes (doc_).
+  const document::COrvaneDoc& read_only() const { return doc_; }
   document::COrvaneDoc& doc_;
   const document::ItemView& view_;
   PlaceholderTrackerHost host_;

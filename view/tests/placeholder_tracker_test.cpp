@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -201,6 +203,45 @@ TEST_F(PlaceholderTrackerTest, PressesFindItemsWhereTheViewShowsThemNow) {
   tracker.Press(kMkLButton, 320, 120);
   EXPECT_EQ(tracker.selected(), second);
   EXPECT_EQ(left, 0);
+}
+
+// Taking the items' rectangles (on each focus change of the view),
+// selecting one and a press let go where it was only read the records: the
+// records' stamp stays, so nothing kept of the drawing is built again; an
+// item moved changes it.
+TEST_F(PlaceholderTrackerTest, OnlyAPlacedItemChangesTheRecords) {
+  doc.AddLine(10.5, 20.25, 300.75, 40.5, 0, 0);
+  doc.AddText("文字", 50, 60, 3.5);
+  PlaceholderTracker tracker(doc, view, host);
+  struct Row {
+    const char* what;
+    std::function<void()> step;
+    bool changes;
+  };
+  const Row rows[] = {
+      {"the rectangles taken", [&] { tracker.UpdateItemRects(); }, false},
+      {"taken again", [&] { tracker.UpdateItemRects(); }, false},
+      {"selected", [&] { tracker.SetSelection(record); }, false},
+      {"pressed and let go in place",
+       [&] {
+         tracker.Press(kMkLButton, 150, 125);
+         tracker.Release(0, 150, 125);
+       },
+       false},
+      {"moved",
+       [&] {
+         tracker.Press(kMkLButton, 150, 125);
+         tracker.Move(kMkLButton, 160, 120);
+         tracker.Release(0, 160, 120);
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    const std::uint64_t before = doc.records_stamp();
+    row.step();
+    EXPECT_EQ(doc.records_stamp() != before, row.changes) << row.what;
+  }
+  EXPECT_EQ(tracker.items().size(), 1u);
 }
 
 // Frames: selected items get handles, linked ones a dotted border, open
