@@ -58,6 +58,19 @@ class LeaderCommandTest : public ::testing::Test {
     Int("AtribL", 0);
     Int("AtribT", 0);
   }
+  // A text "AB", and the lines and the text given attributes of their own,
+  // off the current ones (layer 2, colour 6, line type 3, width 1) and off
+  // each other.
+  void OwnAttributes() {
+    document::CurrentAttributes& current = h().doc().current_attributes();
+    current.layer = 2, current.color = 6, current.ltype = 3, current.width = 1;
+    Int("TextFlag", 1);
+    h().profile().WriteString("Leader", "Text", "AB");
+    Int("AtribL", 1);
+    Int("LLayer", 7), Int("LColor", 3), Int("LLtype", 5), Int("LWidth", 4);
+    Int("AtribT", 1);
+    Int("TLayer", 9), Int("TColor", 5), Int("TWidth", 2);
+  }
   CLeader* Start(bool ok = true) {
     EXPECT_TRUE(h().app().OnMenuCommand(CLeader::kCommandId));
     h().RunUntilIdle();
@@ -240,19 +253,12 @@ TEST_F(LeaderCommandTest, ContinuedGroupsTakeTheNextFreeNumber) {
 // of its sides take the line attributes, the text the text attributes (its
 // line type always 1), and all of them the dialog's group.
 TEST_F(LeaderCommandTest, ClassicLinesMarkAndTextTakeTheirOwnAttributesAndTheGroup) {
-  document::CurrentAttributes& current = h().doc().current_attributes();
-  current.layer = 2, current.color = 6, current.ltype = 3, current.width = 1, current.group = 1;
   Plain();
   Int("ArrowFlag", 1);
   Int("MarkType", 2);
   Double("ArrowLength", 100);
   Double("ArrowAngle", 30);
-  Int("TextFlag", 1);
-  h().profile().WriteString("Leader", "Text", "AB");
-  Int("AtribL", 1);
-  Int("LLayer", 7), Int("LColor", 3), Int("LLtype", 5), Int("LWidth", 4);
-  Int("AtribT", 1);
-  Int("TLayer", 9), Int("TColor", 5), Int("TWidth", 2);
+  OwnAttributes();
   Int("Group", 1), Int("GroupCont", 0), Int("GroupNo", 8);
   ASSERT_NE(Start(), nullptr);
   h().ClickAt(0, 0);
@@ -288,16 +294,9 @@ TEST_F(LeaderCommandTest, ClassicLinesMarkAndTextTakeTheirOwnAttributesAndTheGro
 // and its copy of the text the text colour and width with the leader's
 // layer and line type, as the package gives every copied text.
 TEST_F(LeaderCommandTest, FigureLinesAndTextTakeTheirOwnAttributesInLeaderAndPackage) {
-  document::CurrentAttributes& current = h().doc().current_attributes();
-  current.layer = 2, current.color = 6, current.ltype = 3, current.width = 1;
   Plain(1);
-  Int("TextFlag", 1);
+  OwnAttributes();
   Int("TextRect", 1);
-  h().profile().WriteString("Leader", "Text", "AB");
-  Int("AtribL", 1);
-  Int("LLayer", 7), Int("LColor", 3), Int("LLtype", 5), Int("LWidth", 4);
-  Int("AtribT", 1);
-  Int("TLayer", 9), Int("TColor", 5), Int("TWidth", 2);
   ASSERT_NE(Start(), nullptr);
   h().ClickAt(0, 0);
   h().ClickAt(500.5, 200.25);
