@@ -58,6 +58,19 @@ class LeaderCommandTest : public ::testing::Test {
     Int("AtribL", 0);
     Int("AtribT", 0);
   }
+  // A text "AB", and the lines and the text given attributes of their own,
+  // off the current ones (layer 2, colour 6, line type 3, width 1) and off
+  // each other.
+  void OwnAttributes() {
+    document::CurrentAttributes& current = h().doc().current_attributes();
+    current.layer = 2, current.color = 6, current.ltype = 3, current.width = 1;
+    Int("TextFlag", 1);
+    h().profile().WriteString("Leader", "Text", "AB");
+    Int("AtribL", 1);
+    Int("LLayer", 7), Int("LColor", 3), Int("LLtype", 5), Int("LWidth", 4);
+    Int("AtribT", 1);
+    Int("TLayer", 9), Int("TColor", 5), Int("TWidth", 2);
+  }
   CLeader* Start(bool ok = true) {
     EXPECT_TRUE(h().app().OnMenuCommand(CLeader::kCommandId));
     h().RunUntilIdle();
@@ -232,6 +245,95 @@ TEST_F(LeaderCommandTest, ContinuedGroupsTakeTheNextFreeNumber) {
   h().ClickAt(500, 200);
   EXPECT_EQ(cmd->settings.GroupNo, 7);
   EXPECT_EQ(h().Live().back()->group(), 7);
+}
+
+// A classic leader with a filled triangle at its start and a text, its
+// lines and its text each given attributes of their own that differ from
+// the current ones and from each other: every line, the triangle and each
+// of its sides take the line attributes, the text the text attributes (its
+// line type always 1), and all of them the dialog's group.
+TEST_F(LeaderCommandTest, ClassicLinesMarkAndTextTakeTheirOwnAttributesAndTheGroup) {
+  Plain();
+  Int("ArrowFlag", 1);
+  Int("MarkType", 2);
+  Double("ArrowLength", 100);
+  Double("ArrowAngle", 30);
+  OwnAttributes();
+  Int("Group", 1), Int("GroupCont", 0), Int("GroupNo", 8);
+  ASSERT_NE(Start(), nullptr);
+  h().ClickAt(0, 0);
+  h().ClickAt(500.5, 200.25);
+  struct Want {
+    int layer, color, ltype, width;
+  };
+  const Want lines{7, 3, 5, 4}, text{9, 5, 1, 2};
+  std::map<int, int> seen;
+  for (const PrimitiveRecord* head : h().Live()) {
+    ++seen[head->type()];
+    const bool is_text = head->type() == geometry::OBJ_TEXT;
+    const Want& w = is_text ? text : lines;
+    const int members = head->type() == geometry::OBJ_POLYLINE ? head->nrec() : 1;
+    for (int i = 0; i < members; ++i) {
+      const PrimitiveRecord& r = head[i];
+      SCOPED_TRACE(::testing::Message() << "type " << head->type() << " record " << i);
+      EXPECT_EQ(r.layer(), w.layer);
+      EXPECT_EQ(r.color(), w.color);
+      EXPECT_EQ(r.ltype(), w.ltype);
+      EXPECT_EQ(r.width(), w.width);
+      EXPECT_EQ(r.group(), 8);
+    }
+  }
+  EXPECT_EQ(seen[geometry::OBJ_LINE], 2);
+  EXPECT_EQ(seen[geometry::OBJ_POLYLINE], 1);
+  EXPECT_EQ(seen[geometry::OBJ_TEXT], 1);
+}
+
+// A figure leader in a rectangle frame with a text, the lines and the text
+// given attributes of their own: the leader's text takes the text colour
+// and width and line type 1; the package's lines take the line attributes,
+// and its copy of the text the text colour and width with the leader's
+// layer and line type, as the package gives every copied text.
+TEST_F(LeaderCommandTest, FigureLinesAndTextTakeTheirOwnAttributesInLeaderAndPackage) {
+  Plain(1);
+  OwnAttributes();
+  Int("TextRect", 1);
+  ASSERT_NE(Start(), nullptr);
+  h().ClickAt(0, 0);
+  h().ClickAt(500.5, 200.25);
+  ASSERT_EQ(h().Live().size(), 2u);
+  const PrimitiveRecord* leader = h().Live()[0];
+  const PrimitiveRecord* package = h().Live()[1];
+  ASSERT_EQ(leader->type(), geometry::OBJ_LEADER);
+  ASSERT_EQ(package->type(), geometry::OBJ_PACKAGE);
+  struct Want {
+    int layer, color, ltype, width;
+  };
+  const Want lines{7, 3, 5, 4};
+  struct Case {
+    const PrimitiveRecord* head;
+    Want text;
+    bool draws;  // the package draws the frame's four sides and the segments
+  } cases[] = {{leader, {7, 5, 1, 2}, false}, {package, {7, 5, 5, 2}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "in " << int(c.head->type()));
+    int texts = 0, drawn_lines = 0;
+    for (int i = 1; i < c.head->nrec();) {
+      const PrimitiveRecord& r = c.head[i];
+      const bool is_text = r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT;
+      i += is_text ? std::max(1, geometry::RecordStep(r)) : 1;
+      if (!is_text && r.type() != geometry::OBJ_LINE) continue;
+      SCOPED_TRACE(::testing::Message() << "record type " << int(r.type()));
+      (is_text ? texts : drawn_lines) += 1;
+      const Want& w = is_text ? c.text : lines;
+      EXPECT_EQ(r.layer(), w.layer);
+      EXPECT_EQ(r.color(), w.color);
+      EXPECT_EQ(r.ltype(), w.ltype);
+      EXPECT_EQ(r.width(), w.width);
+    }
+    EXPECT_EQ(texts, 1);
+    if (c.draws) EXPECT_GE(drawn_lines, 5);
+    else EXPECT_EQ(drawn_lines, 0);
+  }
 }
 
 TEST_F(LeaderCommandTest, FiguresWithoutLineAttributesKeepTheCurrentGroup) {

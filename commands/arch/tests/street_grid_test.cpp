@@ -314,6 +314,98 @@ TEST_F(StreetGridTest, GroupAttributesGoWhereTheirFlagsSay) {
   EXPECT_EQ(circles.back()->color(), 7);   // dot: group P off, the current colour
 }
 
+// Every element of a net with each attribute group standing off the
+// current attributes and off the others: grid and dimension lines take L,
+// balloons and names T in the line style and P_O in the figure style, value
+// texts T and dots P; a group colour of 0 goes to the texts only, circles
+// keep the current one; balloons, dots and texts are drawn in line type 1.
+TEST_F(StreetGridTest, EachElementTakesItsGroupsAttributesInBothStyles) {
+  struct Look {
+    int layer, color, ltype, width;
+  };
+  struct Case {
+    int mode;
+    Look grid, balloon, name, value, dot;
+  } cases[] = {
+      {0, {11, 3, 4, 2}, {13, 7, 1, 4}, {13, 0, 1, 4}, {13, 0, 1, 4}, {12, 4, 1, 3}},
+      {kStreetFigureStyle, {21, 6, 4, 3}, {22, 5, 1, 2}, {22, 5, 1, 2}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    document::CurrentAttributes& current = doc_.current_attributes();
+    current.layer = 2, current.color = 7, current.ltype = 3, current.width = 1;
+    g.settings = StreetSettings{};
+    StreetSettings& s = g.settings;
+    s.Mode = c.mode;
+    s.Left = 1;
+    s.Radius = 500;
+    s.AtribL = s.AtribP = s.AtribT = 1;
+    s.LLayer = 11, s.LColor = 3, s.LWidth = 2;
+    s.PLayer = 12, s.PColor = 4, s.PWidth = 3;
+    s.TLayer = 13, s.TColor = 0, s.TWidth = 4;
+    s.AtribL_O = s.AtribP_O = 1;
+    s.LLayer_O = 21, s.LColor_O = 6, s.LWidth_O = 3;
+    s.PLayer_O = 22, s.PColor_O = 5, s.PWidth_O = 2;
+    ASSERT_TRUE(g.BuildGrid(true));
+    const auto check = [](const PrimitiveRecord* r, const Look& w, const char* what) {
+      EXPECT_EQ(r->layer(), w.layer) << what;
+      EXPECT_EQ(r->color(), w.color) << what;
+      EXPECT_EQ(r->ltype(), w.ltype) << what;
+      EXPECT_EQ(r->width(), w.width) << what;
+    };
+    int grid = 0, balloons = 0, dots = 0;
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_LINE)) {
+      const Look dimension{c.grid.layer, c.grid.color, 1, c.grid.width};
+      grid += r->ltype() == 4;
+      check(r, r->ltype() == 4 ? c.grid : dimension, "line");
+    }
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_CIRCLE)) {
+      const bool balloon = Get(r, circle::r) == g.LabelR;
+      (balloon ? balloons : dots) += 1;
+      check(r, balloon ? c.balloon : c.dot, balloon ? "balloon" : "dot");
+    }
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_TEXT)) check(r, c.name, "name");
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_NUMTEXT)) check(r, c.value, "value");
+    EXPECT_EQ(grid, 4);
+    EXPECT_EQ(balloons, 2);
+    EXPECT_EQ(Of(geometry::OBJ_TEXT).size(), 2u);
+    EXPECT_EQ(dots, c.mode == 0 ? 4 : 0);
+  }
+}
+
+// The dimension rows of a net of uneven spans on every side: each value
+// text is the length of the line it is linked to and stands at its middle,
+// raised off it by the rise towards the text's own top, so that it reads
+// above its line.
+TEST_F(StreetGridTest, EachSpanValueIsItsLineAndReadsAboveIt) {
+  for (int side = 0; side < 4; ++side) {
+    SCOPED_TRACE(side);
+    g.settings = StreetSettings{};
+    g.settings.SpanX = "3000.5,5000";
+    g.settings.SpanY = "2500,4000.25";
+    g.settings.Rise = 300;
+    int* sides[4] = {&g.settings.Left, &g.settings.Right, &g.settings.Top, &g.settings.Bottom};
+    *sides[side] = 1;
+    ASSERT_TRUE(g.BuildGrid(true));
+    int values = 0;
+    for (std::size_t i = 0; i + 1 < g.Records.size(); ++i) {
+      const PrimitiveRecord* text = &g.Records[i + 1];
+      if (text->type() != geometry::OBJ_NUMTEXT) continue;
+      const PrimitiveRecord* line_record = &g.Records[i];
+      ASSERT_EQ(line_record->type(), geometry::OBJ_LINE);
+      const double x1 = Get(line_record, line::x1), y1 = Get(line_record, line::y1);
+      const double x2 = Get(line_record, line::x2), y2 = Get(line_record, line::y2);
+      EXPECT_NEAR(Get(text, tf::value), std::hypot(x2 - x1, y2 - y1), 1e-9);
+      const double up = (Get(text, tf::kaiten) + 90) * M_PI / 180;
+      const double dx = Get(text, tf::x) - (x1 + x2) / 2, dy = Get(text, tf::y) - (y1 + y2) / 2;
+      EXPECT_NEAR(dx * std::cos(up) + dy * std::sin(up), g.RiseD, 1e-9) << "off the line";
+      EXPECT_NEAR(-dx * std::sin(up) + dy * std::cos(up), 0, 1e-9) << "along the line";
+      ++values;
+    }
+    EXPECT_EQ(values, 3) << "two spans and the overall length";
+  }
+}
+
 TEST_F(StreetGridTest, FigureStyleWritesDimensionFigures) {
   struct Case {
     double radius;

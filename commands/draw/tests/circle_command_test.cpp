@@ -166,6 +166,38 @@ TEST_F(CircleTest, ByPointAndThreePoints) {
   EXPECT_FALSE(h.Running());
 }
 
+// With the drafter turned the origin and the offsets lie along its axes:
+// the lower-left origin and an X offset, turned by 90 degrees, put the
+// centre up and to the left of the clicked point instead of up and right.
+TEST_F(CircleTest, FixedRadiusOriginAndOffsetTurnWithTheDrafter) {
+  const struct {
+    double drafter;
+    double cx, cy;
+  } cases[] = {{0, 100.5 + 15, 200.25 + 10}, {90, 100.5 - 10, 200.25 + 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drafter);
+    DrawHarness hh;
+    hh.view().drafter = c.drafter != 0;
+    hh.view().drafter_angle = c.drafter;
+    hh.profile().WriteInt("Circle", "Origin", 0);
+    hh.profile().WriteInt("Circle", "XCheck", 1);
+    hh.app().WriteProfileDouble("Circle", "XOffset", 5);
+    ASSERT_TRUE(hh.StartMenu(kFixed));
+    auto* d = dynamic_cast<CCircleDlg*>(hh.app().CurrentOptionDialog());
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CCircleDlg::kRadius, "10");
+    d->PressButton(1);
+    hh.RunUntilIdle();
+    hh.view().snap_answers = {{100.5, 200.25, 0}};  // the exact point clicked
+    hh.ClickAt(100.5, 200.25);
+    const auto live = hh.Live();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_NEAR(Get(live[0], circle::x), c.cx, 1e-9);
+    EXPECT_NEAR(Get(live[0], circle::y), c.cy, 1e-9);
+    EXPECT_NEAR(Get(live[0], circle::r), 10, 1e-9);
+  }
+}
+
 TEST_F(CircleTest, TwoPointsAndRadius) {
   const struct {
     double distance;

@@ -482,6 +482,9 @@ TEST(DuplicateCommand, OnlyPlainPolylinesArePicked) {
   }
 }
 
+// The polyline stands off every default attribute: the copy, of the member
+// alone or of the whole polyline, keeps its layer, colour, line type, width
+// and group.
 TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
   struct Case {
     int simple;
@@ -489,6 +492,8 @@ TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
   } cases[] = {{1, 1, 1}, {0, 2, 0}};
   for (const Case& c : cases) {
     EditHarness h;
+    document::CurrentAttributes& current = h.doc().current_attributes();
+    current.layer = 3, current.color = 4, current.ltype = 2, current.width = 3, current.group = 6;
     const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
     std::vector<PrimitiveRecord> poly(4);
     const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
@@ -500,6 +505,11 @@ TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
     h.ClickAt(500, -10);
     int polylines = 0, lines = 0;
     for (const PrimitiveRecord* r : h.Live()) {
+      EXPECT_EQ(r->layer(), 3) << c.simple;
+      EXPECT_EQ(r->color(), 4) << c.simple;
+      EXPECT_EQ(r->ltype(), 2) << c.simple;
+      EXPECT_EQ(r->width(), 3) << c.simple;
+      EXPECT_EQ(r->group(), 6) << c.simple;
       polylines += r->type() == geometry::OBJ_POLYLINE;
       if (r->type() == geometry::OBJ_LINE) {
         ++lines;
@@ -509,6 +519,52 @@ TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
     }
     EXPECT_EQ(polylines, c.polylines) << c.simple;
     EXPECT_EQ(lines, c.lines) << c.simple;
+  }
+}
+
+// With "Attribute" the copies of a polyline take the current attributes in
+// the head and in every member, and the original keeps its own; without it
+// the copies keep the polyline's.
+TEST(DuplicateCommand, CopiesTakeTheCurrentAttributesOnlyWithTheAttributeCheck) {
+  struct Look {
+    int layer, color, ltype, width, group;
+  };
+  const Look own{3, 4, 2, 3, 6}, current_look{5, 2, 4, 2, 9};
+  for (int attribute : {0, 1}) {
+    SCOPED_TRACE(attribute);
+    EditHarness h;
+    document::CurrentAttributes& current = h.doc().current_attributes();
+    const auto give = [&current](const Look& l) {
+      current.layer = static_cast<std::uint16_t>(l.layer), current.color = static_cast<std::uint8_t>(l.color);
+      current.ltype = static_cast<std::uint8_t>(l.ltype), current.width = static_cast<std::uint8_t>(l.width);
+      current.group = static_cast<std::uint16_t>(l.group);
+    };
+    give(own);
+    const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
+    std::vector<PrimitiveRecord> poly(4);
+    const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+    const int p = h.doc().AddPrimitive(n, poly.data());
+    give(current_look);
+    Near(h, 500, 0, p);
+    h.profile().WriteInt("Duplicate", "Attribute", attribute);
+    StartWith(h, {});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, -10);
+    ASSERT_EQ(h.Live().size(), 2u);
+    const PrimitiveRecord* original = h.Live()[0];
+    const PrimitiveRecord* copy = h.Live()[1];
+    EXPECT_DOUBLE_EQ(Get(copy + 1, f::line::y1), -500.0);
+    for (const auto& [head, look] : {std::pair{original, own}, std::pair{copy, attribute ? current_look : own}}) {
+      for (int i = 0; i < head->nrec(); ++i) {
+        SCOPED_TRACE(::testing::Message() << (head == copy ? "copy" : "original") << " record " << i);
+        EXPECT_EQ(head[i].layer(), look.layer);
+        EXPECT_EQ(head[i].color(), look.color);
+        EXPECT_EQ(head[i].ltype(), look.ltype);
+        EXPECT_EQ(head[i].width(), look.width);
+        EXPECT_EQ(head[i].group(), look.group);
+      }
+    }
   }
 }
 

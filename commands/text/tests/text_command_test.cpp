@@ -341,6 +341,37 @@ TEST_F(TextCommandTest, EvenlySpacedStyleAsksBaseAndEndAndFitsTheText) {
   EXPECT_EQ(cmd->step(), 0);
 }
 
+// A text kept fitted between its base and end point runs from the one to
+// the other: clicked straight up in a view whose drafter is turned by 30
+// degrees, it runs at 120 degrees in the drawing, not turned once more.
+TEST_F(TextCommandTest, AnEvenlySpacedTextRunsFromBaseToEndUnderATurnedDrafter) {
+  h.view().drafter = true;
+  h.view().drafter_angle = 30;
+  Start();
+  Enter("ABCD", 1, {}, {{::text::kTsFitWidth, true}});
+  h.ClickAt(10.5, 20.25);
+  MoveTo(10.5, 120.25);
+  h.ClickAt(10.5, 120.25);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NEAR(Get(Texts()[0], tf::kaiten), 120, 1e-9);
+}
+
+// The dialog's offsets of a text sized on paper are paper lengths: at
+// 1:50 they move the text fifty times as far in the drawing.
+TEST_F(TextCommandTest, OffsetsOfATextSizedOnPaperAreScaledToTheDrawing) {
+  ::text::TextStyle style = Plain();
+  style.bytes[sf::kScaleIndependent] = 1;
+  h.app().current_text_setting.style = style;
+  h.doc().page_settings().drawing_scale = 1.0 / 50;
+  Start();
+  Enter("AB", 1, {{CTextEntryDlg::kOffsetX, "2"}, {CTextEntryDlg::kOffsetY, "1.5"}},
+        {{CTextEntryDlg::kOffsetXOn, true}, {CTextEntryDlg::kOffsetYOn, true}});
+  h.ClickAt(100, 100);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NEAR(Get(Texts()[0], tf::x), 200, 1e-9);
+  EXPECT_NEAR(Get(Texts()[0], tf::y), 175, 1e-9);
+}
+
 TEST_F(TextCommandTest, AMeasuredRotationComesBackIntoTheDialog) {
   Start();
   Dialog()->UserSetText(CTextEntryDlg::kText, "AB");
@@ -526,29 +557,43 @@ TEST_F(TextCommandTest, StringAndRotationTakenFromATextOfTheDrawing) {
 }
 
 
+// The text takes the last matching entry's layer, colour, line type and
+// width, and its group only where the list's groups are used; the
+// drawing's own attributes come back after each text.
 TEST_F(TextCommandTest, AttributeListEntriesNamedLikeTheStyleColourTheTextOnly) {
   auto& sets = h.app().settings.AttribSets;
   sets[4].name = "plan";
-  sets[4].layer = 3;
-  sets[4].color = 5;
+  sets[4].layer = 3, sets[4].color = 5, sets[4].line_type = 2, sets[4].width = 2, sets[4].group = 8;
   sets[9].name = "PLAN";
-  sets[9].layer = 7;
-  sets[9].color = 9;
+  sets[9].layer = 7, sets[9].color = 9, sets[9].line_type = 4, sets[9].width = 3, sets[9].group = 12;
   ::text::TextStyle style = Plain();
   style.set_name("Plan");
   h.app().settings.bUseSysTextStyle = 1;
   ASSERT_GE(h.app().AddTextStyle(style), 0);
   h.app().current_text_setting.style = style;
+  h.doc().current_attributes().group = 5;
   const auto before = h.doc().current_attributes();
   Start();
   Enter("AB", 1, {}, {{CTextEntryDlg::kAttributeList, true}});
-  h.ClickAt(10, 10);
-  ASSERT_EQ(Texts().size(), 1u);
-  // The last matching entry wins; the drawing's attributes come back.
-  EXPECT_EQ(Texts()[0]->layer(), 7);
-  EXPECT_EQ(Texts()[0]->color(), 9);
-  EXPECT_EQ(h.doc().current_attributes().layer, before.layer);
-  EXPECT_EQ(h.doc().current_attributes().color, before.color);
+  for (int use_group : {0, 1}) {
+    SCOPED_TRACE(use_group);
+    h.profile().WriteInt("AtrList", "bUseGroup", use_group);
+    h.ClickAt(10, 10 + 100 * use_group);
+    ASSERT_EQ(Texts().size(), static_cast<std::size_t>(use_group + 1));
+    const PrimitiveRecord* text = Texts().back();
+    // The last matching entry wins.
+    EXPECT_EQ(text->layer(), 7);
+    EXPECT_EQ(text->color(), 9);
+    EXPECT_EQ(text->ltype(), 4);
+    EXPECT_EQ(text->width(), 3);
+    EXPECT_EQ(text->group(), use_group ? 12 : 5);
+    const auto after = h.doc().current_attributes();
+    EXPECT_EQ(after.layer, before.layer);
+    EXPECT_EQ(after.color, before.color);
+    EXPECT_EQ(after.ltype, before.ltype);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.group, before.group);
+  }
 }
 
 // A control's text (the dialogs' members named Text hide the model's).

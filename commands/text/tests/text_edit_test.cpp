@@ -11,6 +11,7 @@
 #include "document/dimensions.h"
 #include "document/tests/dimension_fixture.h"
 #include "geometry/angles.h"
+#include "geometry/attribute_word.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -367,6 +368,39 @@ TEST_F(TextEditTest, NumericEditChangedToTextFormatsTheValueWithLinkZero) {
   EXPECT_DOUBLE_EQ(Get(r, tf::x), 10);
 }
 
+// A numeric text standing off the defaults and raised to a height: the
+// edited text keeps its layer, colour, line type, width, group and height,
+// and its link to its line while it stays numeric.
+TEST(TextEditNumeric, AnEditKeepsTheTextsAttributesHeightAndLink) {
+  for (int change_to_text : {0, 1}) {
+    SCOPED_TRACE(change_to_text);
+    TextEditBench bench;
+    bench.h.profile().WriteInt("Text", "NumTextEdit", 1);
+    const int i = bench.AddNumber(1500, 10.5, 20.25, true);
+    PrimitiveRecord* number = bench.h.doc().RecordAt(i);
+    geometry::SetPrimitiveLayer(4, number);
+    number->set_color(6), number->set_ltype(2), number->set_width(3), number->set_group(11);
+    Set(number, tf::h, 250.5);
+    ASSERT_TRUE(bench.Start(kModifyItem));
+    auto* d = dynamic_cast<CNumEditDlg*>(bench.Dialog());
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CNumEditDlg::kValue, "2500");
+    d->UserSetChecked(CNumEditDlg::kChangeToText, change_to_text != 0);
+    bench.Press(1);
+    const std::vector<int> texts = bench.LiveTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const PrimitiveRecord* r = bench.h.doc().RecordAt(texts[0]);
+    EXPECT_EQ(r->type(), change_to_text ? geometry::OBJ_TEXT : geometry::OBJ_NUMTEXT);
+    EXPECT_EQ(r->layer(), 4);
+    EXPECT_EQ(r->color(), 6);
+    EXPECT_EQ(r->ltype(), 2);
+    EXPECT_EQ(r->width(), 3);
+    EXPECT_EQ(r->group(), 11);
+    EXPECT_DOUBLE_EQ(Get(r, tf::h), 250.5);
+    EXPECT_EQ(r->linkno(), change_to_text ? 0 : 9);
+  }
+}
+
 TEST_F(TextEditTest, WithoutNumTextEditANumericTextIsEditedAsItsString) {
   const int number = AddNumber(1500, 10, 20, true);
   const std::string shown = Raw(number);
@@ -559,8 +593,13 @@ TEST_F(TextEditTest, HitTestOfABoxTextWrapsAtTheBoxWidth) {
 
 // ----- Split and merge
 
+// The piece placed keeps the text's layer, colour, line type, width and
+// group.
 TEST_F(TextEditTest, SplitMovesThePieceAfterAndUndoRestoresTheText) {
   const int t = AddText("ABCD", 0, 0);
+  geometry::SetPrimitiveLayer(4, h.doc().RecordAt(t));
+  h.doc().RecordAt(t)->set_ltype(2);
+  h.doc().RecordAt(t)->set_width(4);
   PickableAt(t, 9, 2);
   ASSERT_TRUE(Start(kSplitItem));
   EXPECT_EQ(h.last_prompt(), "文字の分割位置を指示");
@@ -582,7 +621,12 @@ TEST_F(TextEditTest, SplitMovesThePieceAfterAndUndoRestoresTheText) {
   EXPECT_DOUBLE_EQ(Get(h.doc().RecordAt(texts[0]), tf::x), 0);
   EXPECT_EQ(Raw(texts[1]), "CD");
   EXPECT_DOUBLE_EQ(Get(h.doc().RecordAt(texts[1]), tf::x), 100);
-  EXPECT_EQ(h.doc().RecordAt(texts[1])->color(), 3);
+  const PrimitiveRecord* piece = h.doc().RecordAt(texts[1]);
+  EXPECT_EQ(piece->layer(), 4);
+  EXPECT_EQ(piece->color(), 3);
+  EXPECT_EQ(piece->ltype(), 2);
+  EXPECT_EQ(piece->width(), 4);
+  EXPECT_EQ(piece->group(), 12);
   EndCommand();
   h.doc().OnEditUndo();
   EXPECT_EQ(LiveStrings(), std::vector<std::string>{"ABCD"});
