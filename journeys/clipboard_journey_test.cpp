@@ -155,6 +155,27 @@ journeys::IndependentDrawing CopyIntoTheOther(journeys::Journey& journey, const 
   return saved;
 }
 
+// Saved and compared by the independent reader with the drawing kept as
+// `before`: the paste added one figure of kind `figure`, no figure went
+// and none changed. The added figure's values, empty when that is not so.
+std::map<std::string, journeys::DiffValue> TheOnePastedFigure(journeys::Journey& journey,
+                                                              const std::filesystem::path& before,
+                                                              const std::string& figure) {
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  EXPECT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  // The source moves to the end of the drawing's records (the copy
+  // exports them in one run), none of its values changed.
+  journeys::ExpectFiguresKept(diff);
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  const auto added = diff.OnlyAfter();
+  EXPECT_EQ(added.size(), 1u);
+  if (added.size() != 1) return {};
+  EXPECT_EQ(added[0]->figure, figure);
+  return added[0]->values;
+}
+
 const std::vector<journeys::StepRow> kClipboardRows = {
     // The line picked, its left end as the base point: nothing changes in
     // the drawing.
@@ -253,21 +274,11 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
     journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(paste.to.x, paste.to.y)});
     const journeys::DrawingPoint to = journeys::Landed(paste.to.x, paste.to.y);
     EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-    journey.Save();
-    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(diff.read) << diff.error;
-    SCOPED_TRACE(diff.Describe());
-    // The source moves to the end of the drawing's records (the copy
-    // exports them in one run), none of its values changed.
-    journeys::ExpectFiguresKept(diff);
-    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-    const auto added = diff.OnlyAfter();
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0]->figure, paste.figure);
+    const auto v = TheOnePastedFigure(journey, before, paste.figure);
+    ASSERT_FALSE(v.empty());
     // The source as the drawing after the paste still holds it.
     const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
     ASSERT_TRUE(saved.read) << saved.error;
-    const auto& v = added[0]->values;
     const auto value = [&v](const std::string& field) {
       const auto it = v.find(field);
       EXPECT_NE(it, v.end()) << "no " << field;
@@ -846,6 +857,37 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
   ASSERT_NE(at_the_click, own.references.end()) << "the paste into its own drawing is not there";
   EXPECT_NEAR(at_the_click->x, frame.x, 1e-6);
   EXPECT_NEAR(at_the_click->y, frame.y, 1e-6);
+}
+
+// A placed symbol (a cross of two lines, 1 m each way, from a drawing of
+// its own) copied alone with Ctrl+C from a base point and pasted with
+// Ctrl+V: the copy has the cross's region, so the paste places the symbol
+// with its base point at the click, its file and look kept, the placement
+// copied from as it was.
+TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(-500, 0, 500, 0, 0, 0);
+    doc.AddLine(0, -500, 0, 500, 0, 0);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
+                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  journeys::DrawingPoint base{20000.5, 20000.25}, to{30000.25, 20000.75};
+  ASSERT_TRUE(CopyWithTheKeys(journey, {20300.5, 20000.25}, base, &base));
+  ASSERT_TRUE(PasteWithTheKeys(journey, to, &to)) << "nothing was copied to paste";
+  const auto v = TheOnePastedFigure(journey, before, "OBJ_SYMBOL");
+  ASSERT_TRUE(v.count("x") && v.count("y") && v.count("layer") && v.count("color"));
+  EXPECT_NEAR(v.at("x").number, 20000.5 + to.x - base.x, 1e-6);
+  EXPECT_NEAR(v.at("y").number, 20000.25 + to.y - base.y, 1e-6);
+  EXPECT_EQ(v.at("layer").number, 1);
+  EXPECT_EQ(v.at("color").number, 1);
 }
 }  // namespace
 
