@@ -107,16 +107,29 @@ const ClipboardCommandHost*& RegisteredHost() {
 }
 constexpr int kCopyBasePrompt = 41040;
 
+// The drawing that boxes a pasted primitive: the pasting one, but for a
+// block reference whose block only the last copy's definitions hold yet
+// (the click brings it), which is boxed by those definitions.
+const COrvaneDoc& MeasuringDrawing(const COrvaneDoc& doc, const geometry::PrimitiveRecord& head,
+                                   bool brings_blocks) {
+  const CopiedBlocks& kept = LastCopiedBlocks();
+  if (!brings_blocks || !kept.definitions || head.type() != geometry::OBJ_BLOCK) return doc;
+  const std::string name = geometry::GetText(&head, geometry::RecordText{0, kBlockNameOffset, 32});
+  return doc.HasBlock(name) || !kept.definitions->HasBlock(name) ? doc : *kept.definitions;
+}
+
 // Without "bBasePointCopy" the upper-left corner of the pasted extents goes
 // to the click, whatever base point the copy was made with.
-void MoveUpperLeftToOrigin(const COrvaneDoc& doc, std::vector<geometry::PrimitiveRecord>* records) {
+void MoveUpperLeftToOrigin(const COrvaneDoc& doc, bool brings_blocks,
+                           std::vector<geometry::PrimitiveRecord>* records) {
   const COrvaneApp* app = TheApp();
   if (!app || app->settings.bBasePointCopy != 0) return;
   double min_x = HUGE_VAL, max_y = -HUGE_VAL;
   const int count = static_cast<int>(records->size());
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records->data(), count)) {
     double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    doc.GetRecordExtentsIn(records->data() + p.index, p.count, box, 0, 0);
+    const geometry::PrimitiveRecord* head = records->data() + p.index;
+    MeasuringDrawing(doc, *head, brings_blocks).GetRecordExtentsIn(head, p.count, box, 0, 0);
     if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;
     min_x = std::min(min_x, box[0]);
     max_y = std::max(max_y, box[4]);
@@ -315,7 +328,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
     }
     if (master_.empty()) return End();
     brings_blocks_ = WrittenByTheLastCopy(block);
-    MoveUpperLeftToOrigin(*doc, &master_);
+    MoveUpperLeftToOrigin(*doc, brings_blocks_, &master_);
     TurnByTheDrafter();
     BeginStep();
     return 1;
@@ -359,7 +372,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   doc->RemoveSelection(first);
   doc->Compact();
   if (master_.empty()) return End();
-  MoveUpperLeftToOrigin(*doc, &master_);
+  MoveUpperLeftToOrigin(*doc, brings_blocks_, &master_);
   TurnByTheDrafter();
   BeginStep();
   return 1;

@@ -149,6 +149,10 @@ ImagePlacement ReadImagePlacement(const PrimitiveRecord* h) {
 DocumentReferences::DocumentReferences(COrvaneDoc& doc, LinkedFileCaches* caches,
                                        ImageLoader* loader)
     : doc_(doc), caches_(caches), loader_(loader) {
+  // Once a drawing can reach the files its symbols, overlays and pictures
+  // name, they have boxes: without them a selection of nothing else has no
+  // region and cannot be copied.
+  InstallExtentsHooks();
   DocumentReferences*& registered = Registry()[&doc_];
   previous_ = registered;
   registered = this;

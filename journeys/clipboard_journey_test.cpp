@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,19 +52,33 @@ std::filesystem::path ClipboardDrawing(journeys::Journey& journey) {
 // of the drawing's own.
 constexpr double kDoorX = 10000.5, kDoorY = 10000.25, kDoorScale = 2.5, kDoorTurn = 30;
 
-std::filesystem::path DoorDrawing(journeys::Journey& journey, const std::string& name) {
-  return journey.WriteDrawing(name, [](document::COrvaneDoc& doc) {
+// A drawing of that kind whose block `block` holds what `draw` adds about
+// its base point.
+std::filesystem::path BlockDrawing(journeys::Journey& journey, const std::string& name, const std::string& block,
+                                   const std::function<void(document::COrvaneDoc&)>& draw) {
+  return journey.WriteDrawing(name, [&block, &draw](document::COrvaneDoc& doc) {
     const int start = doc.used_count();
-    doc.AddLine(0, 0, 950.5, 0, 0, 0);
-    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
-    doc.DefineBlock(start, "DOOR", 0, 0, 0, 0);
+    draw(doc);
+    // A block is boxed by the selection it is defined from, as a user
+    // defines one.
+    doc.SetPrimitiveFlagsFrom(start, geometry::kFlagSelected, 1);
+    doc.DefineBlock(start, block, 0, 0, 0, 0);
     doc.set_used_count(start);
+    doc.CountSelected();
     doc.AddLine(3000.5, 30000.5, 9000.5, 30000.5, 0, 0);
     document::CurrentAttributes& a = doc.current_attributes();
     a.layer = 7, a.color = 4, a.group = 6, a.ltype = 3, a.width = 2;
-    doc.AddBlockReference("DOOR", kDoorX, kDoorY, 0, kDoorScale, kDoorScale, kDoorTurn);
+    doc.AddBlockReference(block, kDoorX, kDoorY, 0, kDoorScale, kDoorScale, kDoorTurn);
     a.layer = 1, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
     doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+}
+
+// The door's own drawing.
+std::filesystem::path DoorDrawing(journeys::Journey& journey, const std::string& name) {
+  return BlockDrawing(journey, name, "DOOR", [](document::COrvaneDoc& doc) {
+    doc.AddLine(0, 0, 950.5, 0, 0, 0);
+    doc.AddArc(0, 0, 950.5, 0, 90, 0, 0);
   });
 }
 
@@ -111,6 +126,15 @@ void ExpectLook(const journeys::SavedAttributes& got, int layer, int color, int 
   EXPECT_EQ(got.width, width);
 }
 
+// The scales, turn and look of a reference placed as the door drawings
+// place theirs, as they must stay through a paste.
+void ExpectPlacedAsTheDoor(const journeys::SavedReference& got) {
+  EXPECT_NEAR(got.xscale, kDoorScale, 1e-9);
+  EXPECT_NEAR(got.yscale, kDoorScale, 1e-9);
+  EXPECT_TRUE(journeys::SameAngle(got.rotate, kDoorTurn)) << got.rotate;
+  ExpectLook(got, 7, 4, 3, 2);
+}
+
 // Copied with Ctrl+C in the window of the drawing listed first (`pick`, its
 // base point `base`) and pasted with Ctrl+V at `at` in the window of the
 // one listed second (`second`, a drawing of OneLineDrawing), which is
@@ -129,6 +153,27 @@ journeys::IndependentDrawing CopyIntoTheOther(journeys::Journey& journey, const 
   EXPECT_TRUE(saved.read) << saved.error;
   EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
   return saved;
+}
+
+// Saved and compared by the independent reader with the drawing kept as
+// `before`: the paste added one figure of kind `figure`, no figure went
+// and none changed. The added figure's values, empty when that is not so.
+std::map<std::string, journeys::DiffValue> TheOnePastedFigure(journeys::Journey& journey,
+                                                              const std::filesystem::path& before,
+                                                              const std::string& figure) {
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  EXPECT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  // The source moves to the end of the drawing's records (the copy
+  // exports them in one run), none of its values changed.
+  journeys::ExpectFiguresKept(diff);
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  const auto added = diff.OnlyAfter();
+  EXPECT_EQ(added.size(), 1u);
+  if (added.size() != 1) return {};
+  EXPECT_EQ(added[0]->figure, figure);
+  return added[0]->values;
 }
 
 const std::vector<journeys::StepRow> kClipboardRows = {
@@ -229,21 +274,11 @@ TEST(ClipboardJourney, APasteKeepsTheLookAndTheValuesOfWhatWasCopied) {
     journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), At(paste.to.x, paste.to.y)});
     const journeys::DrawingPoint to = journeys::Landed(paste.to.x, paste.to.y);
     EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
-    journey.Save();
-    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(diff.read) << diff.error;
-    SCOPED_TRACE(diff.Describe());
-    // The source moves to the end of the drawing's records (the copy
-    // exports them in one run), none of its values changed.
-    journeys::ExpectFiguresKept(diff);
-    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-    const auto added = diff.OnlyAfter();
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0]->figure, paste.figure);
+    const auto v = TheOnePastedFigure(journey, before, paste.figure);
+    ASSERT_FALSE(v.empty());
     // The source as the drawing after the paste still holds it.
     const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
     ASSERT_TRUE(saved.read) << saved.error;
-    const auto& v = added[0]->values;
     const auto value = [&v](const std::string& field) {
       const auto it = v.find(field);
       EXPECT_NE(it, v.end()) << "no " << field;
@@ -297,10 +332,7 @@ TEST(ClipboardJourney, ABlockReferencePastedIntoAnotherDrawingBringsItsBlock) {
   EXPECT_EQ(door.name, "DOOR");
   EXPECT_NEAR(door.x, kDoorX + to.x - base.x, 1e-6);
   EXPECT_NEAR(door.y, kDoorY + to.y - base.y, 1e-6);
-  EXPECT_NEAR(door.xscale, kDoorScale, 1e-9);
-  EXPECT_NEAR(door.yscale, kDoorScale, 1e-9);
-  EXPECT_TRUE(journeys::SameAngle(door.rotate, kDoorTurn)) << door.rotate;
-  ExpectLook(door, 7, 4, 3, 2);
+  ExpectPlacedAsTheDoor(door);
 
   // Reopened, the drawing shows the door: its block came with it.
   const auto back = journey.ReadBack(second);
@@ -762,6 +794,100 @@ TEST(ClipboardJourney, WithoutABasePointAPastedEllipseHasItsUpperLeftCornerAtThe
     EXPECT_NEAR(left, 30000.25, 0.005 * kA) << "the curve's left side is not at the click";
     EXPECT_NEAR(top, 20000.75, 0.005 * kA) << "the curve's top is not at the click";
   }
+}
+
+// Without "bBasePointCopy" a block reference copied in one drawing and
+// pasted into another that lacks its block lands with the upper-left
+// corner of the block's box, as turned and scaled, at the point typed;
+// its scales, turn and look are kept and the block comes with it.
+TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kWide = 950.5, kHigh = 600.25;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  // A frame of two sides instead of the door.
+  const std::filesystem::path first = BlockDrawing(journey, "FRAME.MPX", "FRAME", [](document::COrvaneDoc& doc) {
+    doc.AddLine(0, 0, kWide, 0, 0, 0);
+    doc.AddLine(0, 0, 0, kHigh, 0, 0);
+  });
+  const std::filesystem::path second = OneLineDrawing(journey, "SECOND.MPX");
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  const double turn = kDoorTurn * 3.14159265358979323846 / 180;
+  const double wide = kWide * kDoorScale, high = kHigh * kDoorScale;
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 FRAME.MPX")});
+  ASSERT_EQ(journey.DrawingPath(), first);
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({kDoorX + wide / 2 * std::cos(turn), kDoorY + wide / 2 * std::sin(turn)});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+  // Pasted at the point typed in the window of the drawing listed as
+  // `window`, which is saved and read back.
+  const auto paste_into = [&journey](const char* window, const std::filesystem::path& drawing) {
+    journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(window)});
+    EXPECT_EQ(journey.DrawingPath(), drawing);
+    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+    EXPECT_TRUE(journeys::CommandEnds(journey));
+    journey.Save();
+    return journeys::ReadIndependently(drawing);
+  };
+  const journeys::IndependentDrawing saved = paste_into("2 SECOND.MPX", second);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.5}, {9000.5, 3000.5})) << "the drawing's own line went";
+  ASSERT_EQ(saved.references.size(), 1u) << "the pasted reference is not in the drawing";
+  const journeys::SavedReference& frame = saved.references[0];
+  EXPECT_EQ(frame.name, "FRAME");
+  // The box's corners turned about the base point: the left one is the
+  // top of the upright side, the highest the far corner.
+  EXPECT_NEAR(frame.x - high * std::sin(turn), 30000.25, 1e-6) << "the box's left side is not at the click";
+  EXPECT_NEAR(frame.y + wide * std::sin(turn) + high * std::cos(turn), 20000.75, 1e-6)
+      << "the box's top is not at the click";
+  ExpectPlacedAsTheDoor(frame);
+  const auto back = journey.ReadBack(second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->HasBlock("FRAME")) << "the block the reference places is not in the drawing";
+
+  // Pasted into the drawing it came from, which has the block, it lands
+  // at the same place.
+  const journeys::IndependentDrawing own = paste_into("1 FRAME.MPX", first);
+  ASSERT_TRUE(own.read) << own.error;
+  SCOPED_TRACE(own.Describe());
+  ASSERT_EQ(own.references.size(), 2u);
+  const auto at_the_click = std::find_if(own.references.begin(), own.references.end(),
+                                         [](const journeys::SavedReference& r) { return r.x > 20000; });
+  ASSERT_NE(at_the_click, own.references.end()) << "the paste into its own drawing is not there";
+  EXPECT_NEAR(at_the_click->x, frame.x, 1e-6);
+  EXPECT_NEAR(at_the_click->y, frame.y, 1e-6);
+}
+
+// A placed symbol (a cross of two lines, 1 m each way, from a drawing of
+// its own) copied alone with Ctrl+C from a base point and pasted with
+// Ctrl+V: the copy has the cross's region, so the paste places the symbol
+// with its base point at the click, its file and look kept, the placement
+// copied from as it was.
+TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(-500, 0, 500, 0, 0, 0);
+    doc.AddLine(0, -500, 0, 500, 0, 0);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
+                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  journeys::DrawingPoint base{20000.5, 20000.25}, to{30000.25, 20000.75};
+  ASSERT_TRUE(CopyWithTheKeys(journey, {20300.5, 20000.25}, base, &base));
+  ASSERT_TRUE(PasteWithTheKeys(journey, to, &to)) << "nothing was copied to paste";
+  const auto v = TheOnePastedFigure(journey, before, "OBJ_SYMBOL");
+  ASSERT_TRUE(v.count("x") && v.count("y") && v.count("layer") && v.count("color"));
+  EXPECT_NEAR(v.at("x").number, 20000.5 + to.x - base.x, 1e-6);
+  EXPECT_NEAR(v.at("y").number, 20000.25 + to.y - base.y, 1e-6);
+  EXPECT_EQ(v.at("layer").number, 1);
+  EXPECT_EQ(v.at("color").number, 1);
 }
 }  // namespace
 

@@ -362,6 +362,56 @@ TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
   EXPECT_EQ(h.beeps(), 0);
 }
 
+// Without "bBasePointCopy" the upper-left corner of what is pasted goes to
+// the click: a block reference counts with the box of its block even in a
+// drawing that lacks the block until the paste brings it.
+TEST_F(ClipboardCommands, APastedBlockReferenceHasItsUpperLeftCornerAtTheClick) {
+  struct Case {
+    const char* what;
+    bool drawing_has_the_block;
+  } cases[] = {{"in the drawing copied from", true}, {"in a drawing without the block", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(h.doc().InitDrawingData());
+    h.app().settings.bBasePointCopy = 0;
+    const int start = h.doc().used_count();
+    h.doc().AddLine(0, 0, 100.5, 0, 0, 0);
+    h.doc().AddLine(0, 0, 0, 50.25, 0, 0);
+    // The block is boxed by the selection it is defined from.
+    h.doc().SetPrimitiveFlagsFrom(start, geometry::kFlagSelected, 1);
+    ASSERT_EQ(h.doc().DefineBlock(start, "DOOR", 0, 0, 0, 0), 1);
+    h.doc().set_used_count(start);
+    h.doc().CountSelected();
+    const int reference = h.doc().AddBlockReference("DOOR", 300.5, 200.25, 0, 1, 1, 0);
+    ASSERT_GE(reference, 0);
+    h.doc().SetPrimitiveFlags(reference, geometry::kFlagSelected, 1);
+    h.doc().CountSelected();
+    ASSERT_TRUE(Menu(kCopy));
+    ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+    if (!c.drawing_has_the_block) {
+      ASSERT_TRUE(h.doc().InitDrawingData());
+      ASSERT_FALSE(h.doc().HasBlock("DOOR"));
+    }
+    const int first = h.doc().used_count();
+    ASSERT_TRUE(Menu(kPaste));
+    h.ClickAt(10, 10);
+    EXPECT_EQ(h.app().current_command(), nullptr);
+    EXPECT_TRUE(h.doc().HasBlock("DOOR"));
+    int placed = 0;
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count(), first)) {
+      const PrimitiveRecord* r = h.doc().RecordAt(p.index);
+      ASSERT_EQ(r->type(), geometry::OBJ_BLOCK);
+      ++placed;
+      // The block's box runs from its base point 100.5 right and 50.25 up.
+      EXPECT_NEAR(r[1].Get<double>(16), 10, 1e-9);
+      EXPECT_NEAR(r[1].Get<double>(24), 10 - 50.25, 1e-9);
+    }
+    EXPECT_EQ(placed, 1);
+  }
+  EXPECT_EQ(h.beeps(), 0);
+}
+
 // With "bBasePointCopy" 1 the copy asks for its base point in its own
 // drawing; the records travel relative to it and a cut happens only once
 // the point is given.
