@@ -434,6 +434,74 @@ TEST(TypedPointStepsJourney, ParallelRefusesCopiesWhoseRunningDistanceOverflows)
   }
 }
 
+// PARALLEL at 8e306, a distance the dialog takes: the copy above a level
+// line lies that far up with the line's ends and look, and is in the saved
+// drawing. Off a slanted line the ends of a copy that far out round into one
+// point; that copy is answered with "距離の数値が無効です。", nothing is
+// added and PARALLEL asks for a figure again. The saved drawing holds both
+// lines as they were and the copy; Ctrl+Z gives the drawing back as it was.
+TEST(TypedPointStepsJourney, ParallelFarOffALineKeepsTheCopyOrSaysWhy) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+    journeys::GiveAttributes(doc, doc.AddLine(2000.5, 14000.25, 8000.75, 20000.5, 0, 0), {5, 6, 3, 1, 2});
+  }));
+  journey.SetSetting("General", "IdleSel", 0u);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  journey.TypeLine(QStringLiteral("PARALLEL"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("平行複写")));
+  using commands::edit::CDuplicateDlg;
+  journeys::TypeOverControl(journey, CDuplicateDlg::kSingle, "8e306");
+  journeys::TypeOverControl(journey, CDuplicateDlg::kCount, "1");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const QString ask_figure = QStringLiteral("平行複写するラインまたは円･円弧を指示");
+  journey.Click({10000.5, 10000.25});
+  journey.Click({10000.5, 12000.25});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() == ask_figure; })) << journey.prompt().toStdString();
+
+  const int beeps = journey.beeps();
+  journey.Click({5000.625, 17000.375});
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.Click({4000.5, 18000.25});
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message";
+  EXPECT_EQ(told, QStringLiteral("距離の数値が無効です。"));
+  EXPECT_GT(journey.beeps(), beeps);
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("PARALLEL")) << "PARALLEL ended at the refusal";
+  EXPECT_EQ(journey.prompt(), ask_figure);
+  journey.Escape();
+  if (journeys::DialogTitled(journey, QStringLiteral("平行複写"), 3000)) journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  // The reader's diff cannot take numbers near 8e306 (it rounds them over
+  // its tolerance past the largest integer), so the saved copy is compared
+  // by its values, and the diff compares the drawing after Ctrl+Z.
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 3u) << "a copy went on the save";
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25}, {15000.75, 10000.25})) << "the level line changed";
+  EXPECT_TRUE(saved.HoldsLine({2000.5, 14000.25}, {8000.75, 20000.5})) << "the slanted line changed";
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25 + 8e306}, {15000.75, 10000.25 + 8e306}))
+      << "no copy 8e306 above the level line";
+  for (const journeys::SavedLine& l : saved.lines) {
+    if (l.y1 != 10000.25 + 8e306) continue;
+    EXPECT_EQ(l.layer, 4);
+    EXPECT_EQ(l.color, 3);
+    EXPECT_EQ(l.ltype, 2);
+    EXPECT_EQ(l.width, 3);
+  }
+
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(undone.read) << undone.error;
+  EXPECT_TRUE(undone.same()) << "Ctrl+Z left\n" << undone.Describe();
+}
+
 // The drawing sheet (PROPERTYD): its paper size on the first page and its
 // origin on the second are refused as DSCALE's and ORIGIN's are; a refused
 // page cannot be left; the numbers then typed are the drawing's.
