@@ -1014,22 +1014,6 @@ bool CDuplicate::CopySegmentAlongBaseline(command::Point2d a, command::Point2d b
                     {second_ref_.x, second_ref_.y});
 }
 
-namespace {
-
-// Whether every record of a moved copy (a polyline's members too) kept its
-// figure; `figure` holds the records as they were.
-bool TranslatedCopyKeepsItsFigure(const geometry::RecordBuffer& figure,
-                                  const geometry::RecordBuffer& copy) {
-  for (int i = 0; i < copy.count(); i += SpanOf(copy[i])) {
-    const int members = IsPolyline(copy[i].type()) ? SpanOf(copy[i]) : 1;
-    for (int m = 0; m < members && i + m < copy.count(); ++m)
-      if (!KeepsItsFigure(figure[i + m], copy[i + m])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int partner,
                             Manner manner, command::Point3d direction,
                             const std::vector<double>& values, command::Point2d centre) {
@@ -1097,9 +1081,9 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
       for (int i = 0; i < copy.count(); i += SpanOf(copy[i]))
         doc_->MoveRecord(&copy[i], dx, dy, dz);
       // A copy that lost its figure on the way (ends rounded into one
-      // point, a coordinate past the largest number) would be dropped or
-      // refused by the save: the series ends here with the copies made so far.
-      if (!TranslatedCopyKeepsItsFigure(work, copy)) {
+      // point, a coordinate past the largest number) would go on the save
+      // or hold no number: the series ends here with the copies made so far.
+      if (!KeepTheirFigures(work.data(), copy.data(), copy.count())) {
         platform::ErrorBeep();
         platform::ShowMessage(kMessageNumber, platform::kMbOk);
         break;

@@ -1,7 +1,6 @@
 #include "commands/edit/duplicate_geometry.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "geometry/angles.h"
@@ -140,42 +139,6 @@ void HeadingOf(double angle, double* x, double* y) {
     *x = 0, *y = -1;
   } else {
     *x = std::cos(angle), *y = std::sin(angle);
-  }
-}
-
-bool KeepsItsFigure(const geometry::PrimitiveRecord& before,
-                    const geometry::PrimitiveRecord& after) {
-  namespace f = geometry::fields;
-  auto finite = [&after](std::initializer_list<geometry::RecordField<double>> fields) {
-    for (const auto& field : fields)
-      if (!std::isfinite(Get(&after, field))) return false;
-    return true;
-  };
-  switch (after.type()) {
-    case geometry::OBJ_POINT:
-      return finite({f::point::x, f::point::y});
-    case geometry::OBJ_LINE: {
-      if (!finite({f::line::x1, f::line::y1, f::line::x2, f::line::y2})) return false;
-      auto one_point = [](const geometry::PrimitiveRecord& r) {
-        return Get(&r, f::line::x1) == Get(&r, f::line::x2) &&
-               Get(&r, f::line::y1) == Get(&r, f::line::y2);
-      };
-      return one_point(before) || !one_point(after);
-    }
-    case geometry::OBJ_3DLINE:
-      return finite({f::line3d::x1, f::line3d::y1, f::line3d::z1, f::line3d::x2, f::line3d::y2,
-                     f::line3d::z2});
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-      return finite({f::circle::x, f::circle::y});
-    case geometry::OBJ_ELLIPSE:
-    case geometry::OBJ_EARC:
-      return finite({f::ellipse::x, f::ellipse::y});
-    case geometry::OBJ_TEXT:
-    case geometry::OBJ_NUMTEXT:
-      return finite({f::text::x, f::text::y});
-    default:
-      return true;
   }
 }
 

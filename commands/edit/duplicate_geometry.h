@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/primitive_record.h"
 
 namespace commands::edit {
 
@@ -63,12 +62,5 @@ double PerpendicularAngle(double x1, double y1, double x2, double y2, int side);
 // horizontal line copied 8e306 away by 5e290 along itself, far more than its
 // length, so both its ends became one point.
 void HeadingOf(double angle, double* x, double* y);
-
-// Whether a record of a translated copy kept its figure: its coordinates
-// are finite and a line whose ends differed in `before` still has two ends.
-// Far enough out a copy's ends round to one number, or the move runs past
-// the largest number.
-bool KeepsItsFigure(const geometry::PrimitiveRecord& before,
-                    const geometry::PrimitiveRecord& after);
 
 }  // namespace commands::edit

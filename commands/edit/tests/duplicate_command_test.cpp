@@ -127,7 +127,7 @@ TEST(DuplicateGeometry, HeadingsOfTheQuarterTurnsAreExact) {
 
 // A moved record keeps its figure while its numbers are finite and a line
 // keeps two ends; a line that was one point before stays acceptable.
-TEST(DuplicateGeometry, AMovedRecordKeepsItsFigureWhileItsNumbersHoldIt) {
+TEST(KeptFigures, AMovedRecordKeepsItsFigureWhileItsNumbersHoldIt) {
   document::COrvaneDoc doc;
   doc.InitDrawingData(100);
   PrimitiveRecord line[1], point[1], circle[2];
