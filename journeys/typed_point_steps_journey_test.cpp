@@ -617,6 +617,38 @@ TEST(TypedPointStepsJourney, MoveAsksAgainForADestinationThatWouldLoseTheLine) {
   EXPECT_EQ(saved.lines[0].ltype, 2);
 }
 
+// COPYXY, a series by the dialog's amounts: one copy 1e25 along a level line
+// would have both its ends rounded into one point, which the save drops; it
+// is answered with the beep and the dialog again, and nothing is copied: the
+// saved drawing is the one before, the line with its look. (Far copies the
+// numbers can take are checked by the copy command's unit tests.)
+TEST(TypedPointStepsJourney, CopySeriesRefusesAnAmountThatWouldLoseTheCopies) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("Copy", "OffsetX", std::string("1e25"));
+  journey.SetSetting("Copy", "OffsetY", std::string("0"));
+  journey.SetSetting("Copy", "Number", 1u);
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  const int beeps = journey.beeps();
+  // The refusal gives the dialog back: it is cancelled.
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::Typed("COPYXY"), journeys::Answer("キャンセル"),
+                               journeys::At(10000.5, 10000.25)});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  EXPECT_GT(journey.beeps(), beeps) << "no beep";
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.same()) << "the refused copies changed the drawing: " << diff.Describe();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u);
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25}, {15000.75, 10000.25}));
+  EXPECT_EQ(saved.lines[0].layer, 4);
+  EXPECT_EQ(saved.lines[0].color, 3);
+}
+
 // The drawing sheet (PROPERTYD): its paper size on the first page and its
 // origin on the second are refused as DSCALE's and ORIGIN's are; a refused
 // page cannot be left; the numbers then typed are the drawing's.
