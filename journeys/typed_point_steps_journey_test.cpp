@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "commands/edit/duplicate_dialog.h"
+#include "commands/edit/move_command.h"
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
@@ -432,6 +434,219 @@ TEST(TypedPointStepsJourney, ParallelRefusesCopiesWhoseRunningDistanceOverflows)
     EXPECT_EQ(l.ltype, 2);
     EXPECT_EQ(l.width, 3);
   }
+}
+
+// PARALLEL at 8e306, a distance the dialog takes: the copy above a level
+// line lies that far up with the line's ends and look, and is in the saved
+// drawing. Off a slanted line the ends of a copy that far out round into one
+// point; that copy is answered with "距離の数値が無効です。", nothing is
+// added and PARALLEL asks for a figure again. The saved drawing holds both
+// lines as they were and the copy; Ctrl+Z gives the drawing back as it was.
+TEST(TypedPointStepsJourney, ParallelFarOffALineKeepsTheCopyOrSaysWhy) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+    journeys::GiveAttributes(doc, doc.AddLine(2000.5, 14000.25, 8000.75, 20000.5, 0, 0), {5, 6, 3, 1, 2});
+  }));
+  journey.SetSetting("General", "IdleSel", 0u);
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  journey.TypeLine(QStringLiteral("PARALLEL"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("平行複写")));
+  using commands::edit::CDuplicateDlg;
+  journeys::TypeOverControl(journey, CDuplicateDlg::kSingle, "8e306");
+  journeys::TypeOverControl(journey, CDuplicateDlg::kCount, "1");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const QString ask_figure = QStringLiteral("平行複写するラインまたは円･円弧を指示");
+  journey.Click({10000.5, 10000.25});
+  journey.Click({10000.5, 12000.25});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() == ask_figure; })) << journey.prompt().toStdString();
+
+  const int beeps = journey.beeps();
+  journey.Click({5000.625, 17000.375});
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.Click({4000.5, 18000.25});
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message";
+  EXPECT_EQ(told, QStringLiteral("距離の数値が無効です。"));
+  EXPECT_GT(journey.beeps(), beeps);
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("PARALLEL")) << "PARALLEL ended at the refusal";
+  EXPECT_EQ(journey.prompt(), ask_figure);
+  journey.Escape();
+  if (journeys::DialogTitled(journey, QStringLiteral("平行複写"), 3000)) journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  // The reader's diff cannot take numbers near 8e306 (it rounds them over
+  // its tolerance past the largest integer), so the saved copy is compared
+  // by its values, and the diff compares the drawing after Ctrl+Z.
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 3u) << "a copy went on the save";
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25}, {15000.75, 10000.25})) << "the level line changed";
+  EXPECT_TRUE(saved.HoldsLine({2000.5, 14000.25}, {8000.75, 20000.5})) << "the slanted line changed";
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25 + 8e306}, {15000.75, 10000.25 + 8e306}))
+      << "no copy 8e306 above the level line";
+  for (const journeys::SavedLine& l : saved.lines) {
+    if (l.y1 != 10000.25 + 8e306) continue;
+    EXPECT_EQ(l.layer, 4);
+    EXPECT_EQ(l.color, 3);
+    EXPECT_EQ(l.ltype, 2);
+    EXPECT_EQ(l.width, 3);
+  }
+
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Save();
+  const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(undone.read) << undone.error;
+  EXPECT_TRUE(undone.same()) << "Ctrl+Z left\n" << undone.Describe();
+}
+
+// MOVE by the dialog's amounts: 1e25 along a level line would round both
+// its ends into one point, which the save drops; the move is answered with
+// the beep and the dialog again, and the line stays where it was. 1e300 up
+// is a move the numbers take: the saved line lies that far up with its ends
+// and look; the arc on another layer stays as it was.
+TEST(TypedPointStepsJourney, MoveRefusesAnAmountThatWouldLoseTheLine) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+    journeys::GiveAttributes(doc, doc.AddArc(12000.5, 18000.25, 3000.75, 20, 160, 0, 0), {6, 5, 1, 1, 2});
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  journey.Click({10000.5, 10000.25});
+  using commands::edit::CMoveDlg;
+  auto move_by = [&journey](const char* x, const char* y) {
+    journey.TypeLine(QStringLiteral("MOVE"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("移動")));
+    for (int check : {CMoveDlg::kOffset, CMoveDlg::kXCheck, CMoveDlg::kYCheck}) {
+      auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, check));
+      ASSERT_NE(box, nullptr) << check;
+      if (!box->isChecked()) journeys::ClickControl(journey, check);
+    }
+    journeys::TypeOverControl(journey, CMoveDlg::kOffsetX, x);
+    journeys::TypeOverControl(journey, CMoveDlg::kOffsetY, y);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  };
+  // MOVE asks for the next selection; a right click on nothing gives its
+  // dialog back.
+  auto end_move = [&journey] {
+    journey.RightClick({30000.5, 3000.25});
+    if (journeys::DialogTitled(journey, QStringLiteral("移動"), 3000))
+      journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.prompt().toStdString();
+  };
+  const int beeps = journey.beeps();
+  ASSERT_NO_FATAL_FAILURE(move_by("1e25", "0"));
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("移動"))) << "the dialog did not come back";
+  journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  {
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.same()) << "the refused move changed the drawing: " << diff.Describe();
+  }
+
+  // The line selected again: 1e300 up.
+  journey.Click({10000.5, 10000.25});
+  ASSERT_NO_FATAL_FAILURE(move_by("0", "1e300"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  ASSERT_NO_FATAL_FAILURE(end_move());
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].figure, "OBJ_LINE");
+  EXPECT_EQ(changes[0].FieldNames(), "y1, y2");
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u);
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25 + 1e300}, {15000.75, 10000.25 + 1e300}));
+  EXPECT_EQ(saved.lines[0].layer, 4);
+  EXPECT_EQ(saved.lines[0].color, 3);
+  EXPECT_TRUE(saved.HoldsArc({12000.5, 18000.25}, 3000.75, 20, 160)) << "the arc changed";
+}
+
+// MOVE by two typed points: a destination 1e25 along a level line from the
+// base would round both its ends into one point; it is answered with the
+// beep and the destination is asked for again. One 1e300 up is taken: the
+// saved line lies that far up with its ends and look.
+TEST(TypedPointStepsJourney, MoveAsksAgainForADestinationThatWouldLoseTheLine) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  journey.Click({10000.5, 10000.25});
+  journey.TypeLine(QStringLiteral("MOVE"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("移動")));
+  using commands::edit::CMoveDlg;
+  for (int check : {CMoveDlg::kOffset, CMoveDlg::kRotation}) {
+    auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, check));
+    ASSERT_NE(box, nullptr) << check;
+    if (box->isChecked()) journeys::ClickControl(journey, check);
+  }
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  journey.TypeLine(QStringLiteral("*0,0"));
+  const QString ask_destination = QStringLiteral("移動の目的点を指示");
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() == ask_destination; }))
+      << journey.prompt().toStdString();
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*1e25,0"));
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+  EXPECT_EQ(journey.prompt(), ask_destination);
+  journey.TypeLine(QStringLiteral("*0,1e300"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != ask_destination; }));
+  journey.RightClick({30000.5, 3000.25});
+  if (journeys::DialogTitled(journey, QStringLiteral("移動"), 3000))
+    journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.prompt().toStdString();
+  const journeys::IndependentDrawing saved = SavedAndRead(journey);
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 1u) << "the line went";
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25 + 1e300}, {15000.75, 10000.25 + 1e300}));
+  EXPECT_EQ(saved.lines[0].layer, 4);
+  EXPECT_EQ(saved.lines[0].color, 3);
+  EXPECT_EQ(saved.lines[0].ltype, 2);
+}
+
+// COPYXY, a series by the dialog's amounts: one copy 1e25 along a level line
+// would have both its ends rounded into one point, which the save drops; it
+// is answered with the beep and the dialog again, and nothing is copied: the
+// saved drawing is the one before, the line with its look. (Far copies the
+// numbers can take are checked by the copy command's unit tests.)
+TEST(TypedPointStepsJourney, CopySeriesRefusesAnAmountThatWouldLoseTheCopies) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("Copy", "OffsetX", std::string("1e25"));
+  journey.SetSetting("Copy", "OffsetY", std::string("0"));
+  journey.SetSetting("Copy", "Number", 1u);
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  const int beeps = journey.beeps();
+  // The refusal gives the dialog back: it is cancelled.
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::Typed("COPYXY"), journeys::Answer("キャンセル"),
+                               journeys::At(10000.5, 10000.25)});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  EXPECT_GT(journey.beeps(), beeps) << "no beep";
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.same()) << "the refused copies changed the drawing: " << diff.Describe();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u);
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25}, {15000.75, 10000.25}));
+  EXPECT_EQ(saved.lines[0].layer, 4);
+  EXPECT_EQ(saved.lines[0].color, 3);
 }
 
 // The drawing sheet (PROPERTYD): its paper size on the first page and its

@@ -754,6 +754,17 @@ bool CCopy::CopySeries() {
     return true;
   }
   const command::Point2d step = ToWorld(view_, dx, dy);
+  // The last copy lies farthest off: when a figure would lose itself there
+  // (a short line's ends round into one point, a coordinate passes the
+  // largest number) the save would drop it: nothing is copied and the
+  // dialog takes other amounts for the selection as it is.
+  const double copies = std::max(s_.Number, 0);
+  if (!clip_.has_value() &&
+      !SelectionKeepsItsFiguresMoved(*doc_, copies * step.x, copies * step.y, 0)) {
+    platform::ErrorBeep();
+    BackToDialog();
+    return false;
+  }
   return RunCopies(std::max(s_.Number, 0), [&](geometry::PrimitiveRecord* run, int n, int) {
     geometry::MovePrimitives(run, n, step.x, step.y, 0);
   });
@@ -777,6 +788,18 @@ bool CCopy::CopyArray() {
     for (int i = 0; i < along; ++i) moves.push_back(xstep);
     if (dy == 0) break;
     if (row != ny) moves.push_back({ystep.x - along * xstep.x, ystep.y - along * xstep.y});
+  }
+  // The corners of the grid lie farthest off (see CopySeries).
+  const double across = along, up = dy != 0 ? ny : 0;
+  for (const command::Point2d corner :
+       {command::Point2d{across * xstep.x, across * xstep.y},
+        command::Point2d{up * ystep.x, up * ystep.y},
+        command::Point2d{across * xstep.x + up * ystep.x, across * xstep.y + up * ystep.y}}) {
+    if (!clip_.has_value() && !SelectionKeepsItsFiguresMoved(*doc_, corner.x, corner.y, 0)) {
+      platform::ErrorBeep();
+      BackToDialog();
+      return false;
+    }
   }
   return RunCopies(static_cast<int>(moves.size()), [&](geometry::PrimitiveRecord* run, int n, int k) {
     const command::Point2d m = moves[static_cast<std::size_t>(k)];

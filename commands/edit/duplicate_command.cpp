@@ -1080,6 +1080,14 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
       const double dx = direction.x * value, dy = direction.y * value, dz = direction.z * value;
       for (int i = 0; i < copy.count(); i += SpanOf(copy[i]))
         doc_->MoveRecord(&copy[i], dx, dy, dz);
+      // A copy that lost its figure on the way (ends rounded into one
+      // point, a coordinate past the largest number) would go on the save
+      // or hold no number: the series ends here with the copies made so far.
+      if (!KeepTheirFigures(work.data(), copy.data(), copy.count())) {
+        platform::ErrorBeep();
+        platform::ShowMessage(kMessageNumber, platform::kMbOk);
+        break;
+      }
     } else {
       const double a = value * geometry::kDegToRad;
       for (int i = 0; i < copy.count(); i += SpanOf(copy[i]))

@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "command/input_request.h"
 #include "commands/edit/duplicate_dialog.h"
+#include "commands/edit/duplicate_geometry.h"
 #include "commands/edit/edit_kit.h"
 #include "geometry/record_buffer.h"
 
@@ -68,7 +69,11 @@ class CDuplicate : public command::CCommand {
   enum class Outcome { kDone, kRefused, kEnded };
   static Outcome Done(bool going_on) { return going_on ? Outcome::kDone : Outcome::kEnded; }
   // The unit vector in plan at `angle` radians.
-  static command::Point3d Heading(double angle) { return {std::cos(angle), std::sin(angle), 0}; }
+  static command::Point3d Heading(double angle) {
+    command::Point3d h{0, 0, 0};
+    HeadingOf(angle, &h.x, &h.y);
+    return h;
+  }
 
   bool IsMove() const { return s_.Type == 1; }
   // One member of a polyline is copied alone (copy method only).

@@ -126,4 +126,20 @@ double PerpendicularAngle(double x1, double y1, double x2, double y2, int side) 
   return a * geometry::kDegToRad;
 }
 
+void HeadingOf(double angle, double* x, double* y) {
+  constexpr double kQuarter = 90.0 * geometry::kDegToRad, kHalf = 180.0 * geometry::kDegToRad,
+                   kThreeQuarters = 270.0 * geometry::kDegToRad;
+  if (angle == 0) {
+    *x = 1, *y = 0;
+  } else if (angle == kQuarter) {
+    *x = 0, *y = 1;
+  } else if (angle == kHalf) {
+    *x = -1, *y = 0;
+  } else if (angle == kThreeQuarters) {
+    *x = 0, *y = -1;
+  } else {
+    *x = std::cos(angle), *y = std::sin(angle);
+  }
+}
+
 }  // namespace commands::edit

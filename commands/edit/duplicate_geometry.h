@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+
 namespace commands::edit {
 
 // The largest distance a field may hold (either sign).
@@ -54,5 +55,12 @@ std::vector<double> RadialDistances(const std::vector<double>& distances, int si
 // The direction (radians) perpendicular to the line from (x1, y1) to
 // (x2, y2): 90 degrees to the left for side 1, to the right for side 2.
 double PerpendicularAngle(double x1, double y1, double x2, double y2, int side);
+
+// The unit vector at `angle` radians. The quarter turns as PerpendicularAngle
+// gives them (90, 180 and 270 degrees times geometry::kDegToRad) and 0 come
+// out exactly: the cosine of the double nearest pi/2 is 6e-17, which moves a
+// horizontal line copied 8e306 away by 5e290 along itself, far more than its
+// length, so both its ends became one point.
+void HeadingOf(double angle, double* x, double* y);
 
 }  // namespace commands::edit

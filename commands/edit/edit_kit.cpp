@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numeric>
 
 #include "app/app_access.h"
@@ -17,6 +18,7 @@
 #include "geometry/clip_crossings.h"
 #include "geometry/curve_points.h"
 #include "geometry/record_attributes.h"
+#include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
@@ -574,6 +576,69 @@ bool TakeRectangleCorner(command::CCommand& command, const command::InputRequest
   };
   return draw::TakeTwoClickAnswer(command, request, view, {step, first, &click_view, &click_doc},
                                   bound_again);
+}
+
+bool KeepsItsFigure(const geometry::PrimitiveRecord& before,
+                    const geometry::PrimitiveRecord& after) {
+  namespace f = geometry::fields;
+  auto finite = [&after](std::initializer_list<geometry::RecordField<double>> fields) {
+    for (const auto& field : fields)
+      if (!std::isfinite(Get(&after, field))) return false;
+    return true;
+  };
+  switch (after.type()) {
+    case geometry::OBJ_POINT:
+      return finite({f::point::x, f::point::y});
+    case geometry::OBJ_LINE: {
+      if (!finite({f::line::x1, f::line::y1, f::line::x2, f::line::y2})) return false;
+      auto one_point = [](const geometry::PrimitiveRecord& r) {
+        return Get(&r, f::line::x1) == Get(&r, f::line::x2) &&
+               Get(&r, f::line::y1) == Get(&r, f::line::y2);
+      };
+      return one_point(before) || !one_point(after);
+    }
+    case geometry::OBJ_3DLINE:
+      return finite({f::line3d::x1, f::line3d::y1, f::line3d::z1, f::line3d::x2, f::line3d::y2,
+                     f::line3d::z2});
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      return finite({f::circle::x, f::circle::y});
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      return finite({f::ellipse::x, f::ellipse::y});
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      return finite({f::text::x, f::text::y});
+    default:
+      return true;
+  }
+}
+
+
+bool KeepTheirFigures(const geometry::PrimitiveRecord* before,
+                      const geometry::PrimitiveRecord* after, int count) {
+  for (int i = 0; i < count; i += std::max<int>(after[i].nrec(), 1)) {
+    const int type = after[i].type();
+    const int members = type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY
+                            ? std::max<int>(after[i].nrec(), 1)
+                            : 1;
+    for (int m = 0; m < members && i + m < count; ++m)
+      if (!KeepsItsFigure(before[i + m], after[i + m])) return false;
+  }
+  return true;
+}
+
+bool SelectionKeepsItsFiguresMoved(const document::COrvaneDoc& doc, double dx, double dy,
+                                   double dz) {
+  const geometry::PrimitiveRecord* rec = doc.records();
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(rec, doc.used_count())) {
+    if (!(rec[p.index].flag() & geometry::kFlagSelected)) continue;
+    geometry::RecordBuffer moved = geometry::RecordBuffer::CopyOf(rec + p.index, p.count);
+    if (moved.count() != p.count) return false;
+    geometry::MovePrimitives(moved.data(), p.count, dx, dy, dz);
+    if (!KeepTheirFigures(rec + p.index, moved.data(), p.count)) return false;
+  }
+  return true;
 }
 
 }  // namespace commands::edit

@@ -96,6 +96,20 @@ void SegmentToViewCoords3D(const command::CommandView* view, double& x1, double&
 void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y1, double& z1,
                          double& x2, double& y2, double& z2);
 
+// Whether a moved or copied record still holds its figure: its coordinates
+// are finite and a line whose ends differed in `before` still has two ends.
+// Far enough out the ends of a short line round to one number, or a move
+// runs past the largest number; the save drops or cannot keep such records.
+bool KeepsItsFigure(const geometry::PrimitiveRecord& before,
+                    const geometry::PrimitiveRecord& after);
+// The same for every primitive of a run of `count` records (a polyline's
+// members too); `after` is laid out as `before`.
+bool KeepTheirFigures(const geometry::PrimitiveRecord* before,
+                      const geometry::PrimitiveRecord* after, int count);
+// Whether every selected primitive keeps its figure moved by (dx, dy, dz).
+bool SelectionKeepsItsFiguresMoved(const document::COrvaneDoc& doc, double dx, double dy,
+                                   double dz);
+
 // ----- Selections of the editing commands (the "General" settings
 // "HighLight" and "KeepSel" decide how they are drawn and whether they stay).
 bool HighLightOn();

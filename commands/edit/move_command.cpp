@@ -168,8 +168,7 @@ void CMove::AfterSelection() {
   } else if (!doc_ || doc_->selected_count() == 0) {
     RequestSelection();
   } else if (s_.Offset) {
-    MoveByOffset();
-    if (running_ && KeepSelOn()) End();
+    if (MoveByOffset() && running_ && KeepSelOn()) End();
   } else {
     step_ = 0;
     BeginStep();
@@ -264,8 +263,7 @@ int CMove::OnSelectionDone(int result, command::CommandView* view) {
   if (view) view_ = view;
   doc_ = doc;
   if (s_.Offset) {
-    MoveByOffset();
-    if (running_ && KeepSelOn()) End();
+    if (MoveByOffset() && running_ && KeepSelOn()) End();
   } else {
     step_ = 0;
     BeginStep();
@@ -403,6 +401,16 @@ void CMove::OnPoint(command::CommandView* view) {
       if (ctrl) {
         preview_turn_ = CtrlTurn(preview_turn_, false);
         cursor_point_ = p;
+        BeginStep();
+        return;
+      }
+      // A plain move within the drawing that would lose a figure (so far
+      // off a short line's ends round into one point, or a coordinate
+      // passes the largest number) is refused; the step asks again.
+      if ((!view || !view->Document() || view->Document() == doc_) && doc_ &&
+          !(clip_.has_value() && clipped_index_ >= 0) && !s_.Rotation && preview_turn_ == 0 &&
+          !SelectionKeepsItsFiguresMoved(*doc_, p.x - base_.x, p.y - base_.y, 0)) {
+        platform::ErrorBeep();
         BeginStep();
         return;
       }
@@ -555,9 +563,39 @@ void CMove::MoveTo(command::CommandView* view) {
   }
 }
 
-void CMove::MoveByOffset() {
-  if (!doc_) return;
-  if (clip_.has_value() && clipped_index_ >= 0) {
+bool CMove::MoveByOffset() {
+  if (!doc_) return false;
+  const double u = draw::UnitRatio(doc_);
+  double dx = s_.bXCheck ? s_.OffsetX * u : 0, dy = s_.bYCheck ? s_.OffsetY * u : 0;
+  if (view_ && view_->DrafterOn()) {
+    const command::Point3d o = view_->RotateToWorld({0, 0, 0});
+    const command::Point3d w = view_->RotateToWorld({dx, dy, 0});
+    dx = w.x - o.x;
+    dy = w.y - o.y;
+  }
+  const bool clipping = clip_.has_value() && clipped_index_ >= 0;
+  if (!clipping && !SelectionKeepsItsFiguresMoved(*doc_, dx, dy, 0)) {
+    // So far off a figure loses itself (a short line's ends round into one
+    // point, a coordinate passes the largest number) and the save would
+    // drop it: nothing moves, and the dialog takes another amount for the
+    // selection as it is.
+    platform::ErrorBeep();
+    BackToDialog();
+    return false;
+  }
+  MoveSelectionBy(clipping, dx, dy);
+  if (s_.clip()) {
+    step_ = 2;
+    BeginStep();
+  } else if (!KeepSelOn()) {
+    step_ = 0;
+    RequestSelection();
+  }
+  return true;
+}
+
+void CMove::MoveSelectionBy(bool clipping, double dx, double dy) {
+  if (clipping) {
     // The pieces are already the selection, in the clipping's undo step.
     clip_.reset();
     clipped_index_ = -1;
@@ -569,27 +607,12 @@ void CMove::MoveByOffset() {
       doc_->ClearUndo();
     }
   }
-  const double u = draw::UnitRatio(doc_);
-  double dx = s_.bXCheck ? s_.OffsetX * u : 0, dy = s_.bYCheck ? s_.OffsetY * u : 0;
-  if (view_ && view_->DrafterOn()) {
-    const command::Point3d o = view_->RotateToWorld({0, 0, 0});
-    const command::Point3d w = view_->RotateToWorld({dx, dy, 0});
-    dx = w.x - o.x;
-    dy = w.y - o.y;
-  }
   doc_->MoveSelection(dx, dy, 0, 0);
   doc_->SetModifiedFlag(true);
   if (KeepSelOn()) {
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   } else {
     DropSelection(doc_);
-  }
-  if (s_.clip()) {
-    step_ = 2;
-    BeginStep();
-  } else if (!KeepSelOn()) {
-    step_ = 0;
-    RequestSelection();
   }
 }
 

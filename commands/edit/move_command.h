@@ -79,7 +79,10 @@ class CMove : public command::CCommand {
   int OnUndo(int flag) override;
   int OnRedo(int flag) override { return OnUndo(flag); }
   void BeginStep();
-  void MoveByOffset();
+  // False when the move was refused (the dialog is shown again).
+  bool MoveByOffset();
+  // The move itself of MoveByOffset: its undo step, the move and the redraw.
+  void MoveSelectionBy(bool clipping, double dx, double dy);
 
   MoveSettings& settings() { return s_; }
   int step() const { return step_; }

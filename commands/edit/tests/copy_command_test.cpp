@@ -263,6 +263,59 @@ TEST_F(CopyTest, ZeroDisplacementsAreRefusedWithTheirMessages) {
   EXPECT_EQ(LinesFrom(0, 10), 1);
 }
 
+// A series or an array whose farthest copy would lose its figure (a short
+// line's ends round into one point 1e25 along it, a coordinate passes the
+// largest number) is refused with the beep and the dialog again, and nothing
+// is copied; one the numbers take is copied with the line's ends.
+TEST(CopyFar, ARunWhoseFarthestCopyWouldLoseItsFigureIsRefused) {
+  struct Case {
+    const char* what;
+    std::map<std::string, double> values;
+    double last_y;  // where the last copy lies, when copied
+    bool refused;
+  } cases[] = {
+      {"a series along the line", {{"nMode", 1}, {"OffsetX", 1e25}, {"OffsetY", 0}, {"Number", 1}}, 0, true},
+      {"a series across it", {{"nMode", 1}, {"OffsetX", 0}, {"OffsetY", 8e306}, {"Number", 2}}, 8e306 + 8e306, false},
+      {"a series past the numbers", {{"nMode", 1}, {"OffsetX", 0}, {"OffsetY", 8e307}, {"Number", 3}}, 0, true},
+      {"an array along the line",
+       {{"nMode", 2}, {"OffsetX", 1e25}, {"OffsetY", 1000.5}, {"NumberX", 2}, {"NumberY", 1},
+        {"bNumXCheck", 1}, {"bNumYCheck", 1}},
+       0, true},
+      {"an array across it",
+       {{"nMode", 2}, {"OffsetX", 0}, {"OffsetY", 4e306}, {"NumberX", 2}, {"NumberY", 2},
+        {"bNumXCheck", 1}, {"bNumYCheck", 1}},
+       4e306 + 4e306, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    h.Select(h.doc().AddLine(0.5, 0.25, 10.75, 0.25, 0, 0));
+    for (const auto& [key, value] : c.values) {
+      if (key.rfind("Offset", 0) == 0)
+        h.app().WriteProfileDouble("Copy", key, value);
+      else
+        h.profile().WriteInt("Copy", key, static_cast<int>(value));
+    }
+    h.profile().WriteInt("Copy", "bOffset", 1);
+    ASSERT_TRUE(h.StartMenu(kCopy));
+    h.DialogOk();
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    const auto live = h.Live();
+    if (c.refused) {
+      ASSERT_EQ(live.size(), 1u);
+      EXPECT_EQ(h.undo_steps(), 0);
+      EXPECT_NE(h.app().CurrentOptionDialog(), nullptr) << "the dialog is not back";
+      EXPECT_TRUE(h.Running());
+      continue;
+    }
+    ASSERT_GE(live.size(), 2u);
+    for (const PrimitiveRecord* p : live) {
+      EXPECT_EQ(Get(p, line::x2) - Get(p, line::x1), 10.25) << "a copy lost its length";
+    }
+    EXPECT_EQ(Get(live.back(), line::y1), c.last_y);
+  }
+}
+
 TEST_F(CopyTest, DataFullEndsTheCommandKeepingEarlierCopies) {
   // 400 selected lines: the first copy fits the drawing's 2,000 records,
   // the second would need more than the drawing may grow to.

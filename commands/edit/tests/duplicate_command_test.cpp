@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -93,6 +94,74 @@ TEST(DuplicateGeometry, ArcBaselineTurnsDistancesIntoAngles) {
   EXPECT_NEAR(PerpendicularAngle(0, 0, 10, 0, 2), 3 * M_PI / 2, 1e-12);
 }
 
+// The quarter turns are exact, so a copy far off an axis-parallel line does
+// not slide along it; any other angle is its cosine and sine.
+TEST(DuplicateGeometry, HeadingsOfTheQuarterTurnsAreExact) {
+  struct Case {
+    double x1, y1, x2, y2;
+    int side;
+    double hx, hy;
+  } cases[] = {
+      {0, 0, 10, 0, 1, 0, 1},    {0, 0, 10, 0, 2, 0, -1},  {0, 0, 0, 10, 1, -1, 0},
+      {0, 0, 0, 10, 2, 1, 0},    {10, 0, 0, 0, 1, 0, -1},  {0, 10, 0, 0, 1, 1, 0},
+      {0, 0, 10, 10, 1, -std::sqrt(0.5), std::sqrt(0.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2
+                                      << " side " << c.side);
+    double hx = 2, hy = 2;
+    HeadingOf(PerpendicularAngle(c.x1, c.y1, c.x2, c.y2, c.side), &hx, &hy);
+    if (c.hx == 0 || std::fabs(c.hx) == 1) {
+      EXPECT_EQ(hx, c.hx);
+      EXPECT_EQ(hy, c.hy);
+    } else {
+      EXPECT_NEAR(hx, c.hx, 1e-15);
+      EXPECT_NEAR(hy, c.hy, 1e-15);
+    }
+  }
+  double hx = 0, hy = 0;
+  HeadingOf(0.5, &hx, &hy);
+  EXPECT_EQ(hx, std::cos(0.5));
+  EXPECT_EQ(hy, std::sin(0.5));
+}
+
+// A moved record keeps its figure while its numbers are finite and a line
+// keeps two ends; a line that was one point before stays acceptable.
+TEST(KeptFigures, AMovedRecordKeepsItsFigureWhileItsNumbersHoldIt) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  PrimitiveRecord line[1], point[1], circle[2];
+  doc.MakeLine(line, 5000.5, 10000.25, 15000.75, 10000.25, 0, 0);
+  doc.MakePoint(point, 5000.5, 10000.25, 0, 0);
+  doc.MakeCircle(circle, 5000.5, 10000.25, 300.5, 0, 0);
+  struct Case {
+    const char* what;
+    const PrimitiveRecord* before;
+    geometry::RecordField<double> x, y;
+    double moved_x, moved_y;
+    bool kept;
+  } cases[] = {
+      {"line moved far", line, f::line::y1, f::line::y2, 8e306, 8e306, true},
+      {"line ends into one", line, f::line::x1, f::line::x2, 5e290, 5e290, false},
+      {"line past the numbers", line, f::line::y1, f::line::y2, INFINITY, INFINITY, false},
+      {"line no number", line, f::line::x1, f::line::x2, NAN, 15000.75, false},
+      {"point far", point, f::point::x, f::point::y, 1.7e308, -1.7e308, true},
+      {"point past", point, f::point::x, f::point::y, -INFINITY, 0, false},
+      {"circle past", circle, f::circle::x, f::circle::y, 0, INFINITY, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrimitiveRecord after[2];
+    std::memcpy(after, c.before, sizeof(PrimitiveRecord) * (c.before == circle ? 2 : 1));
+    Set(after, c.x, c.moved_x);
+    Set(after, c.y, c.moved_y);
+    EXPECT_EQ(KeepsItsFigure(*c.before, *after), c.kept);
+  }
+  PrimitiveRecord dot[1];
+  doc.MakeLine(dot, 1, 1, 1, 1, 0, 0);
+  EXPECT_TRUE(KeepsItsFigure(*dot, *dot));
+}
+
 // ----- The command
 
 struct Params {
@@ -156,6 +225,59 @@ TEST(DuplicateCommand, LineCopiesAtCumulativeDistancesOnThePointedSide) {
     EXPECT_EQ(Command(h)->step(), 0);
     h.doc().OnEditUndo();
     EXPECT_EQ(LineYs(h), (std::vector<double>{0}));
+  }
+}
+
+// A distance of 8e306 off a horizontal or vertical line: the copy keeps the
+// line's ends along it. Off a slanted line the ends round into one point
+// there, so the series stops at that copy with the beep and the distance's
+// message, keeping the copies made before it in one undo step.
+TEST(DuplicateCommand, FarCopiesKeepTheLineOrStopTheSeries) {
+  struct Case {
+    const char* what;
+    double x1, y1, x2, y2, side_x, side_y;
+    Params setup;
+    std::vector<std::array<double, 4>> copies;  // after the line itself
+    bool refused;
+  } cases[] = {
+      {"above a horizontal line", 5000.5, 10000.25, 15000.75, 10000.25, 10000, 10100,
+       {.single = 8e306}, {{5000.5, 8e306, 15000.75, 8e306}}, false},
+      {"below it, twice", 5000.5, 10000.25, 15000.75, 10000.25, 10000, 9900,
+       {.count = 2, .single = 4e306}, {{5000.5, -4e306, 15000.75, -4e306},
+                                        {5000.5, -8e306, 15000.75, -8e306}}, false},
+      {"left of a vertical line", 3000.5, 1000.25, 3000.5, 9000.75, 2900, 5000,
+       {.single = 8e306}, {{-8e306, 1000.25, -8e306, 9000.75}}, false},
+      {"off a slanted line", 0, 0, 10000, 10000, 4000, 6000, {.single = 8e306}, {}, true},
+      {"the second distance off a slanted line", 0, 0, 10000, 10000, 4000, 6000,
+       {.plan = 1, .plural = "1000,8" + std::string(306, '0')},  // the list takes no "e"
+       {{-1000 * std::sqrt(0.5), 1000 * std::sqrt(0.5), 10000 - 1000 * std::sqrt(0.5),
+         10000 + 1000 * std::sqrt(0.5)}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    const int line = h.doc().AddLine(c.x1, c.y1, c.x2, c.y2, 0, 0);
+    Near(h, (c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2, line);
+    StartWith(h, c.setup);
+    h.ClickAt((c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(c.side_x, c.side_y);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), c.copies.size() + 1) << h.last_message();
+    for (std::size_t k = 0; k < c.copies.size(); ++k) {
+      SCOPED_TRACE(k);
+      const PrimitiveRecord* copy = live[k + 1];
+      EXPECT_NEAR(Get(copy, f::line::x1), c.copies[k][0], 1e-9 * std::fabs(c.copies[k][0]) + 1e-9);
+      EXPECT_NEAR(Get(copy, f::line::y1), c.copies[k][1], 1e-9 * std::fabs(c.copies[k][1]) + 1e-9);
+      EXPECT_NEAR(Get(copy, f::line::x2), c.copies[k][2], 1e-9 * std::fabs(c.copies[k][2]) + 1e-9);
+      EXPECT_NEAR(Get(copy, f::line::y2), c.copies[k][3], 1e-9 * std::fabs(c.copies[k][3]) + 1e-9);
+    }
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.last_message(), c.refused ? "距離の数値が無効です。" : "");
+    EXPECT_EQ(h.undo_steps(), c.copies.empty() ? 0 : 1);
+    EXPECT_TRUE(h.Running());
+    EXPECT_EQ(Command(h)->step(), 0);
   }
 }
 

@@ -156,6 +156,45 @@ TEST_F(MoveTest, OffsetMoveWithXOffMovesAlongYOnly) {
   EXPECT_EQ(h.undo_steps(), 1);
 }
 
+// A move so far that a figure would lose itself (a short line's ends round
+// into one point, a coordinate passes the largest number) is refused with
+// the beep and nothing moves; a far move the numbers can take goes with the
+// line's ends. (Points so far off cannot be clicked in the test's view: the
+// journeys type them.)
+TEST(MoveFar, AMoveThatWouldLoseAFigureIsRefused) {
+  struct Case {
+    const char* what;
+    double x1, y1, x2, y2, dx, dy;
+    bool refused;
+  } cases[] = {
+      {"along a level line, far", 5000.5, 10000.25, 15000.75, 10000.25, 1e25, 0, true},
+      {"across it, far", 5000.5, 10000.25, 15000.75, 10000.25, 0, 8e306, false},
+      {"past the largest number", 5000.5, 1e308, 15000.75, 1.5e308, 0, 1e308, true},
+      {"a slanted line to 1e300", 0.5, 0.25, 3000.75, 4000.5, 1e300, 1e300, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    const int line = h.doc().AddLine(c.x1, c.y1, c.x2, c.y2, 0, 0);
+    h.Select(line);
+    h.app().WriteProfileDouble("Move", "OffsetX", c.dx);
+    h.app().WriteProfileDouble("Move", "OffsetY", c.dy);
+    ASSERT_TRUE(h.StartMenu(kMoveByOffset));
+    h.DialogOk();
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 1u);
+    const double moved = c.refused ? 0 : 1;
+    EXPECT_EQ(Get(live[0], line::x1), c.x1 + moved * c.dx);
+    EXPECT_EQ(Get(live[0], line::y1), c.y1 + moved * c.dy);
+    EXPECT_EQ(Get(live[0], line::x2), c.x2 + moved * c.dx);
+    EXPECT_EQ(Get(live[0], line::y2), c.y2 + moved * c.dy);
+    EXPECT_TRUE(h.Running());
+    EXPECT_EQ(h.app().CurrentOptionDialog() != nullptr, c.refused) << "the dialog is not back";
+  }
+}
+
 class MirrorTest : public ::testing::Test {
  protected:
   CMirror* Command() { return dynamic_cast<CMirror*>(h.app().current_command()); }
