@@ -106,13 +106,17 @@ TEST(CancelledUndoJourney, ACommandLeftHalfWayLeavesCtrlZToTheStepBefore) {
     journey.Save();
     const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
     ASSERT_TRUE(undone.read) << undone.error;
-    EXPECT_TRUE(undone.same()) << "Ctrl+Z after " << row.name << " left half way:\n" << undone.Describe();
+    {
+      SCOPED_TRACE("Ctrl+Z after " + row.name + " left half way:\n" + undone.Describe());
+      journeys::ExpectAllAsBefore(undone);
+    }
 
     journey.Key(Qt::Key_A, Qt::ControlModifier);
     journey.Save();
     const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, drawn);
     ASSERT_TRUE(redone.read) << redone.error;
-    EXPECT_TRUE(redone.same()) << "Ctrl+A after it:\n" << redone.Describe();
+    SCOPED_TRACE("Ctrl+A after it:\n" + redone.Describe());
+    journeys::ExpectAllAsBefore(redone);
   }
 }
 
@@ -158,6 +162,75 @@ TEST(CancelledUndoJourney, TheUndoLimitKeepsTheOlderStepsAndRedoesTheRest) {
   const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, drawn);
   ASSERT_TRUE(redone.read) << redone.error;
   EXPECT_TRUE(redone.same()) << "Ctrl+A did not give the three lines back:\n" << redone.Describe();
+}
+
+// The arc moved from one drawing into another (its destination clicked in
+// the other drawing's window): each drawing holds a step of its own. Ctrl+Z
+// in the drawing it went to takes it out there, Ctrl+Z in the drawing it
+// came from brings it back there as it was; Ctrl+A in each gives the move
+// again. Both drawings are saved and compared with the independent reader.
+TEST(CancelledUndoJourney, AFigureMovedIntoAnotherDrawingIsTakenBackInEach) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  const std::filesystem::path from = PickedDrawing(journey);
+  const std::filesystem::path to = journey.WriteDrawing("TARGET.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 5000.5, 5000.25, 9000.75, 5000.25);
+    doc.AddPrimitive(1, &r);
+  });
+  const auto keep = [&](const std::filesystem::path& file, const char* name) {
+    const std::filesystem::path kept = journey.folder() / name;
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    return kept;
+  };
+  const std::filesystem::path from_before = keep(from, "from_before.mpx"), to_before = keep(to, "to_before.mpx");
+  journey.Start(std::vector<std::filesystem::path>{from, to});
+  const auto to_window = [&](const char* item) {
+    journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(item)});
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+  };
+  const auto save_both = [&] {
+    to_window("1 CANCEL.MPX");
+    journey.Save();
+    to_window("2 TARGET.MPX");
+    journey.Save();
+  };
+  const auto expect_same = [](const std::filesystem::path& a, const std::filesystem::path& b, const char* what) {
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(a, b, {"creundo", "delundo"});
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(std::string(what) + ":\n" + diff.Describe());
+    journeys::ExpectAllAsBefore(diff);
+  };
+
+  to_window("1 CANCEL.MPX");
+  journeys::RunSteps(journey, {Answer("OK"), Typed("MOVE"), At(kOnArc.x, kOnArc.y), At(10000.5, 10000.25)});
+  to_window("2 TARGET.MPX");
+  journey.Click({30000.5, 20000.25});
+  LeaveCommand(journey);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  save_both();
+  const std::filesystem::path from_moved = keep(from, "from_moved.mpx"), to_moved = keep(to, "to_moved.mpx");
+  {
+    const journeys::IndependentDrawing there = journeys::ReadIndependently(to);
+    ASSERT_TRUE(there.read) << there.error;
+    ASSERT_EQ(there.arcs.size(), 1u) << "the arc did not go to the other drawing\n" << there.Describe();
+    EXPECT_EQ(there.arcs[0].layer, kPicked.layer);
+    EXPECT_EQ(there.arcs[0].color, kPicked.color);
+  }
+
+  // The key pressed in the drawing in front (TARGET.MPX, saved last), then
+  // in the other; both saved and each compared with the drawing it should be.
+  const auto in_each = [&](int key, const std::filesystem::path& from_wanted, const std::filesystem::path& to_wanted,
+                           const char* after) {
+    journey.Key(key, Qt::ControlModifier);
+    to_window("1 CANCEL.MPX");
+    journey.Key(key, Qt::ControlModifier);
+    save_both();
+    expect_same(from_wanted, from, (std::string("the drawing the arc came from, after ") + after).c_str());
+    expect_same(to_wanted, to, (std::string("the drawing the arc went to, after ") + after).c_str());
+  };
+  in_each(Qt::Key_Z, from_before, to_before, "Ctrl+Z");
+  in_each(Qt::Key_A, from_moved, to_moved, "Ctrl+A");
 }
 
 }  // namespace
