@@ -48,7 +48,7 @@ std::filesystem::path PickedDrawing(journeys::Journey& journey) {
 
 struct CancelledRow {
   std::string name;
-  // From the command's start to its end, half way through.
+  // From the command's start to half way through.
   std::vector<Step> steps;
 };
 
