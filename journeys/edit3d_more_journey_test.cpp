@@ -1666,14 +1666,6 @@ std::map<std::string, Point3> CornerNormals(const std::map<std::string, Point3>&
   return normals;
 }
 
-// Every figure as it was: none gone, none come, none changed (a figure the
-// program wrote back at another record counts as the same).
-void ExpectAllAsBefore(const journeys::DrawingDiff& diff) {
-  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
-  journeys::ExpectFiguresKept(diff);
-}
-
 // Ctrl+Z, the drawing saved: every figure as before the edit; then Ctrl+A,
 // the drawing saved again with the edit back.
 void ExpectUndoneThenRedone(journeys::Journey& journey, const std::filesystem::path& before) {
@@ -1682,7 +1674,7 @@ void ExpectUndoneThenRedone(journeys::Journey& journey, const std::filesystem::p
   const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
   ASSERT_TRUE(undone.read) << undone.error;
   SCOPED_TRACE("after Ctrl+Z: " + undone.Describe());
-  ExpectAllAsBefore(undone);
+  journeys::ExpectAllAsBefore(undone);
   journey.Key(Qt::Key_A, Qt::ControlModifier);
   journey.Save();
 }

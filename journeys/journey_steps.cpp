@@ -751,4 +751,10 @@ void ExpectFiguresKept(const DrawingDiff& diff) {
     EXPECT_EQ(change.FieldNames(), "") << change.figure << " at record " << change.before_record << " changed";
 }
 
+void ExpectAllAsBefore(const DrawingDiff& diff) {
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+  ExpectFiguresKept(diff);
+}
+
 }  // namespace journeys

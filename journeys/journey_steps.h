@@ -279,5 +279,9 @@ DrawingDiff DiffSinceKept(const Journey& journey, const std::filesystem::path& k
 // Fails for each figure both drawings hold whose values differ (the diff
 // pairs a figure written at another record with what it became there).
 void ExpectFiguresKept(const DrawingDiff& diff);
+// Every figure as it was: none gone, none come, none changed (a figure the
+// program wrote back at another record, as undo does with what it brings
+// back, counts as the same).
+void ExpectAllAsBefore(const DrawingDiff& diff);
 
 }  // namespace journeys
