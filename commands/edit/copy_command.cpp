@@ -328,6 +328,19 @@ void CCopy::BuildPreview() {
   if (ctrl_angle_ != 0) preview_.TurnAndHang(base_, ctrl_angle_, ctrl_centre_);
 }
 
+bool CCopy::CopyKeepsItsFigures() const {
+  return SelectionKeepsItsFigures(*doc_, [this](geometry::PrimitiveRecord* run, int n) {
+    if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
+      geometry::ScalePrimitives(run, n, base_.x, base_.y, 0,
+                                FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
+                                FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1), 1, 0);
+    }
+    if (s_.bRotate && (first_copy_ || s_.bRotateCont)) TurnRun(run, n, base_, s_.Angle);
+    if (ctrl_angle_ != 0) TurnRun(run, n, base_, ctrl_angle_);
+    geometry::MovePrimitives(run, n, dest_.x - base_.x, dest_.y - base_.y, 0);
+  });
+}
+
 void CCopy::UpdateRubberBand() {
   if (preview_.empty() || step_ != 1) return;
   command::CommandApp* app = command::TheCommandApp();
@@ -422,6 +435,16 @@ void CCopy::OnPoint(command::CommandView* view) {
           return;
         }
         if (s_.nMode == 1 ? CopySeries() : CopyArray()) ContinueAfterRun();
+        return;
+      }
+      // A copy within the drawing, enlarged and turned as the options say,
+      // that would lose a figure (so far off a short line's ends round into
+      // one point, or a coordinate passes the largest number) is refused:
+      // the save would drop it. The destination is asked again.
+      if ((!view || !view->Document() || view->Document() == doc_) && doc_ &&
+          !clip_.has_value() && !CopyKeepsItsFigures()) {
+        platform::ErrorBeep();
+        BeginStep();
         return;
       }
       DragCopy(view);

@@ -628,17 +628,25 @@ bool KeepTheirFigures(const geometry::PrimitiveRecord* before,
   return true;
 }
 
-bool SelectionKeepsItsFiguresMoved(const document::COrvaneDoc& doc, double dx, double dy,
-                                   double dz) {
+bool SelectionKeepsItsFigures(
+    const document::COrvaneDoc& doc,
+    const std::function<void(geometry::PrimitiveRecord* run, int count)>& change) {
   const geometry::PrimitiveRecord* rec = doc.records();
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(rec, doc.used_count())) {
     if (!(rec[p.index].flag() & geometry::kFlagSelected)) continue;
-    geometry::RecordBuffer moved = geometry::RecordBuffer::CopyOf(rec + p.index, p.count);
-    if (moved.count() != p.count) return false;
-    geometry::MovePrimitives(moved.data(), p.count, dx, dy, dz);
-    if (!KeepTheirFigures(rec + p.index, moved.data(), p.count)) return false;
+    geometry::RecordBuffer changed = geometry::RecordBuffer::CopyOf(rec + p.index, p.count);
+    if (changed.count() != p.count) return false;
+    change(changed.data(), p.count);
+    if (!KeepTheirFigures(rec + p.index, changed.data(), p.count)) return false;
   }
   return true;
+}
+
+bool SelectionKeepsItsFiguresMoved(const document::COrvaneDoc& doc, double dx, double dy,
+                                   double dz) {
+  return SelectionKeepsItsFigures(doc, [&](geometry::PrimitiveRecord* run, int count) {
+    geometry::MovePrimitives(run, count, dx, dy, dz);
+  });
 }
 
 }  // namespace commands::edit

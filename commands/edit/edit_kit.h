@@ -106,6 +106,11 @@ bool KeepsItsFigure(const geometry::PrimitiveRecord& before,
 // members too); `after` is laid out as `before`.
 bool KeepTheirFigures(const geometry::PrimitiveRecord* before,
                       const geometry::PrimitiveRecord* after, int count);
+// Whether every selected primitive keeps its figure after `change`, which is
+// given a copy of each selected run in turn.
+bool SelectionKeepsItsFigures(
+    const document::COrvaneDoc& doc,
+    const std::function<void(geometry::PrimitiveRecord* run, int count)>& change);
 // Whether every selected primitive keeps its figure moved by (dx, dy, dz).
 bool SelectionKeepsItsFiguresMoved(const document::COrvaneDoc& doc, double dx, double dy,
                                    double dz);

@@ -398,6 +398,17 @@ void CMirror::OnPoint(command::CommandView* view) {
       }
       break;
   }
+  // An axis so far off that a figure would lose itself (a short line's ends
+  // rounding into one point, a coordinate past the largest number), which
+  // the save would drop: nothing is mirrored, and the axis is asked again.
+  const MirrorOptions options = s_.options();
+  if (doc_ && !SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int count) {
+        MirrorPrimitive(run, count, line, options);
+      })) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
   if (!MirrorSelection(line)) return;
   AfterMirror();
 }

@@ -404,12 +404,17 @@ void CMove::OnPoint(command::CommandView* view) {
         BeginStep();
         return;
       }
-      // A plain move within the drawing that would lose a figure (so far
-      // off a short line's ends round into one point, or a coordinate
-      // passes the largest number) is refused; the step asks again.
+      // A move within the drawing, turned or not, that would lose a figure
+      // (so far off a short line's ends round into one point, or a
+      // coordinate passes the largest number) is refused; the step asks
+      // again.
       if ((!view || !view->Document() || view->Document() == doc_) && doc_ &&
-          !(clip_.has_value() && clipped_index_ >= 0) && !s_.Rotation && preview_turn_ == 0 &&
-          !SelectionKeepsItsFiguresMoved(*doc_, p.x - base_.x, p.y - base_.y, 0)) {
+          !(clip_.has_value() && clipped_index_ >= 0) &&
+          !SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int count) {
+            if (s_.Rotation) TurnRun(run, count, base_, s_.RotationAngle);
+            if (preview_turn_ != 0) TurnRun(run, count, base_, preview_turn_);
+            geometry::MovePrimitives(run, count, p.x - base_.x, p.y - base_.y, 0);
+          })) {
         platform::ErrorBeep();
         BeginStep();
         return;

@@ -409,6 +409,20 @@ void CRotate::OnPoint(command::CommandView* view) {
 }
 
 void CRotate::ApplyAndFinish() {
+  // About a centre so far off that a figure would lose itself (a short
+  // line's ends rounding into one point, a coordinate past the largest
+  // number), which the save would drop: nothing turns, and the step that
+  // gave the turn is asked again (the first reference line after the
+  // lines' dialog).
+  if (doc_ && !SelectionKeepsItsFigures(*doc_, [this](geometry::PrimitiveRecord* run, int count) {
+        TurnRun(run, count, centre_, s_.RotationAngle);
+      })) {
+    platform::ErrorBeep();
+    drag_.Free();
+    if (step_ == 5) step_ = 3;
+    BeginStep();
+    return;
+  }
   if (!ApplyRotation()) {
     EndWithMessage(kMessageFull);
     return;

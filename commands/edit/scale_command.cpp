@@ -472,6 +472,18 @@ void CScale::OnPoint(command::CommandView* view) {
 }
 
 void CScale::ApplyAndFinish() {
+  // About a base so far off, or by a factor so large, that a figure would
+  // lose itself (a short line's ends rounding into one point, a coordinate
+  // past the largest number), which the save would drop: nothing is
+  // scaled, and the step that gave the base or the factor is asked again
+  // (both reference lines again).
+  if (!s_.Type && doc_ && !SelectionKeepsItsFiguresScaled()) {
+    platform::ErrorBeep();
+    drag_.Free();
+    if (step_ == 4) step_ = 3;
+    BeginStep();
+    return;
+  }
   if (!ApplyScale()) {
     EndWithMessage(kMessageMemory);
     return;
@@ -481,6 +493,21 @@ void CScale::ApplyAndFinish() {
     End();
   else
     RequestSelection();
+}
+
+bool CScale::SelectionKeepsItsFiguresScaled() const {
+  const command::Point2d base = ToFrame(base_);
+  double sx = s_.ScaleX, sy = s_.ScaleY;
+  if (s_.Scale) {
+    if (!s_.XCheck) sx = 1;
+    if (!s_.YCheck) sy = 1;
+  }
+  const double angle = view_ && view_->DrafterOn() ? view_->DrafterAngle() : 0.0;
+  return SelectionKeepsItsFigures(*doc_, [&](PrimitiveRecord* run, int count) {
+    if (angle != 0) TurnRecords(run, count, -angle);
+    geometry::ScalePrimitives(run, count, base.x, base.y, 0, sx, sy, 1, 0);
+    if (angle != 0) TurnRecords(run, count, angle);
+  });
 }
 
 bool CScale::ApplyScale() {

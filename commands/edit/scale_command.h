@@ -91,6 +91,8 @@ class CScale : public command::CCommand {
   // Scales the selection about the base point as one undo step; false when
   // the drawing cannot take the edit.
   bool ApplyScale();
+  // Whether every selected figure keeps itself scaled as the options say.
+  bool SelectionKeepsItsFiguresScaled() const;
 
   ScaleSettings& settings() { return s_; }
   int step() const { return step_; }

@@ -316,6 +316,46 @@ TEST(CopyFar, ARunWhoseFarthestCopyWouldLoseItsFigureIsRefused) {
   }
 }
 
+// One copy placed by two points, turned or not, is held to the same: a copy
+// whose ends would round into one point is refused with the beep and the
+// destination is asked again.
+TEST(CopyFar, ACopyToAPointThatWouldLoseItsFigureAsksAgain) {
+  struct Case {
+    const char* what;
+    int rotate;
+    double angle;
+    const char* destination;  // typed: a click lands on whole pixels
+    bool refused;
+  } cases[] = {
+      {"along the line", 0, 0, "*1e25,0.25", true},
+      {"turned, far both ways", 1, 30.5, "*1e25,1e25", true},
+      {"far up", 0, 0, "*0.5,1e300", false},
+      {"turned, far up", 1, 30.5, "*0.5,1e300", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    h.Select(h.doc().AddLine(0.5, 0.25, 10000.75, 0.25, 0, 0));
+    h.profile().WriteInt("Copy", "nMode", 0);
+    h.profile().WriteInt("Copy", "bOffset", 0);
+    h.profile().WriteInt("Copy", "bRotate", c.rotate);
+    h.app().WriteProfileDouble("Copy", "Angle", c.angle);
+    ASSERT_TRUE(h.StartMenu(kCopy));
+    h.DialogOk();
+    h.Type("*0.5,0.25");
+    h.Type(c.destination);
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), c.refused ? 1u : 2u);
+    for (const PrimitiveRecord* p : live)
+      EXPECT_TRUE(Get(p, line::x1) != Get(p, line::x2) || Get(p, line::y1) != Get(p, line::y2));
+    auto* copy = dynamic_cast<CCopy*>(h.app().current_command());
+    ASSERT_NE(copy, nullptr);
+    if (c.refused) EXPECT_EQ(copy->step(), 1) << "the destination is not asked again";
+  }
+}
+
 TEST_F(CopyTest, DataFullEndsTheCommandKeepingEarlierCopies) {
   // 400 selected lines: the first copy fits the drawing's 2,000 records,
   // the second would need more than the drawing may grow to.

@@ -195,6 +195,44 @@ TEST(MoveFar, AMoveThatWouldLoseAFigureIsRefused) {
   }
 }
 
+// A move turned on the way is held to the same: turned by 30.5 degrees and
+// taken 1e25 off both ways, the line's ends round into one point.
+TEST(MoveFar, ATurnedMoveThatWouldLoseAFigureAsksAgain) {
+  struct Case {
+    const char* what;
+    double angle;
+    const char* destination;  // typed: a click lands on whole pixels
+    bool refused;
+  } cases[] = {
+      {"turned, far both ways", 30.5, "*1e25,1e25", true},
+      {"a quarter turn, far off", 90, "*1e25,0.5", false},
+      {"turned, far up only", 30.5, "*0.5,1e25", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    h.Select(h.doc().AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0));
+    h.profile().WriteInt("Move", "Rotation", 1);
+    h.app().WriteProfileDouble("Move", "RotationAngle", c.angle);
+    ASSERT_TRUE(h.StartMenu(kMoveByPoints));
+    h.DialogOk();
+    h.Type("*5000.5,10000.25");
+    h.Type(c.destination);
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 1u);
+    if (c.refused) {
+      EXPECT_EQ(Get(live[0], line::x2), 15000.75);
+      EXPECT_EQ(h.last_prompt(), "移動の目的点を指示");
+    } else {
+      EXPECT_TRUE(Get(live[0], line::x1) != Get(live[0], line::x2) ||
+                  Get(live[0], line::y1) != Get(live[0], line::y2));
+    }
+    EXPECT_TRUE(h.Running());
+  }
+}
+
 class MirrorTest : public ::testing::Test {
  protected:
   CMirror* Command() { return dynamic_cast<CMirror*>(h.app().current_command()); }
@@ -218,6 +256,49 @@ TEST_F(MirrorTest, InPlaceMirrorKeepsTheLiveCountAndIsOneUndoStep) {
   EXPECT_EQ(h.undo_steps(), 1);
   h.doc().OnEditUndo();
   EXPECT_DOUBLE_EQ(Get(h.Live().front(), line::y1), 2.0);
+}
+
+// Mirrored about an axis 1e25 off, a line across the axis 10000 long would
+// have both its ends rounded into one point, which the save drops: the
+// mirror is refused with the beep, the line stays and the axis is asked
+// again. A line along such an axis keeps its length and is mirrored.
+TEST(MirrorFar, AMirrorThatWouldLoseAFigureIsRefused) {
+  const struct {
+    const char* what;
+    int type;
+    double x1, y1, x2, y2;
+    const char* axis;  // typed: a click lands on whole pixels
+    double ay;
+    bool refused;
+  } cases[] = {
+      {"across a level axis", 0, 5000.5, 0.25, 5000.5, 10000.75, "*0,1e25", 1e25, true},
+      {"across an upright axis", 1, 5000.5, 10000.25, 15000.75, 10000.25, "*1e25,0", 0, true},
+      {"along a level axis", 0, 5000.5, 10000.25, 15000.75, 10000.25, "*0,1e25", 1e25, false},
+      {"past the largest number", 0, 5000.5, 1e308, 15000.75, 1e308, "*0,-1e308", -1e308, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    h.Select(h.doc().AddLine(c.x1, c.y1, c.x2, c.y2, 0, 0));
+    h.profile().WriteInt("Mirror", "Type", c.type);
+    ASSERT_TRUE(h.StartMenu(kMirror));
+    h.DialogOk();
+    h.Type(c.axis);
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    ASSERT_EQ(h.LiveCount(), 1);
+    const PrimitiveRecord* r = h.Live()[0];
+    if (c.refused) {
+      EXPECT_EQ(Get(r, line::y1), c.y1);
+      EXPECT_EQ(Get(r, line::x2), c.x2);
+      EXPECT_EQ(h.last_prompt(), "ミラーの基点を指示");
+      EXPECT_EQ(h.doc().selected_count(), 1);
+    } else {
+      EXPECT_DOUBLE_EQ(Get(r, line::y1), 2 * c.ay - c.y1);
+      EXPECT_EQ(Get(r, line::x2), c.x2);
+    }
+    EXPECT_TRUE(h.Running());
+  }
 }
 
 TEST_F(MirrorTest, LeaveWithGroupAddsGroupedCopiesOnly) {

@@ -101,6 +101,76 @@ TEST(RotateTyped, TurnsAboutTheCentreAsOneUndoStep) {
   }
 }
 
+// Far from the centre the cosine of the double nearest a quarter turn
+// (6e-17, not 0) once shifted a line 1e20 away by about 6000 across itself.
+TEST(RotateTyped, QuarterTurnsOfAFarLineAreExact) {
+  const struct {
+    const char* angle;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {"90", 0, 1e20, -5.5, 1e20},   {"-90", 0, -1e20, 5.5, -1e20},
+      {"180", -1e20, 0, -1e20, -5.5}, {"270", 0, -1e20, 5.5, -1e20},
+      {"-270", 0, 1e20, -5.5, 1e20},  {"450", 0, 1e20, -5.5, 1e20},
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    h.Select(h.doc().AddLine(1e20, 0, 1e20, 5.5, 0, 0));
+    ASSERT_TRUE(h.StartMenu(kRotate));
+    ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+    d->UserSetChecked(CRotateOptionDlg::kRotation, true);
+    d->UserSetText(CRotateOptionDlg::kAngle, c.angle);
+    h.DialogOk();
+    h.Type("*0,0");
+    ASSERT_EQ(h.LiveCount(), 1) << c.angle;
+    const PrimitiveRecord* r = h.Live()[0];
+    EXPECT_EQ(Get(r, line::x1), c.x1) << c.angle;
+    EXPECT_EQ(Get(r, line::y1), c.y1) << c.angle;
+    EXPECT_EQ(Get(r, line::x2), c.x2) << c.angle;
+    EXPECT_EQ(Get(r, line::y2), c.y2) << c.angle;
+  }
+}
+
+// About a centre 1e25 off, a line 10000 long would turn into one point,
+// which the save drops: the turn is refused with the beep and the centre is
+// asked again; a turn the numbers hold is taken.
+TEST(RotateFar, ATurnThatWouldLoseAFigureIsRefused) {
+  const struct {
+    const char* what;
+    const char* centre;  // typed: a click lands on whole pixels
+    double angle;
+    bool refused;
+  } cases[] = {
+      {"a quarter turn 1e25 off", "*-1e25,10000.25", 90, true},
+      {"a slanted turn 1e25 off", "*-1e25,10000.25", 30.5, true},
+      {"a half turn 1e25 off, the line turned over its length", "*10000.5,-1e25", 180, false},
+      {"a quarter turn near by", "*0.5,0.25", 90, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    h.Select(h.doc().AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0));
+    ASSERT_TRUE(h.StartMenu(kRotate));
+    ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+    d->UserSetChecked(CRotateOptionDlg::kRotation, true);
+    d->UserSetText(CRotateOptionDlg::kAngle, std::to_string(c.angle));
+    h.DialogOk();
+    h.Type(c.centre);
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    ASSERT_EQ(h.LiveCount(), 1);
+    const PrimitiveRecord* r = h.Live()[0];
+    if (c.refused) {
+      EXPECT_EQ(Get(r, line::x1), 5000.5);
+      EXPECT_EQ(Get(r, line::x2), 15000.75);
+      EXPECT_EQ(h.last_prompt(), "回転の中心を指示");
+      EXPECT_EQ(h.doc().selected_count(), 1);
+    } else {
+      EXPECT_TRUE(Get(r, line::x1) != Get(r, line::x2) || Get(r, line::y1) != Get(r, line::y2));
+    }
+    EXPECT_TRUE(h.Running());
+  }
+}
+
 TEST_F(RotateTest, ReferencePointsTurnTheDraggedCopyStepByStep) {
   SelectedLine(10, 0, 20, 0);
   StartWith({{CRotateOptionDlg::kRotation, false}, {CRotateOptionDlg::kLine, false}});

@@ -316,6 +316,54 @@ TEST_F(ScaleTest, RefusedReferencePoints) {
   EXPECT_TRUE(h.user().messages.empty());
 }
 
+// About a base 1e25 off, a line 10000 long scaled by 2 would have both its
+// ends rounded into one point, and by 1e305 its numbers pass the largest;
+// the save drops both: the scale is refused with the beep, the line stays
+// and the base is asked again. Far results the numbers hold are taken.
+TEST(ScaleFar, AScaleThatWouldLoseAFigureIsRefused) {
+  const struct {
+    const char* what;
+    const char* factor;
+    const char* base;  // typed: a click lands on whole pixels
+    double bx;
+    bool refused;
+  } cases[] = {
+      {"by 2 about a base 1e25 off", "2", "*-1e25,10000.25", -1e25, true},
+      {"by 1e305, past the largest number", "1e305", "*0,0", 0, true},
+      {"by 1e300", "1e300", "*0,0", 0, false},
+      {"by 2.5 near by", "2.5", "*0.5,0.25", 0.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    h.Select(h.doc().AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0));
+    ASSERT_TRUE(h.StartMenu(kScale));
+    ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CScaleOptionDlg::kScaleX, c.factor);
+    d->UserSetText(CScaleOptionDlg::kScaleY, c.factor);
+    for (int id : {CScaleOptionDlg::kScale, CScaleOptionDlg::kXCheck, CScaleOptionDlg::kYCheck})
+      d->UserSetChecked(id, true);
+    h.DialogOk();
+    h.Type(c.base);
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    ASSERT_EQ(h.LiveCount(), 1);
+    const PrimitiveRecord* r = h.Live()[0];
+    const double factor = std::stod(c.factor);
+    if (c.refused) {
+      EXPECT_EQ(Get(r, f::line::x1), 5000.5);
+      EXPECT_EQ(Get(r, f::line::x2), 15000.75);
+      EXPECT_EQ(h.last_prompt(), "拡大・縮小の中心を指示");
+      EXPECT_EQ(h.doc().selected_count(), 1);
+    } else {
+      EXPECT_DOUBLE_EQ(Get(r, f::line::x1), c.bx + (5000.5 - c.bx) * factor);
+      EXPECT_DOUBLE_EQ(Get(r, f::line::x2), c.bx + (15000.75 - c.bx) * factor);
+    }
+    EXPECT_TRUE(h.Running());
+  }
+}
+
 TEST_F(ScaleTest, ZeroFactorsAreRefused) {
   // "Scale" on, XCheck off and ScaleX 0: the zero test comes first.
   SelectedLine(100, 100, 110, 100);
