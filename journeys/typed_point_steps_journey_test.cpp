@@ -12,12 +12,17 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/edit/duplicate_dialog.h"
 #include "commands/edit/move_command.h"
+#include "commands/edit/rotate_command.h"
+#include "commands/edit/scale_command.h"
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
@@ -615,6 +620,76 @@ TEST(TypedPointStepsJourney, MoveAsksAgainForADestinationThatWouldLoseTheLine) {
   EXPECT_EQ(saved.lines[0].layer, 4);
   EXPECT_EQ(saved.lines[0].color, 3);
   EXPECT_EQ(saved.lines[0].ltype, 2);
+}
+
+// ROTATE by 90 degrees, SCALE by 2 and MIRROR about an upright axis, each
+// about a point typed 1e25 off: a level line 10000 long would have both its
+// ends rounded into one point, which the save drops; the point is answered
+// with the beep and asked again. One near by is then taken: the saved line
+// is the one the command gives, with its layer, colour and line type, and
+// the arc on another layer stays as it was.
+TEST(TypedPointStepsJourney, TurnScaleAndMirrorAskAgainForAPointThatWouldLoseTheLine) {
+  using commands::edit::CRotateOptionDlg;
+  using commands::edit::CScaleOptionDlg;
+  const struct Row {
+    const char* command;
+    const char* caption;
+    std::vector<int> ticked;
+    std::vector<std::pair<int, const char*>> typed;
+    const char* prompt;
+    const char* far_point;
+    const char* near_point;
+    std::array<double, 2> p, q;
+  } rows[] = {
+      {"ROTATE", "回転", {CRotateOptionDlg::kRotation}, {{CRotateOptionDlg::kAngle, "90"}},
+       "回転の中心を指示", "*-1e25,10000.25", "*5000.5,10000.25", {5000.5, 10000.25}, {5000.5, 20000.5}},
+      {"SCALE", "拡大・縮小", {CScaleOptionDlg::kScale, CScaleOptionDlg::kXCheck, CScaleOptionDlg::kYCheck},
+       {{CScaleOptionDlg::kScaleX, "2"}, {CScaleOptionDlg::kScaleY, "2"}},
+       "拡大・縮小の中心を指示", "*-1e25,10000.25", "*5000.5,10000.25", {5000.5, 10000.25}, {25001, 10000.25}},
+      {"MIRROR", "ミラー", {}, {}, "ミラーの基点を指示", "*1e25,0", "*20000.5,0", {35000.5, 10000.25},
+       {25000.25, 10000.25}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    journeys::Journey journey(std::chrono::seconds(90));
+    journey.SetSetting("Mirror", "Type", 1u);  // the upright axis through the point
+    ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+      journeys::GiveAttributes(doc, doc.AddArc(12000.5, 18000.25, 3000.75, 20, 160, 0, 0), {6, 5, 1, 1, 2});
+    }));
+    journey.Click({10000.5, 10000.25});
+    journey.TypeLine(QString::fromUtf8(row.command));
+    const QString caption = QString::fromUtf8(row.caption);
+    ASSERT_TRUE(journeys::DialogTitled(journey, caption));
+    for (int check : row.ticked) {
+      auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, check));
+      ASSERT_NE(box, nullptr) << check;
+      if (!box->isChecked()) journeys::ClickControl(journey, check);
+    }
+    for (const auto& [id, text] : row.typed) journeys::TypeOverControl(journey, id, text);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::DialogsClosed(journey));
+    const QString prompt = QString::fromUtf8(row.prompt);
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() == prompt; })) << journey.prompt().toStdString();
+    const int beeps = journey.beeps();
+    journey.TypeLine(QString::fromUtf8(row.far_point));
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+    EXPECT_EQ(journey.prompt(), prompt);
+    journey.TypeLine(QString::fromUtf8(row.near_point));
+    ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != prompt; }));
+    journey.RightClick({30000.5, 3000.25});
+    if (journeys::DialogTitled(journey, caption, 3000)) journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.prompt().toStdString();
+    const journeys::IndependentDrawing saved = SavedAndRead(journey);
+    ASSERT_TRUE(saved.read) << saved.error;
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u) << "the line went";
+    EXPECT_TRUE(saved.HoldsLine(row.p, row.q));
+    EXPECT_EQ(saved.lines[0].layer, 4);
+    EXPECT_EQ(saved.lines[0].color, 3);
+    EXPECT_EQ(saved.lines[0].ltype, 2);
+    EXPECT_TRUE(saved.HoldsArc({12000.5, 18000.25}, 3000.75, 20, 160)) << "the arc changed";
+  }
 }
 
 // COPYXY, a series by the dialog's amounts: one copy 1e25 along a level line
