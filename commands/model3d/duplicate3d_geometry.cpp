@@ -1,5 +1,6 @@
 #include "commands/model3d/duplicate3d_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "commands/edit/duplicate_geometry.h"
@@ -9,9 +10,13 @@ namespace commands::model3d {
 
 command::Point3d FootOnLine(command::Point3d a, command::Point3d b, command::Point3d p) {
   const command::Point3d ab = Minus(b, a), ap = Minus(p, a);
-  const double d2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
-  if (d2 == 0) return a;
-  const double t = (ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / d2;
+  // Both vectors over the line's largest component: the squares of a line
+  // longer than about 1e154 would pass the largest number (and of one
+  // shorter than about 1e-162 fall to 0), which put the foot at a.
+  const double s = std::max({std::fabs(ab.x), std::fabs(ab.y), std::fabs(ab.z)});
+  if (s == 0) return a;
+  const command::Point3d u{ab.x / s, ab.y / s, ab.z / s}, v{ap.x / s, ap.y / s, ap.z / s};
+  const double t = (v.x * u.x + v.y * u.y + v.z * u.z) / (u.x * u.x + u.y * u.y + u.z * u.z);
   return {a.x + t * ab.x, a.y + t * ab.y, a.z + t * ab.z};
 }
 
@@ -22,8 +27,9 @@ command::Point3d TextMoveDirection(command::Point3d offset, double text_angle) {
 }
 
 command::Point3d UnitVector(command::Point3d d) {
-  const double n = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  if (n == 0) return {};
+  // hypot, as the squares of lengths past about 1e154 overflow.
+  const double n = std::hypot(d.x, d.y, d.z);
+  if (n == 0 || !std::isfinite(n)) return {};
   return {d.x / n, d.y / n, d.z / n};
 }
 

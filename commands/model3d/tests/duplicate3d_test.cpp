@@ -61,6 +61,40 @@ TEST(Duplicate3DGeometryTest, TheSidePointLosesTheComponentAlongTheView) {
   ExpectPoint(ViewPlaneOffset(&view, r, d, false), {10, 0, 30}, "work plane");
 }
 
+// Lengths whose squares pass the largest number (from about 1e154) or fall
+// below the smallest (under about 1e-162): the direction and the foot are
+// still the plain ones, not zero or the line's start.
+TEST(Duplicate3DGeometryTest, FarAndTinyVectorsKeepTheirDirectionAndFoot) {
+  const struct {
+    const char* what;
+    Point3d a, b, p, foot;
+  } feet[] = {
+      {"a line 1e200 long", {0, 0, 0}, {1e200, 0, 0}, {3e199, 5, 7}, {3e199, 0, 0}},
+      {"a slanted line 1e300 long", {0, 0, 0}, {1e300, 0, 1e300}, {0, 0, 1e300}, {5e299, 0, 5e299}},
+      {"a line 1e-200 long", {0, 0, 0}, {0, 1e-200, 0}, {5, 3e-201, 7}, {0, 3e-201, 0}},
+  };
+  for (const auto& c : feet) {
+    const Point3d got = FootOnLine(c.a, c.b, c.p);
+    EXPECT_DOUBLE_EQ(got.x, c.foot.x) << c.what;
+    EXPECT_DOUBLE_EQ(got.y, c.foot.y) << c.what;
+    EXPECT_DOUBLE_EQ(got.z, c.foot.z) << c.what;
+  }
+  const struct {
+    const char* what;
+    Point3d d, unit;
+  } directions[] = {
+      {"1e200 up", {0, 1e200, 0}, {0, 1, 0}},
+      {"3e300 and 4e300", {3e300, 0, 4e300}, {0.6, 0, 0.8}},
+      {"1e-200 across", {-1e-200, 0, 0}, {-1, 0, 0}},
+  };
+  for (const auto& c : directions) {
+    const Point3d got = UnitVector(c.d);
+    EXPECT_DOUBLE_EQ(got.x, c.unit.x) << c.what;
+    EXPECT_DOUBLE_EQ(got.y, c.unit.y) << c.what;
+    EXPECT_DOUBLE_EQ(got.z, c.unit.z) << c.what;
+  }
+}
+
 TEST(Duplicate3DGeometryTest, FeetOnLinesAndTheAxesOfTexts) {
   ExpectPoint(FootOnLine({0, 0, 0}, {10, 0, 10}, {0, 0, 10}), {5, 0, 5}, "slanted line");
   ExpectPoint(FootOnLine({0, 0, 0}, {10, 0, 0}, {20, 5, 7}), {20, 0, 0}, "beyond the end");
@@ -168,6 +202,32 @@ TEST_F(Duplicate3DTest, LinesAreCopiedAtCumulativeDistancesOrMovedOnceByTheSum) 
     if (c.p.type == 1 && ours.size() == 1)
       EXPECT_TRUE(ours[0]->flag() & geometry::kFlagSelected) << c.what;
     h.ClickAt(0, 0, 2);  // back to the dialog
+    h.DialogCancel();
+  }
+}
+
+// A side point so far off the line, or so near it, that the square of its
+// distance passes the largest number or falls to 0 still gives the side:
+// the copies lie 1000 and 3000 off the line, not on it.
+TEST_F(Duplicate3DTest, ASidePointFarOffOrVeryNearStillGivesTheSide) {
+  const struct {
+    const char* what;
+    double side_y, sign;
+  } cases[] = {{"1e200 up", 1e200, 1}, {"1e-200 down", -1e-200, -1}};
+  double x0 = 0;
+  for (const auto& c : cases) {
+    x0 += 10000;
+    const int line = h.doc().AddLine(x0, 0, x0 + 1000, 0, 7, 0);
+    Pick(x0 + 500, 0, {line});
+    Run({.plan = 1});
+    h.ClickAt(x0 + 500, 0);
+    ASSERT_EQ(h.last_prompt(), "方向を指示") << c.what;
+    ClickAt3D(x0 + 400, 50, {x0 + 400, c.side_y, 0});
+    std::vector<double> ys;
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_LINE))
+      if (Get(r, lf::x1) == x0) ys.push_back(Get(r, lf::y1));
+    EXPECT_EQ(ys, (std::vector<double>{0, c.sign * 1000, c.sign * 3000})) << c.what;
+    h.ClickAt(0, 0, 2);
     h.DialogCancel();
   }
 }
