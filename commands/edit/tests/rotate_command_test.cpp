@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "commands/edit/rotate_command.h"
 #include "commands/edit/tests/edit_test_support.h"
@@ -65,68 +66,49 @@ class RotateTest : public ::testing::Test {
   int lines_ = 0;
 };
 
+// Whole quarter turns are exact: the cosine of the double nearest a quarter
+// turn (6e-17, not 0) once set a line 1e20 from the centre about 6000 beside
+// its place.
 TEST(RotateTyped, TurnsAboutTheCentreAsOneUndoStep) {
   const struct {
     const char* angle;
-    double cx, cy, x1, y1, x2, y2;
+    const char* centre;  // typed: a click lands on whole pixels
+    double from[4], to[4];
   } cases[] = {
-      {"90", 0, 0, 0, 10, 0, 20},
-      {"-90", 0, 0, 0, -10, 0, -20},
-      {"180", 30, 0, 50, 0, 40, 0},
+      {"90", "*0,0", {10, 0, 20, 0}, {0, 10, 0, 20}},
+      {"-90", "*0,0", {10, 0, 20, 0}, {0, -10, 0, -20}},
+      {"180", "*30,0", {10, 0, 20, 0}, {50, 0, 40, 0}},
+      {"90", "*0,0", {1e20, 0, 1e20, 5.5}, {0, 1e20, -5.5, 1e20}},
+      {"-90", "*0,0", {1e20, 0, 1e20, 5.5}, {0, -1e20, 5.5, -1e20}},
+      {"180", "*0,0", {1e20, 0, 1e20, 5.5}, {-1e20, 0, -1e20, -5.5}},
+      {"270", "*0,0", {1e20, 0, 1e20, 5.5}, {0, -1e20, 5.5, -1e20}},
+      {"-270", "*0,0", {1e20, 0, 1e20, 5.5}, {0, 1e20, -5.5, 1e20}},
+      {"450", "*0,0", {1e20, 0, 1e20, 5.5}, {0, 1e20, -5.5, 1e20}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.angle) + " from " + std::to_string(c.from[0]));
     EditHarness h;
-    // The centre lies off the line: the click's release would select it.
-    h.Select(h.doc().AddLine(10, 0, 20, 0, 0, 0));
+    h.Select(h.doc().AddLine(c.from[0], c.from[1], c.from[2], c.from[3], 0, 0));
     ASSERT_TRUE(h.StartMenu(kRotate));
     ui::CCommandDialog* d = h.app().CurrentOptionDialog();
     d->UserSetChecked(CRotateOptionDlg::kRotation, true);
     d->UserSetText(CRotateOptionDlg::kAngle, c.angle);
     h.DialogOk();
     EXPECT_EQ(h.last_prompt(), "回転の中心を指示");
-    h.ClickAt(c.cx, c.cy);
-    ASSERT_EQ(h.LiveCount(), 1) << c.angle;
+    h.Type(c.centre);
+    ASSERT_EQ(h.LiveCount(), 1);
     const PrimitiveRecord* r = h.Live()[0];
-    EXPECT_NEAR(Get(r, line::x1), c.x1, 1e-9) << c.angle;
-    EXPECT_NEAR(Get(r, line::y1), c.y1, 1e-9) << c.angle;
-    EXPECT_NEAR(Get(r, line::x2), c.x2, 1e-9) << c.angle;
-    EXPECT_NEAR(Get(r, line::y2), c.y2, 1e-9) << c.angle;
+    EXPECT_EQ(Get(r, line::x1), c.to[0]);
+    EXPECT_EQ(Get(r, line::y1), c.to[1]);
+    EXPECT_EQ(Get(r, line::x2), c.to[2]);
+    EXPECT_EQ(Get(r, line::y2), c.to[3]);
     EXPECT_TRUE(h.Running());  // KeepSel off: the next selection is asked for
     EXPECT_EQ(h.doc().selected_count(), 0);
     EXPECT_EQ(h.undo_steps(), 1);
     h.doc().OnEditUndo();
     ASSERT_EQ(h.LiveCount(), 1);
-    EXPECT_EQ(Get(h.Live()[0], line::x2), 20);
-    EXPECT_EQ(Get(h.Live()[0], line::y2), 0);
-  }
-}
-
-// Far from the centre the cosine of the double nearest a quarter turn
-// (6e-17, not 0) once shifted a line 1e20 away by about 6000 across itself.
-TEST(RotateTyped, QuarterTurnsOfAFarLineAreExact) {
-  const struct {
-    const char* angle;
-    double x1, y1, x2, y2;
-  } cases[] = {
-      {"90", 0, 1e20, -5.5, 1e20},   {"-90", 0, -1e20, 5.5, -1e20},
-      {"180", -1e20, 0, -1e20, -5.5}, {"270", 0, -1e20, 5.5, -1e20},
-      {"-270", 0, 1e20, -5.5, 1e20},  {"450", 0, 1e20, -5.5, 1e20},
-  };
-  for (const auto& c : cases) {
-    EditHarness h;
-    h.Select(h.doc().AddLine(1e20, 0, 1e20, 5.5, 0, 0));
-    ASSERT_TRUE(h.StartMenu(kRotate));
-    ui::CCommandDialog* d = h.app().CurrentOptionDialog();
-    d->UserSetChecked(CRotateOptionDlg::kRotation, true);
-    d->UserSetText(CRotateOptionDlg::kAngle, c.angle);
-    h.DialogOk();
-    h.Type("*0,0");
-    ASSERT_EQ(h.LiveCount(), 1) << c.angle;
-    const PrimitiveRecord* r = h.Live()[0];
-    EXPECT_EQ(Get(r, line::x1), c.x1) << c.angle;
-    EXPECT_EQ(Get(r, line::y1), c.y1) << c.angle;
-    EXPECT_EQ(Get(r, line::x2), c.x2) << c.angle;
-    EXPECT_EQ(Get(r, line::y2), c.y2) << c.angle;
+    EXPECT_EQ(Get(h.Live()[0], line::x2), c.from[2]);
+    EXPECT_EQ(Get(h.Live()[0], line::y2), c.from[3]);
   }
 }
 
