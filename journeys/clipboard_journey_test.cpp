@@ -889,6 +889,42 @@ TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
   EXPECT_EQ(v.at("layer").number, 1);
   EXPECT_EQ(v.at("color").number, 1);
 }
+
+// Without "bBasePointCopy" a placed symbol (two lines of its own drawing,
+// off centre and at fractional lengths) copied with Ctrl+C and pasted
+// lands with the upper-left corner of its drawing's box at the point
+// typed, not its insertion point: the box is the drawing it names, which
+// the copy on the clipboard does not hold. Its file, look and scales are
+// kept and the placed one stays.
+TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kLeft = 400.5, kRight = 600.25, kBelow = 300.75, kAbove = 700.5;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(-kLeft, 0, kRight, 0, 0, 0);
+    doc.AddLine(0, -kBelow, 0, kAbove, 0, 0);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
+                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({20300.5, 20000.25});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  const auto v = TheOnePastedFigure(journey, before, "OBJ_SYMBOL");
+  ASSERT_TRUE(v.count("x") && v.count("y") && v.count("layer") && v.count("color"));
+  EXPECT_NEAR(v.at("x").number - kLeft, 30000.25, 1e-6) << "the symbol's left side is not at the click";
+  EXPECT_NEAR(v.at("y").number + kAbove, 20000.75, 1e-6) << "the symbol's top is not at the click";
+  EXPECT_EQ(v.at("layer").number, 1);
+  EXPECT_EQ(v.at("color").number, 1);
+}
 }  // namespace
 
 // With the drafter turned by 30.5° through its dialog, figures of every
