@@ -6,6 +6,8 @@
 // command.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+
 #include <array>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,8 @@
 #include "document/tests/dimension_fixture.h"
 #include "document/leaders.h"
 #include "document/paper.h"
+#include "document/references.h"
+#include "exchange/raster/raster_image_loader.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
@@ -924,6 +928,65 @@ TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheC
   EXPECT_NEAR(v.at("y").number + kAbove, 20000.75, 1e-6) << "the symbol's top is not at the click";
   EXPECT_EQ(v.at("layer").number, 1);
   EXPECT_EQ(v.at("color").number, 1);
+}
+
+// Without "bBasePointCopy" a placed picture (200 x 100 pixels of 2834
+// pixels a metre) copied with Ctrl+C lands with its upper-left corner at
+// the point typed, at its size, pasted into its own drawing; pasted into
+// one of twice the scale, the corner of the size it has there lies at the
+// point. Its file and scales are kept.
+TEST(ClipboardJourney, WithoutABasePointAPastedPictureHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kX = 10000.5, kY = 10000.25;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  const std::filesystem::path picture = journey.folder() / "green.bmp";
+  QImage green(200, 100, QImage::Format_RGB32);
+  green.fill(qRgb(0, 180, 0));
+  green.setDotsPerMeterX(2834);
+  green.setDotsPerMeterY(2834);
+  ASSERT_TRUE(green.save(QString::fromStdString(picture.string()), "BMP"));
+  const std::filesystem::path first = journey.WriteDrawing("PICTURE.MPX", [&picture](document::COrvaneDoc& doc) {
+    exchange::raster::RasterImageLoader loader;
+    document::DocumentReferences refs(doc, nullptr, &loader);
+    document::ImagePlacement p;
+    p.x = kX, p.y = kY;
+    ASSERT_GE(refs.AddImageReference(nullptr, platform::Utf8ToCp932(picture.string()), p), 0);
+  });
+  const std::filesystem::path second = journey.WriteDrawing("HALF.MPX", [](document::COrvaneDoc& doc) {
+    doc.page_settings().drawing_scale = 0.02;
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  // The size on paper at the drawing's scale.
+  const double wide = 200 * 1000.0 / 2834 / 0.01, high = 100 * 1000.0 / 2834 / 0.01;
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PICTURE.MPX")});
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({kX, kY + high / 2});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+  struct Paste {
+    const char* window;
+    bool scale_copied_from;  // the drawing's scale is that of the copy
+  };
+  for (const Paste& paste : {Paste{"1 PICTURE.MPX", true}, Paste{"2 HALF.MPX", false}}) {
+    SCOPED_TRACE(paste.window);
+    journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(paste.window)});
+    // Saved once by the program, which writes the picture's folder in the
+    // form it stores paths in.
+    journey.Save();
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const auto v = TheOnePastedFigure(journey, before, "OBJ_IMAGE");
+    ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xsize") && v.count("ysize") && v.count("xscale"));
+    if (paste.scale_copied_from) {
+      EXPECT_NEAR(v.at("xsize").number, wide, 1e-6);
+      EXPECT_NEAR(v.at("ysize").number, high, 1e-6);
+    }
+    EXPECT_NEAR(v.at("x").number, 30000.25, 1e-6) << "the picture's left side is not at the click";
+    EXPECT_NEAR(v.at("y").number + v.at("ysize").number, 20000.75, 1e-6) << "the picture's top is not at the click";
+    EXPECT_EQ(v.at("xscale").number, 1);
+  }
 }
 }  // namespace
 
