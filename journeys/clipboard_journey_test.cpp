@@ -863,6 +863,26 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
   EXPECT_NEAR(at_the_click->y, frame.y, 1e-6);
 }
 
+// PLAN.MPX started with a symbol placed through SINSERT at (20000.5,
+// 20000.25): a cross of two lines of CROSS.MPX, reaching `left`, `right`,
+// `below` and `above` its base point. The saved drawing is kept as
+// before.mpx, which is given.
+std::filesystem::path PlanWithACrossSymbol(journeys::Journey& journey, double left, double right, double below,
+                                           double above) {
+  journey.WriteDrawing("CROSS.MPX", [=](document::COrvaneDoc& doc) {
+    doc.AddLine(-left, 0, right, 0, 0, 0);
+    doc.AddLine(0, -below, 0, above, 0, 0);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
+                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  return journeys::KeepSavedDrawing(journey, "before.mpx");
+}
+
 // A placed symbol (a cross of two lines, 1 m each way, from a drawing of
 // its own) copied alone with Ctrl+C from a base point and pasted with
 // Ctrl+V: the copy has the cross's region, so the paste places the symbol
@@ -871,18 +891,8 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
 TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
-  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(-500, 0, 500, 0, 0, 0);
-    doc.AddLine(0, -500, 0, 500, 0, 0);
-  });
-  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
-  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
-  journey.Start(journey.WriteDrawing("PLAN.MPX"));
-  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
-                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  journey.Save();
-  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  std::filesystem::path before;
+  ASSERT_NO_FATAL_FAILURE(before = PlanWithACrossSymbol(journey, 500, 500, 500, 500));
   journeys::DrawingPoint base{20000.5, 20000.25}, to{30000.25, 20000.75};
   ASSERT_TRUE(CopyWithTheKeys(journey, {20300.5, 20000.25}, base, &base));
   ASSERT_TRUE(PasteWithTheKeys(journey, to, &to)) << "nothing was copied to paste";
@@ -905,18 +915,8 @@ TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheC
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "bBasePointCopy", 0u);
-  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(-kLeft, 0, kRight, 0, 0, 0);
-    doc.AddLine(0, -kBelow, 0, kAbove, 0, 0);
-  });
-  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
-  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
-  journey.Start(journey.WriteDrawing("PLAN.MPX"));
-  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
-                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  journey.Save();
-  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  std::filesystem::path before;
+  ASSERT_NO_FATAL_FAILURE(before = PlanWithACrossSymbol(journey, kLeft, kRight, kBelow, kAbove));
   journey.Key(Qt::Key_C, Qt::ControlModifier);
   journey.Click({20300.5, 20000.25});
   ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
