@@ -866,16 +866,19 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
 // PLAN.MPX started with a symbol placed through SINSERT at (20000.5,
 // 20000.25): a cross of two lines of CROSS.MPX, reaching `left`, `right`,
 // `below` and `above` its base point. The saved drawing is kept as
-// before.mpx, which is given.
+// before.mpx, which is given. The drawings `others` are opened after it.
 std::filesystem::path PlanWithACrossSymbol(journeys::Journey& journey, double left, double right, double below,
-                                           double above) {
+                                           double above, const std::vector<std::filesystem::path>& others = {}) {
   journey.WriteDrawing("CROSS.MPX", [=](document::COrvaneDoc& doc) {
     doc.AddLine(-left, 0, right, 0, 0, 0);
     doc.AddLine(0, -below, 0, above, 0, 0);
   });
   journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
   journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
-  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  std::vector<std::filesystem::path> drawings{journey.WriteDrawing("PLAN.MPX")};
+  drawings.insert(drawings.end(), others.begin(), others.end());
+  journey.Start(drawings);
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});
   journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
                                Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
   EXPECT_TRUE(journeys::CommandEnds(journey));
@@ -908,26 +911,40 @@ TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
 // off centre and at fractional lengths) copied with Ctrl+C and pasted
 // lands with the upper-left corner of its drawing's box at the point
 // typed, not its insertion point: the box is the drawing it names, which
-// the copy on the clipboard does not hold. Its file, look and scales are
-// kept and the placed one stays.
+// the copy on the clipboard does not hold. So it does pasted into a
+// drawing of four times the entry scale, where it is four times the size.
+// Its file and look are kept and the placed one stays.
 TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheClick) {
   constexpr double kLeft = 400.5, kRight = 600.25, kBelow = 300.75, kAbove = 700.5;
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "bBasePointCopy", 0u);
-  std::filesystem::path before;
-  ASSERT_NO_FATAL_FAILURE(before = PlanWithACrossSymbol(journey, kLeft, kRight, kBelow, kAbove));
+  const std::filesystem::path quarter = OneLineDrawing(journey, "QUARTER.MPX", 4);
+  ASSERT_NO_FATAL_FAILURE(PlanWithACrossSymbol(journey, kLeft, kRight, kBelow, kAbove, {quarter}));
   journey.Key(Qt::Key_C, Qt::ControlModifier);
   journey.Click({20300.5, 20000.25});
   ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
-  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const auto v = TheOnePastedFigure(journey, before, "OBJ_SYMBOL");
-  ASSERT_TRUE(v.count("x") && v.count("y") && v.count("layer") && v.count("color"));
-  EXPECT_NEAR(v.at("x").number - kLeft, 30000.25, 1e-6) << "the symbol's left side is not at the click";
-  EXPECT_NEAR(v.at("y").number + kAbove, 20000.75, 1e-6) << "the symbol's top is not at the click";
-  EXPECT_EQ(v.at("layer").number, 1);
-  EXPECT_EQ(v.at("color").number, 1);
+  struct Paste {
+    const char* window;
+    double scale;  // the drawing's entry-scale ratio to the one copied from
+  };
+  for (const Paste& paste : {Paste{"1 PLAN.MPX", 1}, Paste{"2 QUARTER.MPX", 4}}) {
+    SCOPED_TRACE(paste.window);
+    journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(paste.window)});
+    journey.Save();
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const auto v = TheOnePastedFigure(journey, before, "OBJ_SYMBOL");
+    ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xscale") && v.count("layer") && v.count("color"));
+    EXPECT_NEAR(v.at("xscale").number, paste.scale, 1e-9);
+    // Typed coordinates are entered at the drawing's entry scale.
+    const journeys::DrawingPoint taken{30000.25 * paste.scale, 20000.75 * paste.scale};
+    EXPECT_NEAR(v.at("x").number - kLeft * paste.scale, taken.x, 1e-6) << "the symbol's left side is not at the click";
+    EXPECT_NEAR(v.at("y").number + kAbove * paste.scale, taken.y, 1e-6) << "the symbol's top is not at the click";
+    EXPECT_EQ(v.at("layer").number, 1);
+    EXPECT_EQ(v.at("color").number, 1);
+  }
 }
 
 // Without "bBasePointCopy" a placed picture (200 x 100 pixels of 2834
