@@ -863,6 +863,19 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
   EXPECT_NEAR(at_the_click->y, frame.y, 1e-6);
 }
 
+// In the window listed as `window` (its drawing saved by the program
+// first, which writes stored paths in its own form, and kept): pasted at
+// the point typed, *30000.25,20000.75, and read back as TheOnePastedFigure.
+std::map<std::string, journeys::DiffValue> PastedAtTheTypedPoint(journeys::Journey& journey, const char* window,
+                                                                 const std::string& figure) {
+  journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(window)});
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  return TheOnePastedFigure(journey, before, figure);
+}
+
 // PLAN.MPX started with a symbol placed through SINSERT at (20000.5,
 // 20000.25): a cross of two lines of CROSS.MPX, reaching `left`, `right`,
 // `below` and `above` its base point. The saved drawing is kept as
@@ -930,12 +943,7 @@ TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheC
   };
   for (const Paste& paste : {Paste{"1 PLAN.MPX", 1}, Paste{"2 QUARTER.MPX", 4}}) {
     SCOPED_TRACE(paste.window);
-    journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(paste.window)});
-    journey.Save();
-    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
-    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
-    ASSERT_TRUE(journeys::CommandEnds(journey));
-    const auto v = TheOnePastedFigure(journey, before, "OBJ_SYMBOL");
+    const auto v = PastedAtTheTypedPoint(journey, paste.window, "OBJ_SYMBOL");
     ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xscale") && v.count("layer") && v.count("color"));
     EXPECT_NEAR(v.at("xscale").number, paste.scale, 1e-9);
     // Typed coordinates are entered at the drawing's entry scale.
@@ -987,14 +995,7 @@ TEST(ClipboardJourney, WithoutABasePointAPastedPictureHasItsUpperLeftCornerAtThe
   };
   for (const Paste& paste : {Paste{"1 PICTURE.MPX", true}, Paste{"2 HALF.MPX", false}}) {
     SCOPED_TRACE(paste.window);
-    journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(paste.window)});
-    // Saved once by the program, which writes the picture's folder in the
-    // form it stores paths in.
-    journey.Save();
-    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
-    journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
-    ASSERT_TRUE(journeys::CommandEnds(journey));
-    const auto v = TheOnePastedFigure(journey, before, "OBJ_IMAGE");
+    const auto v = PastedAtTheTypedPoint(journey, paste.window, "OBJ_IMAGE");
     ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xsize") && v.count("ysize") && v.count("xscale"));
     if (paste.scale_copied_from) {
       EXPECT_NEAR(v.at("xsize").number, wide, 1e-6);
