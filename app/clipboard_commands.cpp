@@ -12,6 +12,7 @@
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
+#include "document/references.h"
 #include "fileio/clipboard_text.h"
 #include "fileio/document_file.h"
 #include "fileio/mpp_file_converter.h"
@@ -129,7 +130,10 @@ void MoveUpperLeftToOrigin(const COrvaneDoc& doc, bool brings_blocks,
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records->data(), count)) {
     double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     const geometry::PrimitiveRecord* head = records->data() + p.index;
-    MeasuringDrawing(doc, *head, brings_blocks).GetRecordExtentsIn(head, p.count, box, 0, 0);
+    // A symbol or overlay is boxed by the drawing it names, which its
+    // records, not being in the drawing yet, do not reach by themselves.
+    if (!document::GetOutsideReferenceExtents(doc, head, p.count, box))
+      MeasuringDrawing(doc, *head, brings_blocks).GetRecordExtentsIn(head, p.count, box, 0, 0);
     if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;
     min_x = std::min(min_x, box[0]);
     max_y = std::max(max_y, box[4]);

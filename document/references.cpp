@@ -207,20 +207,9 @@ int IndexIn(const COrvaneDoc& doc, const PrimitiveRecord* record) {
   return index < static_cast<std::uintptr_t>(doc.used_count()) ? static_cast<int>(index) : -1;
 }
 
-void ReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* record, int available,
-                      int /*arc_centre*/, int insertion_point, double box[6]) {
-  DocumentReferences* refs = DocumentReferences::For(doc);
-  const int index = IndexIn(doc, record);
-  if (available < kSymbolFixedRecords) return;
-  const SymbolPlacement p = ReadSymbolPlacement(record);
-  if (insertion_point && record->type() == geometry::OBJ_SYMBOL)
-    geometry::AddPointToBounds(p.x, p.y, p.z, box[0], box[1], box[2], box[3], box[4], box[5]);
-  if (refs == nullptr || index < 0) return;
-  COrvaneDoc* referenced = record->type() == geometry::OBJ_SYMBOL
-                               ? refs->GetSymbolDocument(index)
-                               : refs->GetOverlayDocument(index);
-  if (referenced == nullptr) return;
-  // Scale, rotate about x, y and z, then move: the reference's placement.
+// Widens the box by the referenced drawing's box as the reference places
+// it: scaled, turned about x, y and z, then moved.
+void AddPlacedExtents(const SymbolPlacement& p, const COrvaneDoc& referenced, double box[6]) {
   geometry::Matrix4x4 m, step, product;
   geometry::SetIdentity4x4(&m);
   auto apply = [&](const geometry::Matrix4x4& factor) {
@@ -235,12 +224,32 @@ void ReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* record, int 
   if (p.zrotate != 0) geometry::SetRotateZ4x4(&step, std::sin(p.zrotate * rad), std::cos(p.zrotate * rad)), apply(step);
   geometry::SetTranslate4x4(&step, p.x, p.y, p.z);
   apply(step);
-  const double* e = referenced->extents();
+  const double* e = referenced.extents();
   for (int corner = 0; corner < 8; ++corner) {
     double x = e[corner & 1 ? 3 : 0], y = e[corner & 2 ? 4 : 1], z = e[corner & 4 ? 5 : 2];
     geometry::TransformPoint4x4(m, &x, &y, &z);
     geometry::AddPointToBounds(x, y, z, box[0], box[1], box[2], box[3], box[4], box[5]);
   }
+}
+
+bool IsSymbolOrOverlay(const PrimitiveRecord& head) {
+  return head.type() == geometry::OBJ_SYMBOL || head.type() == geometry::OBJ_OVERLAY;
+}
+
+void ReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* record, int available,
+                      int /*arc_centre*/, int insertion_point, double box[6]) {
+  DocumentReferences* refs = DocumentReferences::For(doc);
+  const int index = IndexIn(doc, record);
+  if (available < kSymbolFixedRecords) return;
+  const SymbolPlacement p = ReadSymbolPlacement(record);
+  if (insertion_point && record->type() == geometry::OBJ_SYMBOL)
+    geometry::AddPointToBounds(p.x, p.y, p.z, box[0], box[1], box[2], box[3], box[4], box[5]);
+  if (refs == nullptr || index < 0) return;
+  COrvaneDoc* referenced = record->type() == geometry::OBJ_SYMBOL
+                               ? refs->GetSymbolDocument(index)
+                               : refs->GetOverlayDocument(index);
+  if (referenced == nullptr) return;
+  AddPlacedExtents(p, *referenced, box);
 }
 
 void ImageExtents(const COrvaneDoc& doc, const PrimitiveRecord* record, int available, int, int,
@@ -438,11 +447,15 @@ int DocumentReferences::FindImageFile(const std::string* base, std::string_view 
 // ----- Referenced drawings and pictures.
 
 COrvaneDoc* DocumentReferences::FetchDocument(int index, bool symbol) {
-  if (caches_ == nullptr || index < 0 || index >= doc_.used_count()) return nullptr;
+  if (index < 0 || index >= doc_.used_count()) return nullptr;
+  return FetchDocument(doc_.records() + index, SpanAt(doc_, index), symbol);
+}
+
+COrvaneDoc* DocumentReferences::FetchDocument(const PrimitiveRecord* head, int count,
+                                              bool symbol) {
+  if (caches_ == nullptr) return nullptr;
   std::string absolute, relative, found;
-  if (!geometry::MakeLinkedFilePaths(doc_.records() + index, SpanAt(doc_, index), &absolute,
-                                     &relative))
-    return nullptr;
+  if (!geometry::MakeLinkedFilePaths(head, count, &absolute, &relative)) return nullptr;
   const int ok = symbol ? FindSymbolFile(nullptr, absolute, relative, &found)
                         : FindOverlayFile(nullptr, absolute, relative, &found);
   if (!ok) return nullptr;
@@ -460,6 +473,11 @@ COrvaneDoc* DocumentReferences::FetchDocument(int index, bool symbol) {
 COrvaneDoc* DocumentReferences::GetSymbolDocument(int index) { return FetchDocument(index, true); }
 COrvaneDoc* DocumentReferences::GetOverlayDocument(int index) {
   return FetchDocument(index, false);
+}
+COrvaneDoc* DocumentReferences::GetOutsideReferenceDocument(const PrimitiveRecord* head,
+                                                            int count) {
+  if (head == nullptr || !IsSymbolOrOverlay(*head)) return nullptr;
+  return FetchDocument(head, count, head->type() == geometry::OBJ_SYMBOL);
 }
 
 std::unique_ptr<RasterImage> DocumentReferences::LoadImageFile(std::string_view path) const {
@@ -754,6 +772,18 @@ void DocumentReferences::InstallDocumentHooks() {
   };
   doc_.SetReferencedDocumentHook(
       [this](const PrimitiveRecord* reference) { return ReferencedDocument(reference); });
+}
+
+bool GetOutsideReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* head, int count,
+                                double box[6]) {
+  DocumentReferences* refs = DocumentReferences::For(doc);
+  if (refs == nullptr || head == nullptr || count < kSymbolFixedRecords || !IsSymbolOrOverlay(*head))
+    return false;
+  const COrvaneDoc* referenced = refs->GetOutsideReferenceDocument(head, count);
+  if (referenced == nullptr) return false;
+  geometry::InitBounds(box[0], box[1], box[2], box[3], box[4], box[5]);
+  AddPlacedExtents(ReadSymbolPlacement(head), *referenced, box);
+  return true;
 }
 
 const COrvaneDoc* DocumentReferences::ReferencedDocument(const PrimitiveRecord* reference) {

@@ -106,6 +106,10 @@ class DocumentReferences {
   // The drawing a symbol or overlay reference of this drawing shows (null
   // for a record outside the drawing, such as a copy being dragged).
   const COrvaneDoc* ReferencedDocument(const geometry::PrimitiveRecord* reference);
+  // The drawing shown by a symbol or overlay reference held outside this
+  // drawing's records (`count` records from `head`, one being pasted),
+  // found by its own paths as those of the references held are; or null.
+  COrvaneDoc* GetOutsideReferenceDocument(const geometry::PrimitiveRecord* head, int count);
   RasterImage* GetImage(int index);
   ImageListEntry* GetImageEntry(std::string_view path);
   ImageListEntry* FindImageEntry(std::string_view path);
@@ -166,6 +170,7 @@ class DocumentReferences {
                                                              std::string_view path,
                                                              const SymbolPlacement& p) const;
   COrvaneDoc* FetchDocument(int index, bool symbol);
+  COrvaneDoc* FetchDocument(const geometry::PrimitiveRecord* head, int count, bool symbol);
   int ReplacePrimitive(int index, const std::vector<geometry::PrimitiveRecord>& records);
   int UpdatePathsIn(const std::string& base, int from, int end, std::uint8_t type,
                     bool into_packages);
@@ -189,6 +194,16 @@ int PlaceReferenceRecords(int count, geometry::PrimitiveRecord* records,
 // kinds (the caller keeps the drawing's tables on its state stack around
 // the painting). Entries are copied by number, entry 0 included. 1.
 int CopyDisplayTablesFrom(COrvaneDoc& doc, const COrvaneDoc& other);
+
+// The box of a symbol or overlay reference held outside `doc`'s records,
+// such as one about to be pasted into it (`count` records from `head`): its
+// drawing is found by the reference's own paths as `doc` finds those of the
+// references it holds, so the box is the one the reference will have once
+// placed. False, the box untouched, for any other primitive or when the
+// drawing cannot be had. Previews being dragged are not measured so: they
+// keep the box of their insertion point alone.
+bool GetOutsideReferenceExtents(const COrvaneDoc& doc, const geometry::PrimitiveRecord* head,
+                                int count, double box[6]);
 
 // Reads the placement of a symbol or overlay reference.
 SymbolPlacement ReadSymbolPlacement(const geometry::PrimitiveRecord* head);

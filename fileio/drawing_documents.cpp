@@ -264,6 +264,10 @@ void DrawingDocuments::Detach(OpenedDrawing* drawing, int reference_mode) {
   references.set_symbol_drawing(reference_mode == 1);
   references.PrepareAsReference();
   drawing->doc->Compact();
+  // A referenced drawing is never shown in a view of its own, which is
+  // where a drawing's extents are otherwise measured: without this its
+  // symbols and overlays would be boxed by a new drawing's paper.
+  drawing->doc->CalcExtents(0);
 }
 
 OpenedDrawing* DrawingDocuments::OpenDetachedDocument(const std::filesystem::path& path,

@@ -6,6 +6,8 @@
 // command.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+
 #include <array>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,8 @@
 #include "document/tests/dimension_fixture.h"
 #include "document/leaders.h"
 #include "document/paper.h"
+#include "document/references.h"
+#include "exchange/raster/raster_image_loader.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
@@ -859,6 +863,42 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
   EXPECT_NEAR(at_the_click->y, frame.y, 1e-6);
 }
 
+// In the window listed as `window` (its drawing saved by the program
+// first, which writes stored paths in its own form, and kept): pasted at
+// the point typed, *30000.25,20000.75, and read back as TheOnePastedFigure.
+std::map<std::string, journeys::DiffValue> PastedAtTheTypedPoint(journeys::Journey& journey, const char* window,
+                                                                 const std::string& figure) {
+  journey.Menu({QStringLiteral("ウィンドウ"), QString::fromUtf8(window)});
+  journey.Save();
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  journeys::RunSteps(journey, {MenuItem("編集/貼り付け"), Prompt("貼り付ける位置を指示"), Typed("*30000.25,20000.75")});
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  return TheOnePastedFigure(journey, before, figure);
+}
+
+// PLAN.MPX started with a symbol placed through SINSERT at (20000.5,
+// 20000.25): a cross of two lines of CROSS.MPX, reaching `left`, `right`,
+// `below` and `above` its base point. The saved drawing is kept as
+// before.mpx, which is given. The drawings `others` are opened after it.
+std::filesystem::path PlanWithACrossSymbol(journeys::Journey& journey, double left, double right, double below,
+                                           double above, const std::vector<std::filesystem::path>& others = {}) {
+  journey.WriteDrawing("CROSS.MPX", [=](document::COrvaneDoc& doc) {
+    doc.AddLine(-left, 0, right, 0, 0, 0);
+    doc.AddLine(0, -below, 0, above, 0, 0);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
+  std::vector<std::filesystem::path> drawings{journey.WriteDrawing("PLAN.MPX")};
+  drawings.insert(drawings.end(), others.begin(), others.end());
+  journey.Start(drawings);
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
+                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  journey.Save();
+  return journeys::KeepSavedDrawing(journey, "before.mpx");
+}
+
 // A placed symbol (a cross of two lines, 1 m each way, from a drawing of
 // its own) copied alone with Ctrl+C from a base point and pasted with
 // Ctrl+V: the copy has the cross's region, so the paste places the symbol
@@ -867,18 +907,8 @@ TEST(ClipboardJourney, WithoutABasePointAPastedBlockReferenceHasItsUpperLeftCorn
 TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
-  journey.WriteDrawing("CROSS.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(-500, 0, 500, 0, 0, 0);
-    doc.AddLine(0, -500, 0, 500, 0, 0);
-  });
-  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
-  journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
-  journey.Start(journey.WriteDrawing("PLAN.MPX"));
-  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("SINSERT"), Prompt("シンボルの挿入位置を指示"),
-                               Typed("*20000.5,20000.25"), journeys::Answer("キャンセル"), Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  journey.Save();
-  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  std::filesystem::path before;
+  ASSERT_NO_FATAL_FAILURE(before = PlanWithACrossSymbol(journey, 500, 500, 500, 500));
   journeys::DrawingPoint base{20000.5, 20000.25}, to{30000.25, 20000.75};
   ASSERT_TRUE(CopyWithTheKeys(journey, {20300.5, 20000.25}, base, &base));
   ASSERT_TRUE(PasteWithTheKeys(journey, to, &to)) << "nothing was copied to paste";
@@ -888,6 +918,93 @@ TEST(ClipboardJourney, APlacedSymbolAloneIsCopiedAndPasted) {
   EXPECT_NEAR(v.at("y").number, 20000.25 + to.y - base.y, 1e-6);
   EXPECT_EQ(v.at("layer").number, 1);
   EXPECT_EQ(v.at("color").number, 1);
+}
+
+// Without "bBasePointCopy" a placed symbol (two lines of its own drawing,
+// off centre and at fractional lengths) copied with Ctrl+C and pasted
+// lands with the upper-left corner of its drawing's box at the point
+// typed, not its insertion point: the box is the drawing it names, which
+// the copy on the clipboard does not hold. So it does pasted into a
+// drawing of four times the entry scale, where it is four times the size.
+// Its file and look are kept and the placed one stays.
+TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kLeft = 400.5, kRight = 600.25, kBelow = 300.75, kAbove = 700.5;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  const std::filesystem::path quarter = OneLineDrawing(journey, "QUARTER.MPX", 4);
+  ASSERT_NO_FATAL_FAILURE(PlanWithACrossSymbol(journey, kLeft, kRight, kBelow, kAbove, {quarter}));
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({20300.5, 20000.25});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+  struct Paste {
+    const char* window;
+    double scale;  // the drawing's entry-scale ratio to the one copied from
+  };
+  for (const Paste& paste : {Paste{"1 PLAN.MPX", 1}, Paste{"2 QUARTER.MPX", 4}}) {
+    SCOPED_TRACE(paste.window);
+    const auto v = PastedAtTheTypedPoint(journey, paste.window, "OBJ_SYMBOL");
+    ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xscale") && v.count("layer") && v.count("color"));
+    EXPECT_NEAR(v.at("xscale").number, paste.scale, 1e-9);
+    // Typed coordinates are entered at the drawing's entry scale.
+    const journeys::DrawingPoint taken{30000.25 * paste.scale, 20000.75 * paste.scale};
+    EXPECT_NEAR(v.at("x").number - kLeft * paste.scale, taken.x, 1e-6) << "the symbol's left side is not at the click";
+    EXPECT_NEAR(v.at("y").number + kAbove * paste.scale, taken.y, 1e-6) << "the symbol's top is not at the click";
+    EXPECT_EQ(v.at("layer").number, 1);
+    EXPECT_EQ(v.at("color").number, 1);
+  }
+}
+
+// Without "bBasePointCopy" a placed picture (200 x 100 pixels of 2834
+// pixels a metre) copied with Ctrl+C lands with its upper-left corner at
+// the point typed, at its size, pasted into its own drawing; pasted into
+// one of twice the scale, the corner of the size it has there lies at the
+// point. Its file and scales are kept.
+TEST(ClipboardJourney, WithoutABasePointAPastedPictureHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kX = 10000.5, kY = 10000.25;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  const std::filesystem::path picture = journey.folder() / "green.bmp";
+  QImage green(200, 100, QImage::Format_RGB32);
+  green.fill(qRgb(0, 180, 0));
+  green.setDotsPerMeterX(2834);
+  green.setDotsPerMeterY(2834);
+  ASSERT_TRUE(green.save(QString::fromStdString(picture.string()), "BMP"));
+  const std::filesystem::path first = journey.WriteDrawing("PICTURE.MPX", [&picture](document::COrvaneDoc& doc) {
+    exchange::raster::RasterImageLoader loader;
+    document::DocumentReferences refs(doc, nullptr, &loader);
+    document::ImagePlacement p;
+    p.x = kX, p.y = kY;
+    ASSERT_GE(refs.AddImageReference(nullptr, platform::Utf8ToCp932(picture.string()), p), 0);
+  });
+  const std::filesystem::path second = journey.WriteDrawing("HALF.MPX", [](document::COrvaneDoc& doc) {
+    doc.page_settings().drawing_scale = 0.02;
+    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+  });
+  journey.Start(std::vector<std::filesystem::path>{first, second});
+  // The size on paper at the drawing's scale.
+  const double wide = 200 * 1000.0 / 2834 / 0.01, high = 100 * 1000.0 / 2834 / 0.01;
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PICTURE.MPX")});
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({kX, kY + high / 2});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+  struct Paste {
+    const char* window;
+    bool scale_copied_from;  // the drawing's scale is that of the copy
+  };
+  for (const Paste& paste : {Paste{"1 PICTURE.MPX", true}, Paste{"2 HALF.MPX", false}}) {
+    SCOPED_TRACE(paste.window);
+    const auto v = PastedAtTheTypedPoint(journey, paste.window, "OBJ_IMAGE");
+    ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xsize") && v.count("ysize") && v.count("xscale"));
+    if (paste.scale_copied_from) {
+      EXPECT_NEAR(v.at("xsize").number, wide, 1e-6);
+      EXPECT_NEAR(v.at("ysize").number, high, 1e-6);
+    }
+    EXPECT_NEAR(v.at("x").number, 30000.25, 1e-6) << "the picture's left side is not at the click";
+    EXPECT_NEAR(v.at("y").number + v.at("ysize").number, 20000.75, 1e-6) << "the picture's top is not at the click";
+    EXPECT_EQ(v.at("xscale").number, 1);
+  }
 }
 }  // namespace
 

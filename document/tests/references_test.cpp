@@ -525,5 +525,46 @@ TEST_F(ReferencesTest, ExtentsOfReferences) {
     SetRecordExtentsHook(type, nullptr);
 }
 
+// A symbol or overlay about to be pasted is not in the drawing yet: it is
+// boxed by the drawing its own paths name, placed as it will be, while the
+// drawing's rule still gives such a record (a dragged preview) no box.
+TEST_F(ReferencesTest, ExtentsOfReferencesOutsideTheDrawing) {
+  DocumentReferences::InstallExtentsHooks();
+  Write("lib/s.mpx", "x");
+  COrvaneDoc symbol;
+  ASSERT_EQ(symbol.InitDrawingData(10), 1);
+  double* e = symbol.extents();
+  e[0] = -4.5, e[1] = -3, e[2] = 0, e[3] = 6.25, e[4] = 7.5, e[5] = 0;
+  LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
+  entry.document = &symbol;
+  entry.saved_records.assign(symbol.records(), symbol.records() + 1);
+  SymbolPlacement p;
+  p.x = 100.5, p.y = 200.25, p.xscale = 2, p.yscale = 2, p.zrotate = 90;
+  const std::vector<PrimitiveRecord> outside[] = {refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p),
+                                                  refs.MakeOverlayReference(nullptr, "R:\\lib\\s.mpx", p)};
+  for (const std::vector<PrimitiveRecord>& r : outside) {
+    SCOPED_TRACE(static_cast<int>(r[0].type()));
+    const int count = static_cast<int>(r.size());
+    double box[6];
+    ASSERT_TRUE(GetOutsideReferenceExtents(doc, r.data(), count, box));
+    // Turned a quarter: x from -2 * 7.5, y from -2 * 4.5.
+    EXPECT_NEAR(box[0], 100.5 - 15, 1e-9);
+    EXPECT_NEAR(box[1], 200.25 - 9, 1e-9);
+    EXPECT_NEAR(box[3], 100.5 + 6, 1e-9);
+    EXPECT_NEAR(box[4], 200.25 + 12.5, 1e-9);
+    doc.GetRecordExtentsIn(r.data(), count, box, 0, 0);
+    EXPECT_GT(box[0], box[3]) << "a dragged reference got a box";
+  }
+  const int line = doc.AddLine(0, 0, 1, 1, 0, 0);
+  ASSERT_GE(line, 0);
+  double box[6] = {1, 2, 3, 4, 5, 6};
+  EXPECT_FALSE(GetOutsideReferenceExtents(doc, At(line), 1, box));
+  EXPECT_EQ(box[0], 1) << "the box was touched";
+  fs::remove(root / "lib/s.mpx");
+  EXPECT_FALSE(GetOutsideReferenceExtents(doc, outside[0].data(), static_cast<int>(outside[0].size()), box));
+  for (std::uint8_t type : {geometry::OBJ_SYMBOL, geometry::OBJ_OVERLAY, geometry::OBJ_IMAGE})
+    SetRecordExtentsHook(type, nullptr);
+}
+
 }  // namespace
 }  // namespace document

@@ -732,6 +732,27 @@ TEST_F(DrawingIo, HeldDrawingsPathFollowsOpenSaveAsAndDetach) {
   EXPECT_TRUE(detached->doc->file_path().empty());
 }
 
+// A drawing opened for reference use (a symbol's, an overlay's) is shown
+// in no view of its own, yet its extents box every reference to it: they
+// are those of its figures, not of a new drawing's paper.
+TEST_F(DrawingIo, ADetachedReferenceDrawingIsMeasuredByItsFigures) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(NewDrawing(&doc, &state));
+  doc.AddLine(-400.5, 0, 600.25, 0, 0, 0);
+  doc.AddLine(0, -300.75, 0, 700.5, 0, 0);
+  ASSERT_TRUE(SaveDrawing(folder / "CROSS.MPX", &doc, &state));
+  DrawingDocuments documents;
+  for (int reference_mode : {1, 2}) {
+    SCOPED_TRACE(reference_mode);
+    OpenedDrawing* detached = documents.OpenDetachedDocument(folder / "CROSS.MPX", reference_mode);
+    ASSERT_NE(detached, nullptr);
+    const double* e = detached->doc->extents();
+    const double want[6] = {-400.5, -300.75, 0, 600.25, 700.5, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(e[i], want[i], 1e-9) << i;
+  }
+}
+
 TEST_F(DrawingIo, RefusedNamesAskAgain) {
   COrvaneDoc doc;
   DrawingFileState state;
