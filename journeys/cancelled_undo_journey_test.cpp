@@ -258,6 +258,9 @@ constexpr double kHatchedRadius = 3000.25;
 constexpr DrawingPoint kModifiedText{3000.5, 15000.25};
 constexpr DrawingPoint kSquare{14000.5, 14000.25}, kPlaced{24000.5, 14000.25}, kSymbolAt{40000.5, 15000.25};
 constexpr double kSide = 3000.25;
+// Another line with a length text beside its start, to be scaled.
+constexpr DrawingPoint kScaledLine{44000.5, 20000.25};
+constexpr double kLinkedLineLength = 6000.25;
 
 std::filesystem::path KindsDrawing(journeys::Journey& journey) {
   journey.WriteDrawing("MARK.MPX", [](document::COrvaneDoc& doc) {
@@ -279,6 +282,12 @@ std::filesystem::path KindsDrawing(journeys::Journey& journey) {
     const int text = doc.AddNumericText(6000.25, "", kLengthText.x, kLengthText.y, 0);
     picked(text);
     doc.RecordAt(text)->set_linkno(kLinkedLength);
+    const int owner = doc.AddLine(kScaledLine.x, kScaledLine.y, kScaledLine.x + kLinkedLineLength, kScaledLine.y, 0, 0);
+    picked(owner);
+    doc.RecordAt(owner)->set_linkno(kLinkedLength + 1);
+    const int length = doc.AddNumericText(kLinkedLineLength, "", kScaledLine.x + 200.5, kScaledLine.y + 300.25, 0);
+    picked(length);
+    doc.RecordAt(length)->set_linkno(kLinkedLength + 1);
     picked(doc.AddCircle(kHatched.x, kHatched.y, kHatchedRadius, 0, 0));
     picked(doc.AddText("\x88\xea\x8a\x4b", kModifiedText.x, kModifiedText.y, 0));  // 一階
     const DrawingPoint s = kSquare;
@@ -322,6 +331,17 @@ void ExpectEachChanged(const journeys::DrawingDiff& diff, std::size_t figures, c
   EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
 }
 
+// The line and its length text both changed, nothing else.
+void ExpectLineAndItsLength(const journeys::DrawingDiff& diff) {
+  bool line = false, text = false;
+  for (const journeys::FigureChange& change : diff.FigureChanges()) {
+    if (change.figure == "OBJ_LINE") line = change.fields.count("x2") == 1;
+    if (change.figure == "OBJ_NUMTEXT") text = change.fields.count("value") == 1;
+  }
+  EXPECT_TRUE(line && text) << "the line and its length text did not both change:\n" << diff.Describe();
+  EXPECT_EQ(diff.FigureChanges().size(), 2u) << diff.Describe();
+}
+
 const std::vector<UndoneRow> kUndoneRows = {
     {"ACHANGE of layer, colour, line type, width and group",
      [](journeys::Journey& journey) {
@@ -360,14 +380,14 @@ const std::vector<UndoneRow> kUndoneRows = {
                                     At(x2 + 1500.5, kStretchedLine.y + 1000.5), At(x2, kStretchedLine.y),
                                     At(x2 + 2000.5, kStretchedLine.y), Answer("キャンセル"), Right()});
      },
-     [](const journeys::DrawingDiff& diff) {
-       bool line = false, text = false;
-       for (const journeys::FigureChange& change : diff.FigureChanges()) {
-         if (change.figure == "OBJ_LINE") line = change.FieldNames() == "x2";
-         if (change.figure == "OBJ_NUMTEXT") text = change.fields.count("value") == 1;
-       }
-       EXPECT_TRUE(line && text) << "the line and its length text did not both change:\n" << diff.Describe();
-     }},
+     ExpectLineAndItsLength},
+    {"SCALE of a line with a length text",
+     [](journeys::Journey& journey) {
+       const DrawingPoint l = kScaledLine;
+       journeys::RunSteps(journey, {Answer("OK"), Typed("SCALE"), At(l.x + 4000.5, l.y), At(l.x, l.y),
+                                    At(l.x + kLinkedLineLength, l.y), At(l.x + 3000.5, l.y), Answer("キャンセル"), Right()});
+     },
+     ExpectLineAndItsLength},
     {"HATCH of a circle",
      [](journeys::Journey& journey) {
        journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(kHatched.x + kHatchedRadius, kHatched.y),
@@ -449,6 +469,7 @@ TEST(CancelledUndoJourney, EachKindOfEditIsTakenBackAndDoneAgainWhole) {
   journeys::Journey journey(std::chrono::seconds(240));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("Stretch", "Dim", 2u);
+  journey.SetSetting("Scale", "Dim", 1u);
   journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
   journey.SetSetting("SymbolInsert", "FileName", std::string("MARK.MPX"));
   journey.Start(KindsDrawing(journey));
