@@ -26,6 +26,7 @@
 #include "commands/layer/attribute_dialogs.h"
 #include "commands/text/text_edit_dialogs.h"
 #include "document/orvane_doc.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -244,7 +245,8 @@ TEST(CancelledUndoJourney, AFigureMovedIntoAnotherDrawingIsTakenBackInEach) {
 // --- Edits of other kinds, each taken back whole by one Ctrl+Z and done
 // again by one Ctrl+A: an attribute change of every attribute, the
 // property sheet, a stretch of a line whose length text follows it, a
-// hatch, a text given a new two-line Japanese string, a block registered,
+// scale of another such line, a hatch, a text given a new two-line
+// Japanese string, a block registered,
 // placed and exploded, and a symbol placed and exploded. The figures stand
 // off the current attributes at fractional coordinates; each state is saved
 // with Ctrl+S and compared with the independent reader's diff.
@@ -258,6 +260,9 @@ constexpr double kHatchedRadius = 3000.25;
 constexpr DrawingPoint kModifiedText{3000.5, 15000.25};
 constexpr DrawingPoint kSquare{14000.5, 14000.25}, kPlaced{24000.5, 14000.25}, kSymbolAt{40000.5, 15000.25};
 constexpr double kSide = 3000.25;
+// A line and a text above its middle, to be linked by the dimension
+// attribute command.
+constexpr DrawingPoint kLinkedLine{24000.5, 24000.25}, kTextToLink{28000.5, 25000.25};
 // Another line with a length text beside its start, to be scaled.
 constexpr DrawingPoint kScaledLine{44000.5, 20000.25};
 constexpr double kLinkedLineLength = 6000.25;
@@ -282,6 +287,8 @@ std::filesystem::path KindsDrawing(journeys::Journey& journey) {
     const int text = doc.AddNumericText(6000.25, "", kLengthText.x, kLengthText.y, 0);
     picked(text);
     doc.RecordAt(text)->set_linkno(kLinkedLength);
+    picked(doc.AddLine(kLinkedLine.x, kLinkedLine.y, kLinkedLine.x + 10000.25, kLinkedLine.y, 0, 0));
+    picked(doc.AddText("abc", kTextToLink.x, kTextToLink.y, 0));
     const int owner = doc.AddLine(kScaledLine.x, kScaledLine.y, kScaledLine.x + kLinkedLineLength, kScaledLine.y, 0, 0);
     picked(owner);
     doc.RecordAt(owner)->set_linkno(kLinkedLength + 1);
@@ -388,6 +395,29 @@ const std::vector<UndoneRow> kUndoneRows = {
                                     At(l.x + kLinkedLineLength, l.y), At(l.x + 3000.5, l.y), Answer("キャンセル"), Right()});
      },
      ExpectLineAndItsLength},
+    {"寸法属性変更 linking a line and a text",
+     [](journeys::Journey& journey) {
+       constexpr int kAutomatic = 1038;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::ClickControl(journey, kAutomatic);
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    journeys::MenuItem("属性/寸法属性変更"), At(kLinkedLine.x + 5000.5, kLinkedLine.y),
+                                    journeys::Nowhere()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       // The line takes a link number; the text becomes the value text of
+       // its length under the same number.
+       const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+       ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+       EXPECT_EQ(changes[0].FieldNames(), "linkno");
+       ASSERT_EQ(diff.OnlyBefore().size(), 1u);
+       ASSERT_EQ(diff.OnlyAfter().size(), 1u);
+       EXPECT_EQ(diff.OnlyBefore()[0]->figure, "OBJ_TEXT");
+       EXPECT_EQ(diff.OnlyAfter()[0]->figure, "OBJ_NUMTEXT");
+       EXPECT_NEAR(diff.OnlyAfter()[0]->values.at("value").number, 10000.25, 1e-6);
+       EXPECT_EQ(diff.OnlyAfter()[0]->values.at("linkno").number, changes[0].fields.at("linkno").second.number);
+     }},
     {"HATCH of a circle",
      [](journeys::Journey& journey) {
        journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(kHatched.x + kHatchedRadius, kHatched.y),
@@ -470,6 +500,7 @@ TEST(CancelledUndoJourney, EachKindOfEditIsTakenBackAndDoneAgainWhole) {
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("Stretch", "Dim", 2u);
   journey.SetSetting("Scale", "Dim", 1u);
+  journey.SetSetting("AtrDim", "Type", 0u);
   journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
   journey.SetSetting("SymbolInsert", "FileName", std::string("MARK.MPX"));
   journey.Start(KindsDrawing(journey));
@@ -508,23 +539,22 @@ TEST(CancelledUndoJourney, EachKindOfEditIsTakenBackAndDoneAgainWhole) {
   }
 
   // Every edit taken back in turn gives the drawing as it was opened, and
-  // every one done again the drawing as the last left it.
+  // every one done again the drawing as the last left it: the same figures
+  // with the same values, in whatever order the records now hold them.
+  const auto expect_same_figures = [&journey](const std::filesystem::path& wanted, const char* what) {
+    journey.Save();
+    const journeys::IndependentDrawing want = journeys::ReadIndependently(wanted),
+                                       got = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(want.read && got.read) << want.error << got.error;
+    EXPECT_EQ(got.AddedSince(want).Describe(), "") << what << ": figures came";
+    EXPECT_EQ(want.AddedSince(got).Describe(), "") << what << ": figures went";
+  };
   journey.Save();
   const std::filesystem::path last = journeys::KeepSavedDrawing(journey, "last.mpx");
   for (std::size_t i = 0; i < kUndoneRows.size(); ++i) journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Save();
-  const journeys::DrawingDiff all_undone = journeys::DiffSinceKept(journey, opened);
-  ASSERT_TRUE(all_undone.read) << all_undone.error;
-  {
-    SCOPED_TRACE("every edit taken back:\n" + all_undone.Describe());
-    journeys::ExpectAllAsBefore(all_undone);
-  }
+  expect_same_figures(opened, "every edit taken back");
   for (std::size_t i = 0; i < kUndoneRows.size(); ++i) journey.Key(Qt::Key_A, Qt::ControlModifier);
-  journey.Save();
-  const journeys::DrawingDiff all_redone = journeys::DiffSinceKept(journey, last);
-  ASSERT_TRUE(all_redone.read) << all_redone.error;
-  SCOPED_TRACE("every edit done again:\n" + all_redone.Describe());
-  journeys::ExpectAllAsBefore(all_redone);
+  expect_same_figures(last, "every edit done again");
 }
 
 }  // namespace
