@@ -245,11 +245,12 @@ TEST(CancelledUndoJourney, AFigureMovedIntoAnotherDrawingIsTakenBackInEach) {
 // --- Edits of other kinds, each taken back whole by one Ctrl+Z and done
 // again by one Ctrl+A: an attribute change of every attribute, the
 // property sheet, a stretch of a line whose length text follows it, a
-// scale of another such line, a hatch, a text given a new two-line
-// Japanese string, a block registered,
-// placed and exploded, and a symbol placed and exploded. The figures stand
-// off the current attributes at fractional coordinates; each state is saved
-// with Ctrl+S and compared with the independent reader's diff.
+// scale of another such line, a line and a text linked by the dimension
+// attribute command, a hatch, a text given a new two-line Japanese string,
+// a block registered, placed and exploded, and a symbol placed and
+// exploded; then all of them taken back and done again in turn. The
+// figures stand off the current attributes at fractional coordinates; each
+// state is saved with Ctrl+S and compared with the independent reader.
 
 constexpr int kLinkedLength = 7;
 constexpr DrawingPoint kChangedLine{3000.5, 3000.25}, kChangedArc{6000.5, 5000.25}, kChangedText{3000.5, 7500.5};
