@@ -444,26 +444,27 @@ const std::vector<UndoneRow> kUndoneRows = {
      }},
     {"BLOCK of the square",
      [](journeys::Journey& journey) {
-       journey.TypeLine(QStringLiteral("BLOCK"));
-       ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ブロックの登録"), 3000));
-       journeys::TypeOver(journeys::DialogControl(journey, 1036), QStringLiteral("SQ"));
-       journey.ClickDialogButton(QStringLiteral("OK"));
-       journey.Drag({kSquare.x - 1000.5, kSquare.y - 1000.5}, {kSquare.x + kSide + 1000.5, kSquare.y + kSide + 1000.5});
-       journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-       journey.Click({kSquare.x, kSquare.y});
+       constexpr int kBlockNameBox = 1036;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::TypeOver(journeys::DialogControl(journey, kBlockNameBox), QStringLiteral("SQ"));
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    Typed("BLOCK"),
+                                    journeys::Window({kSquare.x - 1000.5, kSquare.y - 1000.5},
+                                                     {kSquare.x + kSide + 1000.5, kSquare.y + kSide + 1000.5}),
+                                    journeys::Prompt("ブロックの基点を指示"), Answer("キャンセル"), At(kSquare.x, kSquare.y)});
      },
      [](const journeys::DrawingDiff& diff) {
        EXPECT_EQ(diff.OnlyBefore().size(), 4u) << diff.Describe();
      }},
     {"BINSERT of the block",
      [](journeys::Journey& journey) {
-       journey.TypeLine(QStringLiteral("BINSERT"));
-       ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ブロックの配置"), 3000));
-       journeys::ClickListRow(journeys::DialogControl(journey, 1038), QStringLiteral("SQ"));
-       journey.ClickDialogButton(QStringLiteral("OK"));
-       journey.Click({kPlaced.x, kPlaced.y});
-       journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-       journey.RightClick({57000, 40000});
+       constexpr int kPlaceNameList = 1038;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::ClickListRow(journeys::DialogControl(journey, kPlaceNameList), QStringLiteral("SQ"));
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    Typed("BINSERT"), At(kPlaced.x, kPlaced.y), Answer("キャンセル"), Right()});
      },
      [](const journeys::DrawingDiff& diff) {
        ASSERT_EQ(diff.OnlyAfter().size(), 1u) << diff.Describe();
