@@ -5,9 +5,6 @@
 // saved and read back after each command.
 #include <gtest/gtest.h>
 
-#include <QtTest/QTest>
-#include <QtWidgets/QListWidget>
-
 #include <array>
 #include <vector>
 
@@ -21,18 +18,6 @@ using journeys::DrawingPoint;
 // The controls of the two dialogs that a user fills in.
 constexpr int kBlockNameBox = 1036;
 constexpr int kPlaceNameList = 1038;
-
-// Clicks the row of the list that shows `text`, as a user chooses it.
-void ClickRow(QWidget* control, const QString& text) {
-  auto* list = qobject_cast<QListWidget*>(control);
-  ASSERT_NE(list, nullptr) << "no list to choose \"" << text.toStdString() << "\" in";
-  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(found.isEmpty()) << "no row \"" << text.toStdString() << "\" in the list";
-  list->scrollToItem(found.first());
-  const QPoint at = list->visualItemRect(found.first()).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  EXPECT_TRUE(found.first()->isSelected());
-}
 
 std::map<int, int> Change(const document::COrvaneDoc& before, const document::COrvaneDoc& after) {
   std::map<int, int> change;
@@ -79,7 +64,7 @@ TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
   // right button brings the dialog back and its Cancel ends.
   journey.TypeLine(QStringLiteral("BINSERT"));
   ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ブロックの配置"));
-  ClickRow(journeys::DialogControl(journey, kPlaceNameList), QStringLiteral("SQUARE"));
+  journeys::ClickListRow(journeys::DialogControl(journey, kPlaceNameList), QStringLiteral("SQUARE"));
   journey.ClickDialogButton(QStringLiteral("OK"));
   EXPECT_EQ(journey.ActiveDialog(), nullptr);
   journey.Click({30000, 20000});

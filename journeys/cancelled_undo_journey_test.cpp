@@ -5,19 +5,28 @@
 // stand off the drawing's current attributes (another layer, colour,
 // group, line type and width; an arc and a Japanese text) at fractional
 // coordinates, and each state is saved with Ctrl+S and compared with the
-// independent reader's diff.
+// independent reader's diff. Edits of other kinds (an attribute change,
+// the property sheet, a stretch with a length text, a hatch, a new text
+// string, blocks and symbols) are each taken back and done again whole.
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "commands/layer/attribute_dialogs.h"
+#include "commands/text/text_edit_dialogs.h"
 #include "document/orvane_doc.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 
@@ -231,6 +240,323 @@ TEST(CancelledUndoJourney, AFigureMovedIntoAnotherDrawingIsTakenBackInEach) {
   };
   in_each(Qt::Key_Z, from_before, to_before, "Ctrl+Z");
   in_each(Qt::Key_A, from_moved, to_moved, "Ctrl+A");
+}
+
+// --- Edits of other kinds, each taken back whole by one Ctrl+Z and done
+// again by one Ctrl+A: an attribute change of every attribute, the
+// property sheet, a stretch of a line whose length text follows it, a
+// scale of another such line, a line and a text linked by the dimension
+// attribute command, a hatch, a text given a new two-line Japanese string,
+// a block registered, placed and exploded, and a symbol placed and
+// exploded; then all of them taken back and done again in turn. The
+// figures stand off the current attributes at fractional coordinates; each
+// state is saved with Ctrl+S and compared with the independent reader.
+
+constexpr int kLinkedLength = 7;
+constexpr DrawingPoint kChangedLine{3000.5, 3000.25}, kChangedArc{6000.5, 5000.25}, kChangedText{3000.5, 7500.5};
+constexpr DrawingPoint kSheetLine{14000.5, 3000.25};
+constexpr DrawingPoint kStretchedLine{24000.5, 3000.25}, kLengthText{24200.5, 3300.25};
+constexpr DrawingPoint kHatched{40000.5, 6000.25};
+constexpr double kHatchedRadius = 3000.25;
+constexpr DrawingPoint kModifiedText{3000.5, 15000.25};
+constexpr DrawingPoint kSquare{14000.5, 14000.25}, kPlaced{24000.5, 14000.25}, kSymbolAt{40000.5, 15000.25};
+constexpr double kSide = 3000.25;
+// A line and a text above its middle, to be linked by the dimension
+// attribute command.
+constexpr DrawingPoint kLinkedLine{24000.5, 24000.25}, kTextToLink{28000.5, 25000.25};
+// Another line with a length text beside its start, to be scaled.
+constexpr DrawingPoint kScaledLine{44000.5, 20000.25};
+constexpr double kLinkedLineLength = 6000.25;
+
+std::filesystem::path KindsDrawing(journeys::Journey& journey) {
+  journey.WriteDrawing("MARK.MPX", [](document::COrvaneDoc& doc) {
+    for (const auto& [x1, y1, x2, y2] :
+         std::vector<std::array<double, 4>>{{-500.5, 0, 500.25, 0}, {0, -500.5, 0, 500.25}}) {
+      const geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      journeys::GiveAttributes(doc, doc.AddPrimitive(1, &r), {4, 6, 2, 3, 2});
+    }
+  });
+  return journey.WriteDrawing("KINDS.MPX", [](document::COrvaneDoc& doc) {
+    const auto picked = [&doc](int index) { journeys::GiveAttributes(doc, index, kPicked); };
+    picked(doc.AddLine(kChangedLine.x, kChangedLine.y, kChangedLine.x + 6000.25, kChangedLine.y, 0, 0));
+    picked(doc.AddArc(kChangedArc.x, kChangedArc.y, 1500.25, 20, 160, 0, 0));
+    picked(doc.AddText("\x93\xfa\x96\x7b\x8c\xea", kChangedText.x, kChangedText.y, 0));
+    picked(doc.AddLine(kSheetLine.x, kSheetLine.y, kSheetLine.x + 6000.25, kSheetLine.y, 0, 0));
+    const int line = doc.AddLine(kStretchedLine.x, kStretchedLine.y, kStretchedLine.x + 6000.25, kStretchedLine.y, 0, 0);
+    picked(line);
+    doc.RecordAt(line)->set_linkno(kLinkedLength);
+    const int text = doc.AddNumericText(6000.25, "", kLengthText.x, kLengthText.y, 0);
+    picked(text);
+    doc.RecordAt(text)->set_linkno(kLinkedLength);
+    picked(doc.AddLine(kLinkedLine.x, kLinkedLine.y, kLinkedLine.x + 10000.25, kLinkedLine.y, 0, 0));
+    picked(doc.AddText("abc", kTextToLink.x, kTextToLink.y, 0));
+    const int owner = doc.AddLine(kScaledLine.x, kScaledLine.y, kScaledLine.x + kLinkedLineLength, kScaledLine.y, 0, 0);
+    picked(owner);
+    doc.RecordAt(owner)->set_linkno(kLinkedLength + 1);
+    const int length = doc.AddNumericText(kLinkedLineLength, "", kScaledLine.x + 200.5, kScaledLine.y + 300.25, 0);
+    picked(length);
+    doc.RecordAt(length)->set_linkno(kLinkedLength + 1);
+    picked(doc.AddCircle(kHatched.x, kHatched.y, kHatchedRadius, 0, 0));
+    picked(doc.AddText("\x88\xea\x8a\x4b", kModifiedText.x, kModifiedText.y, 0));  // 一階
+    const DrawingPoint s = kSquare;
+    for (const auto& [x1, y1, x2, y2] : std::vector<std::array<double, 4>>{
+             {s.x, s.y, s.x + kSide, s.y}, {s.x + kSide, s.y, s.x + kSide, s.y + kSide},
+             {s.x + kSide, s.y + kSide, s.x, s.y + kSide}, {s.x, s.y + kSide, s.x, s.y}}) {
+      const geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      picked(doc.AddPrimitive(1, &r));
+    }
+  });
+}
+
+struct UndoneRow {
+  std::string name;
+  std::function<void(journeys::Journey&)> act;
+  // What the edit did, from the diff of the drawing saved before and after.
+  std::function<void(const journeys::DrawingDiff&)> expect;
+};
+
+// The list box's entry `steps` down from its first, chosen with the keys.
+void ChooseEntry(journeys::Journey& journey, int id, int steps) {
+  auto* box = qobject_cast<QComboBox*>(journeys::DialogControl(journey, id));
+  ASSERT_NE(box, nullptr) << "no list box " << id;
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int i = 0; i < steps; ++i) QTest::keyClick(box, Qt::Key_Down);
+  ASSERT_EQ(box->currentIndex(), steps);
+}
+
+void Tick(journeys::Journey& journey, int id) {
+  if (!journeys::BoxTicked(journey, id)) journeys::ClickControl(journey, id);
+  EXPECT_TRUE(journeys::BoxTicked(journey, id)) << "box " << id;
+}
+
+// Every figure the diff lists changed has exactly these fields changed.
+void ExpectEachChanged(const journeys::DrawingDiff& diff, std::size_t figures, const std::string& fields) {
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  EXPECT_EQ(changes.size(), figures) << diff.Describe();
+  for (const journeys::FigureChange& change : changes) EXPECT_EQ(change.FieldNames(), fields) << change.figure;
+  EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
+}
+
+// The line and its length text both changed, nothing else.
+void ExpectLineAndItsLength(const journeys::DrawingDiff& diff) {
+  bool line = false, text = false;
+  for (const journeys::FigureChange& change : diff.FigureChanges()) {
+    if (change.figure == "OBJ_LINE") line = change.fields.count("x2") == 1;
+    if (change.figure == "OBJ_NUMTEXT") text = change.fields.count("value") == 1;
+  }
+  EXPECT_TRUE(line && text) << "the line and its length text did not both change:\n" << diff.Describe();
+  EXPECT_EQ(diff.FigureChanges().size(), 2u) << diff.Describe();
+}
+
+const std::vector<UndoneRow> kUndoneRows = {
+    {"ACHANGE of layer, colour, line type, width and group",
+     [](journeys::Journey& journey) {
+       namespace layer = commands::layer;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::TypeOverControl(journey, layer::kInsLayerBox, "9");
+                                      journeys::ChooseWithKeys(journeys::DialogControl(journey, layer::kInsColorBox),
+                                                               QStringLiteral("006"));
+                                      ChooseEntry(journey, layer::kInsLineTypeBox, 4);
+                                      journeys::TypeOverControl(journey, layer::kInsWidthBox, "5");
+                                      journeys::TypeOverControl(journey, layer::kInsGroupEdit, "8");
+                                      for (int box : {layer::kInsLayerCheck, layer::kInsColorCheck, layer::kInsLineTypeCheck,
+                                                      layer::kInsWidthCheck, layer::kInsGroupCheck})
+                                        Tick(journey, box);
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    Typed("ACHANGE"), journeys::Window({2000.5, 2000.5}, {11000.5, 10500.5}),
+                                    Answer("キャンセル"), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) { ExpectEachChanged(diff, 3, "color, group, layer, ltype, width"); }},
+    {"the property sheet's colour",
+     [](journeys::Journey& journey) {
+       journey.Menu({QStringLiteral("編集"), QStringLiteral("図形のプロパティ")});
+       journey.Click({kSheetLine.x + 3000, kSheetLine.y});
+       QWidget* sheet = journey.ActiveDialog();
+       ASSERT_NE(sheet, nullptr) << "no property sheet after the pick";
+       ASSERT_TRUE(journeys::ClickTab(sheet, QStringLiteral("属性"))) << "no attribute page";
+       journeys::ChooseWithKeys(journeys::DialogControl(journey, 134), QStringLiteral("7"));
+       journey.ClickDialogButton(QStringLiteral("OK"));
+     },
+     [](const journeys::DrawingDiff& diff) { ExpectEachChanged(diff, 1, "color"); }},
+    {"STRETCH of a line with a length text",
+     [](journeys::Journey& journey) {
+       const double x2 = kStretchedLine.x + 6000.25;
+       journeys::RunSteps(journey, {Answer("OK"), Typed("STRETCH"), At(x2 - 1000.5, kStretchedLine.y - 1000.5),
+                                    At(x2 + 1500.5, kStretchedLine.y + 1000.5), At(x2, kStretchedLine.y),
+                                    At(x2 + 2000.5, kStretchedLine.y), Answer("キャンセル"), Right()});
+     },
+     ExpectLineAndItsLength},
+    {"SCALE of a line with a length text",
+     [](journeys::Journey& journey) {
+       const DrawingPoint l = kScaledLine;
+       journeys::RunSteps(journey, {Answer("OK"), Typed("SCALE"), At(l.x + 4000.5, l.y), At(l.x, l.y),
+                                    At(l.x + kLinkedLineLength, l.y), At(l.x + 3000.5, l.y), Answer("キャンセル"), Right()});
+     },
+     ExpectLineAndItsLength},
+    {"寸法属性変更 linking a line and a text",
+     [](journeys::Journey& journey) {
+       constexpr int kAutomatic = 1038;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::ClickControl(journey, kAutomatic);
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    journeys::MenuItem("属性/寸法属性変更"), At(kLinkedLine.x + 5000.5, kLinkedLine.y),
+                                    journeys::Nowhere()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       // The line takes a link number; the text becomes the value text of
+       // its length under the same number.
+       const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+       ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+       EXPECT_EQ(changes[0].FieldNames(), "linkno");
+       ASSERT_EQ(diff.OnlyBefore().size(), 1u);
+       ASSERT_EQ(diff.OnlyAfter().size(), 1u);
+       EXPECT_EQ(diff.OnlyBefore()[0]->figure, "OBJ_TEXT");
+       EXPECT_EQ(diff.OnlyAfter()[0]->figure, "OBJ_NUMTEXT");
+       EXPECT_NEAR(diff.OnlyAfter()[0]->values.at("value").number, 10000.25, 1e-6);
+       EXPECT_EQ(diff.OnlyAfter()[0]->values.at("linkno").number, changes[0].fields.at("linkno").second.number);
+     }},
+    {"HATCH of a circle",
+     [](journeys::Journey& journey) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(kHatched.x + kHatchedRadius, kHatched.y),
+                                    Answer("キャンセル"), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       EXPECT_GT(diff.OnlyAfter().size(), 3u) << diff.Describe();
+       EXPECT_TRUE(diff.OnlyBefore().empty()) << diff.Describe();
+     }},
+    {"TMOD to two lines of Japanese",
+     [](journeys::Journey& journey) {
+       journeys::RunSteps(journey, {Typed("TMOD"), journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::TypeOverMultiLine(journey, commands::text::CTextModifyDlg::kEdit,
+                                                                  "二階\n床ＡＢ");
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    At(kModifiedText.x + 100.5, kModifiedText.y + 100.5), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+       ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+       EXPECT_EQ(changes[0].figure, "OBJ_TEXT");
+     }},
+    {"BLOCK of the square",
+     [](journeys::Journey& journey) {
+       constexpr int kBlockNameBox = 1036;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::TypeOver(journeys::DialogControl(journey, kBlockNameBox), QStringLiteral("SQ"));
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    Typed("BLOCK"),
+                                    journeys::Window({kSquare.x - 1000.5, kSquare.y - 1000.5},
+                                                     {kSquare.x + kSide + 1000.5, kSquare.y + kSide + 1000.5}),
+                                    journeys::Prompt("ブロックの基点を指示"), Answer("キャンセル"), At(kSquare.x, kSquare.y)});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       EXPECT_EQ(diff.OnlyBefore().size(), 4u) << diff.Describe();
+     }},
+    {"BINSERT of the block",
+     [](journeys::Journey& journey) {
+       constexpr int kPlaceNameList = 1038;
+       journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                                      journeys::ClickListRow(journeys::DialogControl(journey, kPlaceNameList), QStringLiteral("SQ"));
+                                      journey.ClickDialogButton(QStringLiteral("OK"));
+                                    }),
+                                    Typed("BINSERT"), At(kPlaced.x, kPlaced.y), Answer("キャンセル"), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       ASSERT_EQ(diff.OnlyAfter().size(), 1u) << diff.Describe();
+       EXPECT_EQ(diff.OnlyAfter()[0]->figure, "OBJ_BLOCK");
+     }},
+    {"BEXPLODE of the placement",
+     [](journeys::Journey& journey) {
+       journeys::RunSteps(journey, {Typed("BEXPLODE"), At(kPlaced.x + 1500.5, kPlaced.y), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       EXPECT_EQ(diff.OnlyBefore().size(), 1u) << diff.Describe();
+       EXPECT_EQ(diff.OnlyAfter().size(), 4u) << diff.Describe();
+     }},
+    {"SINSERT of the mark",
+     [](journeys::Journey& journey) {
+       journeys::RunSteps(journey, {Answer("OK"), Typed("SINSERT"), journeys::Prompt("シンボルの挿入位置を指示"),
+                                    At(kSymbolAt.x, kSymbolAt.y), Answer("キャンセル"), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       ASSERT_EQ(diff.OnlyAfter().size(), 1u) << diff.Describe();
+       EXPECT_EQ(diff.OnlyAfter()[0]->figure, "OBJ_SYMBOL");
+     }},
+    {"SEXPLODE of the mark",
+     [](journeys::Journey& journey) {
+       journeys::RunSteps(journey, {Typed("SEXPLODE"), At(kSymbolAt.x + 300.5, kSymbolAt.y), Right()});
+     },
+     [](const journeys::DrawingDiff& diff) {
+       EXPECT_EQ(diff.OnlyBefore().size(), 1u) << diff.Describe();
+       EXPECT_EQ(diff.OnlyAfter().size(), 2u) << diff.Describe();
+     }},
+};
+
+TEST(CancelledUndoJourney, EachKindOfEditIsTakenBackAndDoneAgainWhole) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Stretch", "Dim", 2u);
+  journey.SetSetting("Scale", "Dim", 1u);
+  journey.SetSetting("AtrDim", "Type", 0u);
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("MARK.MPX"));
+  journey.Start(KindsDrawing(journey));
+  const std::filesystem::path opened = journeys::KeepSavedDrawing(journey, "opened.mpx");
+  for (const UndoneRow& row : kUndoneRows) {
+    SCOPED_TRACE(row.name);
+    journey.Save();
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+    row.act(journey);
+    LeaveCommand(journey);
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " still runs";
+    journey.Save();
+    const std::filesystem::path done = journeys::KeepSavedDrawing(journey, "done.mpx");
+    const journeys::DrawingDiff edited = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(edited.read) << edited.error;
+    ASSERT_FALSE(edited.same()) << "the edit changed nothing";
+    {
+      SCOPED_TRACE("the edit:\n" + edited.Describe());
+      row.expect(edited);
+    }
+
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    journey.Save();
+    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(undone.read) << undone.error;
+    {
+      SCOPED_TRACE("Ctrl+Z after it:\n" + undone.Describe());
+      journeys::ExpectAllAsBefore(undone);
+    }
+    journey.Key(Qt::Key_A, Qt::ControlModifier);
+    journey.Save();
+    const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, done);
+    ASSERT_TRUE(redone.read) << redone.error;
+    SCOPED_TRACE("Ctrl+A after that:\n" + redone.Describe());
+    journeys::ExpectAllAsBefore(redone);
+  }
+
+  // Every edit taken back in turn gives the drawing as it was opened, and
+  // every one done again the drawing as the last left it: the same figures
+  // with the same values, in whatever order the records now hold them.
+  const auto expect_same_figures = [&journey](const std::filesystem::path& wanted, const char* what) {
+    journey.Save();
+    const journeys::IndependentDrawing want = journeys::ReadIndependently(wanted),
+                                       got = journeys::ReadIndependently(journey.DrawingPath());
+    ASSERT_TRUE(want.read && got.read) << want.error << got.error;
+    EXPECT_EQ(got.AddedSince(want).Describe(), "") << what << ": figures came";
+    EXPECT_EQ(want.AddedSince(got).Describe(), "") << what << ": figures went";
+  };
+  journey.Save();
+  const std::filesystem::path last = journeys::KeepSavedDrawing(journey, "last.mpx");
+  for (std::size_t i = 0; i < kUndoneRows.size(); ++i) journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  expect_same_figures(opened, "every edit taken back");
+  for (std::size_t i = 0; i < kUndoneRows.size(); ++i) journey.Key(Qt::Key_A, Qt::ControlModifier);
+  expect_same_figures(last, "every edit done again");
 }
 
 }  // namespace

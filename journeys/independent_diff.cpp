@@ -38,8 +38,9 @@ bool SameValue(const DiffValue& a, const DiffValue& b) {
 }
 
 // The figures the diff lists on one side only, with what FigureChanges
-// pairs of them: the k-th removed figure of a kind in a block with the
-// k-th added one.
+// pairs of them: a removed figure with an added one of its kind in its
+// block that holds the same values, then the k-th of those left with the
+// k-th added one left.
 struct Pairing {
   std::vector<std::pair<const DrawingDifference*, const DrawingDifference*>> pairs;
   std::vector<const DrawingDifference*> only_before, only_after;
@@ -53,7 +54,23 @@ Pairing PairOneSided(const std::vector<DrawingDifference>& differences) {
     if (d.kind == DrawingDifference::kOnlyAfter) added.push_back(&d);
   }
   std::vector<bool> taken(added.size(), false);
+  // A figure rewritten unchanged at another record first finds its twin:
+  // figures an undo brings back at the end of the records would otherwise
+  // pair by file order with other figures of their kind and show changes
+  // no figure has.
+  std::vector<const DrawingDifference*> unpaired;
   for (const DrawingDifference* gone : removed) {
+    bool paired = false;
+    for (size_t k = 0; k < added.size() && !paired; ++k) {
+      if (taken[k] || added[k]->figure != gone->figure || added[k]->block != gone->block ||
+          !FigureChange::Between(*gone, *added[k]).fields.empty())
+        continue;
+      taken[k] = paired = true;
+      pairing.pairs.push_back({gone, added[k]});
+    }
+    if (!paired) unpaired.push_back(gone);
+  }
+  for (const DrawingDifference* gone : unpaired) {
     bool paired = false;
     for (size_t k = 0; k < added.size() && !paired; ++k) {
       if (taken[k] || added[k]->figure != gone->figure || added[k]->block != gone->block) continue;

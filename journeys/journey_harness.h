@@ -289,7 +289,8 @@ struct DrawingDifference {
 // One figure of the first drawing and what it became in the second: the
 // fields that differ, each with its two values. A figure the program
 // rewrote at another record (listed by the diff as one removed and one
-// added) is paired with the added figure of its kind in the file's order.
+// added) is paired with an added figure of its kind that holds the same
+// values, else with the added figure of its kind in the file's order.
 struct FigureChange {
   std::string block, figure;
   int before_record = -1, after_record = -1;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMessageBox>
@@ -515,6 +516,17 @@ void TypeOverControl(const Journey& journey, int id, const char* text) {
   QWidget* control = DialogControl(journey, id);
   ASSERT_NE(control, nullptr) << "no control " << id << " in \"" << journey.ActiveDialogTitle().toStdString() << "\"";
   TypeOver(control, QString::fromUtf8(text));
+}
+
+void ClickListRow(QWidget* control, const QString& text) {
+  auto* list = qobject_cast<QListWidget*>(control);
+  ASSERT_NE(list, nullptr) << "no list to choose \"" << text.toStdString() << "\" in";
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << "no row \"" << text.toStdString() << "\" in the list";
+  list->scrollToItem(found.first());
+  const QPoint at = list->visualItemRect(found.first()).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_TRUE(found.first()->isSelected());
 }
 
 bool BoxTicked(const Journey& journey, int id) {

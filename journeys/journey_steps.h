@@ -198,6 +198,9 @@ bool ClickTab(QWidget* sheet, const QString& label);
 void TypeOverControl(const Journey& journey, int id, const char* text);
 // Whether the check box is ticked, as the user sees it.
 bool BoxTicked(const Journey& journey, int id);
+// A click on the row of the list that shows `text`, as a user chooses it;
+// fails when the control is no list or has no such row.
+void ClickListRow(QWidget* control, const QString& text);
 
 // The drafter of the active drawing window set through SETDRAFT's dialog,
 // typed: the mode's radio button (kDrafterTurnsTheDrawing or
