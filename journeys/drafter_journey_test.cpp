@@ -8,9 +8,10 @@
 // a click snaps to runs along the drafter's axes (the drawing stays
 // unturned on the screen); a leader clicked with Ctrl runs from the
 // clicked pixel, an array copy on a turned display runs along the screen,
-// and a dimension stands the same way to its points whichever way the
-// drafter turns. The drawing is saved through the window and read back by
-// the independent reader.
+// a dimension stands the same way to its points whichever way the drafter
+// turns, and an arrow's shaft clicked with Shift runs along the drafter.
+// The drawing is saved through the window and read back by the independent
+// reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -497,6 +498,75 @@ TEST(DrafterJourney, AShiftClickRunsAlongTheDrafter) {
     const double along = (to.x - from.x) * ux + (to.y - from.y) * uy;
     EXPECT_NEAR(line.x2, from.x + along * ux, 1e-6);
     EXPECT_NEAR(line.y2, from.y + along * uy, 1e-6);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ARROW's shaft clicked with Shift held runs along the drafter's axes as
+// the screen shows them, from the first click, on a display the drafter
+// turns as on one where it turns only the cursor; the arrow takes the
+// drawing's current layer and colour and the line already there stays.
+TEST(DrafterJourney, AnArrowClickedWithShiftRunsAlongTheDrafter) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Arrow", "Opl", 1u);
+    journey.SetSetting("Arrow", "Figure", 7u);
+    journey.SetSetting("Arrow", "AnEnd", 0u);
+    journey.SetSetting("Arrow", "Length", std::string("2.5"));
+    journey.Start(journey.WriteDrawing("DRAFTARW.MPX", [](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddLine(3000.5, 3000.25, 9000.75, 3500.5, 0, 0), {3, 5, 7, 3, 2});
+      document::CurrentAttributes& a = doc.current_attributes();
+      a.layer = 4, a.color = 6;
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.5), to = journey.ViewPoint(0.6, 0.42);
+    journey.AnswerNextDialogWith(QStringLiteral("OK"));
+    journey.TypeLine(QStringLiteral("ARROW"));
+    ASSERT_TRUE(journey.answers_used()) << "ARROW showed no option dialog";
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矢印：第１点"))) << journey.prompt().toStdString();
+    journey.Click(from);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矢印：第２点"))) << journey.prompt().toStdString();
+    journey.Click(to, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矢印：第１点"))) << journey.prompt().toStdString();
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.25}, {9000.75, 3500.5})) << "the drawing's own line went";
+    // The shaft: the longest line from the first click.
+    const journeys::SavedLine* shaft = nullptr;
+    for (const journeys::SavedLine& line : saved.lines) {
+      if (line.layer == 3) {
+        EXPECT_EQ(line.color, 5);
+        EXPECT_EQ(line.ltype, 3);
+        EXPECT_EQ(line.width, 2);
+        continue;
+      }
+      EXPECT_EQ(line.layer, 4);
+      EXPECT_EQ(line.color, 6);
+      const double length = std::hypot(line.x2 - line.x1, line.y2 - line.y1);
+      if (!shaft || length > std::hypot(shaft->x2 - shaft->x1, shaft->y2 - shaft->y1)) shaft = &line;
+    }
+    ASSERT_NE(shaft, nullptr) << "no arrow";
+    // The second click lies farther along the drafter's X axis than across
+    // it: the shaft ends at its foot on that axis through the first.
+    const double a = kTurn * kPi / 180, ux = std::cos(a), uy = std::sin(a);
+    const double along = (to.x - from.x) * ux + (to.y - from.y) * uy;
+    const std::array<double, 2> end{from.x + along * ux, from.y + along * uy};
+    const bool forwards = std::hypot(shaft->x1 - from.x, shaft->y1 - from.y) < 1e-6 &&
+                          std::hypot(shaft->x2 - end[0], shaft->y2 - end[1]) < 1e-6;
+    const bool backwards = std::hypot(shaft->x2 - from.x, shaft->y2 - from.y) < 1e-6 &&
+                           std::hypot(shaft->x1 - end[0], shaft->y1 - end[1]) < 1e-6;
+    EXPECT_TRUE(forwards || backwards) << "the shaft runs from " << shaft->x1 << ", " << shaft->y1 << " to "
+                                       << shaft->x2 << ", " << shaft->y2 << ", not from " << from.x << ", "
+                                       << from.y << " to " << end[0] << ", " << end[1];
   }
 }
 
