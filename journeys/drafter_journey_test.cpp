@@ -9,9 +9,10 @@
 // unturned on the screen); a leader clicked with Ctrl runs from the
 // clicked pixel, an array copy on a turned display runs along the screen,
 // a dimension stands the same way to its points whichever way the drafter
-// turns, and an arrow's shaft clicked with Shift runs along the drafter.
-// The drawing is saved through the window and read back by the independent
-// reader.
+// turns, an arrow's shaft clicked with Shift runs along the drafter, clicks
+// snap to the ends of figures on a turned screen and typed points run along
+// the drafter's axes. The drawing is saved through the window and read back
+// by the independent reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,34 +231,39 @@ TEST(DrafterJourney, AHatchTurnsWithTheDrafter) {
 }
 
 // With the grid shown a clicked point lands on the grid, whose rows run
-// along the drafter's axes: each end of a line drawn with two clicks is a
+// along the drafter's axes, on a display the drafter turns as on one where
+// it turns only the cursor: each end of a line drawn with two clicks is a
 // whole number of pitches from the grid's origin along those axes.
 TEST(DrafterJourney, TheGridRunsAlongTheDrafter) {
-  journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.Start(journey.WriteDrawing("DRAFTGRD.MPX"));
-  TurnTheDrafter(journey);
-  journey.TypeLine(QStringLiteral("GRID"));
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  journeys::RunSteps(journey, {Typed("LINE"), At(10400.3, 10350.7), At(20600.2, 10700.9), Esc(), Esc()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const std::array<double, 2> clicks[] = {LandedAt(10400.3, 10350.7), LandedAt(20600.2, 10700.9)};
-  const journeys::IndependentDrawing saved = SavedNow(journey);
-  SCOPED_TRACE(saved.Describe());
-  ASSERT_EQ(saved.lines.size(), 1u);
-  const journeys::SavedLine& line = saved.lines[0];
-  const std::array<double, 2> ends[] = {{line.x1, line.y1}, {line.x2, line.y2}};
-  const double a = -kTurn * kPi / 180, px = saved.grid_pitch[0], py = saved.grid_pitch[1];
-  ASSERT_GT(px, 0);
-  ASSERT_GT(py, 0);
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(k);
-    const double dx = ends[k][0] - saved.grid_origin[0], dy = ends[k][1] - saved.grid_origin[1];
-    const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
-    EXPECT_NEAR(std::remainder(u, px), 0, 1e-6) << "not on a row of the drafter's grid: " << u;
-    EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
-    EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
-        << "not the grid point by the click";
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    StartTurned(journey, "DRAFTGRD.MPX", row);
+    journey.TypeLine(QStringLiteral("GRID"));
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3125, 0.4375), to = journey.ViewPoint(0.6875, 0.5625);
+    const journeys::DrawingPoint asked[] = {{from.x + 0.3, from.y + 0.7}, {to.x + 0.2, to.y + 0.9}};
+    journeys::RunSteps(journey, {Typed("LINE"), At(asked[0].x, asked[0].y), At(asked[1].x, asked[1].y), Esc(), Esc()});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const std::array<double, 2> clicks[] = {LandedAt(asked[0].x, asked[0].y), LandedAt(asked[1].x, asked[1].y)};
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u);
+    const journeys::SavedLine& line = saved.lines[0];
+    const std::array<double, 2> ends[] = {{line.x1, line.y1}, {line.x2, line.y2}};
+    const double a = -kTurn * kPi / 180, px = saved.grid_pitch[0], py = saved.grid_pitch[1];
+    ASSERT_GT(px, 0);
+    ASSERT_GT(py, 0);
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const double dx = ends[k][0] - saved.grid_origin[0], dy = ends[k][1] - saved.grid_origin[1];
+      const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
+      EXPECT_NEAR(std::remainder(u, px), 0, 1e-6) << "not on a row of the drafter's grid: " << u;
+      EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
+      EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
+          << "not the grid point by the click";
+    }
   }
 }
 
@@ -567,6 +573,84 @@ TEST(DrafterJourney, AnArrowClickedWithShiftRunsAlongTheDrafter) {
     EXPECT_TRUE(forwards || backwards) << "the shaft runs from " << shaft->x1 << ", " << shaft->y1 << " to "
                                        << shaft->x2 << ", " << shaft->y2 << ", not from " << from.x << ", "
                                        << from.y << " to " << end[0] << ", " << end[1];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With the end-point snap, clicks a few pixels off a line's end and off an
+// arc's start on a turned screen land on those ends, on a display the
+// drafter turns as on one where it turns only the cursor: the new line
+// joins them exactly, and the line and the arc it joins stay as they were.
+TEST(DrafterJourney, AClickSnapsToTheEndsOfFiguresOnATurnedScreen) {
+  constexpr double kLineA[2] = {27000.5, 19000.25}, kLineB[2] = {29500.75, 20500.5};
+  constexpr double kArcC[2] = {33000.25, 21500.75}, kArcR = 1200.5, kArcStart = 10.5, kArcEnd = 200.25;
+  const double arc_start[2] = {kArcC[0] + kArcR * std::cos(kArcStart * kPi / 180),
+                               kArcC[1] + kArcR * std::sin(kArcStart * kPi / 180)};
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 1u);
+    journey.Start(journey.WriteDrawing("DRAFTSNP.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddLine(kLineA[0], kLineA[1], kLineB[0], kLineB[1], 0, 0), {3, 5, 7, 3, 2});
+      journeys::GiveAttributes(doc, doc.AddArc(kArcC[0], kArcC[1], kArcR, kArcStart, kArcEnd, 0, 0), {4, 6, 0, 2, 1});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const double off = 2.5 * journey.PixelSize();
+    journeys::RunSteps(journey, {Typed("LINE"), At(kLineB[0] + off, kLineB[1] - off),
+                                 At(arc_start[0] - off, arc_start[1] + off), Esc(), Esc()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 2u);
+    EXPECT_TRUE(saved.HoldsLine({kLineA[0], kLineA[1]}, {kLineB[0], kLineB[1]})) << "the line snapped to moved";
+    EXPECT_TRUE(saved.HoldsArc({kArcC[0], kArcC[1]}, kArcR, kArcStart, kArcEnd)) << "the arc snapped to moved";
+    const journeys::SavedLine& drawn = saved.lines[1];
+    EXPECT_NEAR(drawn.x1, kLineB[0], 1e-6);
+    EXPECT_NEAR(drawn.y1, kLineB[1], 1e-6);
+    EXPECT_NEAR(drawn.x2, arc_start[0], 1e-6);
+    EXPECT_NEAR(drawn.y2, arc_start[1], 1e-6);
+    EXPECT_EQ(saved.lines[0].layer, 3);
+    EXPECT_EQ(saved.lines[0].color, 5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Points typed while the drafter is turned are taken along its axes, on a
+// display the drafter turns as on one where it turns only the cursor: "*x,y"
+// from the drawing's origin, "dx,dy" from the last point, "/d,a" at the
+// angle a from the drafter's X axis.
+TEST(DrafterJourney, TypedPointsRunAlongTheDrafter) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "IdleSel", 1u);
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTTYP.MPX", journeys::PlanAtOneToHundred));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    journey.TypeLine(QStringLiteral("LINE"));
+    ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("LINE")));
+    journey.TypeLine(QStringLiteral("*12000.5,8000.25"));
+    journey.TypeLine(QStringLiteral("3000.5,-400.75"));
+    journey.TypeLine(QStringLiteral("/2000.25,15.25"));
+    journey.Escape();
+    journey.Escape();
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    const double a = kTurn * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const auto turned = [c, s](double u, double v) { return std::array<double, 2>{u * c - v * s, u * s + v * c}; };
+    const std::array<double, 2> p0 = turned(12000.5, 8000.25), step = turned(3000.5, -400.75),
+                                polar = turned(2000.25 * std::cos(15.25 * kPi / 180), 2000.25 * std::sin(15.25 * kPi / 180));
+    const std::array<double, 2> p1{p0[0] + step[0], p0[1] + step[1]}, p2{p1[0] + polar[0], p1[1] + polar[1]};
+    ASSERT_EQ(saved.lines.size(), 2u);
+    EXPECT_TRUE(saved.HoldsLine({p0[0], p0[1]}, {p1[0], p1[1]})) << "no line from the typed point along the drafter";
+    EXPECT_TRUE(saved.HoldsLine({p1[0], p1[1]}, {p2[0], p2[1]})) << "no line at the typed angle from the drafter";
   }
 }
 

@@ -199,6 +199,10 @@ void TypeOverControl(const Journey& journey, int id, const char* text);
 // Whether the check box is ticked, as the user sees it.
 bool BoxTicked(const Journey& journey, int id);
 
+// A3 landscape at 1:100, its sheet's top-left corner at (0, 29700): what
+// is typed is in the drawing's millimetres. For WriteDrawing's fill.
+void PlanAtOneToHundred(document::COrvaneDoc& doc);
+
 // The drafter of the active drawing window set through SETDRAFT's dialog,
 // typed: the mode's radio button (kDrafterTurnsTheDrawing or
 // kDrafterTurnsTheCursor), the angle typed over, OK; the command ends.
