@@ -10,8 +10,9 @@
 // clicked pixel, an array copy on a turned display runs along the screen,
 // a dimension stands the same way to its points whichever way the drafter
 // turns, an arrow's shaft clicked with Shift runs along the drafter, clicks
-// snap to the ends of figures on a turned screen and typed points run along
-// the drafter's axes. The drawing is saved through the window and read back
+// snap to the ends of figures on a turned screen, typed points run along
+// the drafter's axes and a line picked on a turned display bends to the
+// dialog's radius towards the click. The drawing is saved through the window and read back
 // by the independent reader.
 #include <gtest/gtest.h>
 
@@ -651,6 +652,58 @@ TEST(DrafterJourney, TypedPointsRunAlongTheDrafter) {
     ASSERT_EQ(saved.lines.size(), 2u);
     EXPECT_TRUE(saved.HoldsLine({p0[0], p0[1]}, {p1[0], p1[1]})) << "no line from the typed point along the drafter";
     EXPECT_TRUE(saved.HoldsLine({p1[0], p1[1]}, {p2[0], p2[1]})) << "no line at the typed angle from the drafter";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// C2ARC with the dialog's radius bends a line off the current look into an
+// arc of that radius through its ends, bulging towards the side of the
+// placing click as the screen shows it, on a display the drafter turns as on
+// one where it turns only the cursor; the arc keeps the line's look.
+TEST(DrafterJourney, ALineBentToAGivenRadiusBulgesTowardsTheClick) {
+  constexpr double kA[2] = {15000.5, 15000.25}, kB[2] = {19000.5, 15800.75}, kRadius = 3000.5;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("ChangeArc", "RadiusFlag", 1u);
+    journey.SetSetting("ChangeArc", "Radius", std::string("3000.5"));
+    journey.Start(journey.WriteDrawing("DRAFTC2A.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      journeys::GiveAttributes(doc, doc.AddLine(kA[0], kA[1], kB[0], kB[1], 0, 0), {3, 5, 7, 3, 2});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const double middle[2] = {(kA[0] + kB[0]) / 2, (kA[1] + kB[1]) / 2};
+    // Off the line's middle to its left (seen from A to B).
+    const double place[2] = {middle[0] - 400.25, middle[1] + 1500.5};
+    journeys::RunSteps(journey, {Answer("OK"), Typed("C2ARC"), journeys::Prompt("円弧化する線分を指示"),
+                                 At(middle[0], middle[1]), journeys::Prompt("移動先を指示"), At(place[0], place[1]),
+                                 journeys::Prompt("円弧化する線分を指示"), Answer("キャンセル"), Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.arcs.size(), 1u);
+    EXPECT_TRUE(saved.lines.empty()) << "the line stayed";
+    const journeys::SavedRound& arc = saved.arcs[0];
+    EXPECT_NEAR(arc.r, kRadius, 1e-6);
+    EXPECT_NEAR(std::hypot(kA[0] - arc.x, kA[1] - arc.y), kRadius, 1e-6);
+    EXPECT_NEAR(std::hypot(kB[0] - arc.x, kB[1] - arc.y), kRadius, 1e-6);
+    // The arc's middle lies on the click's side of the line.
+    double sweep = arc.end - arc.start;
+    if (sweep < 0) sweep += 360;
+    const double mid = (arc.start + sweep / 2) * kPi / 180;
+    const double mx = arc.x + arc.r * std::cos(mid), my = arc.y + arc.r * std::sin(mid);
+    const auto side = [&](double x, double y) {
+      return (kB[0] - kA[0]) * (y - kA[1]) - (kB[1] - kA[1]) * (x - kA[0]);
+    };
+    EXPECT_GT(side(mx, my) * side(place[0], place[1]), 0) << "the arc bulges away from the click";
+    EXPECT_LT(sweep, 180) << "not the shorter arc";
+    EXPECT_EQ(arc.layer, 3);
+    EXPECT_EQ(arc.color, 5);
+    EXPECT_EQ(arc.ltype, 3);
   }
 }
 
