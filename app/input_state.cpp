@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "command/drawing_constraint.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/expression.h"
@@ -309,13 +310,7 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
       }
       const bool diagonal =
           r->shape == command::kShapeLine2D45 || r->shape == command::kShapeLine3D45;
-      // The view's constraint takes the point as a turned display shows it
-      // (it turns only the anchor into that frame): the clicked point is
-      // handed over so and the result turned back into the drawing.
-      const bool turned_display = view->IsPlan() && view->DrafterOn() && view->DrafterMode() == 0;
-      const Point3d shown = turned_display ? view->RotateToView(r->world) : r->world;
-      const Point3d constrained = diagonal ? view->Constrain45(anchor, shown) : view->ConstrainOrtho(anchor, shown);
-      r->world = turned_display ? view->RotateToWorld(constrained) : constrained;
+      r->world = command::ConstrainDrawingPoint(*view, anchor, r->world, diagonal);
     }
     view->SetLastPoint(r->world);
     r->drafter_point = view->DrafterOn() ? view->RotateToView(r->world) : r->world;

@@ -8,9 +8,12 @@
 // a click snaps to runs along the drafter's axes (the drawing stays
 // unturned on the screen); a leader clicked with Ctrl runs from the
 // clicked pixel, an array copy on a turned display runs along the screen,
-// and a dimension stands the same way to its points whichever way the
-// drafter turns. The drawing is saved through the window and read back by
-// the independent reader.
+// a dimension stands the same way to its points whichever way the drafter
+// turns, an arrow's shaft clicked with Shift runs along the drafter, clicks
+// snap to the ends of figures on a turned screen, typed points run along
+// the drafter's axes and a line picked on a turned display bends to the
+// dialog's radius towards the click. The drawing is saved through the window and read back
+// by the independent reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,34 +232,39 @@ TEST(DrafterJourney, AHatchTurnsWithTheDrafter) {
 }
 
 // With the grid shown a clicked point lands on the grid, whose rows run
-// along the drafter's axes: each end of a line drawn with two clicks is a
+// along the drafter's axes, on a display the drafter turns as on one where
+// it turns only the cursor: each end of a line drawn with two clicks is a
 // whole number of pitches from the grid's origin along those axes.
 TEST(DrafterJourney, TheGridRunsAlongTheDrafter) {
-  journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.Start(journey.WriteDrawing("DRAFTGRD.MPX"));
-  TurnTheDrafter(journey);
-  journey.TypeLine(QStringLiteral("GRID"));
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  journeys::RunSteps(journey, {Typed("LINE"), At(10400.3, 10350.7), At(20600.2, 10700.9), Esc(), Esc()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const std::array<double, 2> clicks[] = {LandedAt(10400.3, 10350.7), LandedAt(20600.2, 10700.9)};
-  const journeys::IndependentDrawing saved = SavedNow(journey);
-  SCOPED_TRACE(saved.Describe());
-  ASSERT_EQ(saved.lines.size(), 1u);
-  const journeys::SavedLine& line = saved.lines[0];
-  const std::array<double, 2> ends[] = {{line.x1, line.y1}, {line.x2, line.y2}};
-  const double a = -kTurn * kPi / 180, px = saved.grid_pitch[0], py = saved.grid_pitch[1];
-  ASSERT_GT(px, 0);
-  ASSERT_GT(py, 0);
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(k);
-    const double dx = ends[k][0] - saved.grid_origin[0], dy = ends[k][1] - saved.grid_origin[1];
-    const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
-    EXPECT_NEAR(std::remainder(u, px), 0, 1e-6) << "not on a row of the drafter's grid: " << u;
-    EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
-    EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
-        << "not the grid point by the click";
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    StartTurned(journey, "DRAFTGRD.MPX", row);
+    journey.TypeLine(QStringLiteral("GRID"));
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3125, 0.4375), to = journey.ViewPoint(0.6875, 0.5625);
+    const journeys::DrawingPoint asked[] = {{from.x + 0.3, from.y + 0.7}, {to.x + 0.2, to.y + 0.9}};
+    journeys::RunSteps(journey, {Typed("LINE"), At(asked[0].x, asked[0].y), At(asked[1].x, asked[1].y), Esc(), Esc()});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const std::array<double, 2> clicks[] = {LandedAt(asked[0].x, asked[0].y), LandedAt(asked[1].x, asked[1].y)};
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 1u);
+    const journeys::SavedLine& line = saved.lines[0];
+    const std::array<double, 2> ends[] = {{line.x1, line.y1}, {line.x2, line.y2}};
+    const double a = -kTurn * kPi / 180, px = saved.grid_pitch[0], py = saved.grid_pitch[1];
+    ASSERT_GT(px, 0);
+    ASSERT_GT(py, 0);
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const double dx = ends[k][0] - saved.grid_origin[0], dy = ends[k][1] - saved.grid_origin[1];
+      const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
+      EXPECT_NEAR(std::remainder(u, px), 0, 1e-6) << "not on a row of the drafter's grid: " << u;
+      EXPECT_NEAR(std::remainder(v, py), 0, 1e-6) << "not on a column of the drafter's grid: " << v;
+      EXPECT_LE(std::hypot(ends[k][0] - clicks[k][0], ends[k][1] - clicks[k][1]), std::hypot(px, py))
+          << "not the grid point by the click";
+    }
   }
 }
 
@@ -497,6 +505,205 @@ TEST(DrafterJourney, AShiftClickRunsAlongTheDrafter) {
     const double along = (to.x - from.x) * ux + (to.y - from.y) * uy;
     EXPECT_NEAR(line.x2, from.x + along * ux, 1e-6);
     EXPECT_NEAR(line.y2, from.y + along * uy, 1e-6);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ARROW's shaft clicked with Shift held runs along the drafter's axes as
+// the screen shows them, from the first click, on a display the drafter
+// turns as on one where it turns only the cursor; the arrow takes the
+// drawing's current layer and colour and the line already there stays.
+TEST(DrafterJourney, AnArrowClickedWithShiftRunsAlongTheDrafter) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Arrow", "Opl", 1u);
+    journey.SetSetting("Arrow", "Figure", 7u);
+    journey.SetSetting("Arrow", "AnEnd", 0u);
+    journey.SetSetting("Arrow", "Length", std::string("2.5"));
+    journey.Start(journey.WriteDrawing("DRAFTARW.MPX", [](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddLine(3000.5, 3000.25, 9000.75, 3500.5, 0, 0), {3, 5, 7, 3, 2});
+      document::CurrentAttributes& a = doc.current_attributes();
+      a.layer = 4, a.color = 6;
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const journeys::DrawingPoint from = journey.ViewPoint(0.3, 0.5), to = journey.ViewPoint(0.6, 0.42);
+    journey.AnswerNextDialogWith(QStringLiteral("OK"));
+    journey.TypeLine(QStringLiteral("ARROW"));
+    ASSERT_TRUE(journey.answers_used()) << "ARROW showed no option dialog";
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矢印：第１点"))) << journey.prompt().toStdString();
+    journey.Click(from);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矢印：第２点"))) << journey.prompt().toStdString();
+    journey.Click(to, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("矢印：第１点"))) << journey.prompt().toStdString();
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.9));
+    EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    EXPECT_TRUE(saved.HoldsLine({3000.5, 3000.25}, {9000.75, 3500.5})) << "the drawing's own line went";
+    // The shaft: the longest line from the first click.
+    const journeys::SavedLine* shaft = nullptr;
+    for (const journeys::SavedLine& line : saved.lines) {
+      if (line.layer == 3) {
+        EXPECT_EQ(line.color, 5);
+        EXPECT_EQ(line.ltype, 3);
+        EXPECT_EQ(line.width, 2);
+        continue;
+      }
+      EXPECT_EQ(line.layer, 4);
+      EXPECT_EQ(line.color, 6);
+      const double length = std::hypot(line.x2 - line.x1, line.y2 - line.y1);
+      if (!shaft || length > std::hypot(shaft->x2 - shaft->x1, shaft->y2 - shaft->y1)) shaft = &line;
+    }
+    ASSERT_NE(shaft, nullptr) << "no arrow";
+    // The second click lies farther along the drafter's X axis than across
+    // it: the shaft ends at its foot on that axis through the first.
+    const double a = kTurn * kPi / 180, ux = std::cos(a), uy = std::sin(a);
+    const double along = (to.x - from.x) * ux + (to.y - from.y) * uy;
+    const std::array<double, 2> end{from.x + along * ux, from.y + along * uy};
+    const bool forwards = std::hypot(shaft->x1 - from.x, shaft->y1 - from.y) < 1e-6 &&
+                          std::hypot(shaft->x2 - end[0], shaft->y2 - end[1]) < 1e-6;
+    const bool backwards = std::hypot(shaft->x2 - from.x, shaft->y2 - from.y) < 1e-6 &&
+                           std::hypot(shaft->x1 - end[0], shaft->y1 - end[1]) < 1e-6;
+    EXPECT_TRUE(forwards || backwards) << "the shaft runs from " << shaft->x1 << ", " << shaft->y1 << " to "
+                                       << shaft->x2 << ", " << shaft->y2 << ", not from " << from.x << ", "
+                                       << from.y << " to " << end[0] << ", " << end[1];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With the end-point snap, clicks a few pixels off a line's end and off an
+// arc's start on a turned screen land on those ends, on a display the
+// drafter turns as on one where it turns only the cursor: the new line
+// joins them exactly, and the line and the arc it joins stay as they were.
+TEST(DrafterJourney, AClickSnapsToTheEndsOfFiguresOnATurnedScreen) {
+  constexpr double kLineA[2] = {27000.5, 19000.25}, kLineB[2] = {29500.75, 20500.5};
+  constexpr double kArcC[2] = {33000.25, 21500.75}, kArcR = 1200.5, kArcStart = 10.5, kArcEnd = 200.25;
+  const double arc_start[2] = {kArcC[0] + kArcR * std::cos(kArcStart * kPi / 180),
+                               kArcC[1] + kArcR * std::sin(kArcStart * kPi / 180)};
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 1u);
+    journey.Start(journey.WriteDrawing("DRAFTSNP.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddLine(kLineA[0], kLineA[1], kLineB[0], kLineB[1], 0, 0), {3, 5, 7, 3, 2});
+      journeys::GiveAttributes(doc, doc.AddArc(kArcC[0], kArcC[1], kArcR, kArcStart, kArcEnd, 0, 0), {4, 6, 0, 2, 1});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const double off = 2.5 * journey.PixelSize();
+    journeys::RunSteps(journey, {Typed("LINE"), At(kLineB[0] + off, kLineB[1] - off),
+                                 At(arc_start[0] - off, arc_start[1] + off), Esc(), Esc()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 2u);
+    EXPECT_TRUE(saved.HoldsLine({kLineA[0], kLineA[1]}, {kLineB[0], kLineB[1]})) << "the line snapped to moved";
+    EXPECT_TRUE(saved.HoldsArc({kArcC[0], kArcC[1]}, kArcR, kArcStart, kArcEnd)) << "the arc snapped to moved";
+    const journeys::SavedLine& drawn = saved.lines[1];
+    EXPECT_NEAR(drawn.x1, kLineB[0], 1e-6);
+    EXPECT_NEAR(drawn.y1, kLineB[1], 1e-6);
+    EXPECT_NEAR(drawn.x2, arc_start[0], 1e-6);
+    EXPECT_NEAR(drawn.y2, arc_start[1], 1e-6);
+    EXPECT_EQ(saved.lines[0].layer, 3);
+    EXPECT_EQ(saved.lines[0].color, 5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Points typed while the drafter is turned are taken along its axes, on a
+// display the drafter turns as on one where it turns only the cursor: "*x,y"
+// from the drawing's origin, "dx,dy" from the last point, "/d,a" at the
+// angle a from the drafter's X axis.
+TEST(DrafterJourney, TypedPointsRunAlongTheDrafter) {
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "IdleSel", 1u);
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTTYP.MPX", journeys::PlanAtOneToHundred));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    journey.TypeLine(QStringLiteral("LINE"));
+    ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("LINE")));
+    journey.TypeLine(QStringLiteral("*12000.5,8000.25"));
+    journey.TypeLine(QStringLiteral("3000.5,-400.75"));
+    journey.TypeLine(QStringLiteral("/2000.25,15.25"));
+    journey.Escape();
+    journey.Escape();
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    const double a = kTurn * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const auto turned = [c, s](double u, double v) { return std::array<double, 2>{u * c - v * s, u * s + v * c}; };
+    const std::array<double, 2> p0 = turned(12000.5, 8000.25), step = turned(3000.5, -400.75),
+                                polar = turned(2000.25 * std::cos(15.25 * kPi / 180), 2000.25 * std::sin(15.25 * kPi / 180));
+    const std::array<double, 2> p1{p0[0] + step[0], p0[1] + step[1]}, p2{p1[0] + polar[0], p1[1] + polar[1]};
+    ASSERT_EQ(saved.lines.size(), 2u);
+    EXPECT_TRUE(saved.HoldsLine({p0[0], p0[1]}, {p1[0], p1[1]})) << "no line from the typed point along the drafter";
+    EXPECT_TRUE(saved.HoldsLine({p1[0], p1[1]}, {p2[0], p2[1]})) << "no line at the typed angle from the drafter";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// C2ARC with the dialog's radius bends a line off the current look into an
+// arc of that radius through its ends, bulging towards the side of the
+// placing click as the screen shows it, on a display the drafter turns as on
+// one where it turns only the cursor; the arc keeps the line's look.
+TEST(DrafterJourney, ALineBentToAGivenRadiusBulgesTowardsTheClick) {
+  constexpr double kA[2] = {15000.5, 15000.25}, kB[2] = {19000.5, 15800.75}, kRadius = 3000.5;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("ChangeArc", "RadiusFlag", 1u);
+    journey.SetSetting("ChangeArc", "Radius", std::string("3000.5"));
+    journey.Start(journey.WriteDrawing("DRAFTC2A.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      journeys::GiveAttributes(doc, doc.AddLine(kA[0], kA[1], kB[0], kB[1], 0, 0), {3, 5, 7, 3, 2});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const double middle[2] = {(kA[0] + kB[0]) / 2, (kA[1] + kB[1]) / 2};
+    // Off the line's middle to its left (seen from A to B).
+    const double place[2] = {middle[0] - 400.25, middle[1] + 1500.5};
+    journeys::RunSteps(journey, {Answer("OK"), Typed("C2ARC"), journeys::Prompt("円弧化する線分を指示"),
+                                 At(middle[0], middle[1]), journeys::Prompt("移動先を指示"), At(place[0], place[1]),
+                                 journeys::Prompt("円弧化する線分を指示"), Answer("キャンセル"), Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.arcs.size(), 1u);
+    EXPECT_TRUE(saved.lines.empty()) << "the line stayed";
+    const journeys::SavedRound& arc = saved.arcs[0];
+    EXPECT_NEAR(arc.r, kRadius, 1e-6);
+    EXPECT_NEAR(std::hypot(kA[0] - arc.x, kA[1] - arc.y), kRadius, 1e-6);
+    EXPECT_NEAR(std::hypot(kB[0] - arc.x, kB[1] - arc.y), kRadius, 1e-6);
+    // The arc's middle lies on the click's side of the line.
+    double sweep = arc.end - arc.start;
+    if (sweep < 0) sweep += 360;
+    const double mid = (arc.start + sweep / 2) * kPi / 180;
+    const double mx = arc.x + arc.r * std::cos(mid), my = arc.y + arc.r * std::sin(mid);
+    const auto side = [&](double x, double y) {
+      return (kB[0] - kA[0]) * (y - kA[1]) - (kB[1] - kA[1]) * (x - kA[0]);
+    };
+    EXPECT_GT(side(mx, my) * side(place[0], place[1]), 0) << "the arc bulges away from the click";
+    EXPECT_LT(sweep, 180) << "not the shorter arc";
+    EXPECT_EQ(arc.layer, 3);
+    EXPECT_EQ(arc.color, 5);
+    EXPECT_EQ(arc.ltype, 3);
   }
 }
 

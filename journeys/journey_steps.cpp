@@ -1,5 +1,7 @@
 #include "journeys/journey_steps.h"
 
+#include "document/paper.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
@@ -767,6 +769,16 @@ void ExpectAllAsBefore(const DrawingDiff& diff) {
   EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
   EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
   ExpectFiguresKept(diff);
+}
+
+void PlanAtOneToHundred(document::COrvaneDoc& doc) {
+  document::PageSettings& page = doc.page_settings();
+  page.drawing_scale = 0.01;
+  page.paper_width = 420;
+  page.paper_height = 297;
+  page.paper_origin_x = 0;
+  page.paper_origin_y = 29700;
+  document::UpdatePaperFrame(doc);
 }
 
 }  // namespace journeys

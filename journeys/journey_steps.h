@@ -202,6 +202,10 @@ bool BoxTicked(const Journey& journey, int id);
 // fails when the control is no list or has no such row.
 void ClickListRow(QWidget* control, const QString& text);
 
+// A3 landscape at 1:100, its sheet's top-left corner at (0, 29700): what
+// is typed is in the drawing's millimetres. For WriteDrawing's fill.
+void PlanAtOneToHundred(document::COrvaneDoc& doc);
+
 // The drafter of the active drawing window set through SETDRAFT's dialog,
 // typed: the mode's radio button (kDrafterTurnsTheDrawing or
 // kDrafterTurnsTheCursor), the angle typed over, OK; the command ends.

@@ -31,24 +31,12 @@
 
 namespace {
 
-// A3 landscape at 1:100, its sheet's top-left corner at (0, 29700): what
-// is typed is in the drawing's millimetres.
-void PlanAtOneToHundred(document::COrvaneDoc& doc) {
-  document::PageSettings& page = doc.page_settings();
-  page.drawing_scale = 0.01;
-  page.paper_width = 420;
-  page.paper_height = 297;
-  page.paper_origin_x = 0;
-  page.paper_origin_y = 29700;
-  document::UpdatePaperFrame(doc);
-}
-
 void StartOnThePlan(journeys::Journey& journey,
                     const std::function<void(document::COrvaneDoc&)>& more = {}) {
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(journey.WriteDrawing("PLAN.MPX", [&more](document::COrvaneDoc& doc) {
-    PlanAtOneToHundred(doc);
+    journeys::PlanAtOneToHundred(doc);
     if (more) more(doc);
   }));
   ASSERT_NE(journey.view(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/command_dispatch.h"
 #include "command/command_view.h"
+#include "command/drawing_constraint.h"
 #include "command/command_picks.h"
 #include "commands/annotation/annotation_scale.h"
 #include "commands/annotation/arrow_on_data.h"
@@ -324,15 +325,8 @@ void CArrow::DeletePickedPrimitive(int index) {
 
 Point2d CArrow::Constrained(command::CommandView* view, Point2d p) const {
   if (!view) return p;
-  command::Point3d anchor{FirstPoint.x, FirstPoint.y, 0.0};
-  command::Point3d point{p.x, p.y, 0.0};
-  if (view->DrafterOn()) {
-    const command::Point3d a = view->RotateToView(anchor);
-    const command::Point3d b = view->RotateToView(point);
-    point = view->RotateToWorld(view->ConstrainOrtho(a, b));
-  } else {
-    point = view->ConstrainOrtho(anchor, point);
-  }
+  const command::Point3d point = command::ConstrainDrawingPoint(
+      *view, {FirstPoint.x, FirstPoint.y, 0.0}, {p.x, p.y, 0.0}, false);
   return {point.x, point.y};
 }
 

@@ -491,8 +491,13 @@ int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::u
   if (!doc || !picks) return -1;
   command::CommandPicks::Filter filter;
   filter.typeMask = mask;
-  filter.x = p.x;
-  filter.y = p.y;
+  // The view's pick takes the point in the plane it shows, which a display
+  // the drafter turns shows turned; the member test below takes it in the
+  // drawing.
+  command::Point3d shown{p.x, p.y, 0.0};
+  if (view->IsPlan() && view->DrafterOn() && view->DrafterMode() == 0) shown = view->RotateToView(shown);
+  filter.x = shown.x;
+  filter.y = shown.y;
   filter.stateFilter = 3;
   filter.lockFilter = lock_filter;
   filter.checkTolerance = 1;
