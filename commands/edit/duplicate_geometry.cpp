@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/edit/drag_kit.h"
 #include "geometry/angles.h"
 #include "platform/numbers.h"
 
@@ -127,19 +128,14 @@ double PerpendicularAngle(double x1, double y1, double x2, double y2, int side) 
 }
 
 void HeadingOf(double angle, double* x, double* y) {
-  constexpr double kQuarter = 90.0 * geometry::kDegToRad, kHalf = 180.0 * geometry::kDegToRad,
-                   kThreeQuarters = 270.0 * geometry::kDegToRad;
-  if (angle == 0) {
-    *x = 1, *y = 0;
-  } else if (angle == kQuarter) {
-    *x = 0, *y = 1;
-  } else if (angle == kHalf) {
-    *x = -1, *y = 0;
-  } else if (angle == kThreeQuarters) {
-    *x = 0, *y = -1;
-  } else {
-    *x = std::cos(angle), *y = std::sin(angle);
+  // The quarter turns PerpendicularAngle gives come back to their whole
+  // degrees exactly, and the turn's own table gives their cosine and sine.
+  const double degrees = angle / geometry::kDegToRad;
+  if (degrees * geometry::kDegToRad == angle && std::fmod(degrees, 90.0) == 0) {
+    CosSinOfTurn(degrees, x, y);
+    return;
   }
+  *x = std::cos(angle), *y = std::sin(angle);
 }
 
 }  // namespace commands::edit
