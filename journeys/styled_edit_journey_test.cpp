@@ -1546,4 +1546,154 @@ TEST(StyledEditJourney, ClipDeletesKeepATextAcrossTheEdgeAndTakeOneInside) {
   RunStyledRows(journey, kClippedTextRows);
 }
 
+// --- Figures that commands make from the ones picked, away from the rows
+// above: MAKEPLINE with "元図形の属性" chains a line and an arc, and turns a
+// circle, into a polyline in the look and at the heights of the base; OFFSET
+// copies an arc and a polyline with an arc in their own look; CHAMFER along
+// a chain of lines and over a range makes its corners as copies of the line
+// before each corner.
+constexpr DrawingPoint kChainedLineStart{5000.5, 5000.25}, kChainedLineEnd{10000.5, 5000.25};
+constexpr double kChainedArcRadius = 2000.25;
+constexpr DrawingPoint kPolylinedCircleCentre{25000.5, 7000.25};
+constexpr double kPolylinedCircleRadius = 1500.25;
+
+// One polyline added, head and segments in the edited look and heights,
+// the figures it came from left as they were.
+void ExpectOnePolylineInTheLook(const journeys::DrawingDiff& diff, std::size_t segments) {
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
+  ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+  EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
+  ExpectPolylineLook(*outcome.added[0]);
+  EXPECT_EQ(Number(outcome.added[0]->values, "segments#"), static_cast<double>(segments)) << diff.Describe();
+}
+
+const std::vector<StyledRow> kMakePolylineRows = {
+    {"MAKEPLINE a line and an arc",
+     {Answer("OK"), Typed("MAKEPLINE"), At(7000, kChainedLineStart.y), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectOnePolylineInTheLook(diff, 2); }},
+    {"MAKEPLINE a circle",
+     {Answer("OK"), Typed("MAKEPLINE"), At(kPolylinedCircleCentre.x, kPolylinedCircleCentre.y + kPolylinedCircleRadius),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
+       ExpectPolylineLook(*outcome.added[0]);
+     }},
+};
+
+TEST(StyledEditJourney, MadePolylinesTakeTheLookAndHeightsOfTheirBase) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("PolyPack", "Attribute", 1u);
+  journey.Start(journey.WriteDrawing("MAKEPL.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    edited(doc.AddLine(kChainedLineStart.x, kChainedLineStart.y, kChainedLineEnd.x, kChainedLineEnd.y, kHeight,
+                       kThickness));
+    edited(doc.AddArc(kChainedLineEnd.x, kChainedLineEnd.y + kChainedArcRadius, kChainedArcRadius, 270, 90, kHeight,
+                      kThickness));
+    edited(doc.AddCircle(kPolylinedCircleCentre.x, kPolylinedCircleCentre.y, kPolylinedCircleRadius, kHeight,
+                         kThickness));
+  }));
+  RunStyledRows(journey, kMakePolylineRows);
+}
+
+constexpr DrawingPoint kOffsetArcCentre{40000.5, 7000.25};
+constexpr double kOffsetArcRadius = 2000.25, kOffsetDistance = 1500.5;
+
+const std::vector<StyledRow> kOffsetRows = {
+    {"OFFSET an arc",
+     {Answer("OK"), Typed("OFFSET"), At(kOffsetArcCentre.x, kOffsetArcCentre.y + kOffsetArcRadius),
+      At(kOffsetArcCentre.x, kOffsetArcCentre.y + kOffsetArcRadius + 1000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const auto made = ExpectMadeInTheEditedLook(diff, "OBJ_ARC", 1);
+       ASSERT_EQ(made.size(), 1u);
+       const Arc arc = ArcOf(*made[0]);
+       EXPECT_NEAR(arc.x, kOffsetArcCentre.x, 1e-6);
+       EXPECT_NEAR(arc.y, kOffsetArcCentre.y, 1e-6);
+       EXPECT_NEAR(arc.r, kOffsetArcRadius + kOffsetDistance, 1e-6) << diff.Describe();
+     }},
+    {"OFFSET a polyline with an arc",
+     {Answer("OK"), Typed("OFFSET"), At(48000, 20000.25), At(48000, 18000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
+       ExpectPolylineLook(*outcome.added[0]);
+     }},
+};
+
+TEST(StyledEditJourney, OffsetCopiesOfCurvesKeepTheirLookAndHeights) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Offset", "Offset", std::string("1500.5"));
+  journey.Start(journey.WriteDrawing("OFFSET.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(
+        doc, doc.AddArc(kOffsetArcCentre.x, kOffsetArcCentre.y, kOffsetArcRadius, 0, 180, kHeight, kThickness),
+        kEdited);
+    AddStyledPolyline(doc, {{45000.5, 20000.25}, {52000.5, 20000.25}, {52000.5, 22000.75}}, {52000.5, 26000.75});
+  }));
+  RunStyledRows(journey, kOffsetRows);
+}
+
+// Every line the row made or rewrote is in the edited look and heights;
+// `lines` of them stand after it.
+void ExpectLinesInTheLook(const journeys::DrawingDiff& diff, std::size_t lines) {
+  const Outcome outcome = OutcomeOf(diff);
+  for (const journeys::DrawingDifference* d : outcome.added) {
+    EXPECT_EQ(d->figure, "OBJ_LINE") << diff.Describe();
+    ExpectEditedLook(*d);
+  }
+  for (const journeys::FigureChange& change : outcome.changed) ExpectChangedLookKept(change, diff);
+  EXPECT_EQ(outcome.added.size() + outcome.changed.size(), lines) << diff.Describe();
+}
+
+const std::vector<StyledRow> kChamferChainRows = {
+    {"CHAMFER along a chain of lines",
+     {Answer("OK"), Typed("CHAMFER"), At(29000, 20000.25), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) { ExpectLinesInTheLook(diff, 5); }},
+};
+
+TEST(StyledEditJourney, ChamfersAlongAChainOfLinesKeepTheirLookAndHeights) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Chamfer", "Continue", 1u);
+  journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
+  journey.Start(journey.WriteDrawing("CHAIN.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    edited(doc.AddLine(25000.5, 20000.25, 33000.5, 20000.25, kHeight, kThickness));
+    edited(doc.AddLine(33000.5, 20000.25, 33000.5, 26000.75, kHeight, kThickness));
+    edited(doc.AddLine(33000.5, 26000.75, 25000.5, 26000.75, kHeight, kThickness));
+  }));
+  RunStyledRows(journey, kChamferChainRows);
+}
+
+const std::vector<StyledRow> kChamferRangeRows = {
+    {"CHAMFER over a range",
+     {Answer("OK"), Typed("CHAMFER"), At(30000.5, 18000.5), At(36000.5, 23000.5), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       for (const journeys::DrawingDifference* d : outcome.added) {
+         EXPECT_EQ(d->figure, "OBJ_LINE") << diff.Describe();
+         ExpectEditedLook(*d);
+       }
+       for (const journeys::FigureChange& change : outcome.changed) ExpectChangedLookKept(change, diff);
+     }},
+};
+
+TEST(StyledEditJourney, ChamfersOverARangeKeepTheLookAndHeightsOfTheLines) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Chamfer", "Continue", 2u);
+  journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
+  journey.Start(journey.WriteDrawing("RANGE.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    edited(doc.AddLine(25000.5, 20000.25, 33000.5, 20000.25, kHeight, kThickness));
+    edited(doc.AddLine(33000.5, 20000.25, 33000.5, 26000.75, kHeight, kThickness));
+  }));
+  RunStyledRows(journey, kChamferRangeRows);
+}
+
 }  // namespace
