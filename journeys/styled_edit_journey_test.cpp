@@ -1696,4 +1696,61 @@ TEST(StyledEditJourney, ChamfersOverARangeKeepTheLookAndHeightsOfTheLines) {
   RunStyledRows(journey, kChamferRangeRows);
 }
 
+// --- PARALLEL with "アクティブ属性で作成" and whole containers: a face with
+// a hole, drawn in the edited look, copied whole at the dialog's distance;
+// the copy is in the drawing's current look (layer 6, colour 4, group 7,
+// line type 3, width 2), its head and every loop and side alike, at the
+// face's height.
+constexpr journeys::FigureAttributes kCurrentLook{6, 4, 7, 3, 2};
+constexpr double kFaceZ = 250.5;
+
+// Every look field the diff lists for the figure, at any depth (its own
+// "layer" and "loops[1].segments[2].layer" alike), is the current look's.
+void ExpectEveryLookField(const journeys::DrawingDifference& figure, const journeys::FigureAttributes& look) {
+  SCOPED_TRACE(figure.line);
+  const std::map<std::string, double> wanted = {{"layer", look.layer}, {"color", look.color}, {"group", look.group},
+                                                {"ltype", look.ltype}, {"width", look.width}};
+  int looked = 0;
+  for (const auto& [path, value] : figure.values) {
+    const std::size_t dot = path.rfind('.');
+    const auto it = wanted.find(dot == std::string::npos ? path : path.substr(dot + 1));
+    if (it == wanted.end()) continue;
+    ++looked;
+    EXPECT_EQ(value.number, it->second) << path;
+  }
+  EXPECT_GT(looked, 5) << "the diff lists no look of the members";
+}
+
+const std::vector<StyledRow> kCurrentLookParallelRows = {
+    {"PARALLEL a face with a hole in the current look",
+     {Answer("OK"), Typed("PARALLEL"), At(11000.5, 10000.5), At(11000.5, 8000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.added[0]->figure, "OBJ_3DHOLE");
+       ExpectEveryLookField(*outcome.added[0], kCurrentLook);
+     }},
+};
+
+TEST(StyledEditJourney, ParallelCopiesOfAFaceWithAHoleInTheCurrentLookTakeItInEveryLoop) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
+  journey.SetSetting("Duplicate", "Attribute", 1u);
+  journey.SetSetting("Duplicate", "Block", 1u);
+  journey.Start(journey.WriteDrawing("FACECOPY.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = kEdited.layer, a.color = kEdited.color, a.group = kEdited.group, a.ltype = kEdited.ltype,
+    a.width = kEdited.width;
+    journeys::AddFaceWithHoles(doc, {{{10000.25, 10000.5, kFaceZ}, {12000.75, 10000.5, kFaceZ},
+                                      {12000.75, 12000.25, kFaceZ}, {10000.25, 12000.25, kFaceZ}},
+                                     {{10500.5, 10500.75, kFaceZ}, {10500.5, 11200.5, kFaceZ},
+                                      {11000.25, 11200.5, kFaceZ}, {11000.25, 10500.75, kFaceZ}}});
+    a.layer = kCurrentLook.layer, a.color = kCurrentLook.color, a.group = kCurrentLook.group,
+    a.ltype = kCurrentLook.ltype, a.width = kCurrentLook.width;
+  }));
+  RunStyledRows(journey, kCurrentLookParallelRows);
+}
+
 }  // namespace

@@ -1037,8 +1037,11 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
     PrimitiveRecord& r = work[i];
     r.set_flag(static_cast<std::uint8_t>(r.flag() & ~geometry::kFlagSelected));
     if (current && held >= 0) {
-      // Polylines and blocks take them in every member too.
-      const int members = IsPolyline(r.type()) || r.type() == geometry::OBJ_PACKAGE ? SpanOf(r) : 1;
+      // Polylines, blocks and faces with holes take them in every member
+      // too: a loop drawn in the old look would leave the copy half in it.
+      const bool compound = IsPolyline(r.type()) || r.type() == geometry::OBJ_PACKAGE ||
+                            r.type() == geometry::OBJ_3DHOLE;
+      const int members = compound ? SpanOf(r) : 1;
       for (int m = 0; m < members && i + m < work.count(); ++m) {
         if (m > 0 && work[i + m].type() == geometry::CMARK) continue;
         doc_->GetCurrentAttributes(&work[i + m]);
