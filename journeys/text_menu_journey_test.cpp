@@ -23,6 +23,7 @@
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/text_string.h"
 
@@ -423,6 +424,66 @@ TEST(TextMenuJourney, SplitMovesThePieceAfterTheClickedBoundary) {
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "ORV").x, 20000) << "the piece before the cut moved";
   EXPECT_NEAR(SavedTextOf(saved, "ANE").x, 21500, journeys::kClickTolerance);
   EXPECT_NEAR(SavedTextOf(saved, "ANE").y, 30000, journeys::kClickTolerance);
+}
+
+// TMOD and REPLACE on a turned text of two Japanese lines that stands off
+// the drawing's current look (layer 5, colour 3, group 3, line type 2,
+// width 3; 350.5 high, at 30.5 degrees, at a fractional place): as the
+// independent reader's diff of the drawings saved before and after each
+// lists it, the text changes in its string alone, and keeps its look,
+// height, angle and place.
+TEST(TextMenuJourney, EditsOfAStyledTurnedTextChangeItsStringAlone) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  constexpr double kX = 8700.5, kY = 15000.25;
+  journey.Start(journey.WriteDrawing("STYLED.MPX", [](document::COrvaneDoc& doc) {
+    const int text = doc.AddText(platform::Utf8ToCp932("寝室A\r\n6畳"), kX, kY, 0);
+    journeys::GiveAttributes(doc, text, {5, 3, 3, 2, 3});
+    geometry::Set(doc.records() + text, geometry::fields::text::takasa, 350.5);
+    geometry::Set(doc.records() + text, geometry::fields::text::kaiten, 30.5);
+  }));
+  // The one text changed, in no field but its string (whole and line by
+  // line).
+  const auto expect_string_alone = [](const journeys::DrawingDiff& diff, const std::string& string) {
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
+    const auto changes = diff.FigureChanges();
+    ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+    EXPECT_EQ(changes[0].figure, "OBJ_TEXT");
+    for (const auto& [field, values] : changes[0].fields) {
+      EXPECT_TRUE(field == "text" || field.rfind("lines[", 0) == 0) << field << ":\n" << diff.Describe();
+      if (field == "text") EXPECT_EQ(values.second.text, string) << diff.Describe();
+    }
+    EXPECT_EQ(changes[0].fields.count("text"), 1u) << diff.Describe();
+  };
+
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  using commands::text::CTextModifyDlg;
+  journey.AnswerNextDialog([&journey](QWidget*) {
+    TypeOverMultiLine(journey, CTextModifyDlg::kEdit, "居間B\n8畳");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journeys::RunSteps(journey, {Typed("TMOD"), At(kX + 100, kY + 100)});
+  ASSERT_TRUE(journey.answers_used()) << "the pick opened no modify dialog";
+  journeys::RunSteps(journey, {Running(), Right()});
+  ASSERT_NE(SavedAfterTheCommand(journey), nullptr);
+  expect_string_alone(journeys::DiffSinceKept(journey, before), "居間B\r\n8畳");
+
+  const std::filesystem::path modified = journeys::KeepSavedDrawing(journey, "modified.mpx");
+  using commands::text::CTextReplaceDlg;
+  QString told;
+  journey.AnswerNextDialog([&journey, &told](QWidget*) {
+    TypeOverControl(journey, CTextReplaceDlg::kSearchText, "B");
+    TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "C");
+    ClickControl(journey, CTextReplaceDlg::kTypes[2]);
+    ClickControl(journey, CTextReplaceDlg::kTargets[1]);
+    AnswerMessageBoxWithin(&told);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Typed("REPLACE")});
+  ASSERT_NE(SavedAfterTheCommand(journey), nullptr);
+  expect_string_alone(journeys::DiffSinceKept(journey, modified), "居間C\r\n8畳");
 }
 
 }  // namespace
