@@ -1753,4 +1753,99 @@ TEST(StyledEditJourney, ParallelCopiesOfAFaceWithAHoleInTheCurrentLookTakeItInEv
   RunStyledRows(journey, kCurrentLookParallelRows);
 }
 
+// --- CHAMFER and OFFSET with "アクティブ属性で作成": the figure each makes
+// takes the drawing's current look (kCurrentLook) at the heights of the
+// figure it came from, and the figures picked keep their own; a corner
+// made inside a polyline stays in the polyline's look.
+void ExpectMadeInTheCurrentLook(const journeys::DrawingDifference& made) {
+  ExpectEditedLook(made, kCurrentLook, kHeight, kThickness);
+}
+
+void SetCurrentLook(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = kCurrentLook.layer, a.color = kCurrentLook.color, a.group = kCurrentLook.group,
+  a.ltype = kCurrentLook.ltype, a.width = kCurrentLook.width;
+}
+
+const std::vector<StyledRow> kCurrentLookChamferRows = {
+    {"CHAMFER two lines in the current look",
+     {Answer("OK"), Typed("CHAMFER"), At(28000, 5000.25), At(33000.5, 8000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       // The diff's pairing of rewritten figures by order would take a
+       // line for the corner: the lines are read as it lists them.
+       std::vector<const journeys::DrawingDifference*> lines;
+       for (const journeys::DrawingDifference& d : diff.differences)
+         if (d.kind == journeys::DrawingDifference::kOnlyAfter) lines.push_back(&d);
+       ASSERT_EQ(lines.size(), 3u) << diff.Describe();
+       for (const journeys::DrawingDifference* d : lines) {
+         EXPECT_EQ(d->figure, "OBJ_LINE");
+         const bool level = Number(d->values, "y1") == Number(d->values, "y2");
+         const bool upright = Number(d->values, "x1") == Number(d->values, "x2");
+         if (level)
+           ExpectEditedLook(*d);
+         else if (upright)
+           ExpectEditedLook(*d, kBoundary, kCrossHeight, kCrossThickness);
+         else
+           ExpectMadeInTheCurrentLook(*d);
+       }
+     }},
+    {"fillet inside a polyline with the current look asked for",
+     {journeys::AnswerFillet("1234.5"), Typed("CHAMFER"), At(8000, 25000.25), At(18000, 32000.75),
+      Answer("キャンセル"), Right()},
+     ExpectCornersMadeInTheLook},
+};
+
+TEST(StyledEditJourney, ChamfersInTheCurrentLookGiveItToTheCornerAloneAndNotInsideAPolyline) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Chamfer", "ActiveChk", 1u);
+  journey.SetSetting("Chamfer", "Distance1", std::string("750.25"));
+  journey.Start(journey.WriteDrawing("ACTIVECH.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(25000.5, 5000.25, 33000.5, 5000.25, kHeight, kThickness), kEdited);
+    journeys::GiveAttributes(doc, doc.AddLine(33000.5, 5000.25, 33000.5, 11000.75, kCrossHeight, kCrossThickness),
+                             kBoundary);
+    AddStyledPolyline(doc, {{5000.5, 25000.25}, {15000.5, 25000.25}, {15000.5, 32000.75}, {22000.5, 32000.75}});
+    SetCurrentLook(doc);
+  }));
+  RunStyledRows(journey, kCurrentLookChamferRows);
+}
+
+const std::vector<StyledRow> kCurrentLookOffsetRows = {
+    {"OFFSET an arc in the current look",
+     {Answer("OK"), Typed("OFFSET"), At(kOffsetArcCentre.x, kOffsetArcCentre.y + kOffsetArcRadius),
+      At(kOffsetArcCentre.x, kOffsetArcCentre.y + kOffsetArcRadius + 1000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.added[0]->figure, "OBJ_ARC");
+       ExpectMadeInTheCurrentLook(*outcome.added[0]);
+       EXPECT_NEAR(ArcOf(*outcome.added[0]).r, kOffsetArcRadius + kOffsetDistance, 1e-6) << diff.Describe();
+     }},
+    {"OFFSET a polyline with an arc in the current look",
+     {Answer("OK"), Typed("OFFSET"), At(48000, 20000.25), At(48000, 18000), Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const Outcome outcome = OutcomeOf(diff);
+       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
+       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
+       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
+       ExpectEveryLookField(*outcome.added[0], kCurrentLook);
+     }},
+};
+
+TEST(StyledEditJourney, OffsetCopiesInTheCurrentLookTakeItInEverySegment) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Offset", "Offset", std::string("1500.5"));
+  journey.SetSetting("Offset", "ActiveChk", 1u);
+  journey.Start(journey.WriteDrawing("ACTIVEOF.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(
+        doc, doc.AddArc(kOffsetArcCentre.x, kOffsetArcCentre.y, kOffsetArcRadius, 0, 180, kHeight, kThickness),
+        kEdited);
+    AddStyledPolyline(doc, {{45000.5, 20000.25}, {52000.5, 20000.25}, {52000.5, 22000.75}}, {52000.5, 26000.75});
+    SetCurrentLook(doc);
+  }));
+  RunStyledRows(journey, kCurrentLookOffsetRows);
+}
+
 }  // namespace
