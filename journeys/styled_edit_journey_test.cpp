@@ -1557,15 +1557,24 @@ constexpr double kChainedArcRadius = 2000.25;
 constexpr DrawingPoint kPolylinedCircleCentre{25000.5, 7000.25};
 constexpr double kPolylinedCircleRadius = 1500.25;
 
+// The one figure the row added, of the kind `figure`, the drawing else as
+// it was (null when it added none, or more).
+const journeys::DrawingDifference* OnlyAddition(const journeys::DrawingDiff& diff, const std::string& figure) {
+  const Outcome outcome = OutcomeOf(diff);
+  EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
+  EXPECT_EQ(outcome.added.size(), 1u) << diff.Describe();
+  if (outcome.added.size() != 1) return nullptr;
+  EXPECT_EQ(outcome.added[0]->figure, figure) << diff.Describe();
+  return outcome.added[0];
+}
+
 // One polyline added, head and segments in the edited look and heights,
 // the figures it came from left as they were.
 void ExpectOnePolylineInTheLook(const journeys::DrawingDiff& diff, std::size_t segments) {
-  const Outcome outcome = OutcomeOf(diff);
-  EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
-  ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
-  EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
-  ExpectPolylineLook(*outcome.added[0]);
-  EXPECT_EQ(Number(outcome.added[0]->values, "segments#"), static_cast<double>(segments)) << diff.Describe();
+  const journeys::DrawingDifference* made = OnlyAddition(diff, "OBJ_POLYLINE");
+  ASSERT_NE(made, nullptr);
+  ExpectPolylineLook(*made);
+  EXPECT_EQ(Number(made->values, "segments#"), static_cast<double>(segments)) << diff.Describe();
 }
 
 const std::vector<StyledRow> kMakePolylineRows = {
@@ -1575,12 +1584,7 @@ const std::vector<StyledRow> kMakePolylineRows = {
     {"MAKEPLINE a circle",
      {Answer("OK"), Typed("MAKEPLINE"), At(kPolylinedCircleCentre.x, kPolylinedCircleCentre.y + kPolylinedCircleRadius),
       Answer("キャンセル"), Right()},
-     [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
-       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
-       ExpectPolylineLook(*outcome.added[0]);
-     }},
+     [](const journeys::DrawingDiff& diff) { ExpectOnePolylineInTheLook(diff, 2); }},
 };
 
 TEST(StyledEditJourney, MadePolylinesTakeTheLookAndHeightsOfTheirBase) {
@@ -1617,11 +1621,9 @@ const std::vector<StyledRow> kOffsetRows = {
     {"OFFSET a polyline with an arc",
      {Answer("OK"), Typed("OFFSET"), At(48000, 20000.25), At(48000, 18000), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
-       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
-       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
-       ExpectPolylineLook(*outcome.added[0]);
+       const journeys::DrawingDifference* made = OnlyAddition(diff, "OBJ_POLYLINE");
+       ASSERT_NE(made, nullptr);
+       ExpectPolylineLook(*made);
      }},
 };
 
@@ -1721,16 +1723,29 @@ void ExpectEveryLookField(const journeys::DrawingDifference& figure, const journ
   EXPECT_GT(looked, 5) << "the diff lists no look of the members";
 }
 
+// The drawing's current look becomes `look`, for the figures a fill adds
+// next and for the commands of the journey.
+void SetCurrentLook(document::COrvaneDoc& doc, const journeys::FigureAttributes& look) {
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = static_cast<std::uint16_t>(look.layer), a.color = static_cast<std::uint8_t>(look.color);
+  a.group = static_cast<std::uint16_t>(look.group), a.ltype = static_cast<std::uint8_t>(look.ltype);
+  a.width = static_cast<std::uint8_t>(look.width);
+}
+
+// The row added one figure of the kind `figure`, in the current look at
+// every depth, and changed nothing else.
+std::function<void(const journeys::DrawingDiff&)> OneAdditionInTheCurrentLook(std::string figure) {
+  return [figure](const journeys::DrawingDiff& diff) {
+    const journeys::DrawingDifference* made = OnlyAddition(diff, figure);
+    ASSERT_NE(made, nullptr);
+    ExpectEveryLookField(*made, kCurrentLook);
+  };
+}
+
 const std::vector<StyledRow> kCurrentLookParallelRows = {
     {"PARALLEL a face with a hole in the current look",
      {Answer("OK"), Typed("PARALLEL"), At(11000.5, 10000.5), At(11000.5, 8000), Answer("キャンセル"), Right()},
-     [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
-       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
-       EXPECT_EQ(outcome.added[0]->figure, "OBJ_3DHOLE");
-       ExpectEveryLookField(*outcome.added[0], kCurrentLook);
-     }},
+     OneAdditionInTheCurrentLook("OBJ_3DHOLE")},
 };
 
 TEST(StyledEditJourney, ParallelCopiesOfAFaceWithAHoleInTheCurrentLookTakeItInEveryLoop) {
@@ -1740,15 +1755,12 @@ TEST(StyledEditJourney, ParallelCopiesOfAFaceWithAHoleInTheCurrentLookTakeItInEv
   journey.SetSetting("Duplicate", "Attribute", 1u);
   journey.SetSetting("Duplicate", "Block", 1u);
   journey.Start(journey.WriteDrawing("FACECOPY.MPX", [](document::COrvaneDoc& doc) {
-    document::CurrentAttributes& a = doc.current_attributes();
-    a.layer = kEdited.layer, a.color = kEdited.color, a.group = kEdited.group, a.ltype = kEdited.ltype,
-    a.width = kEdited.width;
+    SetCurrentLook(doc, kEdited);
     journeys::AddFaceWithHoles(doc, {{{10000.25, 10000.5, kFaceZ}, {12000.75, 10000.5, kFaceZ},
                                       {12000.75, 12000.25, kFaceZ}, {10000.25, 12000.25, kFaceZ}},
                                      {{10500.5, 10500.75, kFaceZ}, {10500.5, 11200.5, kFaceZ},
                                       {11000.25, 11200.5, kFaceZ}, {11000.25, 10500.75, kFaceZ}}});
-    a.layer = kCurrentLook.layer, a.color = kCurrentLook.color, a.group = kCurrentLook.group,
-    a.ltype = kCurrentLook.ltype, a.width = kCurrentLook.width;
+    SetCurrentLook(doc, kCurrentLook);
   }));
   RunStyledRows(journey, kCurrentLookParallelRows);
 }
@@ -1759,12 +1771,6 @@ TEST(StyledEditJourney, ParallelCopiesOfAFaceWithAHoleInTheCurrentLookTakeItInEv
 // made inside a polyline stays in the polyline's look.
 void ExpectMadeInTheCurrentLook(const journeys::DrawingDifference& made) {
   ExpectEditedLook(made, kCurrentLook, kHeight, kThickness);
-}
-
-void SetCurrentLook(document::COrvaneDoc& doc) {
-  document::CurrentAttributes& a = doc.current_attributes();
-  a.layer = kCurrentLook.layer, a.color = kCurrentLook.color, a.group = kCurrentLook.group,
-  a.ltype = kCurrentLook.ltype, a.width = kCurrentLook.width;
 }
 
 const std::vector<StyledRow> kCurrentLookChamferRows = {
@@ -1805,7 +1811,7 @@ TEST(StyledEditJourney, ChamfersInTheCurrentLookGiveItToTheCornerAloneAndNotInsi
     journeys::GiveAttributes(doc, doc.AddLine(33000.5, 5000.25, 33000.5, 11000.75, kCrossHeight, kCrossThickness),
                              kBoundary);
     AddStyledPolyline(doc, {{5000.5, 25000.25}, {15000.5, 25000.25}, {15000.5, 32000.75}, {22000.5, 32000.75}});
-    SetCurrentLook(doc);
+    SetCurrentLook(doc, kCurrentLook);
   }));
   RunStyledRows(journey, kCurrentLookChamferRows);
 }
@@ -1815,22 +1821,14 @@ const std::vector<StyledRow> kCurrentLookOffsetRows = {
      {Answer("OK"), Typed("OFFSET"), At(kOffsetArcCentre.x, kOffsetArcCentre.y + kOffsetArcRadius),
       At(kOffsetArcCentre.x, kOffsetArcCentre.y + kOffsetArcRadius + 1000), Answer("キャンセル"), Right()},
      [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
-       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
-       EXPECT_EQ(outcome.added[0]->figure, "OBJ_ARC");
-       ExpectMadeInTheCurrentLook(*outcome.added[0]);
-       EXPECT_NEAR(ArcOf(*outcome.added[0]).r, kOffsetArcRadius + kOffsetDistance, 1e-6) << diff.Describe();
+       const journeys::DrawingDifference* made = OnlyAddition(diff, "OBJ_ARC");
+       ASSERT_NE(made, nullptr);
+       ExpectMadeInTheCurrentLook(*made);
+       EXPECT_NEAR(ArcOf(*made).r, kOffsetArcRadius + kOffsetDistance, 1e-6) << diff.Describe();
      }},
     {"OFFSET a polyline with an arc in the current look",
      {Answer("OK"), Typed("OFFSET"), At(48000, 20000.25), At(48000, 18000), Answer("キャンセル"), Right()},
-     [](const journeys::DrawingDiff& diff) {
-       const Outcome outcome = OutcomeOf(diff);
-       EXPECT_TRUE(outcome.changed.empty() && outcome.removed.empty()) << diff.Describe();
-       ASSERT_EQ(outcome.added.size(), 1u) << diff.Describe();
-       EXPECT_EQ(outcome.added[0]->figure, "OBJ_POLYLINE");
-       ExpectEveryLookField(*outcome.added[0], kCurrentLook);
-     }},
+     OneAdditionInTheCurrentLook("OBJ_POLYLINE")},
 };
 
 TEST(StyledEditJourney, OffsetCopiesInTheCurrentLookTakeItInEverySegment) {
@@ -1843,7 +1841,7 @@ TEST(StyledEditJourney, OffsetCopiesInTheCurrentLookTakeItInEverySegment) {
         doc, doc.AddArc(kOffsetArcCentre.x, kOffsetArcCentre.y, kOffsetArcRadius, 0, 180, kHeight, kThickness),
         kEdited);
     AddStyledPolyline(doc, {{45000.5, 20000.25}, {52000.5, 20000.25}, {52000.5, 22000.75}}, {52000.5, 26000.75});
-    SetCurrentLook(doc);
+    SetCurrentLook(doc, kCurrentLook);
   }));
   RunStyledRows(journey, kCurrentLookOffsetRows);
 }

@@ -263,6 +263,24 @@ TEST(TextMenuJourney, EditedStringsReplaceThePickedTextsOnly) {
   EXPECT_DOUBLE_EQ(SavedTextOf(saved, "EF").y, TextOf(*before, "CD").y);
 }
 
+// REPLACE, replace all over the current drawing, of `search` by
+// `replacement`: the count told in its message goes to `told`, and the
+// キャンセル of the dialog that comes back ends the command.
+void ReplaceAllInTheDrawing(journeys::Journey& journey, const char* search, const char* replacement, QString* told) {
+  using commands::text::CTextReplaceDlg;
+  journey.AnswerNextDialog([&journey, search, replacement, told](QWidget*) {
+    TypeOverControl(journey, CTextReplaceDlg::kSearchText, search);
+    TypeOverControl(journey, CTextReplaceDlg::kReplaceText, replacement);
+    ClickControl(journey, CTextReplaceDlg::kTypes[2]);
+    ClickControl(journey, CTextReplaceDlg::kTargets[1]);
+    // The count is told before the dialog's OK returns.
+    AnswerMessageBoxWithin(told);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {Typed("REPLACE")});
+}
+
 // REPLACE, replace all over the current drawing: every text holding the
 // search string gets the replacement in its place, the count is shown,
 // the dialog comes back and its キャンセル ends the command.
@@ -270,19 +288,8 @@ TEST(TextMenuJourney, ReplaceAllChangesEveryTextHoldingTheString) {
   journeys::Journey journey(std::chrono::seconds(120));
   StartOnTexts(journey);
 
-  using commands::text::CTextReplaceDlg;
   QString told;
-  journey.AnswerNextDialog([&journey, &told](QWidget*) {
-    TypeOverControl(journey, CTextReplaceDlg::kSearchText, "A");
-    TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "QQ");
-    ClickControl(journey, CTextReplaceDlg::kTypes[2]);
-    ClickControl(journey, CTextReplaceDlg::kTargets[1]);
-    // The count is told before the dialog's OK returns.
-    AnswerMessageBoxWithin(&told);
-    journey.ClickDialogButton(QStringLiteral("OK"));
-  });
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Typed("REPLACE")});
+  ReplaceAllInTheDrawing(journey, "A", "QQ", &told);
 
   const auto back = SavedAfterTheCommand(journey);
   ASSERT_NE(back, nullptr);
@@ -470,18 +477,8 @@ TEST(TextMenuJourney, EditsOfAStyledTurnedTextChangeItsStringAlone) {
   expect_string_alone(journeys::DiffSinceKept(journey, before), "居間B\r\n8畳");
 
   const std::filesystem::path modified = journeys::KeepSavedDrawing(journey, "modified.mpx");
-  using commands::text::CTextReplaceDlg;
   QString told;
-  journey.AnswerNextDialog([&journey, &told](QWidget*) {
-    TypeOverControl(journey, CTextReplaceDlg::kSearchText, "B");
-    TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "C");
-    ClickControl(journey, CTextReplaceDlg::kTypes[2]);
-    ClickControl(journey, CTextReplaceDlg::kTargets[1]);
-    AnswerMessageBoxWithin(&told);
-    journey.ClickDialogButton(QStringLiteral("OK"));
-  });
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journeys::RunSteps(journey, {Typed("REPLACE")});
+  ReplaceAllInTheDrawing(journey, "B", "C", &told);
   ASSERT_NE(SavedAfterTheCommand(journey), nullptr);
   expect_string_alone(journeys::DiffSinceKept(journey, modified), "居間C\r\n8畳");
 }
