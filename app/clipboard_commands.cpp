@@ -130,8 +130,9 @@ void MoveUpperLeftToOrigin(const COrvaneDoc& doc, bool brings_blocks,
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records->data(), count)) {
     double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     const geometry::PrimitiveRecord* head = records->data() + p.index;
-    // A symbol or overlay is boxed by the drawing it names, which its
-    // records, not being in the drawing yet, do not reach by themselves.
+    // A symbol or overlay is boxed by the drawing it names, a picture by
+    // the size its file gives here, which their records, not being in the
+    // drawing yet, do not reach by themselves (nor in a package).
     if (!document::GetOutsideReferenceExtents(doc, head, p.count, box))
       MeasuringDrawing(doc, *head, brings_blocks).GetRecordExtentsIn(head, p.count, box, 0, 0);
     if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;

@@ -159,6 +159,11 @@ DocumentReferences::DocumentReferences(COrvaneDoc& doc, LinkedFileCaches* caches
 }
 
 DocumentReferences::~DocumentReferences() {
+  // The document may outlive this object: its hooks must not call into it.
+  if (hooks_installed_) {
+    doc_.validation_hooks().update_image_size = nullptr;
+    doc_.SetReferencedDocumentHook(nullptr);
+  }
   auto it = Registry().find(&doc_);
   if (it == Registry().end() || it->second != this) return;
   if (previous_ != nullptr)
@@ -517,19 +522,28 @@ ImageListEntry* DocumentReferences::GetImageEntry(std::string_view path) {
 
 RasterImage* DocumentReferences::GetImage(int index) {
   if (index < 0 || index >= doc_.used_count()) return nullptr;
+  return GetImage(doc_.records() + index, SpanAt(doc_, index));
+}
+
+RasterImage* DocumentReferences::GetImage(const PrimitiveRecord* head, int count) {
   std::string absolute, relative, found;
-  if (!geometry::MakeLinkedFilePaths(doc_.records() + index, SpanAt(doc_, index), &absolute,
-                                     &relative))
-    return nullptr;
+  if (!geometry::MakeLinkedFilePaths(head, count, &absolute, &relative)) return nullptr;
   if (!FindImageFile(nullptr, absolute, relative, &found)) return nullptr;
   ImageListEntry* entry = GetImageEntry(found);
   return entry ? entry->image.get() : nullptr;
 }
 
 int DocumentReferences::GetImageRecordSize(int index, double* width, double* height) {
-  RasterImage* image = GetImage(index);
+  if (index < 0 || index >= doc_.used_count()) return 0;
+  return GetImageRecordSize(doc_.records() + index, SpanAt(doc_, index), width, height);
+}
+
+int DocumentReferences::GetImageRecordSize(const PrimitiveRecord* head, int count, double* width,
+                                           double* height) {
+  if (count < kImageFixedRecords) return 0;
+  RasterImage* image = GetImage(head, count);
   if (image == nullptr) return 0;
-  const ImagePlacement p = ReadImagePlacement(doc_.records() + index);
+  const ImagePlacement p = ReadImagePlacement(head);
   ImageSize(*image, p.xscale, p.yscale, kPixelsPerMetreAt72Dpi, width, height);
   return 1;
 }
@@ -767,6 +781,7 @@ void DocumentReferences::PrepareAsReference() {
 }
 
 void DocumentReferences::InstallDocumentHooks() {
+  hooks_installed_ = true;
   doc_.validation_hooks().update_image_size = [this](COrvaneDoc&, int index) {
     UpdateImageRecordSize(index);
   };
@@ -777,8 +792,42 @@ void DocumentReferences::InstallDocumentHooks() {
 bool GetOutsideReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* head, int count,
                                 double box[6]) {
   DocumentReferences* refs = DocumentReferences::For(doc);
-  if (refs == nullptr || head == nullptr || count < kSymbolFixedRecords || !IsSymbolOrOverlay(*head))
-    return false;
+  if (refs == nullptr || head == nullptr) return false;
+  if (head->type() == geometry::OBJ_PACKAGE) {
+    // Its members as the drawing's rule boxes them, but the references
+    // among them (at any depth) by the drawings they name.
+    bool holds_reference = false;
+    double x0, y0, z0, x1, y1, z1;
+    geometry::InitBounds(x0, y0, z0, x1, y1, z1);
+    const int readable = std::min(count, std::max<int>(head->nrec(), 1));
+    for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, readable)) {
+      const PrimitiveRecord* member = head + m.index;
+      if (member->type() == geometry::OBJ_FREE || member->type() >= geometry::kFirstSystemType) continue;
+      double one[6];
+      if (GetOutsideReferenceExtents(doc, member, m.count, one))
+        holds_reference = true;
+      else
+        doc.GetRecordExtentsIn(member, readable - m.index, one, 0, 0);
+      if (one[0] > one[3] || one[1] > one[4] || one[2] > one[5]) continue;
+      geometry::AddPointToBounds(one[0], one[1], one[2], x0, y0, z0, x1, y1, z1);
+      geometry::AddPointToBounds(one[3], one[4], one[5], x0, y0, z0, x1, y1, z1);
+    }
+    if (!holds_reference) return false;
+    box[0] = x0, box[1] = y0, box[2] = z0, box[3] = x1, box[4] = y1, box[5] = z1;
+    return true;
+  }
+  if (head->type() == geometry::OBJ_IMAGE) {
+    // At the size its picture gives at this drawing's scale, which the
+    // check of the records gives it once it is placed.
+    double width, height, xs[4], ys[4];
+    if (!refs->GetImageRecordSize(head, count, &width, &height)) return false;
+    GetImageRecordCorners(head, width, height, xs, ys);
+    geometry::InitBounds(box[0], box[1], box[2], box[3], box[4], box[5]);
+    for (int i = 0; i < 4; ++i)
+      geometry::AddPointToBounds(xs[i], ys[i], 0, box[0], box[1], box[2], box[3], box[4], box[5]);
+    return true;
+  }
+  if (count < kSymbolFixedRecords || !IsSymbolOrOverlay(*head)) return false;
   const COrvaneDoc* referenced = refs->GetOutsideReferenceDocument(head, count);
   if (referenced == nullptr) return false;
   geometry::InitBounds(box[0], box[1], box[2], box[3], box[4], box[5]);

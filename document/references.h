@@ -111,10 +111,15 @@ class DocumentReferences {
   // found by its own paths as those of the references held are; or null.
   COrvaneDoc* GetOutsideReferenceDocument(const geometry::PrimitiveRecord* head, int count);
   RasterImage* GetImage(int index);
+  // The picture of an image reference held anywhere (`count` records from
+  // `head`), found by its own paths.
+  RasterImage* GetImage(const geometry::PrimitiveRecord* head, int count);
   ImageListEntry* GetImageEntry(std::string_view path);
   ImageListEntry* FindImageEntry(std::string_view path);
   std::unique_ptr<RasterImage> LoadImageFile(std::string_view path) const;
   int GetImageRecordSize(int index, double* width, double* height);
+  int GetImageRecordSize(const geometry::PrimitiveRecord* head, int count, double* width,
+                         double* height);
   int UpdateImageRecordSize(int index);
   int ReloadChangedImages();
   int ReloadImageEntry(ImageListEntry* entry);
@@ -139,7 +144,8 @@ class DocumentReferences {
   void PrepareAsReference();
 
   // Lets validation of the document set image sizes from their pictures,
-  // and its filled counts reach the drawings of its references.
+  // and its filled counts and expanded copies reach the drawings of its
+  // references. The hooks go with this object.
   void InstallDocumentHooks();
   // The references object registered for a document, or null. Each object
   // registers itself for its document while it lives, so that the extents
@@ -162,6 +168,7 @@ class DocumentReferences {
   DocumentReferences* previous_ = nullptr;
   std::string path_name_;
   bool symbol_drawing_ = false;
+  bool hooks_installed_ = false;
   std::vector<std::unique_ptr<ImageListEntry>> images_;
 
   const std::string& BaseOr(const std::string* base) const { return base ? *base : path_name_; }
@@ -195,13 +202,17 @@ int PlaceReferenceRecords(int count, geometry::PrimitiveRecord* records,
 // the painting). Entries are copied by number, entry 0 included. 1.
 int CopyDisplayTablesFrom(COrvaneDoc& doc, const COrvaneDoc& other);
 
-// The box of a symbol or overlay reference held outside `doc`'s records,
+// The box of a symbol, overlay or image reference held outside `doc`'s records,
 // such as one about to be pasted into it (`count` records from `head`): its
 // drawing is found by the reference's own paths as `doc` finds those of the
 // references it holds, so the box is the one the reference will have once
-// placed. False, the box untouched, for any other primitive or when the
-// drawing cannot be had. Previews being dragged are not measured so: they
-// keep the box of their insertion point alone.
+// placed; a picture by the size its file gives at `doc`'s scale, as the
+// check of the records sizes it once placed. A package held so is boxed by
+// its members, such references among them included. False, the box
+// untouched, for any other primitive, for a package holding no reference
+// whose file can be had, or when the file cannot be had. Previews being
+// dragged are not measured so: they keep the box of their insertion point
+// alone.
 bool GetOutsideReferenceExtents(const COrvaneDoc& doc, const geometry::PrimitiveRecord* head,
                                 int count, double box[6]);
 

@@ -879,16 +879,18 @@ std::map<std::string, journeys::DiffValue> PastedAtTheTypedPoint(journeys::Journ
 // PLAN.MPX started with a symbol placed through SINSERT at (20000.5,
 // 20000.25): a cross of two lines of CROSS.MPX, reaching `left`, `right`,
 // `below` and `above` its base point. The saved drawing is kept as
-// before.mpx, which is given. The drawings `others` are opened after it.
+// before.mpx, which is given. The drawings `others` are opened after it;
+// `plan` gives PLAN.MPX figures of its own first.
 std::filesystem::path PlanWithACrossSymbol(journeys::Journey& journey, double left, double right, double below,
-                                           double above, const std::vector<std::filesystem::path>& others = {}) {
+                                           double above, const std::vector<std::filesystem::path>& others = {},
+                                           const std::function<void(document::COrvaneDoc&)>& plan = {}) {
   journey.WriteDrawing("CROSS.MPX", [=](document::COrvaneDoc& doc) {
     doc.AddLine(-left, 0, right, 0, 0, 0);
     doc.AddLine(0, -below, 0, above, 0, 0);
   });
   journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
   journey.SetSetting("SymbolInsert", "FileName", std::string("CROSS.MPX"));
-  std::vector<std::filesystem::path> drawings{journey.WriteDrawing("PLAN.MPX")};
+  std::vector<std::filesystem::path> drawings{journey.WriteDrawing("PLAN.MPX", plan)};
   drawings.insert(drawings.end(), others.begin(), others.end());
   journey.Start(drawings);
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});
@@ -955,11 +957,68 @@ TEST(ClipboardJourney, WithoutABasePointAPastedSymbolHasItsUpperLeftCornerAtTheC
   }
 }
 
+// Without "bBasePointCopy" a group of a placed symbol (a cross of its own
+// drawing reaching fractional lengths off its base point) and a slanted
+// line on layer 3 in colour 5, copied with Ctrl+C, lands with the
+// upper-left corner of the group at the point typed: the symbol's side of
+// it comes from the drawing it names, which the group on the clipboard
+// does not hold, the rest from the line. The symbol's file and the line's
+// look are kept.
+TEST(ClipboardJourney, WithoutABasePointAPastedGroupHoldingASymbolHasItsUpperLeftCornerAtTheClick) {
+  constexpr double kLeft = 400.5, kRight = 600.25, kBelow = 300.75, kAbove = 700.5;
+  constexpr journeys::DrawingPoint kInsertion{20000.5, 20000.25}, kFrom{19700.5, 20600.25}, kTo{21200.75, 19400.5};
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bBasePointCopy", 0u);
+  ASSERT_NO_FATAL_FAILURE(PlanWithACrossSymbol(journey, kLeft, kRight, kBelow, kAbove, {}, [&](document::COrvaneDoc& doc) {
+    const int line = doc.AddLine(kFrom.x, kFrom.y, kTo.x, kTo.y, 0, 0);
+    ASSERT_GE(line, 0);
+    journeys::GiveAttributes(doc, line, {3, 5, 2, 1, 1});
+  }));
+  // PACKAGE over both, a window dragged downwards round them.
+  journey.TypeLine(QStringLiteral("PACKAGE"));
+  ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("PACKAGE")));
+  journey.Drag({19000, 21500}, {22000, 18500});
+  journeys::RunSteps(journey, {Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+  // The group picked on its line, well off the cross.
+  journey.Key(Qt::Key_C, Qt::ControlModifier);
+  journey.Click({kFrom.x + 0.9 * (kTo.x - kFrom.x), kFrom.y + 0.9 * (kTo.y - kFrom.y)});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
+  const auto v = PastedAtTheTypedPoint(journey, "1 PLAN.MPX", "OBJ_PACKAGE");
+  ASSERT_FALSE(v.empty());
+  // The group's upper-left corner: the cross's left arm, the cross's top.
+  const journeys::DrawingPoint corner{kInsertion.x - kLeft, kInsertion.y + kAbove};
+  const journeys::DrawingPoint typed{30000.25, 20000.75};
+  int symbol = -1, line = -1;
+  for (int k = 0; k < 2; ++k) {
+    const std::string member = "members[" + std::to_string(k) + "].";
+    if (v.count(member + "xscale")) symbol = k;
+    if (v.count(member + "x1")) line = k;
+  }
+  ASSERT_TRUE(symbol >= 0 && line >= 0) << "the group does not hold the symbol and the line";
+  const auto value = [&v](int k, const std::string& field) {
+    const auto it = v.find("members[" + std::to_string(k) + "]." + field);
+    EXPECT_NE(it, v.end()) << "no " << field;
+    return it == v.end() ? std::nan("") : it->second.number;
+  };
+  EXPECT_NEAR(value(symbol, "x"), typed.x + kInsertion.x - corner.x, 1e-6) << "the group's left side is not at the click";
+  EXPECT_NEAR(value(symbol, "y"), typed.y + kInsertion.y - corner.y, 1e-6) << "the group's top is not at the click";
+  EXPECT_NEAR(value(line, "x1"), typed.x + kFrom.x - corner.x, 1e-6);
+  EXPECT_NEAR(value(line, "y1"), typed.y + kFrom.y - corner.y, 1e-6);
+  EXPECT_NEAR(value(line, "x2"), typed.x + kTo.x - corner.x, 1e-6);
+  EXPECT_NEAR(value(line, "y2"), typed.y + kTo.y - corner.y, 1e-6);
+  EXPECT_EQ(value(line, "layer"), 3);
+  EXPECT_EQ(value(line, "color"), 5);
+  EXPECT_EQ(value(symbol, "xscale"), 1);
+}
+
 // Without "bBasePointCopy" a placed picture (200 x 100 pixels of 2834
 // pixels a metre) copied with Ctrl+C lands with its upper-left corner at
 // the point typed, at its size, pasted into its own drawing; pasted into
-// one of twice the scale, the corner of the size it has there lies at the
-// point. Its file and scales are kept.
+// one of twice the scale it takes the size its file gives there, half the
+// size in drawing units, and that corner lies at the point. Its file and
+// scales are kept.
 TEST(ClipboardJourney, WithoutABasePointAPastedPictureHasItsUpperLeftCornerAtTheClick) {
   constexpr double kX = 10000.5, kY = 10000.25;
   journeys::Journey journey(std::chrono::seconds(120));
@@ -984,23 +1043,22 @@ TEST(ClipboardJourney, WithoutABasePointAPastedPictureHasItsUpperLeftCornerAtThe
   });
   journey.Start(std::vector<std::filesystem::path>{first, second});
   // The size on paper at the drawing's scale.
-  const double wide = 200 * 1000.0 / 2834 / 0.01, high = 100 * 1000.0 / 2834 / 0.01;
+  const auto wide = [](double scale) { return 200 * 1000.0 / 2834 / scale; };
+  const auto high = [](double scale) { return 100 * 1000.0 / 2834 / scale; };
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PICTURE.MPX")});
   journey.Key(Qt::Key_C, Qt::ControlModifier);
-  journey.Click({kX, kY + high / 2});
+  journey.Click({kX, kY + high(0.01) / 2});
   ASSERT_TRUE(journeys::CommandEnds(journey)) << "the copy waits: " << journey.prompt().toStdString();
   struct Paste {
     const char* window;
-    bool scale_copied_from;  // the drawing's scale is that of the copy
+    double scale;  // the drawing's
   };
-  for (const Paste& paste : {Paste{"1 PICTURE.MPX", true}, Paste{"2 HALF.MPX", false}}) {
+  for (const Paste& paste : {Paste{"1 PICTURE.MPX", 0.01}, Paste{"2 HALF.MPX", 0.02}}) {
     SCOPED_TRACE(paste.window);
     const auto v = PastedAtTheTypedPoint(journey, paste.window, "OBJ_IMAGE");
     ASSERT_TRUE(v.count("x") && v.count("y") && v.count("xsize") && v.count("ysize") && v.count("xscale"));
-    if (paste.scale_copied_from) {
-      EXPECT_NEAR(v.at("xsize").number, wide, 1e-6);
-      EXPECT_NEAR(v.at("ysize").number, high, 1e-6);
-    }
+    EXPECT_NEAR(v.at("xsize").number, wide(paste.scale), 1e-6);
+    EXPECT_NEAR(v.at("ysize").number, high(paste.scale), 1e-6);
     EXPECT_NEAR(v.at("x").number, 30000.25, 1e-6) << "the picture's left side is not at the click";
     EXPECT_NEAR(v.at("y").number + v.at("ysize").number, 20000.75, 1e-6) << "the picture's top is not at the click";
     EXPECT_EQ(v.at("xscale").number, 1);

@@ -29,6 +29,7 @@
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -513,6 +514,63 @@ TEST(FigureOperationJourney, PictureInsertPlacesTheChosenBitmapAtEachClick) {
     EXPECT_EQ(found, 1) << "pictures at " << at.x << ", " << at.y;
   }
   fs::current_path(started_in);
+}
+
+// A drawing of 1/50 whose pictures were sized at 1/100 when they were
+// placed (the drawing's scale set afterwards, as another program or an
+// older save leaves them): opened, its pictures take the size their files
+// give at 1/50, a turned and scaled one on layer 3 in colour 5 as well;
+// saved with Ctrl+S, nothing else of them changes (but the folder the
+// save writes in its own form).
+TEST(FigureOperationJourney, AnOpenedDrawingSizesItsPicturesByTheirFilesAtItsScale) {
+  constexpr int kWidth = 200, kHeight = 100, kPixelsPerMetre = 2834;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const fs::path picture = journey.folder() / "green.bmp";
+  WriteBitmap(picture, kWidth, kHeight, kPixelsPerMetre, 0, 180, 0);
+  struct Placed {
+    double x, y, xscale, yscale, degrees;
+    journeys::FigureAttributes look;
+  };
+  const Placed pictures[] = {{10000.5, 10000.25, 1, 1, 0, {}},
+                             {40000.75, 20000.5, 1.5, 0.75, 30.5, {3, 5, 2, 1, 1}}};
+  const fs::path drawing = journey.WriteDrawing("HALF.MPX", [&](document::COrvaneDoc& doc) {
+    exchange::raster::RasterImageLoader loader;
+    document::DocumentReferences refs(doc, nullptr, &loader);
+    for (const Placed& placed : pictures) {
+      document::ImagePlacement p;
+      p.x = placed.x, p.y = placed.y, p.xscale = placed.xscale, p.yscale = placed.yscale;
+      p.zrotate = placed.degrees;
+      const int at = refs.AddImageReference(nullptr, platform::Utf8ToCp932(picture.string()), p);
+      ASSERT_GE(at, 0);
+      journeys::GiveAttributes(doc, at, placed.look);
+    }
+    doc.page_settings().drawing_scale = 0.02;
+  });
+  const fs::path written = journey.folder() / "written.mpx";
+  fs::copy_file(drawing, written);
+  journey.Start(drawing);
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(written, journey.DrawingPath(), {"folder"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << "a picture went or came";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  ASSERT_EQ(changes.size(), std::size(pictures));
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Placed& placed = pictures[k];
+    const journeys::FigureChange& change = changes[k];
+    EXPECT_EQ(change.figure, "OBJ_IMAGE");
+    EXPECT_EQ(change.FieldNames(), "xsize, ysize") << "more than the size changed";
+    ASSERT_TRUE(change.fields.count("xsize") && change.fields.count("ysize"));
+    EXPECT_NEAR(change.fields.at("xsize").second.number, kWidth * 1000.0 / kPixelsPerMetre / 0.02 * placed.xscale,
+                1e-6);
+    EXPECT_NEAR(change.fields.at("ysize").second.number, kHeight * 1000.0 / kPixelsPerMetre / 0.02 * placed.yscale,
+                1e-6);
+  }
 }
 
 // --- Pictures of the other formats, written by Pillow.

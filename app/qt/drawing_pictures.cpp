@@ -58,6 +58,13 @@ document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& dra
     // Relative picture paths are found from the drawing's own file.
     if (drawing.state && !drawing.state->path.empty())
       drawing.references->set_path_name(platform::Utf8ToCp932(drawing.state->path.string()));
+    // From now on a check of the drawing's records (as a paste runs) sizes
+    // its pictures from their files at its own scale, and 3D copies and
+    // filled counts reach the drawings it references. The drawing was read
+    // before it could reach its pictures: the sizes the file holds were
+    // made at the scale, and with the picture, of whoever saved it.
+    drawing.references->InstallDocumentHooks();
+    drawing.doc->ValidateRecords(document::kValidateImages);
   }
   return drawing.references.get();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,6 +79,15 @@ class ReferencesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
   void Write(const fs::path& file, const std::string& text) { std::ofstream(root / file) << text; }
+  // R:\lib\s.mpx as a drawing of these extents, held in the caches.
+  void HoldSymbolDrawing(COrvaneDoc* symbol, const std::array<double, 6>& extents) {
+    Write("lib/s.mpx", "x");
+    ASSERT_EQ(symbol->InitDrawingData(10), 1);
+    std::copy(extents.begin(), extents.end(), symbol->extents());
+    LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
+    entry.document = symbol;
+    entry.saved_records.assign(symbol->records(), symbol->records() + 1);
+  }
   const PrimitiveRecord* At(int index) { return doc.records() + index; }
   void Paths(int index, std::string* absolute, std::string* relative) {
     ASSERT_EQ(geometry::MakeLinkedFilePaths(At(index), At(index)->nrec(), absolute, relative), 1);
@@ -372,6 +382,21 @@ TEST_F(ReferencesTest, ValidationSetsImageSizes) {
   EXPECT_NEAR(At(index)[2].Get<double>(16), 254, 1e-9);
 }
 
+// A drawing outlives the references of its window: the hooks they gave it
+// go with them, so a later check of its records calls into nothing gone.
+TEST_F(ReferencesTest, DocumentHooksGoWithTheirReferences) {
+  Write("d/a.bmp", "720 0 0 0");
+  refs.AddImageReference(nullptr, "R:\\d\\a.bmp", ImagePlacement{});
+  {
+    DocumentReferences shown(doc, &caches, &loader);
+    shown.InstallDocumentHooks();
+    EXPECT_TRUE(doc.validation_hooks().update_image_size);
+  }
+  EXPECT_FALSE(doc.validation_hooks().update_image_size);
+  doc.ValidateRecords(0);
+  EXPECT_EQ(doc.CountFilledPrimitives(0, 0), 1);
+}
+
 TEST_F(ReferencesTest, FilledCountsReachReferencedDrawings) {
   Write("lib/s.mpx", "x");
   COrvaneDoc symbol;
@@ -530,14 +555,8 @@ TEST_F(ReferencesTest, ExtentsOfReferences) {
 // drawing's rule still gives such a record (a dragged preview) no box.
 TEST_F(ReferencesTest, ExtentsOfReferencesOutsideTheDrawing) {
   DocumentReferences::InstallExtentsHooks();
-  Write("lib/s.mpx", "x");
   COrvaneDoc symbol;
-  ASSERT_EQ(symbol.InitDrawingData(10), 1);
-  double* e = symbol.extents();
-  e[0] = -4.5, e[1] = -3, e[2] = 0, e[3] = 6.25, e[4] = 7.5, e[5] = 0;
-  LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
-  entry.document = &symbol;
-  entry.saved_records.assign(symbol.records(), symbol.records() + 1);
+  ASSERT_NO_FATAL_FAILURE(HoldSymbolDrawing(&symbol, {-4.5, -3, 0, 6.25, 7.5, 0}));
   SymbolPlacement p;
   p.x = 100.5, p.y = 200.25, p.xscale = 2, p.yscale = 2, p.zrotate = 90;
   const std::vector<PrimitiveRecord> outside[] = {refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p),
@@ -562,6 +581,68 @@ TEST_F(ReferencesTest, ExtentsOfReferencesOutsideTheDrawing) {
   EXPECT_EQ(box[0], 1) << "the box was touched";
   fs::remove(root / "lib/s.mpx");
   EXPECT_FALSE(GetOutsideReferenceExtents(doc, outside[0].data(), static_cast<int>(outside[0].size()), box));
+  for (std::uint8_t type : {geometry::OBJ_SYMBOL, geometry::OBJ_OVERLAY, geometry::OBJ_IMAGE})
+    SetRecordExtentsHook(type, nullptr);
+}
+
+// A group copied with a symbol in it (at the top of the group or in a group
+// inside it) is boxed by its members, the symbol by the drawing it names;
+// a group holding no reference is left to the drawing's own rule. A copied
+// picture is boxed at the size it takes here.
+TEST_F(ReferencesTest, ExtentsOfPackagesAndPicturesOutsideTheDrawing) {
+  DocumentReferences::InstallExtentsHooks();
+  COrvaneDoc symbol;
+  ASSERT_NO_FATAL_FAILURE(HoldSymbolDrawing(&symbol, {-400.5, -300.75, 0, 600.25, 700.5, 0}));
+  SymbolPlacement p;
+  p.x = 20000.5, p.y = 20000.25;
+  const std::vector<PrimitiveRecord> reference = refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p);
+  PrimitiveRecord line{};
+  doc.MakeLine(&line, 19900.5, 20100.25, 21000.75, 19000.5, 0, 0);
+  auto package = [](const std::vector<PrimitiveRecord>& members) {
+    std::vector<PrimitiveRecord> run(1);
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run.insert(run.end(), members.begin(), members.end());
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    return run;
+  };
+  std::vector<PrimitiveRecord> symbol_and_line = reference;
+  symbol_and_line.push_back(line);
+  const struct {
+    const char* what;
+    std::vector<PrimitiveRecord> run;
+  } cases[] = {{"a symbol and a line", package(symbol_and_line)},
+               {"a line and a group of the symbol", package([&] {
+                  std::vector<PrimitiveRecord> members{line};
+                  const std::vector<PrimitiveRecord> inner = package(reference);
+                  members.insert(members.end(), inner.begin(), inner.end());
+                  return members;
+                }())}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    double box[6];
+    ASSERT_TRUE(GetOutsideReferenceExtents(doc, c.run.data(), static_cast<int>(c.run.size()), box));
+    EXPECT_NEAR(box[0], 20000.5 - 400.5, 1e-9);
+    EXPECT_NEAR(box[1], 19000.5, 1e-9);
+    EXPECT_NEAR(box[3], 21000.75, 1e-9);
+    EXPECT_NEAR(box[4], 20000.25 + 700.5, 1e-9);
+  }
+  // A picture sized in another drawing is boxed by the size its file gives
+  // at this one's scale.
+  Write("d/a.bmp", "100 50 1000 1000");
+  ImagePlacement ip;
+  ip.x = 10.5, ip.y = 20.25;
+  std::vector<PrimitiveRecord> picture = refs.MakeImageReference(nullptr, "R:\\d\\a.bmp", ip);
+  picture[2].Set<double>(16, 1), picture[2].Set<double>(24, 1);
+  double at[6];
+  ASSERT_TRUE(GetOutsideReferenceExtents(doc, picture.data(), static_cast<int>(picture.size()), at));
+  EXPECT_NEAR(at[0], 10.5, 1e-9);
+  EXPECT_NEAR(at[1], 20.25, 1e-9);
+  EXPECT_NEAR(at[3], 110.5, 1e-9);
+  EXPECT_NEAR(at[4], 70.25, 1e-9);
+  const std::vector<PrimitiveRecord> lines_only = package({line, line});
+  double box[6] = {1, 2, 3, 4, 5, 6};
+  EXPECT_FALSE(GetOutsideReferenceExtents(doc, lines_only.data(), static_cast<int>(lines_only.size()), box));
+  EXPECT_EQ(box[0], 1) << "the box was touched";
   for (std::uint8_t type : {geometry::OBJ_SYMBOL, geometry::OBJ_OVERLAY, geometry::OBJ_IMAGE})
     SetRecordExtentsHook(type, nullptr);
 }
