@@ -60,4 +60,20 @@ int IsParallelByAngle(double x1, double y1, double x2, double y2, double x3, dou
                      1e-6);
 }
 
+void CosSinOfTurn(double angle, double* cos, double* sin) {
+  // A whole number of quarter turns is exact: the cosine of the double
+  // nearest pi/2 is 6e-17, which set a line 1e20 from the centre turned by
+  // 90 degrees 6000 off where it belongs.
+  if (std::isfinite(angle) && std::fmod(angle, 90.0) == 0) {
+    static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+    const double quarters = std::fmod(angle / 90.0, 4.0);
+    const int q = static_cast<int>(quarters < 0 ? quarters + 4 : quarters) % 4;
+    *cos = kCos[q];
+    *sin = kSin[q];
+    return;
+  }
+  *cos = std::cos(angle * kDegToRad);
+  *sin = std::sin(angle * kDegToRad);
+}
+
 }  // namespace geometry

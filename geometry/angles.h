@@ -41,4 +41,8 @@ int AnglesEqual(double a, double b);
 int IsParallelByAngle(double x1, double y1, double x2, double y2, double x3, double y3,
                       double x4, double y4);
 
+// The cosine and sine of a turn by `angle` degrees, exact at every whole
+// number of quarter turns.
+void CosSinOfTurn(double angle, double* cos, double* sin);
+
 }  // namespace geometry

@@ -12,9 +12,12 @@
 // turns, an arrow's shaft clicked with Shift runs along the drafter, clicks
 // snap to the ends of figures on a turned screen, typed points run along
 // the drafter's axes and a line picked on a turned display bends to the
-// dialog's radius towards the click. The drawing is saved through the window and read back
+// dialog's radius towards the click; with the drafter a quarter turn round,
+// a far move, a scale about a far base and far typed points land exactly. The drawing is saved through the window and read back
 // by the independent reader.
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QAbstractButton>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/edit/scale_command.h"
 #include "journeys/journey_steps.h"
 
 namespace {
@@ -704,6 +708,86 @@ TEST(DrafterJourney, ALineBentToAGivenRadiusBulgesTowardsTheClick) {
     EXPECT_EQ(arc.layer, 3);
     EXPECT_EQ(arc.color, 5);
     EXPECT_EQ(arc.ltype, 3);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With the drafter a quarter turn round, amounts along its axes come out
+// exact however far they reach: MOVEXY by 1e20 along the drafter's X,
+// SCALE by 2 along it (the drawing's Y) about a base 1e20 off, and the
+// typed points of a line 2e20 up. The cosine of the double nearest a
+// quarter turn is 6e-17, not 0, and each of them once set its line about
+// 6000 to the side.
+TEST(DrafterJourney, AQuarterTurnedDrafterTakesFarAmountsExactly) {
+  using commands::edit::CScaleOptionDlg;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("Move", "OffsetX", std::string("1e20"));
+  journey.SetSetting("Move", "OffsetY", std::string("0"));
+  journey.Start(journey.WriteDrawing("DRAFTFAR.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {3, 5, 7, 3, 2});
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 20000.25, 15000.75, 20000.25, 0, 0), {4, 6, 0, 2, 1});
+  }));
+  journeys::SetDrafterThroughItsDialog(journey, journeys::kDrafterTurnsTheCursor, "90");
+  journeys::RunSteps(journey, {Answer("OK"), Typed("MOVEXY"), At(8000, 10000.25), Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey));
+
+  journey.Click({8000, 20000.25});
+  journey.TypeLine(QStringLiteral("SCALE"));
+  const QString caption = QStringLiteral("拡大・縮小");
+  ASSERT_TRUE(journeys::DialogTitled(journey, caption));
+  for (int check : {CScaleOptionDlg::kScale, CScaleOptionDlg::kXCheck, CScaleOptionDlg::kYCheck}) {
+    auto* box = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, check));
+    ASSERT_NE(box, nullptr) << check;
+    if (!box->isChecked()) journeys::ClickControl(journey, check);
+  }
+  journeys::TypeOverControl(journey, CScaleOptionDlg::kScaleX, "2");
+  journeys::TypeOverControl(journey, CScaleOptionDlg::kScaleY, "1");
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey));
+  const QString prompt = QStringLiteral("拡大・縮小の中心を指示");
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() == prompt; })) << journey.prompt().toStdString();
+  const int beeps = journey.beeps();
+  // Along the drafter: 1e20 down the drawing.
+  journey.TypeLine(QStringLiteral("*-1e20,0"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != prompt; })) << "the scale was not taken";
+  EXPECT_EQ(journey.beeps(), beeps);
+  journey.RightClick({30000.5, 3000.25});
+  if (journeys::DialogTitled(journey, caption, 3000)) journey.ClickDialogButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.prompt().toStdString();
+
+  journeys::RunSteps(journey, {Typed("LINE"), Typed("*2e20,-3000.25"), Typed("*2e20,-9000.5"), Esc(), Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  ASSERT_EQ(saved.lines.size(), 3u);
+  const double moved = 10000.25 + 1e20, scaled = -1e20 + 2 * (20000.25 + 1e20);
+  // Across the drafter's X the ends keep their numbers exactly; along it a
+  // step of these numbers is 16384.
+  EXPECT_TRUE(saved.HoldsLine({5000.5, moved}, {15000.75, moved})) << "the moved line is not where it belongs";
+  EXPECT_TRUE(saved.HoldsLine({3000.25, 2e20}, {9000.5, 2e20})) << "the typed line is not where it belongs";
+  bool scaled_found = false;
+  for (const journeys::SavedLine& line : saved.lines) {
+    if (line.layer != 4) continue;
+    scaled_found = true;
+    EXPECT_EQ(line.x1, 5000.5);
+    EXPECT_EQ(line.x2, 15000.75);
+    EXPECT_NEAR(line.y1, scaled, 32768);
+    EXPECT_NEAR(line.y2, scaled, 32768);
+    EXPECT_EQ(line.color, 6);
+    EXPECT_EQ(line.ltype, 2);
+  }
+  EXPECT_TRUE(scaled_found) << "the scaled line went";
+  for (const journeys::SavedLine& line : saved.lines) {
+    if (line.layer != 3) continue;
+    EXPECT_EQ(line.color, 5);
+    EXPECT_EQ(line.ltype, 3);
+    EXPECT_EQ(line.width, 2);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/edit/copy_dialog.h"
 #include "commands/edit/duplicate_dialog.h"
 #include "commands/edit/move_command.h"
 #include "commands/edit/rotate_command.h"
@@ -700,6 +701,47 @@ TEST(TypedPointStepsJourney, CopySeriesRefusesAnAmountThatWouldLoseTheCopies) {
                                journeys::At(10000.5, 10000.25)});
   ASSERT_TRUE(journeys::CommandEnds(journey));
   EXPECT_GT(journey.beeps(), beeps) << "no beep";
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.same()) << "the refused copies changed the drawing: " << diff.Describe();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 1u);
+  EXPECT_TRUE(saved.HoldsLine({5000.5, 10000.25}, {15000.75, 10000.25}));
+  EXPECT_EQ(saved.lines[0].layer, 4);
+  EXPECT_EQ(saved.lines[0].color, 3);
+}
+
+// COPY as an array of 100000 copies along X in each of 100000 further rows,
+// the counts typed into the dialog: more copies than a drawing can number.
+// The full drawing's message ends the command and nothing is copied: the
+// saved drawing is the one before, the line with its look. (The moves of
+// the copies were once gathered first and took the machine's memory.)
+TEST(TypedPointStepsJourney, AnArrayOfMoreCopiesThanADrawingNumbersEndsWithTheFullMessage) {
+  using commands::edit::CCopyDlg;
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("Copy", "nMode", 2u);
+  journey.SetSetting("Copy", "bOffset", 1u);
+  journey.SetSetting("Copy", "OffsetX", std::string("20000.5"));
+  journey.SetSetting("Copy", "OffsetY", std::string("5000.25"));
+  journey.SetSetting("Copy", "bNumXCheck", 1u);
+  journey.SetSetting("Copy", "bNumYCheck", 1u);
+  ASSERT_NO_FATAL_FAILURE(StartOnThePlan(journey, [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(5000.5, 10000.25, 15000.75, 10000.25, 0, 0), {4, 3, 2, 2, 3});
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "BEFORE.MPX");
+  journey.Click({10000.5, 10000.25});
+  journey.TypeLine(QStringLiteral("COPY"));
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("複写")));
+  journeys::TypeOverControl(journey, CCopyDlg::kNumberX, "100000");
+  journeys::TypeOverControl(journey, CCopyDlg::kNumberY, "100000");
+  QString told;
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return !told.isEmpty(); })) << "no message";
+  EXPECT_EQ(told, QStringLiteral("データがいっぱいです。複写コマンドを終了します。"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.prompt().toStdString();
   journey.Save();
   const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
   ASSERT_TRUE(diff.read) << diff.error;

@@ -178,8 +178,7 @@ int ViewTransform::ClipSegment(double* x1, double* y1, double* x2, double* y2) c
 
 void ViewTransform::SetDraftAngle(double degrees) {
   m_DraftAngle = degrees;
-  m_DraftCos = std::cos(degrees * geometry::kDegToRad);
-  m_DraftSin = std::sin(degrees * geometry::kDegToRad);
+  geometry::CosSinOfTurn(degrees, &m_DraftCos, &m_DraftSin);
 }
 
 namespace {

@@ -338,7 +338,8 @@ bool FakePicks::SelectCrossing(Point2d a, Point2d b, bool redraw) {
 
 Point3d FakeView::RotateToView(Point3d p) const {
   if (!drafter) return p;
-  const double a = drafter_angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  double c = 1, s = 0;
+  geometry::CosSinOfTurn(drafter_angle, &c, &s);
   return {p.x * c + p.y * s, p.y * c - p.x * s, p.z};
 }
 
@@ -359,7 +360,8 @@ bool FakeView::GetTextOutline(const geometry::PrimitiveRecord* text, int availab
 
 Point3d FakeView::RotateToWorld(Point3d p) const {
   if (!drafter) return p;
-  const double a = drafter_angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  double c = 1, s = 0;
+  geometry::CosSinOfTurn(drafter_angle, &c, &s);
   return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
 }
 

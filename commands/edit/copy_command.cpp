@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "command/command_app.h"
@@ -804,16 +805,9 @@ bool CCopy::CopyArray() {
   const int nx = s_.bNumXCheck ? std::max(s_.NumberX, 0) : 0;
   const int ny = s_.bNumYCheck ? std::max(s_.NumberY, 0) : 0;
   const int along = dx != 0 ? nx : 0;
-  // The moves of the copies in order: along X, then back to the row's start
-  // and one row up.
-  std::vector<command::Point2d> moves;
-  for (int row = 0; row <= ny; ++row) {
-    for (int i = 0; i < along; ++i) moves.push_back(xstep);
-    if (dy == 0) break;
-    if (row != ny) moves.push_back({ystep.x - along * xstep.x, ystep.y - along * xstep.y});
-  }
+  const CopyGrid grid{along, dy != 0 ? ny : 0, 0};
   // The corners of the grid lie farthest off (see CopySeries).
-  const double across = along, up = dy != 0 ? ny : 0;
+  const double across = along, up = grid.rows;
   for (const command::Point2d corner :
        {command::Point2d{across * xstep.x, across * xstep.y},
         command::Point2d{up * ystep.x, up * ystep.y},
@@ -824,8 +818,13 @@ bool CCopy::CopyArray() {
       return false;
     }
   }
-  return RunCopies(static_cast<int>(moves.size()), [&](geometry::PrimitiveRecord* run, int n, int k) {
-    const command::Point2d m = moves[static_cast<std::size_t>(k)];
+  // More copies than a drawing can number are more than it holds.
+  const long long copies = grid.Count();
+  if (copies > std::numeric_limits<int>::max()) return FullEnd();
+  // Along X, or back to the row's start and one row up.
+  const command::Point2d next_row{ystep.x - along * xstep.x, ystep.y - along * xstep.y};
+  return RunCopies(static_cast<int>(copies), [&](geometry::PrimitiveRecord* run, int n, int k) {
+    const command::Point2d m = grid.StepOf(k) == CopyGrid::kAlongX ? xstep : next_row;
     geometry::MovePrimitives(run, n, m.x, m.y, 0);
   });
 }

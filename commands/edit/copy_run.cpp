@@ -1,6 +1,8 @@
 #include "commands/edit/copy_run.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "commands/edit/copy_fixups.h"
 #include "commands/edit/edit_kit.h"
@@ -74,6 +76,23 @@ int AppendCopyRun(document::COrvaneDoc& doc, int source, int count, const PlaceC
   doc.SetModifiedFlag(true);
   *first = at;
   return appended;
+}
+
+long long CopyGrid::Count() const {
+  // The grid points less the figures themselves; a grid past the largest
+  // number stays the largest, which no drawing takes.
+  constexpr long long kMost = std::numeric_limits<long long>::max();
+  const long long layer = (std::max(along, 0) + 1LL) * (std::max(rows, 0) + 1LL);
+  const long long layers_in_all = std::max(layers, 0) + 1LL;
+  if (layer > kMost / layers_in_all) return kMost;
+  return layer * layers_in_all - 1;
+}
+
+CopyGrid::Step CopyGrid::StepOf(long long k) const {
+  const long long row = std::max(along, 0) + 1LL, layer = row * (std::max(rows, 0) + 1LL);
+  const long long in_layer = k % layer;
+  if (in_layer == layer - 1) return kNextLayer;
+  return in_layer % row == row - 1 ? kNextRow : kAlongX;
 }
 
 }  // namespace commands::edit

@@ -29,4 +29,20 @@ using PlaceCopy = std::function<void(geometry::PrimitiveRecord*, int, int)>;
 int AppendCopyRun(document::COrvaneDoc& doc, int source, int count, const PlaceCopy& place,
                   int* first);
 
+// An array of copies, each made from the one before: `along` copies along
+// X in each row, then a step to the start of the next of `rows` further
+// rows, the rows of a layer followed by a step to the start of the next of
+// `layers` further layers. The steps are told by the copy's number, so
+// that counts too large for the drawing cost nothing before they are
+// refused.
+struct CopyGrid {
+  enum Step { kAlongX, kNextRow, kNextLayer };
+  int along = 0, rows = 0, layers = 0;
+  // How many copies the grid holds (the figures themselves not counted);
+  // at most the largest long long.
+  long long Count() const;
+  // The step that takes copy `k` (0 first) from the one before.
+  Step StepOf(long long k) const;
+};
+
 }  // namespace commands::edit

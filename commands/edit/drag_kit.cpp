@@ -27,31 +27,15 @@ command::Point3d Entered(int i) {
 }
 }  // namespace
 
-void CosSinOfTurn(double angle, double* cos, double* sin) {
-  // A whole number of quarter turns is exact: the cosine of the double
-  // nearest pi/2 is 6e-17, which set a line 1e20 from the centre turned by
-  // 90 degrees 6000 off where it belongs.
-  if (std::isfinite(angle) && std::fmod(angle, 90.0) == 0) {
-    static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
-    const double quarters = std::fmod(angle / 90.0, 4.0);
-    const int q = static_cast<int>(quarters < 0 ? quarters + 4 : quarters) % 4;
-    *cos = kCos[q];
-    *sin = kSin[q];
-    return;
-  }
-  *cos = std::cos(angle * kDegToRad);
-  *sin = std::sin(angle * kDegToRad);
-}
-
 void TurnSelection(document::COrvaneDoc* doc, command::Point2d c, double angle, int start) {
   double cos = 1, sin = 0;
-  CosSinOfTurn(angle, &cos, &sin);
+  geometry::CosSinOfTurn(angle, &cos, &sin);
   doc->RotateSelection(c.x, c.y, 0, angle, cos, sin, start);
 }
 
 void TurnRun(geometry::PrimitiveRecord* run, int count, command::Point2d c, double angle) {
   double cos = 1, sin = 0;
-  CosSinOfTurn(angle, &cos, &sin);
+  geometry::CosSinOfTurn(angle, &cos, &sin);
   geometry::RotatePrimitives(run, count, c.x, c.y, 0, angle, cos, sin);
 }
 

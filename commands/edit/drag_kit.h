@@ -20,9 +20,6 @@ class COrvaneDoc;
 
 namespace commands::edit {
 
-// The cosine and sine of a turn by `angle` degrees, exact at every whole
-// number of quarter turns.
-void CosSinOfTurn(double angle, double* cos, double* sin);
 // Turns about a centre by `angle` degrees: the selection from `start`, or
 // the first `count` records of a run.
 void TurnSelection(document::COrvaneDoc* doc, command::Point2d centre, double angle, int start);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "commands/edit/drag_kit.h"
 #include "geometry/angles.h"
 #include "platform/numbers.h"
 
@@ -132,7 +131,7 @@ void HeadingOf(double angle, double* x, double* y) {
   // degrees exactly, and the turn's own table gives their cosine and sine.
   const double degrees = angle / geometry::kDegToRad;
   if (degrees * geometry::kDegToRad == angle && std::fmod(degrees, 90.0) == 0) {
-    CosSinOfTurn(degrees, x, y);
+    geometry::CosSinOfTurn(degrees, x, y);
     return;
   }
   *x = std::cos(angle), *y = std::sin(angle);

@@ -6,6 +6,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -27,12 +28,6 @@ const draw::GroupRowIds kGroupRow{D::kGroupChange, D::kGroupNo, D::kGroupFree, D
 constexpr int kDimButtons[3] = {D::kDimNone, D::kDimValue, D::kDimPlace};
 
 bool Usable(double factor) { return std::isfinite(factor) && factor != 0; }
-
-// Turns records about the origin by `angle` degrees.
-void TurnRecords(PrimitiveRecord* run, int count, double angle) {
-  geometry::RotatePrimitives(run, count, 0, 0, 0, angle, std::cos(angle * geometry::kDegToRad),
-                             std::sin(angle * geometry::kDegToRad));
-}
 
 }  // namespace
 
@@ -344,9 +339,9 @@ void CScale::UpdateRubberBand() {
   // A factor of 0 would flatten the copy for good.
   if (!Usable(fx) || !Usable(fy)) return;
   const bool turn = view_ && view_->DrafterOn();
-  if (turn) TurnRecords(drag_.data(), drag_.count(), -view_->DrafterAngle());
+  if (turn) TurnRun(drag_.data(), drag_.count(), {}, -view_->DrafterAngle());
   geometry::ScalePrimitives(drag_.data(), drag_.count(), b.x, b.y, 0, fx, fy, 1, 0);
-  if (turn) TurnRecords(drag_.data(), drag_.count(), view_->DrafterAngle());
+  if (turn) TurnRun(drag_.data(), drag_.count(), {}, view_->DrafterAngle());
   ref2_ = cur_world;
 }
 
@@ -504,9 +499,9 @@ bool CScale::SelectionKeepsItsFiguresScaled() const {
   }
   const double angle = view_ && view_->DrafterOn() ? view_->DrafterAngle() : 0.0;
   return SelectionKeepsItsFigures(*doc_, [&](PrimitiveRecord* run, int count) {
-    if (angle != 0) TurnRecords(run, count, -angle);
+    if (angle != 0) TurnRun(run, count, {}, -angle);
     geometry::ScalePrimitives(run, count, base.x, base.y, 0, sx, sy, 1, 0);
-    if (angle != 0) TurnRecords(run, count, angle);
+    if (angle != 0) TurnRun(run, count, {}, angle);
   });
 }
 
@@ -542,9 +537,9 @@ bool CScale::ApplyScale() {
     const int step = geometry::RecordStep(*r);
     if (geometry::IsLive(*r) && (r->flag() & geometry::kFlagSelected)) {
       const int count = std::min(step, doc->used_count() - i);
-      if (turn) TurnRecords(r, count, -angle);
+      if (turn) TurnRun(r, count, {}, -angle);
       const bool scaled = scaler.ScaleRecord(i);
-      if (turn) TurnRecords(doc->records() + i, count, angle);
+      if (turn) TurnRun(doc->records() + i, count, {}, angle);
       if (!scaled) {
         doc->NoteRecordsChanged();
         return false;

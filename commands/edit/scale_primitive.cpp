@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command/command_view.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "document/record_measures.h"
@@ -159,8 +160,7 @@ PrimitiveScaler::PrimitiveScaler(document::COrvaneDoc* doc, command::CommandView
 void PrimitiveScaler::TurnToFrame(PrimitiveRecord* record, int count, bool to_frame) const {
   if (!view_ || !view_->DrafterOn()) return;
   const double a = (to_frame ? -1 : 1) * view_->DrafterAngle();
-  geometry::RotatePrimitives(record, count, 0, 0, 0, a, std::cos(a * geometry::kDegToRad),
-                             std::sin(a * geometry::kDegToRad));
+  TurnRun(record, count, {}, a);
 }
 
 int PrimitiveScaler::FindLinkedText(const PrimitiveRecord* record, int available) {

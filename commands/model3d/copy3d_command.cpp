@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "command/command_app.h"
@@ -672,21 +673,19 @@ bool CCopy3D::CopyArray() {
   const int nz = s_.bNumZCheck ? std::max(s_.NumberZ, 0) : 0;
   const int along = d.x != 0 ? nx : 0;
   const int rows = d.y != 0 ? ny : 0;
+  const edit::CopyGrid grid{along, rows, d.z != 0 ? nz : 0};
+  // More copies than a drawing can number are more than it holds.
+  const long long copies = grid.Count();
+  if (copies > std::numeric_limits<int>::max()) return FullEnd();
   // The move of each copy from the one before, in the order x, y, z.
-  std::vector<command::Point3d> moves;
-  for (int k = 0; k <= nz; ++k) {
-    for (int j = 0; j <= ny; ++j) {
-      for (int i = 0; i < along; ++i) moves.push_back({ux.x, ux.y, 0});
-      if (d.y == 0) break;
-      if (j < ny) moves.push_back({uy.x - along * ux.x, uy.y - along * ux.y, 0});
-    }
-    if (d.z == 0) break;
-    if (k < nz)
-      moves.push_back({-along * ux.x - rows * uy.x, -along * ux.y - rows * uy.y, d.z});
-  }
-  return RunCopies(static_cast<int>(moves.size()), false,
+  const command::Point3d next_row{uy.x - along * ux.x, uy.y - along * ux.y, 0};
+  const command::Point3d next_layer{-along * ux.x - rows * uy.x, -along * ux.y - rows * uy.y, d.z};
+  return RunCopies(static_cast<int>(copies), false,
                    [&](geometry::PrimitiveRecord* run, int n, int k) {
-                     const command::Point3d m = moves[static_cast<std::size_t>(k)];
+                     const edit::CopyGrid::Step step = grid.StepOf(k);
+                     const command::Point3d m = step == edit::CopyGrid::kAlongX  ? command::Point3d{ux.x, ux.y, 0}
+                                                : step == edit::CopyGrid::kNextRow ? next_row
+                                                                                   : next_layer;
                      geometry::MovePrimitives(run, n, m.x, m.y, m.z);
                    });
 }

@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/scale3d_primitive.h"
 #include "document/orvane_doc.h"
@@ -370,8 +371,7 @@ Point3d CScale3D::ToFrame(Point3d p) const {
 void CScale3D::TurnFrame(PrimitiveRecord* run, int count, bool to_frame) const {
   if (!view_ || !view_->DrafterOn() || count <= 0) return;
   const double a = to_frame ? -view_->DrafterAngle() : view_->DrafterAngle();
-  const double rad = a * geometry::kDegToRad;
-  geometry::RotatePrimitives(run, count, 0, 0, 0, a, std::cos(rad), std::sin(rad));
+  edit::TurnRun(run, count, {}, a);
 }
 
 void CScale3D::UpdateRubberBand() {

@@ -93,5 +93,28 @@ TEST(Angles, AnglesEqualAndParallelSegments) {
         << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
 }
 
+// Whole quarter turns, either way and past a full turn, give exact zeros
+// and ones (the drafter and the turns of edits lean on it); other angles
+// their cosine and sine.
+TEST(Angles, CosSinOfTurnIsExactAtQuarterTurns) {
+  const struct {
+    double angle, cos, sin;
+  } cases[] = {
+      {0, 1, 0},    {90, 0, 1},    {180, -1, 0}, {270, 0, -1},  {360, 1, 0},
+      {-90, 0, -1}, {-180, -1, 0}, {-270, 0, 1}, {450, 0, 1},   {-450, 0, -1},
+      {1e6 * 90, 1, 0},
+  };
+  for (const auto& c : cases) {
+    double cos = 2, sin = 2;
+    CosSinOfTurn(c.angle, &cos, &sin);
+    EXPECT_EQ(cos, c.cos) << c.angle;
+    EXPECT_EQ(sin, c.sin) << c.angle;
+  }
+  double cos = 0, sin = 0;
+  CosSinOfTurn(30.5, &cos, &sin);
+  EXPECT_DOUBLE_EQ(cos, std::cos(30.5 * kDegToRad));
+  EXPECT_DOUBLE_EQ(sin, std::sin(30.5 * kDegToRad));
+}
+
 }  // namespace
 }  // namespace geometry

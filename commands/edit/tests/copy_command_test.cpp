@@ -316,6 +316,40 @@ TEST(CopyFar, ARunWhoseFarthestCopyWouldLoseItsFigureIsRefused) {
   }
 }
 
+// An array of more copies than a drawing can number ends the command with
+// the full drawing's message before anything is copied: the moves of the
+// copies were gathered first, one per copy, and 100000 by 100000 of them
+// took the memory of the machine.
+TEST(CopyFar, AnArrayOfMoreCopiesThanADrawingNumbersEndsWithTheFullMessage) {
+  const struct {
+    int nx, ny, y_check;
+  } cases[] = {
+      {100000, 100000, 1},
+      {2147483647, 2147483647, 1},
+      {2147483647, 0, 0},  // as many as a number holds: no room for them either
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " by " + std::to_string(c.ny));
+    EditHarness h;
+    h.Select(h.doc().AddLine(0.5, 0.25, 10.75, 0.25, 0, 0));
+    h.profile().WriteInt("Copy", "nMode", 2);
+    h.app().WriteProfileDouble("Copy", "OffsetX", 20.5);
+    h.app().WriteProfileDouble("Copy", "OffsetY", 5.25);
+    h.profile().WriteInt("Copy", "NumberX", c.nx);
+    h.profile().WriteInt("Copy", "NumberY", c.ny);
+    h.profile().WriteInt("Copy", "bNumXCheck", 1);
+    h.profile().WriteInt("Copy", "bNumYCheck", c.y_check);
+    ASSERT_TRUE(h.StartMenu(kCopy));
+    h.DialogOk();
+    EXPECT_EQ(h.last_message(), "データがいっぱいです。複写コマンドを終了します。");
+    EXPECT_FALSE(h.Running());
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(Get(live[0], line::x1), 0.5);
+    EXPECT_EQ(Get(live[0], line::x2), 10.75);
+  }
+}
+
 // One copy placed by two points, turned or not, is held to the same: a copy
 // whose ends would round into one point is refused with the beep and the
 // destination is asked again.

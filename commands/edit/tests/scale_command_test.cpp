@@ -364,6 +364,47 @@ TEST(ScaleFar, AScaleThatWouldLoseAFigureIsRefused) {
   }
 }
 
+// The factors run along the drafter's axes; at whole quarter turns the
+// turn into its frame and back is exact. With the cosine of the double
+// nearest a quarter turn (6e-17, not 0) a line 1e20 off doubled along the
+// drafter's X landed about 6000 beside its place.
+TEST(ScaleFar, AlongAQuarterTurnedDrafterTheResultIsExact) {
+  const struct {
+    double drafter;
+    double from[4], to[4];
+  } cases[] = {
+      {90, {1e20, 5000.5, 1e20, 15000.75}, {1e20, 10001, 1e20, 30001.5}},
+      {-90, {1e20, 5000.5, 1e20, 15000.75}, {1e20, 10001, 1e20, 30001.5}},
+      {270, {1e20, 5000.5, 1e20, 15000.75}, {1e20, 10001, 1e20, 30001.5}},
+      {180, {5000.5, 1e20, 15000.75, 1e20}, {10001, 1e20, 30001.5, 1e20}},
+      {90, {10.5, 0.25, 10.5, 20.75}, {10.5, 0.5, 10.5, 41.5}},
+      {180, {10.5, 0.25, 20.75, 0.25}, {21, 0.25, 41.5, 0.25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drafter) + " from " + std::to_string(c.from[0]));
+    EditHarness h;
+    h.view().drafter = true;
+    h.view().drafter_angle = c.drafter;
+    h.Select(h.doc().AddLine(c.from[0], c.from[1], c.from[2], c.from[3], 0, 0));
+    ASSERT_TRUE(h.StartMenu(kScale));
+    ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CScaleOptionDlg::kScaleX, "2");
+    d->UserSetText(CScaleOptionDlg::kScaleY, "1");
+    for (int id : {CScaleOptionDlg::kScale, CScaleOptionDlg::kXCheck, CScaleOptionDlg::kYCheck})
+      d->UserSetChecked(id, true);
+    h.DialogOk();
+    h.Type("*0,0");
+    EXPECT_EQ(h.beeps(), 0);
+    ASSERT_EQ(h.LiveCount(), 1);
+    const PrimitiveRecord* r = h.Live()[0];
+    EXPECT_EQ(Get(r, f::line::x1), c.to[0]);
+    EXPECT_EQ(Get(r, f::line::y1), c.to[1]);
+    EXPECT_EQ(Get(r, f::line::x2), c.to[2]);
+    EXPECT_EQ(Get(r, f::line::y2), c.to[3]);
+  }
+}
+
 TEST_F(ScaleTest, ZeroFactorsAreRefused) {
   // "Scale" on, XCheck off and ScaleX 0: the zero test comes first.
   SelectedLine(100, 100, 110, 100);

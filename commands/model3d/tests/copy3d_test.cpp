@@ -423,6 +423,27 @@ TEST_F(Copy3DTest, AFullDrawingEndsTheRunKeepingEarlierCopies) {
   EXPECT_EQ(h.undo_steps(), 1);
 }
 
+// An array of more copies than a drawing can number ends the command with
+// the full drawing's message before anything is copied (the moves of the
+// copies, gathered first, once took the memory of the machine).
+TEST_F(Copy3DTest, AnArrayOfMoreCopiesThanADrawingNumbersEndsWithTheFullMessage) {
+  const struct {
+    int nx, ny, nz;
+  } cases[] = {{100000, 100000, 0}, {3000, 3000, 3000}, {2147483647, 2147483647, 2147483647}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " by " + std::to_string(c.ny) + " by " + std::to_string(c.nz));
+    h.doc().InitDrawingData(2000);
+    Store({{"nMode", 2}, {"OffsetX", 10.5}, {"OffsetY", 20.25}, {"OffsetZ", 5.75}, {"NumberX", c.nx},
+           {"NumberY", c.ny}, {"NumberZ", c.nz}});
+    SelectedLine3D({1.5, 2.25, 3.75});
+    ASSERT_TRUE(h.StartMenu(kCopy3D));
+    h.DialogOk();
+    EXPECT_EQ(h.last_message(), "データがいっぱいです。複写コマンドを終了します。");
+    EXPECT_FALSE(Running());
+    ExpectStarts({{1.5, 2.25, 3.75}}, "the line alone");
+  }
+}
+
 TEST_F(Copy3DTest, LayerChangeLastsOneRunUnlessLayerOnce) {
   SelectedLine3D();
   for (int once : {-1, 0, 1}) {

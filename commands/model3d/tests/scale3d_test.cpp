@@ -310,6 +310,45 @@ TEST_F(Scale3DTest, DrafterAxesCarryTheIndependentFactors) {
   EXPECT_NEAR(end.z, 5, 1e-9);
 }
 
+// At whole quarter turns of the drafter the turn into its frame and back is
+// exact: with the cosine of the double nearest a quarter turn (6e-17, not
+// 0) a line 1e20 off doubled along the drafter's X landed about 6000 beside
+// its place.
+TEST_F(Scale3DTest, AlongAQuarterTurnedDrafterTheResultIsExact) {
+  const struct {
+    double drafter;
+    Point3d from[2], to[2];
+  } cases[] = {
+      {90, {{1e20, 5000.5, 1.5}, {1e20, 15000.75, 2.5}}, {{1e20, 10001, 1.5}, {1e20, 30001.5, 2.5}}},
+      {-90, {{1e20, 5000.5, 1.5}, {1e20, 15000.75, 2.5}}, {{1e20, 10001, 1.5}, {1e20, 30001.5, 2.5}}},
+      {180, {{5000.5, 1e20, 1.5}, {15000.75, 1e20, 2.5}}, {{10001, 1e20, 1.5}, {30001.5, 1e20, 2.5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drafter);
+    h.doc().InitDrawingData(2000);
+    h.view().drafter = true;
+    h.view().drafter_angle = c.drafter;
+    SelectedLine(c.from[0], c.from[1]);
+    h.profile().WriteInt("Scale3D", "Scale", 1);
+    h.profile().WriteString("Scale3D", "ScaleX", "2");
+    h.profile().WriteInt("Scale3D", "XCheck", 1);
+    h.profile().WriteInt("Scale3D", "YCheck", 0);
+    h.profile().WriteInt("Scale3D", "ZCheck", 0);
+    ASSERT_TRUE(h.StartMenu(kScale3D));
+    h.DialogOk();
+    ClickAt3D({0, 0, 0});
+    const auto lines = Lines3D();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Get(lines[0], f::line3d::x1), c.to[0].x);
+    EXPECT_EQ(Get(lines[0], f::line3d::y1), c.to[0].y);
+    EXPECT_EQ(Get(lines[0], f::line3d::z1), c.to[0].z);
+    EXPECT_EQ(Get(lines[0], f::line3d::x2), c.to[1].x);
+    EXPECT_EQ(Get(lines[0], f::line3d::y2), c.to[1].y);
+    EXPECT_EQ(Get(lines[0], f::line3d::z2), c.to[1].z);
+    h.app().current_command()->End();
+  }
+}
+
 TEST_F(Scale3DTest, ReferenceLinesGiveTheRatioAndALineWithoutLengthIsRefused) {
   SelectedLine({1, 1, 1}, {2, 2, 2});
   const int flat = h.doc().AddLine(100, 100, 106, 108, 3, 0);  // length 10
