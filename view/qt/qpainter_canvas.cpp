@@ -211,133 +211,6 @@ std::unique_ptr<Canvas> QPainterCanvas::MakeBand(int top, int bottom) {
   return band;
 }
 
-void QPainterCanvas::SetBandRows(int top, int bottom) {
-  Flush();
-  band_top_ = top;
-  band_bottom_ = bottom;
-  painter_.setClipRect(QRect(0, top, image_width_, bottom - top));
-}
-
-void QPainterCanvas::TakeStateOf(const QPainterCanvas& other) {
-  SetPenEnds(other.end_cap_, other.join_);
-  SetRop(other.rop_);
-  SetBrush(other.brush_);
-  SetPen(other.pen_);
-}
-
-// Layers' pixels: taken from the system as calloc's zeroed pages.
-struct FreePixels {
-  void operator()(quint32* p) const { std::free(p); }
-};
-using LayerPixels = std::unique_ptr<quint32[], FreePixels>;
-
-namespace {
-
-// Layers' pixels, kept from pass to pass with nothing lit: a layer faults
-// in fresh pages only the first time its rows are painted.
-class LayerPixelsPool {
- public:
-  static LayerPixelsPool& Shared() {
-    static LayerPixelsPool pool;
-    return pool;
-  }
-  LayerPixels Take(std::size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (std::size_t i = 0; i < free_.size(); ++i) {
-      if (free_[i].first != count) continue;
-      LayerPixels pixels = std::move(free_[i].second);
-      free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(i));
-      return pixels;
-    }
-    // Zeroed by the system page by page as they are first touched.
-    return LayerPixels(static_cast<quint32*>(std::calloc(count, sizeof(quint32))));
-  }
-  // `pixels` hold nothing lit.
-  void Give(std::size_t count, LayerPixels pixels) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A window resized keeps only the layers of its last sizes.
-    if (free_.size() >= kKept) free_.erase(free_.begin());
-    free_.emplace_back(count, std::move(pixels));
-  }
-
- private:
-  static constexpr std::size_t kKept = 2 * 64;
-  std::mutex mutex_;
-  std::vector<std::pair<std::size_t, LayerPixels>> free_;
-};
-
-}  // namespace
-
-// A pixel nothing lit is 0: every copy writes an opaque pixel.
-class QPainterLayer : public BandLayer {
- public:
-  explicit QPainterLayer(QPainterCanvas& target)
-      : target_(target),
-        count_(static_cast<std::size_t>(target.image_width_) * target.image_height_),
-        pixels_(LayerPixelsPool::Shared().Take(count_)) {
-    if (!pixels_) return;
-    image_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(pixels_.get()), target.image_width_,
-                                      target.image_height_, target.image_width_ * 4,
-                                      QImage::Format_ARGB32);
-    canvas_ = std::make_unique<QPainterCanvas>(image_.get(), false);
-    canvas_->TakeStateOf(target);
-  }
-  ~QPainterLayer() override {
-    canvas_.reset();
-    image_.reset();
-    if (pixels_) LayerPixelsPool::Shared().Give(count_, std::move(pixels_));
-  }
-  bool usable() const { return canvas_ != nullptr; }
-
-  Canvas& Begin(int top, int bottom) override {
-    canvas_->SetBandRows(top, bottom);
-    canvas_->drew_otherwise_ = canvas_->rop_ != 13;
-    top_ = top;
-    bottom_ = bottom;
-    return *canvas_;
-  }
-  Canvas& canvas() override { return *canvas_; }
-  bool LayOntoTarget() override {
-    canvas_->Flush();
-    const bool plain = !canvas_->drew_otherwise_;
-    const int width = target_.image_width_;
-    for (int y = top_; y < bottom_; ++y) {
-      quint32* from = pixels_.get() + static_cast<std::size_t>(y) * width;
-      quint32* to = reinterpret_cast<quint32*>(target_.bits_ + y * target_.bytes_per_line_);
-      for (int x = 0; x < width; x += kRun) {
-        // Most of a layer is unlit: runs of nothing are passed over whole.
-        const int n = std::min(kRun, width - x);
-        quint32 any = 0;
-        for (int i = 0; i < n; ++i) any |= from[x + i];
-        if (any == 0) continue;
-        for (int i = 0; i < n; ++i) {
-          const quint32 p = from[x + i];
-          if (plain && p != 0) to[x + i] = p;
-          from[x + i] = 0;
-        }
-      }
-    }
-    return plain;
-  }
-
- private:
-  static constexpr int kRun = 16;
-  QPainterCanvas& target_;
-  std::size_t count_;
-  LayerPixels pixels_;
-  std::unique_ptr<QImage> image_;
-  std::unique_ptr<QPainterCanvas> canvas_;
-  int top_ = 0, bottom_ = 0;
-};
-
-std::unique_ptr<BandLayer> QPainterCanvas::MakeLayer() {
-  if (bits_ == nullptr || printer_ || rop_ != 13) return nullptr;
-  Flush();
-  auto layer = std::make_unique<QPainterLayer>(*this);
-  if (!layer->usable()) return nullptr;
-  return layer;
-}
-
 QPainterCanvas::QPainterCanvas(QPaintDevice* device, bool printer)
     : device_(device), printer_(printer) {
   painter_.begin(device);
@@ -359,12 +232,13 @@ void QPainterCanvas::Flush() {
 }
 
 void QPainterCanvas::DrawQueuedStrokes() {
-  if (!lines_.empty() || !points_.empty()) drew_otherwise_ = true;
   if (!lines_.empty()) {
+    drew_otherwise_ = true;
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
   if (!points_.empty()) {
+    drew_otherwise_ = true;
     painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
     points_.clear();
   }
@@ -1177,6 +1051,133 @@ void QPainterCanvas::WriteCells(int left, int top, int cell, const std::uint32_t
                             static_cast<double>(height) * cell),
                      picture);
   painter_.restore();
+}
+
+void QPainterCanvas::SetBandRows(int top, int bottom) {
+  Flush();
+  band_top_ = top;
+  band_bottom_ = bottom;
+  painter_.setClipRect(QRect(0, top, image_width_, bottom - top));
+}
+
+void QPainterCanvas::TakeStateOf(const QPainterCanvas& other) {
+  SetPenEnds(other.end_cap_, other.join_);
+  SetRop(other.rop_);
+  SetBrush(other.brush_);
+  SetPen(other.pen_);
+}
+
+// Layers' pixels: taken from the system as calloc's zeroed pages.
+struct FreePixels {
+  void operator()(quint32* p) const { std::free(p); }
+};
+using LayerPixels = std::unique_ptr<quint32[], FreePixels>;
+
+namespace {
+
+// Layers' pixels, kept from pass to pass with nothing lit: a layer faults
+// in fresh pages only the first time its rows are painted.
+class LayerPixelsPool {
+ public:
+  static LayerPixelsPool& Shared() {
+    static LayerPixelsPool pool;
+    return pool;
+  }
+  LayerPixels Take(std::size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::size_t i = 0; i < free_.size(); ++i) {
+      if (free_[i].first != count) continue;
+      LayerPixels pixels = std::move(free_[i].second);
+      free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(i));
+      return pixels;
+    }
+    // Zeroed by the system page by page as they are first touched.
+    return LayerPixels(static_cast<quint32*>(std::calloc(count, sizeof(quint32))));
+  }
+  // `pixels` hold nothing lit.
+  void Give(std::size_t count, LayerPixels pixels) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A window resized keeps only the layers of its last sizes.
+    if (free_.size() >= kKept) free_.erase(free_.begin());
+    free_.emplace_back(count, std::move(pixels));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 2 * 64;
+  std::mutex mutex_;
+  std::vector<std::pair<std::size_t, LayerPixels>> free_;
+};
+
+}  // namespace
+
+// A pixel nothing lit is 0: every copy writes an opaque pixel.
+class QPainterLayer : public BandLayer {
+ public:
+  explicit QPainterLayer(QPainterCanvas& target)
+      : target_(target),
+        count_(static_cast<std::size_t>(target.image_width_) * target.image_height_),
+        pixels_(LayerPixelsPool::Shared().Take(count_)) {
+    if (!pixels_) return;
+    image_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(pixels_.get()), target.image_width_,
+                                      target.image_height_, target.image_width_ * 4,
+                                      QImage::Format_ARGB32);
+    canvas_ = std::make_unique<QPainterCanvas>(image_.get(), false);
+    canvas_->TakeStateOf(target);
+  }
+  ~QPainterLayer() override {
+    canvas_.reset();
+    image_.reset();
+    if (pixels_) LayerPixelsPool::Shared().Give(count_, std::move(pixels_));
+  }
+  bool usable() const { return canvas_ != nullptr; }
+
+  Canvas& Begin(int top, int bottom) override {
+    canvas_->SetBandRows(top, bottom);
+    canvas_->drew_otherwise_ = canvas_->rop_ != 13;
+    top_ = top;
+    bottom_ = bottom;
+    return *canvas_;
+  }
+  Canvas& canvas() override { return *canvas_; }
+  bool LayOntoTarget() override {
+    canvas_->Flush();
+    const bool plain = !canvas_->drew_otherwise_;
+    const int width = target_.image_width_;
+    for (int y = top_; y < bottom_; ++y) {
+      quint32* from = pixels_.get() + static_cast<std::size_t>(y) * width;
+      quint32* to = reinterpret_cast<quint32*>(target_.bits_ + y * target_.bytes_per_line_);
+      for (int x = 0; x < width; x += kRun) {
+        // Most of a layer is unlit: runs of nothing are passed over whole.
+        const int n = std::min(kRun, width - x);
+        quint32 any = 0;
+        for (int i = 0; i < n; ++i) any |= from[x + i];
+        if (any == 0) continue;
+        for (int i = 0; i < n; ++i) {
+          const quint32 p = from[x + i];
+          if (plain && p != 0) to[x + i] = p;
+          from[x + i] = 0;
+        }
+      }
+    }
+    return plain;
+  }
+
+ private:
+  static constexpr int kRun = 16;
+  QPainterCanvas& target_;
+  std::size_t count_;
+  LayerPixels pixels_;
+  std::unique_ptr<QImage> image_;
+  std::unique_ptr<QPainterCanvas> canvas_;
+  int top_ = 0, bottom_ = 0;
+};
+
+std::unique_ptr<BandLayer> QPainterCanvas::MakeLayer() {
+  if (bits_ == nullptr || printer_ || rop_ != 13) return nullptr;
+  Flush();
+  auto layer = std::make_unique<QPainterLayer>(*this);
+  if (!layer->usable()) return nullptr;
+  return layer;
 }
 
 }  // namespace view
