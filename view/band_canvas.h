@@ -8,6 +8,28 @@
 
 namespace view {
 
+// A private picture over a band's rows, painted by one thread while
+// another paints the figures before it straight onto the band: laid onto
+// the band afterwards, a pixel it lit takes its colour and every other
+// pixel keeps the band's. That is the band painted in order only while
+// every pixel the layer lights is a plain copy of a colour that does not
+// depend on the pixel beneath; a layer that drew in any other way knows
+// it and lays nothing.
+class BandLayer {
+ public:
+  virtual ~BandLayer() = default;
+  // The canvas painting the layer over rows [top, bottom) of the target,
+  // from nothing lit, in the state the target canvas had when the layer
+  // was made.
+  virtual Canvas& Begin(int top, int bottom) = 0;
+  virtual Canvas& canvas() = 0;
+  // Lays what the layer lit onto the target's rows and leaves the layer
+  // with nothing lit. False when nothing could be laid: the layer drew
+  // otherwise than by plain copies, and its figures are to be painted on
+  // the band instead.
+  virtual bool LayOntoTarget() = 0;
+};
+
 class BandSplitCanvas {
  public:
   virtual ~BandSplitCanvas() = default;
@@ -17,6 +39,9 @@ class BandSplitCanvas {
   // this canvas would draw there. Null when the target cannot be shared.
   // Bands of one target may draw at the same time; this canvas may not.
   virtual std::unique_ptr<Canvas> MakeBand(int top, int bottom) = 0;
+  // A layer over this canvas's target, or null when the target or the
+  // raster operation cannot take one (anything but a plain copy).
+  virtual std::unique_ptr<BandLayer> MakeLayer() { return nullptr; }
   // The number of rows of the target.
   virtual int band_rows() const = 0;
 };

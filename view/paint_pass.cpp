@@ -247,8 +247,11 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 // taken yet, so that a thread the system holds back delays only the band it
 // has; the calling thread is one of them and a round never waits for a
 // thread that has not started. In each round every band paints the same
-// records in the same order, each band by one thread, and the round ends
-// when every band is done. The rows each record reaches are measured once,
+// records in the same order, and the round ends when every band is done.
+// A band is painted in shares of its records in turn; a share taken while
+// those before it are still being painted goes into a layer of the
+// thread's, laid onto the band once they are there, so that the threads of
+// bands with nothing to paint help the crowded ones. The rows each record reaches are measured once,
 // in pieces of a block, by the bands that need them: the bands come to a
 // block together as the gatherer hands it out, and each takes the pieces
 // nobody has taken.
@@ -267,6 +270,16 @@ class BandCrew {
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<PrimitivePainter> painter;
     int top, bottom;  // its rows
+  };
+  // What one thread of a round paints shares of a band into while the
+  // figures before them are still being painted: layers, each laid onto
+  // the band once every figure before its own has been painted, and a
+  // painter of their own. Without layers, each band is painted whole by
+  // one thread.
+  struct Slot {
+    std::unique_ptr<PrimitivePainter> painter;
+    std::unique_ptr<BandLayer> layers[2];
+    bool busy[2] = {false, false};  // laid not yet
   };
 
   BandCrew()
@@ -295,8 +308,9 @@ class BandCrew {
   // thread goes on gathering them; they read only the items published
   // (Publish) so far. `items` must not move: its capacity holds
   // kGatherLimit. `margins` as for RowsOf.
-  void Begin(std::vector<Band>& bands, int helpers, const RowMargins& margins,
-             const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+  void Begin(std::vector<Band>& bands, std::vector<Slot>& slots, int helpers,
+             const RowMargins& margins, const geometry::PrimitiveRecord* records,
+             const std::vector<PassItem>& items) {
     while (static_cast<int>(threads_.size()) < helpers) {
       const int id = static_cast<int>(threads_.size());
       std::uint64_t seen;
@@ -306,7 +320,9 @@ class BandCrew {
       }
       threads_.emplace_back([this, id, seen] { Work(id, seen); });
     }
-    if (own_spans_.size() < bands.size() * kBlock) own_spans_.resize(bands.size() * kBlock);
+    if (own_spans_.size() < (static_cast<std::size_t>(helpers) + 1) * kBlock)
+      own_spans_.resize((static_cast<std::size_t>(helpers) + 1) * kBlock);
+    const bool layered = !slots.empty() && slots[0].layers[0] != nullptr;
     std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -318,7 +334,13 @@ class BandCrew {
         for (int y = bands[b].top; y < bands[b].bottom; ++y)
           band_of_row_[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(b);
       bands_ = &bands;
-      band_total_.store(bands.size());
+      slots_ = &slots;
+      share_items_ = layered ? kShare : kGatherLimit;
+      shares_ = kGatherLimit / share_items_;
+      order_.assign(bands.size(), Order{});
+      layers_spoiled_ = false;
+      for (Order& o : order_) o.layer.assign(shares_, Order::kNotDone);
+      band_total_.store(bands.size() * shares_);
       helpers_ = helpers;
       margins_ = margins;
       records_ = records;
@@ -337,10 +359,9 @@ class BandCrew {
   void Finish(std::size_t count) {
     SetPublished(static_cast<std::uint32_t>(count) | kAllGathered);
     const std::uint64_t round = next_band_.load() >> 32;
-    TakeBands(round);
+    TakeBands(round, static_cast<std::size_t>(helpers_));
     std::unique_lock<std::mutex> lock(mutex_);
-    std::vector<Band>& bands = *bands_;
-    done_.wait(lock, [&] { return bands_done_ == bands.size(); });
+    done_.wait(lock, [&] { return bands_done_ == band_total_.load(); });
     // Closed: a thread that wakes late finds no band of this round.
     next_band_.store(round << 32 | kClosed);
   }
@@ -350,6 +371,11 @@ class BandCrew {
 
  private:
   static constexpr std::size_t kBlock = 1024;
+  // Items of a band's share of a round, painted by one thread, when bands
+  // may take layers: enough that laying a layer, which reads every pixel of the
+  // band's rows, costs little beside painting them.
+  static constexpr std::size_t kShare = 16 * kBlock;
+  static_assert(kGatherLimit % kShare == 0 && kShare % kBlock == 0);
   // Items measured at a time: a block holds enough pieces for every band
   // that comes to it at once to take one.
   static constexpr std::size_t kPiece = 64;
@@ -408,20 +434,22 @@ class BandCrew {
     return state;
   }
 
-  // Paints bands of `round` until none is left. A band is taken only while
-  // the round's counter still reads the round, so its data are still there.
-  void TakeBands(std::uint64_t round) {
+  // Paints shares of bands of `round` as thread `slot` until none is left:
+  // the first share of every band, then the second of every band, and so
+  // on. A share is taken only while the round's counter still reads the
+  // round, so its data are still there.
+  void TakeBands(std::uint64_t round, std::size_t slot) {
     while (true) {
       std::uint64_t next = next_band_.load();
-      std::size_t band;
+      std::size_t task;
       do {
         if ((next >> 32) != round || (next & kClosed) >= band_total_.load()) return;
-        band = next & kClosed;
+        task = next & kClosed;
       } while (!next_band_.compare_exchange_weak(next, next + 1));
-      std::vector<Band>& bands = *bands_;
-      PaintBand(band, round);
+      const std::size_t bands = bands_->size();
+      PaintShare(task % bands, task / bands, round, slot);
       std::lock_guard<std::mutex> lock(mutex_);
-      if (++bands_done_ == bands.size()) done_.notify_one();
+      if (++bands_done_ == band_total_.load()) done_.notify_one();
     }
   }
   // The bands an item's rows reach: those from `first` to `last`, none
@@ -453,8 +481,8 @@ class BandCrew {
   // (`size` of them in the round so far). Measures the pieces of the block
   // nobody has taken, and the ones others still measure after a short wait
   // into the band's own spans.
-  const BandSpan* BlockSpans(std::size_t band, std::size_t block, std::size_t size,
-                             std::uint64_t round) {
+  const BandSpan* BlockSpans(std::size_t band, std::size_t slot, std::size_t block,
+                             std::size_t size, std::uint64_t round) {
     const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
     const PrimitivePainter& painter = *(*bands_)[band].painter;
     const std::size_t begin = block * kBlock, end = std::min(size, begin + kBlock);
@@ -480,7 +508,7 @@ class BandCrew {
       all_measured &= pieces_[p].load(std::memory_order_acquire) == measured;
     }
     if (all_measured) return &spans_[begin];
-    BandSpan* own = &own_spans_[band * kBlock];
+    BandSpan* own = &own_spans_[slot * kBlock];
     for (std::size_t p = first; p < first + pieces; ++p) {
       if (pieces_[p].load(std::memory_order_acquire) == measured)
         std::copy(&spans_[p * kPiece], &spans_[piece_end(p)], own + (p * kPiece - begin));
@@ -524,21 +552,96 @@ class BandCrew {
     }
     return count;
   }
-  void PaintBand(std::size_t index, std::uint64_t round) {
+  // Paints share `share` of band `index`: straight onto the band when every
+  // share before it is there, else into a layer of thread `slot`.
+  void PaintShare(std::size_t index, std::size_t share, std::uint64_t round, std::size_t slot) {
     Band& band = (*bands_)[index];
+    // Without layers every band is one share, painted on the band.
+    Slot* own = slots_->empty() ? nullptr : &(*slots_)[slot];
+    Order& order = order_[index];
+    const std::size_t begin = share * share_items_, end = begin + share_items_;
+    Canvas* canvas = nullptr;
+    PrimitivePainter* painter = nullptr;
+    int layer = Order::kOnBand;
+    // Chosen at the first item that reaches the band: most shares of a
+    // drawing in a few rows reach no item in most bands.
+    auto choose = [&] {
+      std::unique_lock<std::mutex> lock(order_mutex_);
+      const bool layers = own != nullptr && !layers_spoiled_;
+      order_changed_.wait(lock, [&] {
+        return order.laid == share ||
+               (layers && !layers_spoiled_ && (!own->busy[0] || !own->busy[1]));
+      });
+      if (order.laid == share) {
+        canvas = band.canvas.get();
+        painter = band.painter.get();
+        return;
+      }
+      layer = own->busy[0] ? 1 : 0;
+      own->busy[layer] = true;
+      lock.unlock();
+      canvas = &own->layers[layer]->Begin(band.top, band.bottom);
+      painter = own->painter.get();
+      painter->BeginPass(canvas);
+    };
+    PaintItems(index, slot, begin, end, round, [&]() -> std::pair<Canvas*, PrimitivePainter*> {
+      if (canvas == nullptr) choose();
+      return {canvas, painter};
+    });
+    // Nothing stays queued: the target is read and drawn on between rounds.
+    if (canvas != nullptr && layer == Order::kOnBand) canvas->Flush();
+    std::lock_guard<std::mutex> lock(order_mutex_);
+    order.layer[share] = canvas == nullptr ? Order::kOnBand : layer;
+    order.slot_of[share] = slot;
+    // Every share done in order from the first not yet laid is laid now.
+    while (order.laid < shares_ && order.layer[order.laid] != Order::kNotDone) {
+      const std::size_t at = order.laid;
+      const int k = order.layer[at];
+      if (k != Order::kOnBand) {
+        Slot& holder = (*slots_)[order.slot_of[at]];
+        if (holder.layers[k]->LayOntoTarget()) {
+          // The band goes on in the state its last figure left.
+          band.canvas->SetPen(holder.layers[k]->canvas().pen());
+          band.canvas->SetBrush(holder.layers[k]->canvas().brush());
+        } else {
+          // Drawn in a way a layer cannot hold apart: painted on the band
+          // in its place, where every share before it now lies. The figures
+          // of the round are likely to draw so again: the shares not yet
+          // begun are painted on their bands in order.
+          layers_spoiled_ = true;
+          const std::size_t from = at * share_items_;
+          PaintItems(index, slot, from, from + share_items_, round,
+                     [&]() -> std::pair<Canvas*, PrimitivePainter*> {
+                       return {band.canvas.get(), band.painter.get()};
+                     });
+          band.canvas->Flush();
+        }
+        holder.busy[k] = false;
+      }
+      ++order.laid;
+    }
+    order_changed_.notify_all();
+  }
+  // Paints the items from `begin` to `end` of the round that reach band
+  // `index` on what `target()` gives once the first of them is met.
+  template <typename Target>
+  void PaintItems(std::size_t index, std::size_t slot, std::size_t begin, std::size_t end,
+                  std::uint64_t round, Target target) {
     const PassItem* items = items_;
-    for (std::size_t start = 0;; start += kBlock) {
+    for (std::size_t start = begin; start < end; start += kBlock) {
       // Items still being gathered are waited for block by block.
       const std::uint32_t state = WaitPublished(start + kBlock);
       const std::size_t size = state & ~kAllGathered;
       if (start >= size) break;
-      const BandSpan* spans = BlockSpans(index, start / kBlock, size, round);
-      const std::size_t end = std::min(size, start + kBlock);
+      const BandSpan* spans = BlockSpans(index, slot, start / kBlock, size, round);
+      const std::size_t stop = std::min(size, start + kBlock);
       // The block's items that reach the band, whose records are then
       // fetched a few primitives ahead: a band reads records scattered over
       // the drawing, where the one-thread walk reads them in a stream.
       std::uint32_t mine[kBlock];
-      const std::size_t count = ItemsReaching(spans, start, end, index, mine);
+      const std::size_t count = ItemsReaching(spans, start, stop, index, mine);
+      if (count == 0) continue;
+      const auto [canvas, painter] = target();
       for (std::size_t j = 0; j < count; ++j) {
         if (j + kItemsAhead < count) __builtin_prefetch(items + mine[j + kItemsAhead]);
         if (j + kFetchAhead < count) {
@@ -547,12 +650,9 @@ class BandCrew {
           __builtin_prefetch(ahead + 1);
         }
         const PassItem& item = items[mine[j]];
-        band.painter->DrawPrimitive(*band.canvas, records_ + item.index, item.count,
-                                    PlainArgs(item.mode));
+        painter->DrawPrimitive(*canvas, records_ + item.index, item.count, PlainArgs(item.mode));
       }
     }
-    // Nothing stays queued: the target is read and drawn on between rounds.
-    band.canvas->Flush();
   }
   // Helper `id` joins the rounds that ask for it.
   void Work(int id, std::uint64_t seen) {
@@ -563,7 +663,7 @@ class BandCrew {
         if (quit_) return;
         seen = round_;
       }
-      TakeBands(seen);
+      TakeBands(seen, static_cast<std::size_t>(id));
     }
   }
 
@@ -583,8 +683,25 @@ class BandCrew {
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
+  // Per band, how its shares stand: each share not done, done on the band,
+  // or done in layer 0 or 1 of the thread that painted it, and how many
+  // from the first are laid on the band.
+  static constexpr std::size_t kMostShares = kGatherLimit / kShare;
+  struct Order {
+    static constexpr int kNotDone = -2, kOnBand = -1;
+    std::vector<int> layer;
+    std::size_t slot_of[kMostShares] = {};
+    std::size_t laid = 0;
+  };
+  std::vector<Order> order_;
+  // A share of the round drew what its layer could not hold apart.
+  bool layers_spoiled_ = false;
+  std::mutex order_mutex_;
+  std::condition_variable order_changed_;
   // The round's data, written under the mutex before the round starts.
   std::vector<Band>* bands_ = nullptr;
+  std::vector<Slot>* slots_ = nullptr;
+  std::size_t share_items_ = kGatherLimit, shares_ = 1;
   int helpers_ = 0;
   RowMargins margins_;
   const geometry::PrimitiveRecord* records_ = nullptr;
@@ -605,10 +722,13 @@ class BandCrew {
 class BandWorkers {
  public:
   using Band = BandCrew::Band;
+  using Slot = BandCrew::Slot;
 
-  // `helpers` threads besides the calling one; `margins` as for RowsOf.
-  BandWorkers(std::vector<Band> bands, int helpers, const RowMargins& margins)
-      : bands_(std::move(bands)), helpers_(helpers), margins_(margins) {
+  // `helpers` threads besides the calling one; `margins` as for RowsOf;
+  // `slots` one for each thread, helpers first, or none.
+  BandWorkers(std::vector<Band> bands, std::vector<Slot> slots, int helpers,
+              const RowMargins& margins)
+      : bands_(std::move(bands)), slots_(std::move(slots)), helpers_(helpers), margins_(margins) {
     crew_ = &BandCrew::Shared(lease_);
     if (!lease_.owns_lock()) {
       own_crew_ = std::make_unique<BandCrew>();
@@ -619,7 +739,7 @@ class BandWorkers {
   // A round of at most kGatherLimit items, painted while they are
   // gathered: as for BandCrew.
   void Begin(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
-    crew_->Begin(bands_, helpers_, margins_, records, items);
+    crew_->Begin(bands_, slots_, helpers_, margins_, records, items);
   }
   void Publish(std::size_t count) { crew_->Publish(count); }
   void Finish(std::size_t count) { crew_->Finish(count); }
@@ -629,6 +749,7 @@ class BandWorkers {
 
  private:
   std::vector<Band> bands_;
+  std::vector<Slot> slots_;
   const int helpers_;
   const RowMargins margins_;
   std::unique_lock<std::mutex> lease_;
@@ -885,7 +1006,22 @@ void PaintPass::StartBands() {
   if (s_.PolylineBoxSize > 16000) margins.vertex_marks = INT_MAX / 4;
   margins.text_frames = canvas_.rop() == kRopXor;
   band_count_ = n;
-  bands_ = std::make_unique<BandWorkers>(std::move(bands), gatherer ? n : n - 1, margins);
+  const int helpers = gatherer ? n : n - 1;
+  // A drawing that lies in a few rows crowds a few bands while the others
+  // have nothing to paint: their threads then paint pieces of the crowded
+  // bands into layers, laid onto the band in order. Only copies can be so
+  // laid (the canvas gives none for other raster operations): without
+  // them each band is painted whole by one thread.
+  std::vector<BandWorkers::Slot> slots(static_cast<std::size_t>(helpers) + 1);
+  for (BandWorkers::Slot& slot : slots) {
+    for (std::unique_ptr<BandLayer>& layer : slot.layers) layer = split->MakeLayer();
+    if (!slot.layers[0] || !slot.layers[1]) {
+      slots.clear();
+      break;
+    }
+    slot.painter = painter_.MakeBandPainter(s_, *band_pens_, slot.layers[0]->Begin(0, rows));
+  }
+  bands_ = std::make_unique<BandWorkers>(std::move(bands), std::move(slots), helpers, margins);
   // The crew's buffer, so that no pass gathers into fresh memory.
   gathered_.clear();
   gathered_.swap(bands_->items_buffer());

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <type_traits>
+#include <utility>
 
 #include "view/qt/color_pen_cache.h"
 #include "platform/cp932.h"
@@ -204,13 +206,8 @@ std::unique_ptr<Canvas> QPainterCanvas::MakeBand(int top, int bottom) {
                                         image_->format());
   auto band = std::make_unique<QPainterCanvas>(image.get(), false);
   band->band_image_ = std::move(image);
-  band->band_top_ = top;
-  band->band_bottom_ = bottom;
-  band->painter_.setClipRect(QRect(0, top, image_width_, bottom - top));
-  band->SetPenEnds(end_cap_, join_);
-  band->SetRop(rop_);
-  band->SetBrush(brush_);
-  band->SetPen(pen_);
+  band->SetBandRows(top, bottom);
+  band->TakeStateOf(*this);
   return band;
 }
 
@@ -236,10 +233,12 @@ void QPainterCanvas::Flush() {
 
 void QPainterCanvas::DrawQueuedStrokes() {
   if (!lines_.empty()) {
+    drew_otherwise_ = true;
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
   if (!points_.empty()) {
+    drew_otherwise_ = true;
     painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
     points_.clear();
   }
@@ -299,6 +298,7 @@ bool QPainterCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_
       qfont.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * font.width / average)), 1, 4000));
   }
   Flush();
+  drew_otherwise_ = true;
   const QString text = QString::fromStdString(utf8);
   const QFontMetricsF metrics(qfont, device_);
   painter_.save();
@@ -636,6 +636,7 @@ int QPainterCanvas::SetRop(int rop) {
   if (rop == rop_) return old;
   Flush();
   rop_ = rop;
+  if (rop != 13) drew_otherwise_ = true;
   // Raster operations other than a copy only exist on raster targets.
   if (image_) painter_.setCompositionMode(ModeOf(rop));
   UpdateFastPath();
@@ -868,6 +869,7 @@ bool QPainterCanvas::Ellipse(int l, int t, int r, int b) {
   if (r - l < 1 || b - t < 1) return true;
   if (fast_) {
     if (brush_.exists) {
+      drew_otherwise_ = true;
       ApplyBrush();
       const QPen pen = painter_.pen();
       painter_.setPen(Qt::NoPen);
@@ -878,6 +880,7 @@ bool QPainterCanvas::Ellipse(int l, int t, int r, int b) {
     return true;
   }
   ApplyBrush();
+  drew_otherwise_ = true;
   painter_.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
   return true;
 }
@@ -895,6 +898,7 @@ bool QPainterCanvas::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int
   double span = a2 - a1;
   while (span <= 0) span += 360;
   if (x1 == x2 && y1 == y2) span = 360;
+  drew_otherwise_ = true;
   painter_.drawArc(QRect(l, t, r - l - 1, b - t - 1), static_cast<int>(std::lround(a1 * 16)),
                    static_cast<int>(std::lround(span * 16)));
   return true;
@@ -910,6 +914,7 @@ bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
   Flush();
   ApplyBrush();
   if (count < 2) return true;
+  drew_otherwise_ = true;
   // The points go through the kept scratch list: views fill many thousands
   // of small faces in a row, and a fresh list each time costs more than the
   // fill of a small face.
@@ -952,6 +957,7 @@ void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
   }
   Flush();
   if (rect.empty()) return;
+  drew_otherwise_ = true;
   painter_.fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), ToQColor(color));
 }
 
@@ -962,6 +968,8 @@ PixelRect QPainterCanvas::ClipBox() const {
 bool QPainterCanvas::ReadPixels(const PixelRect& rect, RgbImage* out) {
   if (!image_ || rect.empty() || !out->Allocate(rect.width(), rect.height())) return false;
   Flush();
+  // What is read may be drawn back: a layer holds only what it lit.
+  drew_otherwise_ = true;
   for (int y = 0; y < rect.height(); ++y)
     for (int x = 0; x < rect.width(); ++x) {
       const int sx = rect.left + x, sy = rect.top + y;
@@ -981,6 +989,7 @@ bool QPainterCanvas::ReadPixels(const PixelRect& rect, RgbImage* out) {
 bool QPainterCanvas::WritePixels(int left, int top, const RgbImage& src) {
   if (src.width <= 0 || src.height <= 0) return false;
   Flush();
+  drew_otherwise_ = true;
   QImage piece(src.width, src.height, QImage::Format_RGB888);
   for (int y = 0; y < src.height; ++y)
     std::copy_n(src.At(0, y), src.width * 3, piece.scanLine(y));
@@ -1035,12 +1044,140 @@ void QPainterCanvas::WriteCells(int left, int top, int cell, const std::uint32_t
     }
   }
   Flush();
+  drew_otherwise_ = true;
   painter_.save();
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter_.drawImage(QRectF(left, top, static_cast<double>(width) * cell,
                             static_cast<double>(height) * cell),
                      picture);
   painter_.restore();
+}
+
+void QPainterCanvas::SetBandRows(int top, int bottom) {
+  Flush();
+  band_top_ = top;
+  band_bottom_ = bottom;
+  painter_.setClipRect(QRect(0, top, image_width_, bottom - top));
+}
+
+void QPainterCanvas::TakeStateOf(const QPainterCanvas& other) {
+  SetPenEnds(other.end_cap_, other.join_);
+  SetRop(other.rop_);
+  SetBrush(other.brush_);
+  SetPen(other.pen_);
+}
+
+// Layers' pixels: taken from the system as calloc's zeroed pages.
+struct FreePixels {
+  void operator()(quint32* p) const { std::free(p); }
+};
+using LayerPixels = std::unique_ptr<quint32[], FreePixels>;
+
+namespace {
+
+// Layers' pixels, kept from pass to pass with nothing lit: a layer faults
+// in fresh pages only the first time its rows are painted.
+class LayerPixelsPool {
+ public:
+  static LayerPixelsPool& Shared() {
+    static LayerPixelsPool pool;
+    return pool;
+  }
+  LayerPixels Take(std::size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::size_t i = 0; i < free_.size(); ++i) {
+      if (free_[i].first != count) continue;
+      LayerPixels pixels = std::move(free_[i].second);
+      free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(i));
+      return pixels;
+    }
+    // Zeroed by the system page by page as they are first touched.
+    return LayerPixels(static_cast<quint32*>(std::calloc(count, sizeof(quint32))));
+  }
+  // `pixels` hold nothing lit.
+  void Give(std::size_t count, LayerPixels pixels) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A window resized keeps only the layers of its last sizes.
+    if (free_.size() >= kKept) free_.erase(free_.begin());
+    free_.emplace_back(count, std::move(pixels));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 2 * 64;
+  std::mutex mutex_;
+  std::vector<std::pair<std::size_t, LayerPixels>> free_;
+};
+
+}  // namespace
+
+// A pixel nothing lit is 0: every copy writes an opaque pixel.
+class QPainterLayer : public BandLayer {
+ public:
+  explicit QPainterLayer(QPainterCanvas& target)
+      : target_(target),
+        count_(static_cast<std::size_t>(target.image_width_) * target.image_height_),
+        pixels_(LayerPixelsPool::Shared().Take(count_)) {
+    if (!pixels_) return;
+    image_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(pixels_.get()), target.image_width_,
+                                      target.image_height_, target.image_width_ * 4,
+                                      QImage::Format_ARGB32);
+    canvas_ = std::make_unique<QPainterCanvas>(image_.get(), false);
+    canvas_->TakeStateOf(target);
+  }
+  ~QPainterLayer() override {
+    canvas_.reset();
+    image_.reset();
+    if (pixels_) LayerPixelsPool::Shared().Give(count_, std::move(pixels_));
+  }
+  bool usable() const { return canvas_ != nullptr; }
+
+  Canvas& Begin(int top, int bottom) override {
+    canvas_->SetBandRows(top, bottom);
+    canvas_->drew_otherwise_ = canvas_->rop_ != 13;
+    top_ = top;
+    bottom_ = bottom;
+    return *canvas_;
+  }
+  Canvas& canvas() override { return *canvas_; }
+  bool LayOntoTarget() override {
+    canvas_->Flush();
+    const bool plain = !canvas_->drew_otherwise_;
+    const int width = target_.image_width_;
+    for (int y = top_; y < bottom_; ++y) {
+      quint32* from = pixels_.get() + static_cast<std::size_t>(y) * width;
+      quint32* to = reinterpret_cast<quint32*>(target_.bits_ + y * target_.bytes_per_line_);
+      for (int x = 0; x < width; x += kRun) {
+        // Most of a layer is unlit: runs of nothing are passed over whole.
+        const int n = std::min(kRun, width - x);
+        quint32 any = 0;
+        for (int i = 0; i < n; ++i) any |= from[x + i];
+        if (any == 0) continue;
+        for (int i = 0; i < n; ++i) {
+          const quint32 p = from[x + i];
+          if (plain && p != 0) to[x + i] = p;
+          from[x + i] = 0;
+        }
+      }
+    }
+    return plain;
+  }
+
+ private:
+  static constexpr int kRun = 16;
+  QPainterCanvas& target_;
+  std::size_t count_;
+  LayerPixels pixels_;
+  std::unique_ptr<QImage> image_;
+  std::unique_ptr<QPainterCanvas> canvas_;
+  int top_ = 0, bottom_ = 0;
+};
+
+std::unique_ptr<BandLayer> QPainterCanvas::MakeLayer() {
+  if (bits_ == nullptr || printer_ || rop_ != 13) return nullptr;
+  Flush();
+  auto layer = std::make_unique<QPainterLayer>(*this);
+  if (!layer->usable()) return nullptr;
+  return layer;
 }
 
 }  // namespace view

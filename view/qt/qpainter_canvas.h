@@ -32,6 +32,8 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   // Bands of a 32-bit image: each paints through an image of its own over
   // the same pixels, clipped to its rows.
   std::unique_ptr<Canvas> MakeBand(int top, int bottom) override;
+  // Layers of a 32-bit image painted by a plain copy.
+  std::unique_ptr<BandLayer> MakeLayer() override;
   int band_rows() const override { return image_height_; }
 
   bool IsPrinter() const override { return printer_; }
@@ -78,6 +80,11 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
                 bool centre) override;
 
  private:
+  friend class QPainterLayer;
+  // Takes the state of `other` (pen, pen ends, raster operation, brush).
+  void TakeStateOf(const QPainterCanvas& other);
+  // The rows this canvas may change from now on.
+  void SetBandRows(int top, int bottom);
   // Gives the painter the canvas's pen and pen ends.
   void ApplyPen();
   // Hands the strokes queued for the painter to it, with the pen they were
@@ -119,6 +126,9 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   qsizetype bytes_per_line_ = 0;
   int image_width_ = 0, image_height_ = 0;
   bool fast_ = false;
+  // Whether anything was drawn otherwise than by copying opaque pixels
+  // into the image, which a layer cannot lay onto its target.
+  bool drew_otherwise_ = false;
   quint32 pen_pixel_ = 0;
   QPaintDevice* device_;
   bool printer_ = false;

@@ -1313,5 +1313,91 @@ TEST_F(PassPictureBytes, PolylinesPiledOnBandEdgesStayByteForByte) {
   }
 }
 
+// A dense drawing seen whole crowds the few bands its rows fall in, which
+// others then help to paint piece by piece: tens of thousands of small
+// figures of every kind on a few rows, across band edges for some thread
+// counts and within one band for others, each colour drawn over the
+// others in turn, in two layers and two line types, marks of each reach
+// and hidden, copied, merged and in XOR, and in true widths (drawn by
+// the general painter, which a helper's piece cannot hold apart).
+TEST_F(PassPictureBytes, CrowdedBandsStayByteForByte) {
+  geometry::LoadVectorFontResource();
+  std::mt19937 rng(182);
+  // 40 units a pixel: the figures lie in columns 280-380 and rows 180-240.
+  std::uniform_real_distribution<double> x(280 * 40.0, 380 * 40.0),
+      y(16000 - 240 * 40.0, 16000 - 180 * 40.0), step(-60, 60), frac(0, 1);
+  namespace tf = geometry::fields::text;
+  doc.InitDrawingData(400000);
+  for (int k = 0; k < 45000; ++k) {
+    auto& attr = doc.current_attributes();
+    attr.color = static_cast<std::uint8_t>(1 + k % 8);
+    attr.ltype = static_cast<std::uint8_t>(k % 13 == 5 ? 2 : 1);
+    attr.layer = static_cast<std::uint16_t>(1 + k % 2);
+    // One draw a statement: the order of a call's arguments is the
+    // compiler's to choose.
+    const double px = x(rng);
+    const double py = y(rng);
+    switch (k % 6) {
+      case 0: case 1: case 2: {
+        const int points = 2 + k % 4;
+        double xs[6], ys[6];
+        xs[0] = px;
+        ys[0] = py;
+        for (int p = 1; p < points; ++p) {
+          xs[p] = xs[p - 1] + step(rng);
+          ys[p] = ys[p - 1] + step(rng);
+        }
+        PrimitiveRecord b[8];
+        const int n = doc.MakePolyline(b, points, xs, ys, 0, 0, 0, 0, 0);
+        doc.AddPrimitive(n, b);
+        break;
+      }
+      case 3: {
+        const double dx = step(rng) * 3;
+        const double dy = step(rng) * 3;
+        doc.AddLine(px, py, px + dx, py + dy, 0, 0);
+        break;
+      }
+      case 4: {
+        const double r = 10 + 200 * frac(rng);
+        if (k % 4 == 0) doc.AddCircle(px, py, r, 0, 0);
+        else doc.AddArc(px, py, r, 30.0 * (k % 12), 30.0 * (k % 12) + 135, 0, 0);
+        break;
+      }
+      default: {
+        const int at = doc.AddText(k % 2 ? "A-12" : "\x95\xbd\x96\xca", px, py, 0);
+        PrimitiveRecord* t = doc.RecordAt(at);
+        Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+        Set(t, tf::takasa, 20.0 + 100 * (k % 3));
+        Set(t, tf::kaiten, k % 4 == 1 ? 30.0 : 0.0);
+        break;
+      }
+    }
+  }
+  struct Case {
+    const char* name;
+    int rop, draw_or, vertex_marks, mark_size, true_widths;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"marks", 13, 0, 1, 1, 0, 0x526e4406e595e0ebull},
+      {"one-pixel marks", 13, 0, 1, 0, 0, 0xf10dbdf2c0149da9ull},
+      {"bigger marks", 13, 0, 1, 3, 0, 0x44bdc62f06afa65bull},
+      {"no marks", 13, 0, 0, 2, 0, 0xf636ee65f4a379d1ull},
+      {"marks, merged", 13, 1, 1, 2, 0, 0x1169f6cb801830e4ull},
+      {"XOR", 7, 0, 1, 1, 0, 0x212e1ed4c7552a0aull},
+      {"true widths", 13, 0, 1, 1, 1, 0x3fd36bfcbb31e9e5ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    app.settings.bDrawPrintLineWidth = c.true_widths;
+    pen_width_mm = c.true_widths ? 35 : 0;
+    ExpectPictureOnThreads({1, 3, 5, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 1000, c.picture);
+  }
+}
+
 }  // namespace
 }  // namespace view
