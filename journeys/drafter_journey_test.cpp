@@ -708,3 +708,90 @@ TEST(DrafterJourney, ALineBentToAGivenRadiusBulgesTowardsTheClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// One edit that picks a figure at a click, on lines of its own off the
+// current look: the steps, then what the saved drawing holds on the row's
+// line `y` (every line there keeps the look of the lines it came from).
+struct PickedEditRow {
+  const char* name;
+  double y;
+  std::vector<journeys::Step> steps;
+  std::vector<journeys::Segment> after;
+};
+
+// Lines of 10 m at fractional places, 4 m apart.
+constexpr double kPickedX1 = 5000.5, kPickedX2 = 15000.5;
+constexpr journeys::FigureAttributes kPickedLook{3, 5, 7, 3, 2};
+
+std::vector<PickedEditRow> PickedEditRows() {
+  constexpr double kBreakY = 10000.25, kCutY = 14000.75, kParallelY = 18000.25;
+  return {
+      // The piece between the two points goes.
+      {"BREAK",
+       kBreakY,
+       {Typed("BREAK"), At(8000, kBreakY), At(10000.5, kBreakY), At(12000.5, kBreakY), Right()},
+       {{{{kPickedX1, kBreakY}, {10000.5, kBreakY}}}, {{{12000.5, kBreakY}, {kPickedX2, kBreakY}}}}},
+      // One figure at a time: the part beyond the position on the side
+      // clicked goes.
+      {"CUT",
+       kCutY,
+       {Typed("CUT"), At(12000, kCutY), At(10000.5, kCutY - 1000), At(13000, kCutY), Right()},
+       {{{{kPickedX1, kCutY}, {10000.5, kCutY}}}}},
+      // A copy at the dialog's distance on the side clicked, the line kept.
+      {"PARALLEL",
+       kParallelY,
+       {Answer("OK"), Typed("PARALLEL"), At(8000, kParallelY), At(8000, kParallelY + 900), Answer("キャンセル"),
+        Right()},
+       {{{{kPickedX1, kParallelY}, {kPickedX2, kParallelY}}}}},
+  };
+}
+
+// Every edit that picks one figure takes the one under the click on a
+// turned screen, on a display the drafter turns as on one where it turns
+// only the cursor: each row's line is broken, cut or copied where the
+// clicks lie, and the pieces keep its layer, colour, line type and width.
+TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
+  const std::vector<PickedEditRow> rows = PickedEditRows();
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
+    journey.Start(journey.WriteDrawing("DRAFTPCK.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      for (const PickedEditRow& row : rows)
+        journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, row.y, kPickedX2, row.y, 0, 0), kPickedLook);
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    for (const PickedEditRow& row : rows) {
+      SCOPED_TRACE(row.name);
+      journeys::RunSteps(journey, row.steps);
+      EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    }
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    for (const PickedEditRow& row : rows) {
+      SCOPED_TRACE(row.name);
+      int on_row = 0;
+      for (const journeys::SavedLine& line : saved.lines) {
+        if (std::fabs(line.y1 - row.y) > 1e-6 || std::fabs(line.y2 - row.y) > 1e-6) continue;
+        ++on_row;
+        EXPECT_EQ(line.layer, kPickedLook.layer);
+        EXPECT_EQ(line.color, kPickedLook.color);
+        EXPECT_EQ(line.ltype, kPickedLook.ltype);
+        EXPECT_EQ(line.width, kPickedLook.width);
+      }
+      EXPECT_EQ(on_row, static_cast<int>(row.after.size())) << "lines on the row's line";
+      for (const journeys::Segment& s : row.after)
+        EXPECT_TRUE(saved.HoldsLine({s[0].x, s[0].y}, {s[1].x, s[1].y}, journeys::kClickTolerance))
+            << "no line " << s[0].x << "," << s[0].y << " - " << s[1].x << "," << s[1].y;
+    }
+    // The copy PARALLEL made, as long as its line and 1250.5 above it.
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, 18000.25 + 1250.5}, {kPickedX2, 18000.25 + 1250.5}))
+        << "no parallel copy above the line";
+  }
+}
+
+}  // namespace
