@@ -11,15 +11,17 @@
 // a dimension stands the same way to its points whichever way the drafter
 // turns, an arrow's shaft clicked with Shift runs along the drafter, clicks
 // snap to the ends of figures on a turned screen, typed points run along
-// the drafter's axes and a line picked on a turned display bends to the
-// dialog's radius towards the click. The drawing is saved through the window and read back
-// by the independent reader.
+// the drafter's axes, a line picked on a turned display bends to the
+// dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
+// ROTATE take the lines under the clicks on a turned display. The drawing
+// is saved through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -712,46 +714,92 @@ TEST(DrafterJourney, ALineBentToAGivenRadiusBulgesTowardsTheClick) {
 namespace {
 
 // One edit that picks a figure at a click, on lines of its own off the
-// current look: the steps, then what the saved drawing holds on the row's
-// line `y` (every line there keeps the look of the lines it came from).
+// current look: the steps, then the lines the saved drawing holds about
+// the row's line `y` (every line there keeps the look of the lines it came
+// from), from where the clicks landed.
 struct PickedEditRow {
   const char* name;
   double y;
   std::vector<journeys::Step> steps;
-  std::vector<journeys::Segment> after;
+  std::function<std::vector<journeys::Segment>()> after;
 };
+
+// A line scaled or turned about a clicked point lies off its row by as
+// much as the click; the rows lie farther apart.
+constexpr double kRowBand = 1000;
+
+// The line from a to b scaled by `factor` about c.
+journeys::Segment ScaledAbout(journeys::DrawingPoint c, double factor, journeys::DrawingPoint a,
+                              journeys::DrawingPoint b) {
+  return {{{c.x + factor * (a.x - c.x), c.y + factor * (a.y - c.y)},
+           {c.x + factor * (b.x - c.x), c.y + factor * (b.y - c.y)}}};
+}
 
 // Lines of 10 m at fractional places, 4 m apart.
 constexpr double kPickedX1 = 5000.5, kPickedX2 = 15000.5;
 constexpr journeys::FigureAttributes kPickedLook{3, 5, 7, 3, 2};
 
+// The reference lines of SCALE, the second half as long as the first, and
+// of ROTATE, the second turned half a turn from the first, each where no
+// row's line lies.
+constexpr double kScaleRef1[4] = {45000.5, 2000.25, 45000.5, 6000.25},
+                 kScaleRef2[4] = {47000.5, 2000.25, 47000.5, 4000.25};
+constexpr double kRotateRef1[4] = {30000.5, 34000.25, 34000.5, 34000.25},
+                 kRotateRef2[4] = {39000.5, 36000.25, 35000.5, 36000.25};
+
 std::vector<PickedEditRow> PickedEditRows() {
-  constexpr double kBreakY = 10000.25, kCutY = 14000.75, kParallelY = 18000.25;
+  constexpr double kBreakY = 10000.25, kCutY = 14000.75, kParallelY = 18000.25, kScaleY = 22000.25,
+                   kRotateY = 26000.25;
   return {
       // The piece between the two points goes.
       {"BREAK",
        kBreakY,
        {Typed("BREAK"), At(8000, kBreakY), At(10000.5, kBreakY), At(12000.5, kBreakY), Right()},
-       {{{{kPickedX1, kBreakY}, {10000.5, kBreakY}}}, {{{12000.5, kBreakY}, {kPickedX2, kBreakY}}}}},
+       [] {
+         return std::vector<journeys::Segment>{{{{kPickedX1, kBreakY}, {10000.5, kBreakY}}},
+                                               {{{12000.5, kBreakY}, {kPickedX2, kBreakY}}}};
+       }},
       // One figure at a time: the part beyond the position on the side
       // clicked goes.
       {"CUT",
        kCutY,
        {Typed("CUT"), At(12000, kCutY), At(10000.5, kCutY - 1000), At(13000, kCutY), Right()},
-       {{{{kPickedX1, kCutY}, {10000.5, kCutY}}}}},
+       [] { return std::vector<journeys::Segment>{{{{kPickedX1, kCutY}, {10000.5, kCutY}}}}; }},
       // A copy at the dialog's distance on the side clicked, the line kept.
       {"PARALLEL",
        kParallelY,
        {Answer("OK"), Typed("PARALLEL"), At(8000, kParallelY), At(8000, kParallelY + 900), Answer("キャンセル"),
         Right()},
-       {{{{kPickedX1, kParallelY}, {kPickedX2, kParallelY}}}}},
+       [] { return std::vector<journeys::Segment>{{{{kPickedX1, kParallelY}, {kPickedX2, kParallelY}}}}; }},
+      // Selected, scaled about its left end by the ratio of the lengths of
+      // the two reference lines picked.
+      {"SCALE",
+       kScaleY,
+       {Answer("OK"), Typed("SCALE"), At(8000, kScaleY), At(kPickedX1, kScaleY), At(kScaleRef1[0], 4000),
+        At(kScaleRef2[0], 3000), Answer("キャンセル"), Right()},
+       [] {
+         return std::vector<journeys::Segment>{
+             ScaledAbout(journeys::Landed(kPickedX1, kScaleY), 0.5, {kPickedX1, kScaleY}, {kPickedX2, kScaleY})};
+       }},
+      // Selected, turned about its left end by the turn from the first
+      // reference line picked to the second, the first of the two turns
+      // offered.
+      {"ROTATE",
+       kRotateY,
+       {Answer("OK"), Typed("ROTATE"), At(8000, kRotateY), At(kPickedX1, kRotateY), At(32000, kRotateRef1[1]),
+        Answer("OK"), At(37000, kRotateRef2[1]), Answer("キャンセル"), Right()},
+       [] {
+         return std::vector<journeys::Segment>{
+             ScaledAbout(journeys::Landed(kPickedX1, kRotateY), -1, {kPickedX1, kRotateY}, {kPickedX2, kRotateY})};
+       }},
   };
 }
 
 // Every edit that picks one figure takes the one under the click on a
 // turned screen, on a display the drafter turns as on one where it turns
-// only the cursor: each row's line is broken, cut or copied where the
-// clicks lie, and the pieces keep its layer, colour, line type and width.
+// only the cursor: each row's line is broken, cut, copied, scaled or
+// turned by the figures the clicks lie on, the pieces keep its layer,
+// colour, line type and width, and the reference lines stay.
 TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
   const std::vector<PickedEditRow> rows = PickedEditRows();
   for (const DrafterMode& mode : kBothModes) {
@@ -759,10 +807,14 @@ TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
     journeys::Journey journey(std::chrono::seconds(180));
     journey.SetSetting("General", "SnapMode", 0u);
     journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
+    journey.SetSetting("Scale", "Line", 1u);
+    journey.SetSetting("Rotate", "Line", 1u);
     journey.Start(journey.WriteDrawing("DRAFTPCK.MPX", [&](document::COrvaneDoc& doc) {
       journeys::PlanAtOneToHundred(doc);
       for (const PickedEditRow& row : rows)
         journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, row.y, kPickedX2, row.y, 0, 0), kPickedLook);
+      for (const double* ref : {kScaleRef1, kScaleRef2, kRotateRef1, kRotateRef2})
+        doc.AddLine(ref[0], ref[1], ref[2], ref[3], 0, 0);
     }));
     journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
     for (const PickedEditRow& row : rows) {
@@ -776,21 +828,24 @@ TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
       SCOPED_TRACE(row.name);
       int on_row = 0;
       for (const journeys::SavedLine& line : saved.lines) {
-        if (std::fabs(line.y1 - row.y) > 1e-6 || std::fabs(line.y2 - row.y) > 1e-6) continue;
+        if (std::fabs(line.y1 - row.y) > kRowBand || std::fabs(line.y2 - row.y) > kRowBand) continue;
         ++on_row;
         EXPECT_EQ(line.layer, kPickedLook.layer);
         EXPECT_EQ(line.color, kPickedLook.color);
         EXPECT_EQ(line.ltype, kPickedLook.ltype);
         EXPECT_EQ(line.width, kPickedLook.width);
       }
-      EXPECT_EQ(on_row, static_cast<int>(row.after.size())) << "lines on the row's line";
-      for (const journeys::Segment& s : row.after)
+      const std::vector<journeys::Segment> after = row.after();
+      EXPECT_EQ(on_row, static_cast<int>(after.size())) << "lines about the row's line";
+      for (const journeys::Segment& s : after)
         EXPECT_TRUE(saved.HoldsLine({s[0].x, s[0].y}, {s[1].x, s[1].y}, journeys::kClickTolerance))
             << "no line " << s[0].x << "," << s[0].y << " - " << s[1].x << "," << s[1].y;
     }
     // The copy PARALLEL made, as long as its line and 1250.5 above it.
     EXPECT_TRUE(saved.HoldsLine({kPickedX1, 18000.25 + 1250.5}, {kPickedX2, 18000.25 + 1250.5}))
         << "no parallel copy above the line";
+    for (const double* ref : {kScaleRef1, kScaleRef2, kRotateRef1, kRotateRef2})
+      EXPECT_TRUE(saved.HoldsLine({ref[0], ref[1]}, {ref[2], ref[3]})) << "a reference line moved";
   }
 }
 
