@@ -13,7 +13,8 @@
 // snap to the ends of figures on a turned screen, typed points run along
 // the drafter's axes, a line picked on a turned display bends to the
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
-// ROTATE take the lines under the clicks on a turned display. The drawing
+// ROTATE take the lines under the clicks on a turned display, and a radius
+// dimension measures the circle picked on it. The drawing
 // is saved through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
@@ -846,6 +847,69 @@ TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
         << "no parallel copy above the line";
     for (const double* ref : {kScaleRef1, kScaleRef2, kRotateRef1, kRotateRef2})
       EXPECT_TRUE(saved.HoldsLine({ref[0], ref[1]}, {ref[2], ref[3]})) << "a reference line moved";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// DIM's radius dimension of a circle off the current look, picked on the
+// circle, its radius point and its direction clicked, on a display the
+// drafter turns as on one where it turns only the cursor: its value is the
+// circle's radius, a line of it runs from the centre out through the
+// radius point the click gave, its text reads along that line, and the
+// circle keeps its place and look.
+TEST(DrafterJourney, ARadiusDimensionMeasuresTheCirclePickedOnATurnedScreen) {
+  constexpr double kC[2] = {30000.5, 20000.25}, kR = 5000.25;
+  constexpr double kAt = 40.5 * kPi / 180, kPickAt = 200.25 * kPi / 180;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Dimension", "Mode", 0u);
+    journey.SetSetting("Dimension", "Type1", 6u);
+    journey.Start(journey.WriteDrawing("DRAFTRAD.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddCircle(kC[0], kC[1], kR, 0, 0), {3, 5, 7, 3, 2});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const double pick[2] = {kC[0] + kR * std::cos(kPickAt), kC[1] + kR * std::sin(kPickAt)};
+    const double at[2] = {kC[0] + kR * std::cos(kAt), kC[1] + kR * std::sin(kAt)};
+    const double out[2] = {kC[0] + 1.4 * kR * std::cos(kAt), kC[1] + 1.4 * kR * std::sin(kAt)};
+    journeys::RunSteps(journey, {Answer("OK"), Typed("DIM"), journeys::Prompt("寸法線を記入する円または円弧を指示"),
+                                 At(pick[0], pick[1]), journeys::Prompt("半径の記入位置を指示"),
+                                 At(at[0], at[1]), journeys::Prompt("寸法線の作図方向を指示"),
+                                 At(out[0], out[1])});
+    if (journey.prompt() == QStringLiteral("数値の記入位置を指示")) journey.Click({out[0], out[1]});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("寸法線を記入する円または円弧を指示")))
+        << journey.prompt().toStdString();
+    journeys::RunSteps(journey, {Answer("キャンセル"), Esc()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.circles.size(), 1u);
+    EXPECT_TRUE(saved.HoldsCircle({kC[0], kC[1]}, kR)) << "the circle moved";
+    EXPECT_EQ(saved.circles[0].layer, 3);
+    EXPECT_EQ(saved.circles[0].color, 5);
+    EXPECT_EQ(saved.circles[0].ltype, 3);
+    ASSERT_EQ(saved.texts.size(), 1u);
+    EXPECT_NEAR(saved.texts[0].value, kR, 1e-6);
+    // The radius point the click gave, on the circle.
+    const journeys::DrawingPoint landed = journeys::Landed(at[0], at[1]);
+    const double towards = std::atan2(landed.y - kC[1], landed.x - kC[0]);
+    bool from_centre = false;
+    for (const journeys::SavedLine& line : saved.lines) {
+      const bool starts = std::hypot(line.x1 - kC[0], line.y1 - kC[1]) < 1e-6;
+      const bool ends = std::hypot(line.x2 - kC[0], line.y2 - kC[1]) < 1e-6;
+      if (!starts && !ends) continue;
+      const double x = starts ? line.x2 : line.x1, y = starts ? line.y2 : line.y1;
+      const double runs = std::atan2(y - kC[1], x - kC[0]);
+      from_centre = from_centre || std::fabs(std::remainder(runs - towards, 2 * kPi)) < 1e-6;
+    }
+    EXPECT_TRUE(from_centre) << "no line from the centre towards the radius point, at "
+                             << towards * 180 / kPi;
+    EXPECT_NEAR(std::remainder(saved.texts[0].angle - towards * 180 / kPi, 180.0), 0, 1e-6)
+        << "the value does not read along the radius";
   }
 }
 
