@@ -11,7 +11,8 @@ namespace {
 
 // Pixel (300, 400) of the fake view shows the view's point (300, 600): the
 // drawing point under it is that point turned back by the drafter only
-// where the drafter turns the display.
+// where the drafter turns the display, and that drawing point shows at the
+// view's point again.
 TEST(DrawingPointAtPixel, TurnsBackOnlyWhereTheDisplayIsTurned) {
   constexpr double kTurn = 30.5, kPi = 3.14159265358979323846;
   const double c = std::cos(kTurn * kPi / 180), s = std::sin(kTurn * kPi / 180);
@@ -35,36 +36,18 @@ TEST(DrawingPointAtPixel, TurnsBackOnlyWhereTheDisplayIsTurned) {
     const Point2d at = DrawingPointAtPixel(view, 300, 400);
     EXPECT_NEAR(at.x, row.x, 1e-9);
     EXPECT_NEAR(at.y, row.y, 1e-9);
+    // And back where the display shows it, as the view's pick takes it.
+    const Point2d shown = ShownPointOfDrawing(view, at);
+    EXPECT_NEAR(shown.x, 300, 1e-9);
+    EXPECT_NEAR(shown.y, 600, 1e-9);
   }
 }
 
-// The view's pick takes the point where the display shows a drawing
-// point: the point under a pixel, taken into the drawing and back, is the
-// view's point under that pixel again in a plan, whichever way the drafter
-// turns; a view other than a plan takes the point as it is.
-TEST(ShownPointOfDrawing, GivesBackThePointThePixelShows) {
+// A view other than a plan takes the point of the drawing as it is: the
+// drafter turns only a plan's display.
+TEST(ShownPointOfDrawing, LeavesAViewOtherThanAPlanAlone) {
   constexpr double kTurn = 30.5;
-  const struct {
-    const char* name;
-    bool on;
-    int mode;
-  } rows[] = {
-      {"no drafter", false, 0},
-      {"the drafter turns the display", true, 0},
-      {"the drafter turns only the cursor", true, 1},
-  };
   document::COrvaneDoc doc;
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    FakeView view(&doc);
-    view.drafter = row.on;
-    view.drafter_angle = kTurn;
-    view.drafter_mode = row.mode;
-    const Point2d shown = ShownPointOfDrawing(view, DrawingPointAtPixel(view, 300, 400));
-    const Point2d under = view.ScreenToWorld(300, 400);
-    EXPECT_NEAR(shown.x, under.x, 1e-9);
-    EXPECT_NEAR(shown.y, under.y, 1e-9);
-  }
   FakeView side(&doc);
   side.drafter = true;
   side.drafter_angle = kTurn;
