@@ -141,24 +141,28 @@ TEST(DrafterJourney, ABoxLiesSquareToTheDrafter) {
   EXPECT_TRUE(at_click) << "no corner at the click";
 }
 
+// On a display the drafter turns as on one where it turns only the cursor.
 TEST(DrafterJourney, ATextRunsAlongTheDrafter) {
-  journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.Start(journey.WriteDrawing("DRAFTTXT.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
-  }));
-  TurnTheDrafter(journey);
-  journeys::RunSteps(journey, {AnswerTyping("DRAFT 1", "OK"), Typed("TEXT"), At(25000.25, 5000.75), Answer("キャンセル"),
-                               Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const std::array<double, 2> at = LandedAt(25000.25, 5000.75);
-  const journeys::IndependentDrawing saved = SavedNow(journey);
-  SCOPED_TRACE(saved.Describe());
-  ASSERT_EQ(saved.texts.size(), 1u);
-  EXPECT_EQ(saved.texts[0].string, "DRAFT 1");
-  EXPECT_NEAR(saved.texts[0].x, at[0], 1e-6);
-  EXPECT_NEAR(saved.texts[0].y, at[1], 1e-6);
-  EXPECT_TRUE(journeys::SameAngle(saved.texts[0].angle, kTurn)) << saved.texts[0].angle;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTTXT.MPX", [](document::COrvaneDoc& doc) {
+      doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    journeys::RunSteps(journey, {AnswerTyping("DRAFT 1", "OK"), Typed("TEXT"), At(25000.25, 5000.75),
+                                 Answer("キャンセル"), Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const std::array<double, 2> at = LandedAt(25000.25, 5000.75);
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.texts.size(), 1u);
+    EXPECT_EQ(saved.texts[0].string, "DRAFT 1");
+    EXPECT_NEAR(saved.texts[0].x, at[0], 1e-6);
+    EXPECT_NEAR(saved.texts[0].y, at[1], 1e-6);
+    EXPECT_TRUE(journeys::SameAngle(saved.texts[0].angle, kTurn)) << saved.texts[0].angle;
+  }
 }
 
 // The dialog's typed amounts are taken along the drafter's axes: the move
@@ -209,28 +213,37 @@ TEST(DrafterJourney, TypedAmountsRunAlongTheDrafter) {
 
 // HATCH turns its rows by the dialog's angle and then by the drafter's;
 // every row runs from the circle's edge to its edge.
+// On a display the drafter turns as on one where it turns only the
+// cursor; the circle clicked inside keeps its look.
 TEST(DrafterJourney, AHatchTurnsWithTheDrafter) {
-  journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("Hatch", "RotateChk", 1u);
-  journey.SetSetting("Hatch", "Rotate", std::string("15.25"));
-  journey.SetSetting("Hatch", "PitchX", std::string("500.5"));
-  journey.SetSetting("Hatch", "PitchY", std::string("500.5"));
-  journey.Start(journey.WriteDrawing("DRAFTHAT.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddCircle(30000.5, 20000.25, 5000.25, 0, 0);
-  }));
-  TurnTheDrafter(journey);
-  journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(35000.75, 20000.25)});
-  journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const journeys::IndependentDrawing saved = SavedNow(journey);
-  EXPECT_TRUE(saved.HoldsCircle({30000.5, 20000.25}, 5000.25)) << saved.Describe();
-  EXPECT_GT(saved.lines.size(), 5u) << "the circle was not filled";
-  for (const journeys::SavedLine& row : saved.lines) {
-    EXPECT_NEAR(std::hypot(row.x1 - 30000.5, row.y1 - 20000.25), 5000.25, 1e-6);
-    EXPECT_NEAR(std::hypot(row.x2 - 30000.5, row.y2 - 20000.25), 5000.25, 1e-6);
-    const double runs = std::atan2(row.y2 - row.y1, row.x2 - row.x1) * 180 / kPi;
-    EXPECT_NEAR(std::remainder(runs - 15.25 - kTurn, 180.0), 0, 1e-6) << "a row runs at " << runs;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Hatch", "RotateChk", 1u);
+    journey.SetSetting("Hatch", "Rotate", std::string("15.25"));
+    journey.SetSetting("Hatch", "PitchX", std::string("500.5"));
+    journey.SetSetting("Hatch", "PitchY", std::string("500.5"));
+    journey.Start(journey.WriteDrawing("DRAFTHAT.MPX", [](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddCircle(30000.5, 20000.25, 5000.25, 0, 0), {3, 5, 7, 3, 2});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(33000.75, 21000.25)});
+    journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    EXPECT_TRUE(saved.HoldsCircle({30000.5, 20000.25}, 5000.25)) << saved.Describe();
+    ASSERT_EQ(saved.circles.size(), 1u);
+    EXPECT_EQ(saved.circles[0].layer, 3);
+    EXPECT_EQ(saved.circles[0].color, 5);
+    EXPECT_EQ(saved.circles[0].ltype, 3);
+    EXPECT_GT(saved.lines.size(), 5u) << "the circle was not filled";
+    for (const journeys::SavedLine& row : saved.lines) {
+      EXPECT_NEAR(std::hypot(row.x1 - 30000.5, row.y1 - 20000.25), 5000.25, 1e-6);
+      EXPECT_NEAR(std::hypot(row.x2 - 30000.5, row.y2 - 20000.25), 5000.25, 1e-6);
+      const double runs = std::atan2(row.y2 - row.y1, row.x2 - row.x1) * 180 / kPi;
+      EXPECT_NEAR(std::remainder(runs - 15.25 - kTurn, 180.0), 0, 1e-6) << "a row runs at " << runs;
+    }
   }
 }
 
