@@ -13,8 +13,9 @@
 // snap to the ends of figures on a turned screen, typed points run along
 // the drafter's axes, a line picked on a turned display bends to the
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
-// ROTATE take the lines under the clicks on a turned display, and a radius
-// dimension measures the circle picked on it. The drawing
+// ROTATE take the lines under the clicks on a turned display, a radius
+// dimension measures the circle picked on it, and a window dragged on it
+// takes what the screen shows inside. The drawing
 // is saved through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
@@ -924,6 +925,61 @@ TEST(DrafterJourney, ARadiusDimensionMeasuresTheCirclePickedOnATurnedScreen) {
     EXPECT_NEAR(std::remainder(saved.texts[0].angle - towards * 180 / kPi, 180.0), 0, 1e-6)
         << "the value does not read along the radius";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A window dragged on a display the drafter turns takes the figures inside
+// the box the screen shows, square to the screen: of three lines drawn by
+// clicks, the one inside the box goes with the Delete key; the one outside
+// it and one along an edge of the box its corners span along the
+// drawing's axes, off the screen's box, stay.
+TEST(DrafterJourney, AWindowOnATurnedDisplayTakesWhatTheScreenShowsInsideIt) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SelectType", 0u);
+  StartTurned(journey, "DRAFTWIN.MPX", kBothModes[0]);
+  const journeys::DrawingPoint a = journey.ViewPoint(0.3, 0.3), b = journey.ViewPoint(0.7, 0.7);
+  const journeys::DrawingPoint inside[2] = {journey.ViewPoint(0.4, 0.4), journey.ViewPoint(0.6, 0.45)};
+  const journeys::DrawingPoint outside[2] = {journey.ViewPoint(0.75, 0.5), journey.ViewPoint(0.85, 0.55)};
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  journey.ViewPixel(a, &ax, &ay);
+  journey.ViewPixel(b, &bx, &by);
+  const auto shows_inside = [&](journeys::DrawingPoint p) {
+    int px = 0, py = 0;
+    journey.ViewPixel(p, &px, &py);
+    return px > std::min(ax, bx) && px < std::max(ax, bx) && py > std::min(ay, by) && py < std::max(ay, by);
+  };
+  // Along the edges of the drawing's box, a short stretch that shows
+  // outside the screen's box.
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  std::vector<journeys::DrawingPoint> along;
+  for (int k = 1; k < 50; ++k) {
+    const double t = k / 50.0;
+    along.push_back({a.x + t * dx, a.y + 0.01 * dy});
+    along.push_back({a.x + t * dx, b.y - 0.01 * dy});
+  }
+  std::vector<journeys::DrawingPoint> near_corner;
+  for (std::size_t k = 0; k + 2 < along.size() && near_corner.empty(); ++k)
+    if (!shows_inside(along[k]) && !shows_inside(along[k + 2]))
+      near_corner = {journeys::Landed(along[k].x, along[k].y), journeys::Landed(along[k + 2].x, along[k + 2].y)};
+  ASSERT_EQ(near_corner.size(), 2u) << "no edge of the drawing's box shows outside the screen's box";
+  DrawLineByClicks(journey, inside[0], inside[1]);
+  DrawLineByClicks(journey, outside[0], outside[1]);
+  DrawLineByClicks(journey, near_corner[0], near_corner[1]);
+  journey.Drag(a, b);
+  journey.Key(Qt::Key_Delete);
+  EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_FALSE(saved.HoldsLine({inside[0].x, inside[0].y}, {inside[1].x, inside[1].y})) << "the line inside stayed";
+  EXPECT_TRUE(saved.HoldsLine({outside[0].x, outside[0].y}, {outside[1].x, outside[1].y}))
+      << "the line outside went";
+  EXPECT_TRUE(saved.HoldsLine({near_corner[0].x, near_corner[0].y}, {near_corner[1].x, near_corner[1].y}))
+      << "the line off the screen's box went";
 }
 
 }  // namespace
