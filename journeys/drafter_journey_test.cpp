@@ -11,10 +11,14 @@
 // a dimension stands the same way to its points whichever way the drafter
 // turns, an arrow's shaft clicked with Shift runs along the drafter, clicks
 // snap to the ends of figures on a turned screen, typed points run along
-// the drafter's axes and a line picked on a turned display bends to the
-// dialog's radius towards the click; with the drafter a quarter turn round,
-// a far move, a scale about a far base and far typed points land exactly. The drawing is saved through the window and read back
-// by the independent reader.
+// the drafter's axes, a line picked on a turned display bends to the
+// dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
+// ROTATE take the lines under the clicks on a turned display, a radius
+// dimension measures the circle picked on it, a window dragged on it
+// takes what the screen shows inside, and with the drafter a quarter turn
+// round a far move, a scale about a far base and far typed points land
+// exactly. The drawing
+// is saved through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QAbstractButton>
@@ -23,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,24 +147,28 @@ TEST(DrafterJourney, ABoxLiesSquareToTheDrafter) {
   EXPECT_TRUE(at_click) << "no corner at the click";
 }
 
+// On a display the drafter turns as on one where it turns only the cursor.
 TEST(DrafterJourney, ATextRunsAlongTheDrafter) {
-  journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.Start(journey.WriteDrawing("DRAFTTXT.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
-  }));
-  TurnTheDrafter(journey);
-  journeys::RunSteps(journey, {AnswerTyping("DRAFT 1", "OK"), Typed("TEXT"), At(25000.25, 5000.75), Answer("キャンセル"),
-                               Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const std::array<double, 2> at = LandedAt(25000.25, 5000.75);
-  const journeys::IndependentDrawing saved = SavedNow(journey);
-  SCOPED_TRACE(saved.Describe());
-  ASSERT_EQ(saved.texts.size(), 1u);
-  EXPECT_EQ(saved.texts[0].string, "DRAFT 1");
-  EXPECT_NEAR(saved.texts[0].x, at[0], 1e-6);
-  EXPECT_NEAR(saved.texts[0].y, at[1], 1e-6);
-  EXPECT_TRUE(journeys::SameAngle(saved.texts[0].angle, kTurn)) << saved.texts[0].angle;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTTXT.MPX", [](document::COrvaneDoc& doc) {
+      doc.AddLine(3000.5, 3000.5, 9000.5, 3000.5, 0, 0);
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    journeys::RunSteps(journey, {AnswerTyping("DRAFT 1", "OK"), Typed("TEXT"), At(25000.25, 5000.75),
+                                 Answer("キャンセル"), Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const std::array<double, 2> at = LandedAt(25000.25, 5000.75);
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.texts.size(), 1u);
+    EXPECT_EQ(saved.texts[0].string, "DRAFT 1");
+    EXPECT_NEAR(saved.texts[0].x, at[0], 1e-6);
+    EXPECT_NEAR(saved.texts[0].y, at[1], 1e-6);
+    EXPECT_TRUE(journeys::SameAngle(saved.texts[0].angle, kTurn)) << saved.texts[0].angle;
+  }
 }
 
 // The dialog's typed amounts are taken along the drafter's axes: the move
@@ -210,28 +219,37 @@ TEST(DrafterJourney, TypedAmountsRunAlongTheDrafter) {
 
 // HATCH turns its rows by the dialog's angle and then by the drafter's;
 // every row runs from the circle's edge to its edge.
+// On a display the drafter turns as on one where it turns only the
+// cursor; the circle clicked inside keeps its look.
 TEST(DrafterJourney, AHatchTurnsWithTheDrafter) {
-  journeys::Journey journey(std::chrono::seconds(120));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("Hatch", "RotateChk", 1u);
-  journey.SetSetting("Hatch", "Rotate", std::string("15.25"));
-  journey.SetSetting("Hatch", "PitchX", std::string("500.5"));
-  journey.SetSetting("Hatch", "PitchY", std::string("500.5"));
-  journey.Start(journey.WriteDrawing("DRAFTHAT.MPX", [](document::COrvaneDoc& doc) {
-    doc.AddCircle(30000.5, 20000.25, 5000.25, 0, 0);
-  }));
-  TurnTheDrafter(journey);
-  journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(35000.75, 20000.25)});
-  journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
-  ASSERT_TRUE(journeys::CommandEnds(journey));
-  const journeys::IndependentDrawing saved = SavedNow(journey);
-  EXPECT_TRUE(saved.HoldsCircle({30000.5, 20000.25}, 5000.25)) << saved.Describe();
-  EXPECT_GT(saved.lines.size(), 5u) << "the circle was not filled";
-  for (const journeys::SavedLine& row : saved.lines) {
-    EXPECT_NEAR(std::hypot(row.x1 - 30000.5, row.y1 - 20000.25), 5000.25, 1e-6);
-    EXPECT_NEAR(std::hypot(row.x2 - 30000.5, row.y2 - 20000.25), 5000.25, 1e-6);
-    const double runs = std::atan2(row.y2 - row.y1, row.x2 - row.x1) * 180 / kPi;
-    EXPECT_NEAR(std::remainder(runs - 15.25 - kTurn, 180.0), 0, 1e-6) << "a row runs at " << runs;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Hatch", "RotateChk", 1u);
+    journey.SetSetting("Hatch", "Rotate", std::string("15.25"));
+    journey.SetSetting("Hatch", "PitchX", std::string("500.5"));
+    journey.SetSetting("Hatch", "PitchY", std::string("500.5"));
+    journey.Start(journey.WriteDrawing("DRAFTHAT.MPX", [](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddCircle(30000.5, 20000.25, 5000.25, 0, 0), {3, 5, 7, 3, 2});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    journeys::RunSteps(journey, {Answer("OK"), Typed("HATCH"), At(33000.75, 21000.25)});
+    journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey));
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    EXPECT_TRUE(saved.HoldsCircle({30000.5, 20000.25}, 5000.25)) << saved.Describe();
+    ASSERT_EQ(saved.circles.size(), 1u);
+    EXPECT_EQ(saved.circles[0].layer, 3);
+    EXPECT_EQ(saved.circles[0].color, 5);
+    EXPECT_EQ(saved.circles[0].ltype, 3);
+    EXPECT_GT(saved.lines.size(), 5u) << "the circle was not filled";
+    for (const journeys::SavedLine& row : saved.lines) {
+      EXPECT_NEAR(std::hypot(row.x1 - 30000.5, row.y1 - 20000.25), 5000.25, 1e-6);
+      EXPECT_NEAR(std::hypot(row.x2 - 30000.5, row.y2 - 20000.25), 5000.25, 1e-6);
+      const double runs = std::atan2(row.y2 - row.y1, row.x2 - row.x1) * 180 / kPi;
+      EXPECT_NEAR(std::remainder(runs - 15.25 - kTurn, 180.0), 0, 1e-6) << "a row runs at " << runs;
+    }
   }
 }
 
@@ -709,6 +727,264 @@ TEST(DrafterJourney, ALineBentToAGivenRadiusBulgesTowardsTheClick) {
     EXPECT_EQ(arc.color, 5);
     EXPECT_EQ(arc.ltype, 3);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One edit that picks a figure at a click, on lines of its own off the
+// current look: the steps, then the lines the saved drawing holds about
+// the row's line `y` (every line there keeps the look of the lines it came
+// from), from where the clicks landed.
+struct PickedEditRow {
+  const char* name;
+  double y;
+  std::vector<journeys::Step> steps;
+  std::function<std::vector<journeys::Segment>()> after;
+};
+
+// A line scaled or turned about a clicked point lies off its row by as
+// much as the click; the rows lie farther apart.
+constexpr double kRowBand = 1000;
+
+// The line from a to b scaled by `factor` about c.
+journeys::Segment ScaledAbout(journeys::DrawingPoint c, double factor, journeys::DrawingPoint a,
+                              journeys::DrawingPoint b) {
+  return {{{c.x + factor * (a.x - c.x), c.y + factor * (a.y - c.y)},
+           {c.x + factor * (b.x - c.x), c.y + factor * (b.y - c.y)}}};
+}
+
+// Lines of 10 m at fractional places, 4 m apart.
+constexpr double kPickedX1 = 5000.5, kPickedX2 = 15000.5;
+constexpr journeys::FigureAttributes kPickedLook{3, 5, 7, 3, 2};
+
+// The reference lines of SCALE, the second half as long as the first, and
+// of ROTATE, the second turned half a turn from the first, each where no
+// row's line lies.
+constexpr double kScaleRef1[4] = {45000.5, 2000.25, 45000.5, 6000.25},
+                 kScaleRef2[4] = {47000.5, 2000.25, 47000.5, 4000.25};
+constexpr double kRotateRef1[4] = {30000.5, 34000.25, 34000.5, 34000.25},
+                 kRotateRef2[4] = {39000.5, 36000.25, 35000.5, 36000.25};
+
+std::vector<PickedEditRow> PickedEditRows() {
+  constexpr double kBreakY = 10000.25, kCutY = 14000.75, kParallelY = 18000.25, kScaleY = 22000.25,
+                   kRotateY = 26000.25;
+  return {
+      // The piece between the two points goes.
+      {"BREAK",
+       kBreakY,
+       {Typed("BREAK"), At(8000, kBreakY), At(10000.5, kBreakY), At(12000.5, kBreakY), Right()},
+       [] {
+         return std::vector<journeys::Segment>{{{{kPickedX1, kBreakY}, {10000.5, kBreakY}}},
+                                               {{{12000.5, kBreakY}, {kPickedX2, kBreakY}}}};
+       }},
+      // One figure at a time: the part beyond the position on the side
+      // clicked goes.
+      {"CUT",
+       kCutY,
+       {Typed("CUT"), At(12000, kCutY), At(10000.5, kCutY - 1000), At(13000, kCutY), Right()},
+       [] { return std::vector<journeys::Segment>{{{{kPickedX1, kCutY}, {10000.5, kCutY}}}}; }},
+      // A copy at the dialog's distance on the side clicked, the line kept.
+      {"PARALLEL",
+       kParallelY,
+       {Answer("OK"), Typed("PARALLEL"), At(8000, kParallelY), At(8000, kParallelY + 900), Answer("キャンセル"),
+        Right()},
+       [] { return std::vector<journeys::Segment>{{{{kPickedX1, kParallelY}, {kPickedX2, kParallelY}}}}; }},
+      // Selected, scaled about its left end by the ratio of the lengths of
+      // the two reference lines picked.
+      {"SCALE",
+       kScaleY,
+       {Answer("OK"), Typed("SCALE"), At(8000, kScaleY), At(kPickedX1, kScaleY), At(kScaleRef1[0], 4000),
+        At(kScaleRef2[0], 3000), Answer("キャンセル"), Right()},
+       [] {
+         return std::vector<journeys::Segment>{
+             ScaledAbout(journeys::Landed(kPickedX1, kScaleY), 0.5, {kPickedX1, kScaleY}, {kPickedX2, kScaleY})};
+       }},
+      // Selected, turned about its left end by the turn from the first
+      // reference line picked to the second, the first of the two turns
+      // offered.
+      {"ROTATE",
+       kRotateY,
+       {Answer("OK"), Typed("ROTATE"), At(8000, kRotateY), At(kPickedX1, kRotateY), At(32000, kRotateRef1[1]),
+        Answer("OK"), At(37000, kRotateRef2[1]), Answer("キャンセル"), Right()},
+       [] {
+         return std::vector<journeys::Segment>{
+             ScaledAbout(journeys::Landed(kPickedX1, kRotateY), -1, {kPickedX1, kRotateY}, {kPickedX2, kRotateY})};
+       }},
+  };
+}
+
+// Every edit that picks one figure takes the one under the click on a
+// turned screen, on a display the drafter turns as on one where it turns
+// only the cursor: each row's line is broken, cut, copied, scaled or
+// turned by the figures the clicks lie on, the pieces keep its layer,
+// colour, line type and width, and the reference lines stay.
+TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
+  const std::vector<PickedEditRow> rows = PickedEditRows();
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Duplicate", "Single", std::string("1250.5"));
+    journey.SetSetting("Scale", "Line", 1u);
+    journey.SetSetting("Rotate", "Line", 1u);
+    journey.Start(journey.WriteDrawing("DRAFTPCK.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      for (const PickedEditRow& row : rows)
+        journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, row.y, kPickedX2, row.y, 0, 0), kPickedLook);
+      for (const double* ref : {kScaleRef1, kScaleRef2, kRotateRef1, kRotateRef2})
+        doc.AddLine(ref[0], ref[1], ref[2], ref[3], 0, 0);
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    for (const PickedEditRow& row : rows) {
+      SCOPED_TRACE(row.name);
+      journeys::RunSteps(journey, row.steps);
+      EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    }
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    for (const PickedEditRow& row : rows) {
+      SCOPED_TRACE(row.name);
+      int on_row = 0;
+      for (const journeys::SavedLine& line : saved.lines) {
+        if (std::fabs(line.y1 - row.y) > kRowBand || std::fabs(line.y2 - row.y) > kRowBand) continue;
+        ++on_row;
+        EXPECT_EQ(line.layer, kPickedLook.layer);
+        EXPECT_EQ(line.color, kPickedLook.color);
+        EXPECT_EQ(line.ltype, kPickedLook.ltype);
+        EXPECT_EQ(line.width, kPickedLook.width);
+      }
+      const std::vector<journeys::Segment> after = row.after();
+      EXPECT_EQ(on_row, static_cast<int>(after.size())) << "lines about the row's line";
+      for (const journeys::Segment& s : after)
+        EXPECT_TRUE(saved.HoldsLine({s[0].x, s[0].y}, {s[1].x, s[1].y}, journeys::kClickTolerance))
+            << "no line " << s[0].x << "," << s[0].y << " - " << s[1].x << "," << s[1].y;
+    }
+    // The copy PARALLEL made, as long as its line and 1250.5 above it.
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, 18000.25 + 1250.5}, {kPickedX2, 18000.25 + 1250.5}))
+        << "no parallel copy above the line";
+    for (const double* ref : {kScaleRef1, kScaleRef2, kRotateRef1, kRotateRef2})
+      EXPECT_TRUE(saved.HoldsLine({ref[0], ref[1]}, {ref[2], ref[3]})) << "a reference line moved";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// DIM's radius dimension of a circle off the current look, picked on the
+// circle, its radius point and its direction clicked, on a display the
+// drafter turns as on one where it turns only the cursor: its value is the
+// circle's radius, a line of it runs from the centre out through the
+// radius point the click gave, its text reads along that line, and the
+// circle keeps its place and look.
+TEST(DrafterJourney, ARadiusDimensionMeasuresTheCirclePickedOnATurnedScreen) {
+  constexpr double kC[2] = {30000.5, 20000.25}, kR = 5000.25;
+  constexpr double kAt = 40.5 * kPi / 180, kPickAt = 200.25 * kPi / 180;
+  for (const DrafterMode& row : kBothModes) {
+    SCOPED_TRACE(row.name);
+    journeys::Journey journey(std::chrono::seconds(120));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("Dimension", "Mode", 0u);
+    journey.SetSetting("Dimension", "Type1", 6u);
+    journey.Start(journey.WriteDrawing("DRAFTRAD.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::GiveAttributes(doc, doc.AddCircle(kC[0], kC[1], kR, 0, 0), {3, 5, 7, 3, 2});
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, row.mode_button, "30.5");
+    const double pick[2] = {kC[0] + kR * std::cos(kPickAt), kC[1] + kR * std::sin(kPickAt)};
+    const double at[2] = {kC[0] + kR * std::cos(kAt), kC[1] + kR * std::sin(kAt)};
+    const double out[2] = {kC[0] + 1.4 * kR * std::cos(kAt), kC[1] + 1.4 * kR * std::sin(kAt)};
+    journeys::RunSteps(journey, {Answer("OK"), Typed("DIM"), journeys::Prompt("寸法線を記入する円または円弧を指示"),
+                                 At(pick[0], pick[1]), journeys::Prompt("半径の記入位置を指示"),
+                                 At(at[0], at[1]), journeys::Prompt("寸法線の作図方向を指示"),
+                                 At(out[0], out[1])});
+    if (journey.prompt() == QStringLiteral("数値の記入位置を指示")) journey.Click({out[0], out[1]});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("寸法線を記入する円または円弧を指示")))
+        << journey.prompt().toStdString();
+    journeys::RunSteps(journey, {Answer("キャンセル"), Esc()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.circles.size(), 1u);
+    EXPECT_TRUE(saved.HoldsCircle({kC[0], kC[1]}, kR)) << "the circle moved";
+    EXPECT_EQ(saved.circles[0].layer, 3);
+    EXPECT_EQ(saved.circles[0].color, 5);
+    EXPECT_EQ(saved.circles[0].ltype, 3);
+    ASSERT_EQ(saved.texts.size(), 1u);
+    EXPECT_NEAR(saved.texts[0].value, kR, 1e-6);
+    // The radius point the click gave, on the circle.
+    const journeys::DrawingPoint landed = journeys::Landed(at[0], at[1]);
+    const double towards = std::atan2(landed.y - kC[1], landed.x - kC[0]);
+    bool from_centre = false;
+    for (const journeys::SavedLine& line : saved.lines) {
+      const bool starts = std::hypot(line.x1 - kC[0], line.y1 - kC[1]) < 1e-6;
+      const bool ends = std::hypot(line.x2 - kC[0], line.y2 - kC[1]) < 1e-6;
+      if (!starts && !ends) continue;
+      const double x = starts ? line.x2 : line.x1, y = starts ? line.y2 : line.y1;
+      const double runs = std::atan2(y - kC[1], x - kC[0]);
+      from_centre = from_centre || std::fabs(std::remainder(runs - towards, 2 * kPi)) < 1e-6;
+    }
+    EXPECT_TRUE(from_centre) << "no line from the centre towards the radius point, at "
+                             << towards * 180 / kPi;
+    EXPECT_NEAR(std::remainder(saved.texts[0].angle - towards * 180 / kPi, 180.0), 0, 1e-6)
+        << "the value does not read along the radius";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A window dragged on a display the drafter turns takes the figures inside
+// the box the screen shows, square to the screen: of three lines drawn by
+// clicks, the one inside the box goes with the Delete key; the one outside
+// it and one along an edge of the box its corners span along the
+// drawing's axes, off the screen's box, stay.
+TEST(DrafterJourney, AWindowOnATurnedDisplayTakesWhatTheScreenShowsInsideIt) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SelectType", 0u);
+  StartTurned(journey, "DRAFTWIN.MPX", kBothModes[0]);
+  const journeys::DrawingPoint a = journey.ViewPoint(0.3, 0.3), b = journey.ViewPoint(0.7, 0.7);
+  const journeys::DrawingPoint inside[2] = {journey.ViewPoint(0.4, 0.4), journey.ViewPoint(0.6, 0.45)};
+  const journeys::DrawingPoint outside[2] = {journey.ViewPoint(0.75, 0.5), journey.ViewPoint(0.85, 0.55)};
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  journey.ViewPixel(a, &ax, &ay);
+  journey.ViewPixel(b, &bx, &by);
+  const auto shows_inside = [&](journeys::DrawingPoint p) {
+    int px = 0, py = 0;
+    journey.ViewPixel(p, &px, &py);
+    return px > std::min(ax, bx) && px < std::max(ax, bx) && py > std::min(ay, by) && py < std::max(ay, by);
+  };
+  // Along the edges of the drawing's box, a short stretch that shows
+  // outside the screen's box.
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  std::vector<journeys::DrawingPoint> along;
+  for (int k = 1; k < 50; ++k) {
+    const double t = k / 50.0;
+    along.push_back({a.x + t * dx, a.y + 0.01 * dy});
+    along.push_back({a.x + t * dx, b.y - 0.01 * dy});
+  }
+  std::vector<journeys::DrawingPoint> near_corner;
+  for (std::size_t k = 0; k + 2 < along.size() && near_corner.empty(); ++k)
+    if (!shows_inside(along[k]) && !shows_inside(along[k + 2]))
+      near_corner = {journeys::Landed(along[k].x, along[k].y), journeys::Landed(along[k + 2].x, along[k + 2].y)};
+  ASSERT_EQ(near_corner.size(), 2u) << "no edge of the drawing's box shows outside the screen's box";
+  DrawLineByClicks(journey, inside[0], inside[1]);
+  DrawLineByClicks(journey, outside[0], outside[1]);
+  DrawLineByClicks(journey, near_corner[0], near_corner[1]);
+  journey.Drag(a, b);
+  journey.Key(Qt::Key_Delete);
+  EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
+  const journeys::IndependentDrawing saved = SavedNow(journey);
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_FALSE(saved.HoldsLine({inside[0].x, inside[0].y}, {inside[1].x, inside[1].y})) << "the line inside stayed";
+  EXPECT_TRUE(saved.HoldsLine({outside[0].x, outside[0].y}, {outside[1].x, outside[1].y}))
+      << "the line outside went";
+  EXPECT_TRUE(saved.HoldsLine({near_corner[0].x, near_corner[0].y}, {near_corner[1].x, near_corner[1].y}))
+      << "the line off the screen's box went";
 }
 
 }  // namespace

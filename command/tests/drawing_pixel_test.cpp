@@ -11,7 +11,8 @@ namespace {
 
 // Pixel (300, 400) of the fake view shows the view's point (300, 600): the
 // drawing point under it is that point turned back by the drafter only
-// where the drafter turns the display.
+// where the drafter turns the display, and that drawing point shows at the
+// view's point again.
 TEST(DrawingPointAtPixel, TurnsBackOnlyWhereTheDisplayIsTurned) {
   constexpr double kTurn = 30.5, kPi = 3.14159265358979323846;
   const double c = std::cos(kTurn * kPi / 180), s = std::sin(kTurn * kPi / 180);
@@ -35,7 +36,25 @@ TEST(DrawingPointAtPixel, TurnsBackOnlyWhereTheDisplayIsTurned) {
     const Point2d at = DrawingPointAtPixel(view, 300, 400);
     EXPECT_NEAR(at.x, row.x, 1e-9);
     EXPECT_NEAR(at.y, row.y, 1e-9);
+    // And back where the display shows it, as the view's pick takes it.
+    const Point2d shown = ShownPointOfDrawing(view, at);
+    EXPECT_NEAR(shown.x, 300, 1e-9);
+    EXPECT_NEAR(shown.y, 600, 1e-9);
   }
+}
+
+// A view other than a plan takes the point of the drawing as it is: the
+// drafter turns only a plan's display.
+TEST(ShownPointOfDrawing, LeavesAViewOtherThanAPlanAlone) {
+  constexpr double kTurn = 30.5;
+  document::COrvaneDoc doc;
+  FakeView side(&doc);
+  side.drafter = true;
+  side.drafter_angle = kTurn;
+  side.projection = 2;
+  const Point2d shown = ShownPointOfDrawing(side, {1200.5, -300.25});
+  EXPECT_EQ(shown.x, 1200.5);
+  EXPECT_EQ(shown.y, -300.25);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/cut_geometry.h"
@@ -726,8 +727,9 @@ int CDuplicate::PickFigure(command::CommandView* view, command::Point2d p, std::
   if (!picks || !doc_ || depth > kMaxCompoundDepth) return 0;
   command::CommandPicks::Filter filter;
   filter.typeMask = mask;
-  filter.x = p.x;
-  filter.y = p.y;
+  const command::Point2d shown = command::ShownPointOfDrawing(*view, p);
+  filter.x = shown.x;
+  filter.y = shown.y;
   filter.lockFilter = layer_filter;
   filter.startIndex = start;
   const int found = cycle ? PickWithCycling(*picks, filter, cycler_) : picks->PickEntityEx(filter);

@@ -9,6 +9,7 @@
 #include "app/app_access.h"
 #include "app/app_settings.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/draw/option_dialog.h"
 #include "document/document_view.h"
 #include "document/link_lookup.h"
@@ -491,11 +492,8 @@ int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::u
   if (!doc || !picks) return -1;
   command::CommandPicks::Filter filter;
   filter.typeMask = mask;
-  // The view's pick takes the point in the plane it shows, which a display
-  // the drafter turns shows turned; the member test below takes it in the
-  // drawing.
-  command::Point3d shown{p.x, p.y, 0.0};
-  if (view->IsPlan() && view->DrafterOn() && view->DrafterMode() == 0) shown = view->RotateToView(shown);
+  // The member test below takes the point in the drawing.
+  const command::Point2d shown = command::ShownPointOfDrawing(*view, p);
   filter.x = shown.x;
   filter.y = shown.y;
   filter.stateFilter = 3;

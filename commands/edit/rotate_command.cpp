@@ -5,6 +5,7 @@
 #include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
@@ -328,8 +329,9 @@ bool CRotate::PickReferenceLine(command::CommandView* view, command::Point2d p,
   if (!picks || !doc) return false;
   command::CommandPicks::Filter filter;
   filter.typeMask = view::pick::kPickLine;
-  filter.x = p.x;
-  filter.y = p.y;
+  const command::Point2d shown = command::ShownPointOfDrawing(*view, p);
+  filter.x = shown.x;
+  filter.y = shown.y;
   // Line members of packages and polylines count as lines of their own.
   filter.expandMask = view::pick::kExpandPackage | view::pick::kExpandPolyline;
   const int index = picks->PickEntityEx(filter);

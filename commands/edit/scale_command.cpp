@@ -5,6 +5,7 @@
 #include "command/command_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
@@ -352,8 +353,9 @@ bool CScale::PickReferenceLine(command::CommandView* view, command::Point2d p,
   if (!picks || !doc) return false;
   command::CommandPicks::Filter filter;
   filter.typeMask = view::pick::kPickLine | view::pick::kPick3DLine;
-  filter.x = p.x;
-  filter.y = p.y;
+  const command::Point2d shown = command::ShownPointOfDrawing(*view, p);
+  filter.x = shown.x;
+  filter.y = shown.y;
   filter.expandMask = view::pick::kExpandPackage | view::pick::kExpandPolyline |
                       view::pick::kExpand3DPoly | view::pick::kExpandFace;
   const int index = picks->PickEntityEx(filter);

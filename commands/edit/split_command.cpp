@@ -6,6 +6,7 @@
 #include "app/app_settings.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
@@ -113,7 +114,8 @@ int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, st
   if (!picks || !doc) return -1;
   command::CommandPicks::Filter filter;
   filter.typeMask = mask;
-  filter.x = p.x, filter.y = p.y;
+  const command::Point2d shown = command::ShownPointOfDrawing(*view, p);
+  filter.x = shown.x, filter.y = shown.y;
   filter.stateFilter = 3;
   filter.lockFilter = lock_filter;
   int index = PickWithCycling(*picks, filter, cycler_);
