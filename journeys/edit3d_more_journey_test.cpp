@@ -24,6 +24,8 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include "commands/model3d/copy3d_dialog.h"
+#include "commands/model3d/move3d_command.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -1549,6 +1551,118 @@ TEST(Edit3DMoreJourney, Move3DMovesThePointsAndKeepsTheLook) {
   // Three coordinates of each end of the 3D line and of each of the face's
   // four sides, and of the face's four corners.
   EXPECT_EQ(moved, 6 + 4 * 6 + 4 * 3);
+}
+
+// MOVE3 and COPY3D by amounts so far off that a 3D line would lose itself:
+// 1e25 along a level 3D line rounds both its ends into one point, which the
+// save drops. MOVE3 by the typed offsets, COPY3D 直列 one copy at that
+// spacing and 配列 two copies along x at 6e24 (its farthest corner 1.2e25
+// off) are each answered with the beep and the dialog again, and キャンセル
+// ends the command: the saved drawing is the one before. Then MOVE3 1e25 up,
+// which the numbers take: only the line's heights change (its look, on
+// layer 5 in colour 3, stays), and the text beside it stays.
+TEST(Edit3DMoreJourney, Move3DAndCopy3DRefuseAmountsThatWouldLoseTheLine) {
+  using commands::model3d::CCopy3DDlg;
+  using commands::model3d::CMove3DDlg;
+  journeys::Journey journey(std::chrono::seconds(90));
+  journeys::StartWith3D(journey, "FAR3D.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 5, a.color = 3, a.group = 3, a.ltype = 2, a.width = 3;
+    doc.Add3DLine(10000.25, 9000.5, 300.25, 12000.75, 9000.5, 300.25);
+    doc.AddText("KEEP 3", 10000.5, 20000.25, 0);
+    a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+  });
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const journeys::DrawingPoint on_the_line{11000.5, 9000.5};
+  const auto type_over = [&journey](int id, const char* text) {
+    journeys::TypeOver(journeys::DialogControl(journey, id), QString::fromLatin1(text));
+  };
+  const QString move_title = QStringLiteral("移動(３D)"), copy_title = QStringLiteral("複写(3D)");
+  const auto move_by = [&](const char* x, const char* y, const char* z) {
+    journey.TypeLine(QStringLiteral("MOVE3"));
+    ASSERT_EQ(journey.ActiveDialogTitle(), move_title) << "MOVE3 shows no dialog";
+    SetTicked(journeys::DialogControl(journey, CMove3DDlg::kOffset), true);
+    SetTicked(journeys::DialogControl(journey, CMove3DDlg::kRotation), false);
+    for (const int check : {CMove3DDlg::kXCheck, CMove3DDlg::kYCheck, CMove3DDlg::kZCheck})
+      SetTicked(journeys::DialogControl(journey, check), true);
+    type_over(CMove3DDlg::kOffsetX, x);
+    type_over(CMove3DDlg::kOffsetY, y);
+    type_over(CMove3DDlg::kOffsetZ, z);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    journey.Click(on_the_line);
+  };
+  const auto refused = [&](const QString& title, int beeps) {
+    EXPECT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; }, 3000)) << "no beep";
+    ASSERT_TRUE(journeys::DialogTitled(journey, title)) << "the dialog did not come back";
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  };
+  struct CopyRow {
+    const char* name;
+    const char* tab;
+    std::function<void()> set;
+  };
+  const CopyRow copies[] = {
+      {"series", "直列",
+       [&] {
+         type_over(CCopy3DDlg::kOffsetX, "1e25");
+         type_over(CCopy3DDlg::kOffsetY, "0");
+         type_over(CCopy3DDlg::kOffsetZ, "0");
+         type_over(CCopy3DDlg::kNumber, "1");
+       }},
+      {"array", "配列",
+       [&] {
+         type_over(CCopy3DDlg::kOffsetX, "6e24");
+         type_over(CCopy3DDlg::kOffsetY, "1000.5");
+         type_over(CCopy3DDlg::kOffsetZ, "0");
+         type_over(CCopy3DDlg::kNumberX, "2");
+         type_over(CCopy3DDlg::kNumberY, "1");
+       }},
+  };
+
+  {
+    SCOPED_TRACE("MOVE3 1e25 along the line");
+    const int beeps = journey.beeps();
+    ASSERT_NO_FATAL_FAILURE(move_by("1e25", "0", "0"));
+    ASSERT_NO_FATAL_FAILURE(refused(move_title, beeps));
+  }
+  for (const CopyRow& row : copies) {
+    SCOPED_TRACE(row.name);
+    const int beeps = journey.beeps();
+    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("複写：3D")});
+    ASSERT_EQ(journey.ActiveDialogTitle(), copy_title) << "COPY3D shows no dialog";
+    ASSERT_NO_FATAL_FAILURE(ChooseTab(journey, QString::fromUtf8(row.tab)));
+    SetTicked(journeys::DialogControl(journey, CCopy3DDlg::kOffset), true);
+    ASSERT_NO_FATAL_FAILURE(row.set());
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    journey.Click(on_the_line);
+    ASSERT_NO_FATAL_FAILURE(refused(copy_title, beeps));
+  }
+  journey.Save();
+  {
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.same()) << "a refused step changed the drawing: " << diff.Describe();
+  }
+
+  ASSERT_NO_FATAL_FAILURE(move_by("0", "0", "1e25"));
+  journeys::PromptShows(journey, QStringLiteral("図形を選択してください"));
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, move_title, true));
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  ASSERT_EQ(changes.size(), 1u) << "the 3D line, and nothing else, changes";
+  EXPECT_EQ(changes[0].figure, "OBJ_3DLINE");
+  EXPECT_EQ(changes[0].FieldNames(), "z1, z2");
+  for (const auto& [field, values] : changes[0].fields) {
+    EXPECT_EQ(values.first.number, 300.25) << field;
+    EXPECT_EQ(values.second.number, 300.25 + 1e25) << field;
+  }
 }
 
 namespace turns {

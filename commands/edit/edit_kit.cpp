@@ -600,9 +600,17 @@ bool KeepsItsFigure(const geometry::PrimitiveRecord& before,
       };
       return one_point(before) || !one_point(after);
     }
-    case geometry::OBJ_3DLINE:
-      return finite({f::line3d::x1, f::line3d::y1, f::line3d::z1, f::line3d::x2, f::line3d::y2,
-                     f::line3d::z2});
+    case geometry::OBJ_3DLINE: {
+      if (!finite({f::line3d::x1, f::line3d::y1, f::line3d::z1, f::line3d::x2, f::line3d::y2,
+                   f::line3d::z2}))
+        return false;
+      auto one_point = [](const geometry::PrimitiveRecord& r) {
+        return Get(&r, f::line3d::x1) == Get(&r, f::line3d::x2) &&
+               Get(&r, f::line3d::y1) == Get(&r, f::line3d::y2) &&
+               Get(&r, f::line3d::z1) == Get(&r, f::line3d::z2);
+      };
+      return one_point(before) || !one_point(after);
+    }
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
       return finite({f::circle::x, f::circle::y});

@@ -97,7 +97,8 @@ void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y
                          double& x2, double& y2, double& z2);
 
 // Whether a moved or copied record still holds its figure: its coordinates
-// are finite and a line whose ends differed in `before` still has two ends.
+// are finite and a line (2D or 3D) whose ends differed in `before` still has
+// two ends.
 // Far enough out the ends of a short line round to one number, or a move
 // runs past the largest number; the save drops or cannot keep such records.
 bool KeepsItsFigure(const geometry::PrimitiveRecord& before,

@@ -645,6 +645,12 @@ bool CCopy3D::CopySeries() {
     d.x = w.x - o.x;
     d.y = w.y - o.y;
   }
+  // The last copy lies farthest off: when a figure would lose itself there
+  // (a short line's ends round into one point, a coordinate passes the
+  // largest number) the save would drop it: nothing is copied and the
+  // dialog takes other amounts for the selection as it is.
+  const double copies = std::max(s_.Number, 0);
+  if (!FarthestCopiesKeepTheirFigures({{copies * d.x, copies * d.y, copies * d.z}})) return false;
   std::vector<ElementaryTurn> turns;
   const bool rotate = s_.bRotate && Turns(s_.Angle, &turns);
   return RunCopies(std::max(s_.Number, 0), rotate,
@@ -674,6 +680,14 @@ bool CCopy3D::CopyArray() {
   const int along = d.x != 0 ? nx : 0;
   const int rows = d.y != 0 ? ny : 0;
   const edit::CopyGrid grid{along, rows, d.z != 0 ? nz : 0};
+  // The corners of the grid lie farthest off (see CopySeries).
+  std::vector<command::Point3d> corners;
+  for (const double x : {0.0, double(along)})
+    for (const double y : {0.0, double(rows)})
+      for (const double z : {0.0, double(grid.layers)})
+        if (x != 0 || y != 0 || z != 0)
+          corners.push_back({x * ux.x + y * uy.x, x * ux.y + y * uy.y, z * d.z});
+  if (!FarthestCopiesKeepTheirFigures(corners)) return false;
   // More copies than a drawing can number are more than it holds.
   const long long copies = grid.Count();
   if (copies > std::numeric_limits<int>::max()) return FullEnd();
@@ -688,6 +702,17 @@ bool CCopy3D::CopyArray() {
                                                                                    : next_layer;
                      geometry::MovePrimitives(run, n, m.x, m.y, m.z);
                    });
+}
+
+bool CCopy3D::FarthestCopiesKeepTheirFigures(const std::vector<command::Point3d>& moves) {
+  for (const command::Point3d& m : moves) {
+    if (!edit::SelectionKeepsItsFiguresMoved(*doc_, m.x, m.y, m.z)) {
+      platform::ErrorBeep();
+      BackToDialog();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool CCopy3D::CopyRotation() {

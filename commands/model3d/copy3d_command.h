@@ -73,6 +73,9 @@ class CCopy3D : public command::CCommand {
   // The spacing of a series or array in drawing units; false when all
   // three components are 0.
   bool Spacing(command::Point3d* d) const;
+  // Whether the selection keeps its figures moved by each of `moves` (the
+  // farthest copies of a run); false with the beep and the dialog again.
+  bool FarthestCopiesKeepTheirFigures(const std::vector<command::Point3d>& moves);
   // The turns of the command's axis through P by `angle`; false (with the
   // beep) when the axis has no direction.
   bool Turns(double angle, std::vector<ElementaryTurn>* turns) const;

@@ -203,8 +203,7 @@ void CMove3D::AfterDialog() {
   if (!doc_ || doc_->selected_count() == 0) {
     RequestSelection();
   } else if (s_.Offset) {
-    MoveByOffset();
-    if (running_ && edit::KeepSelOn()) End();
+    if (MoveByOffset() && running_ && edit::KeepSelOn()) End();
   } else {
     step_ = 0;
     BeginStep();
@@ -298,8 +297,7 @@ int CMove3D::OnSelectionDone(int result, command::CommandView* view) {
   if (view) view_ = view;
   doc_ = doc;
   if (s_.Offset) {
-    MoveByOffset();
-    if (running_ && edit::KeepSelOn()) End();
+    if (MoveByOffset() && running_ && edit::KeepSelOn()) End();
   } else {
     step_ = 0;
     BeginStep();
@@ -456,10 +454,29 @@ void CMove3D::OnPoint(command::CommandView* view) {
   const Point3d offset = ComputeOffset(view ? view : view_, r.key);
   document::COrvaneDoc* target = view && view->Document() ? view->Document() : doc_;
   target_scale_ = DrawingScaleFactor(target);
-  if (target == doc_)
+  if (target == doc_) {
+    // So far off a figure loses itself (a short line's ends round into one
+    // point, a coordinate passes the largest number) and the save would drop
+    // it: nothing moves and the destination is asked again.
+    if (!SelectionKeepsItsFigures(offset)) {
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
     MoveWithin(offset);
-  else
+  } else {
     MoveInto(target, offset);
+  }
+}
+
+bool CMove3D::SelectionKeepsItsFigures(Point3d offset) const {
+  const double ratio = target_scale_ / source_scale_;
+  return edit::SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int count) {
+    if (ratio != 1.0) ScaleRecords(run, count, base_.x, base_.y, base_.z, ratio, ratio, ratio);
+    if (s_.Rotation) TurnRecords(run, count, Turn(s_.RotationAngle));
+    if (drag_angle_ != 0) TurnRecords(run, count, Turn(drag_angle_));
+    geometry::MovePrimitives(run, count, offset.x, offset.y, offset.z);
+  });
 }
 
 Point3d CMove3D::ComputeOffset(const command::CommandView* view, int key) const {
@@ -572,25 +589,19 @@ void CMove3D::MoveInto(document::COrvaneDoc* target, Point3d offset) {
   RequestSelection();
 }
 
-void CMove3D::MoveByOffset() {
-  if (!doc_) return;
+bool CMove3D::MoveByOffset() {
+  if (!doc_) return false;
   // The turn of this move goes about the middle of what is moved: no base
   // point is given.
   double box[6];
   doc_->GetSelectionExtents(box[0], box[1], box[2], box[3], box[4], box[5]);
   if (box[0] <= box[3]) base_ = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
   second_ = base_;
-  edit::RedrawSelection(doc_, false);
-  doc_->BeginUndoStep();
-  if (doc_->CloneSelectionForEdit() < 0) {
-    platform::ShowMessage(kMessageUndo, platform::kMbOk);
-    doc_->ClearUndo();
-  }
+  SpaceTurn turn;
   if (s_.Rotation) {
-    SpaceTurn turn = Turn(s_.RotationAngle);
+    turn = Turn(s_.RotationAngle);
     // A free axis needs two points; by offsets it stands upright.
     if (turn.axis == TurnAxis::kFree) turn.axis = TurnAxis::kZ;
-    TurnSelection(*doc_, turn);
   }
   const double u = draw::UnitRatio(doc_);
   double dx = s_.bXCheck ? s_.OffsetX * u : 0, dy = s_.bYCheck ? s_.OffsetY * u : 0;
@@ -601,6 +612,23 @@ void CMove3D::MoveByOffset() {
     dx = w.x - o.x;
     dy = w.y - o.y;
   }
+  if (!edit::SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int count) {
+        if (s_.Rotation) TurnRecords(run, count, turn);
+        geometry::MovePrimitives(run, count, dx, dy, dz);
+      })) {
+    // So far off a figure loses itself and the save would drop it: nothing
+    // moves, and the dialog takes another amount for the selection as it is.
+    platform::ErrorBeep();
+    BackToDialog();
+    return false;
+  }
+  edit::RedrawSelection(doc_, false);
+  doc_->BeginUndoStep();
+  if (doc_->CloneSelectionForEdit() < 0) {
+    platform::ShowMessage(kMessageUndo, platform::kMbOk);
+    doc_->ClearUndo();
+  }
+  if (s_.Rotation) TurnSelection(*doc_, turn);
   doc_->MoveSelection(dx, dy, dz, 0);
   if (s_.Rotation) {
     int first = 0, count = 0;
@@ -613,6 +641,7 @@ void CMove3D::MoveByOffset() {
     step_ = 0;
     RequestSelection();
   }
+  return true;
 }
 
 }  // namespace commands::model3d

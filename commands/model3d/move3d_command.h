@@ -85,8 +85,9 @@ class CMove3D : public command::CCommand {
   int OnRedo(int flag) override { return OnUndo(flag); }
   void BeginStep();
   // The move by the typed offsets; a turn goes about the centre of the
-  // selection's box.
-  void MoveByOffset();
+  // selection's box. False (with the beep and the dialog again) when a
+  // figure would lose itself so far off.
+  bool MoveByOffset();
   // The move vector from the base point to `second`: a point typed at the
   // keyboard (key not 0) keeps all three components; a click in a plan
   // drops the height, in an elevation the coordinate along the line of
@@ -107,6 +108,9 @@ class CMove3D : public command::CCommand {
   SpaceTurn Turn(double angle) const;
   // Scale, turns and the move of the selection of `doc` (from `start`).
   void TransformSelection(document::COrvaneDoc* doc, double ratio, command::Point3d offset);
+  // Whether every selected figure keeps itself scaled, turned and moved by
+  // `offset` within its drawing as the destination would take it.
+  bool SelectionKeepsItsFigures(command::Point3d offset) const;
   void MoveWithin(command::Point3d offset);
   void MoveInto(document::COrvaneDoc* target, command::Point3d offset);
   void Redraw(document::COrvaneDoc* doc, bool keep);

@@ -13,6 +13,7 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/record_transform.h"
 #include "platform/messages.h"
 #include "command/pick_types.h"
 
@@ -160,6 +161,38 @@ TEST(KeptFigures, AMovedRecordKeepsItsFigureWhileItsNumbersHoldIt) {
   PrimitiveRecord dot[1];
   doc.MakeLine(dot, 1, 1, 1, 1, 0, 0);
   EXPECT_TRUE(KeepsItsFigure(*dot, *dot));
+}
+
+// A 3D line is held to the same: moved 1e25 along it its ends round into
+// one point (the save drops it); a line that only rises keeps its ends when
+// moved far across, and a line that was one point stays acceptable.
+TEST(KeptFigures, AMoved3DLineKeepsItsFigureWhileItKeepsTwoEnds) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  PrimitiveRecord level[1], rising[1], dot[1];
+  doc.Make3DLine(level, 5000.5, 10000.25, 300.75, 15000.75, 10000.25, 300.75);
+  doc.Make3DLine(rising, 5000.5, 10000.25, 300.75, 5000.5, 10000.25, 1300.5);
+  doc.Make3DLine(dot, 5000.5, 10000.25, 300.75, 5000.5, 10000.25, 300.75);
+  struct Case {
+    const char* what;
+    const PrimitiveRecord* before;
+    double dx, dy, dz;
+    bool kept;
+  } cases[] = {
+      {"level line along itself, far", level, 1e25, 0, 0, false},
+      {"level line up, far", level, 0, 0, 1e25, true},
+      {"rising line across, far", rising, 1e25, -1e25, 0, true},
+      {"rising line up, far", rising, 0, 0, 1e25, false},
+      {"level line past the numbers", level, 0, INFINITY, 0, false},
+      {"one point far", dot, 1e25, 1e25, 1e25, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrimitiveRecord after[1];
+    std::memcpy(after, c.before, sizeof(PrimitiveRecord));
+    geometry::MovePrimitives(after, 1, c.dx, c.dy, c.dz);
+    EXPECT_EQ(KeepsItsFigure(*c.before, *after), c.kept);
+  }
 }
 
 // ----- The command

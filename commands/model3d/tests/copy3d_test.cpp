@@ -444,6 +444,61 @@ TEST_F(Copy3DTest, AnArrayOfMoreCopiesThanADrawingNumbersEndsWithTheFullMessage)
   }
 }
 
+// A series or an array whose farthest copy would lose its figure (the ends
+// of a level 3D line round into one point 1e25 along it, which the save
+// drops) is refused with the beep and the dialog again, and nothing is
+// copied; one the numbers take is copied with the line's ends.
+TEST_F(Copy3DTest, ARunWhoseFarthestCopyWouldLoseItsFigureIsRefused) {
+  const struct {
+    const char* what;
+    std::map<std::string, double> values;
+    std::size_t lines;  // when copied: the line and its copies
+    P3 last;            // where the last copy starts, when copied
+  } cases[] = {
+      {"a series along the line", {{"nMode", 1}, {"OffsetX", 1e25}, {"OffsetY", 0}, {"OffsetZ", 0}, {"Number", 1}}, 0, {}},
+      {"a series up", {{"nMode", 1}, {"OffsetX", 0}, {"OffsetY", 0}, {"OffsetZ", 1e25}, {"Number", 2}}, 3,
+       {1.5, 2.25, 3.75 + 2e25}},
+      {"a series past the numbers",
+       {{"nMode", 1}, {"OffsetX", 0}, {"OffsetY", 8e307}, {"OffsetZ", 0}, {"Number", 3}}, 0, {}},
+      {"an array along the line",
+       {{"nMode", 2}, {"OffsetX", 6e24}, {"OffsetY", 10.5}, {"OffsetZ", 20.25}, {"NumberX", 2}, {"NumberY", 1},
+        {"NumberZ", 1}, {"bNumXCheck", 1}, {"bNumYCheck", 1}, {"bNumZCheck", 1}},
+       0, {}},
+      {"an array only up far",
+       {{"nMode", 2}, {"OffsetX", 10.5}, {"OffsetY", 20.25}, {"OffsetZ", 1e25}, {"NumberX", 1}, {"NumberY", 1},
+        {"NumberZ", 1}, {"bNumXCheck", 1}, {"bNumYCheck", 1}, {"bNumZCheck", 1}},
+       8, {12, 22.5, 3.75 + 1e25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.doc().InitDrawingData(2000);
+    Store(c.values);
+    Store({{"bOffset", 1}, {"bOffsetXCheck", 1}, {"bOffsetYCheck", 1}, {"bOffsetZCheck", 1}});
+    SelectedLine3D({1.5, 2.25, 3.75});
+    const int steps = h.undo_steps(), beeps = h.beeps();
+    ASSERT_TRUE(h.StartMenu(kCopy3D));
+    h.DialogOk();
+    const auto lines = Lines3D(h.doc());
+    if (c.lines == 0) {
+      EXPECT_EQ(h.beeps(), beeps + 1);
+      EXPECT_EQ(h.undo_steps(), steps);
+      ExpectStarts({{1.5, 2.25, 3.75}}, "the line alone");
+      EXPECT_NE(Dialog(), nullptr) << "the dialog is not back";
+      EXPECT_TRUE(Running());
+    } else {
+      EXPECT_EQ(h.beeps(), beeps);
+      EXPECT_EQ(h.undo_steps(), steps + 1);
+      ASSERT_EQ(lines.size(), c.lines);
+      for (const PrimitiveRecord* l : lines)
+        EXPECT_EQ(Get(l, l3::x2) - Get(l, l3::x1), 1) << "a copy lost its length";
+      EXPECT_EQ(Get(lines.back(), l3::x1), c.last.x);
+      EXPECT_EQ(Get(lines.back(), l3::y1), c.last.y);
+      EXPECT_EQ(Get(lines.back(), l3::z1), c.last.z);
+    }
+    Stop();
+  }
+}
+
 TEST_F(Copy3DTest, LayerChangeLastsOneRunUnlessLayerOnce) {
   SelectedLine3D();
   for (int once : {-1, 0, 1}) {

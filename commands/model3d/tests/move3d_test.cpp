@@ -3,6 +3,7 @@
 // of another scale factor, and the failures that leave both drawings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -158,6 +159,87 @@ TEST_F(Move3DTest, TypedTurnGoesAboutTheMiddleOfTheSelection) {
   EXPECT_NEAR(Start(lines[0]).x, 1, 1e-12);
   EXPECT_NEAR(Start(lines[0]).y, -1, 1e-12);
   EXPECT_NEAR(End(lines[0]).y, 1, 1e-12);
+}
+
+// A move by typed offsets that would lose a figure (1e25 along a level 3D
+// line rounds its ends into one point, which the save drops; a coordinate
+// past the largest number) is refused with the beep and the dialog again:
+// nothing moves and no undo step is made. A far move the numbers take goes
+// with the line's ends, turned or not.
+TEST_F(Move3DTest, ATypedMoveThatWouldLoseAFigureIsRefused) {
+  const struct {
+    const char* what;
+    Point3d offset;
+    int rotation;
+    bool refused;
+  } cases[] = {
+      {"along the line, far", {1e25, 0, 0}, 0, true},
+      {"up, far", {0, 0, 1e25}, 0, false},
+      {"across, far", {0, 8e306, 0}, 0, false},
+      // Turned a quarter about the middle the line runs along Y.
+      {"turned, then far along the turned line", {0, 1e25, 0}, 1, true},
+      {"turned, then far across it", {1e25, 0, 0}, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.doc().InitDrawingData(2000);
+    SelectedLine({5000.5, 10000.25, 300.75}, {15000.75, 10000.25, 300.75});
+    h.profile().WriteInt("Move3D", "Offset", 1);
+    h.profile().WriteInt("Move3D", "Rotation", c.rotation);
+    h.profile().WriteInt("Move3D", "nAxis", 2);
+    h.app().WriteProfileDouble("Move3D", "RotationAngle", 90);
+    h.app().WriteProfileDouble("Move3D", "OffsetX", c.offset.x);
+    h.app().WriteProfileDouble("Move3D", "OffsetY", c.offset.y);
+    h.app().WriteProfileDouble("Move3D", "OffsetZ", c.offset.z);
+    const int steps = h.undo_steps(), beeps = h.beeps();
+    ASSERT_TRUE(h.StartMenu(kMove3D));
+    h.DialogOk();
+    EXPECT_EQ(h.beeps(), beeps + (c.refused ? 1 : 0));
+    EXPECT_EQ(h.undo_steps(), steps + (c.refused ? 0 : 1));
+    const auto lines = Lines3D(h.doc());
+    ASSERT_EQ(lines.size(), 1u);
+    if (c.refused) {
+      EXPECT_EQ(Start(lines[0]).x, 5000.5);
+      EXPECT_EQ(End(lines[0]).x, 15000.75);
+      EXPECT_EQ(End(lines[0]).z, 300.75);
+      EXPECT_TRUE(h.Running());
+      EXPECT_NE(h.app().CurrentOptionDialog(), nullptr) << "the dialog is not back";
+      h.DialogCancel();
+    } else {
+      const Point3d a = Start(lines[0]), b = End(lines[0]);
+      EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y, b.z - a.z), 10000.25, 1e-6)
+          << "the moved line lost its length";
+      EXPECT_GE(std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}), 1e25 / 2);
+      h.ClickAt(500, 500, 2);  // back to the dialog, which ends the command
+      if (h.app().CurrentOptionDialog()) h.DialogCancel();
+    }
+    ASSERT_FALSE(h.Running());
+  }
+}
+
+// A destination typed so far off that the line would lose itself is
+// answered with the beep and asked again; nothing moves. A far destination
+// up keeps the line's ends.
+TEST_F(Move3DTest, ADestinationThatWouldLoseAFigureIsAskedAgain) {
+  SelectedLine({5000.5, 10000.25, 300.75}, {15000.75, 10000.25, 300.75});
+  ByPoints();
+  ClickAt3D({0, 0, 0});
+  const int beeps = h.beeps(), steps = h.undo_steps();
+  h.Type("*1e25,0,0");
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(h.last_prompt(), "移動の目的点を指示");
+  auto lines = Lines3D(h.doc());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Start(lines[0]).x, 5000.5);
+  EXPECT_EQ(End(lines[0]).x, 15000.75);
+  h.Type("*0,0,1e25");
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  lines = Lines3D(h.doc());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Start(lines[0]).x, 5000.5);
+  EXPECT_EQ(End(lines[0]).x, 15000.75);
+  EXPECT_EQ(End(lines[0]).z, 300.75 + 1e25);
 }
 
 TEST_F(Move3DTest, PreviewCtrlTurnsAndUndoRefusedWhileTheDestinationIsAwaited) {
