@@ -854,6 +854,88 @@ TEST(MdiCommandJourney, Copy3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewher
   TypedBasePointKeepsTheFiguresSize("COPY3D");
 }
 
+// SCALE and SCALE3D by reference points with PLAN.MPX's circle selected,
+// the base point and the first reference point clicked in PLAN.MPX, the
+// second typed in OTHER.MPX's window brought in front: the point goes to
+// the command from the window in front (as MOVE's typed base point does),
+// and the factor scales the selection of PLAN.MPX, about its base point,
+// the circle keeping its look; OTHER.MPX stays as it was, and Ctrl+Z in
+// PLAN.MPX's window takes the scale back.
+struct ScaleRow {
+  const char* name;
+  journeys::Step start;
+  bool with_3d;
+};
+
+const std::vector<ScaleRow> kScaleRows = {
+    {"SCALE", Typed("SCALE"), false},
+    {"SCALE3D", journeys::MenuItem("図形操作/拡大･縮小：3D"), true},
+};
+
+void ScaleKeepsToTheDrawingOfItsSelection(const char* name) {
+  const auto row = std::find_if(kScaleRows.begin(), kScaleRows.end(),
+                                [name](const ScaleRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kScaleRows.end());
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), row->start, journeys::Window({40000, 1000}, {50000, 9000}),
+                               At(45000, 5000), At(47000, 5000)});
+  const DrawingPoint base = journeys::Landed(45000, 5000), first = journeys::Landed(47000, 5000);
+  const QString second_prompt = journey.prompt();
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
+      << journey.frame().windowTitle().toStdString();
+  // OTHER.MPX is of scale 1/1 with its origin at 0: the point typed from
+  // the origin is that drawing point.
+  const DrawingPoint second{49000.5, 5000.25};
+  journey.TypeLine(QStringLiteral("*49000.5,5000.25"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != second_prompt; })) << "the typed point was not taken";
+  // The right button steps back to the selection, then to the option
+  // dialog, whose キャンセル ends the command.
+  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+    journey.DropAnswers();
+  }
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const double ratio = std::hypot(second.x - base.x, second.y - base.y) / std::hypot(first.x - base.x, first.y - base.y);
+  ASSERT_EQ(saved.circles.size(), 1u) << saved.Describe();
+  const journeys::SavedRound& circle = saved.circles[0];
+  EXPECT_NEAR(circle.r, 2000 * ratio, 1e-6) << "PLAN.MPX's circle was not scaled";
+  EXPECT_NEAR(circle.x, base.x + (45000 - base.x) * ratio, 1e-6);
+  EXPECT_NEAR(circle.y, base.y + (5000 - base.y) * ratio, 1e-6);
+  ExpectPlanLook(circle);
+  EXPECT_TRUE(saved.HoldsLine({25000, 3000}, {35000, 3000}));
+  EXPECT_TRUE(saved.HoldsLine({25000, 9000}, {35000, 9000}));
+
+  // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
+  // nothing; in PLAN.MPX's it takes back the scale.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectUnchanged(other_before, other);
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectSameFigures(plan_before, plan);
+}
+
+TEST(MdiCommandJourney, ScaleKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE"); }
+TEST(MdiCommandJourney, Scale3DKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE3D"); }
+
 // The drawings of a dialog left open in one drawing's window while the
 // other drawing's window comes in front: each of the scale 1/50 or 1/200,
 // a line on layer 7, named "PLAN7" or "OTHER7", and a text "PLAN" or
