@@ -936,6 +936,49 @@ void ScaleKeepsToTheDrawingOfItsSelection(const char* name) {
 TEST(MdiCommandJourney, ScaleKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE"); }
 TEST(MdiCommandJourney, Scale3DKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE3D"); }
 
+// CUT3D with a cuboid placed by CUBE in PLAN.MPX selected and the plane's
+// first point typed there; its second and third point typed in OTHER.MPX's
+// window brought in front, and the side clicked there: the points go to
+// the command as typed points do, and the plane x = 20000 cuts PLAN.MPX's
+// cuboid, whose half towards +x goes; OTHER.MPX stays as it was.
+TEST(MdiCommandJourney, Cut3DCutsTheSelectionOfItsDrawing) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("CUBE"), Typed("*20000,20000"),
+                               journeys::Answer("キャンセル"), Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem("３次元化/切断"), At(19500, 20000),
+                               journeys::Prompt("切断する面の一点目"), Typed("*20000,19000,0")});
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
+      << journey.frame().windowTitle().toStdString();
+  journeys::RunSteps(journey, {Typed("*20000,21000,0"), Typed("*20000,20000,500"), journeys::Prompt("削除する方向"),
+                               journeys::Nowhere()});
+  // The right button steps back to the selection, then to the option
+  // dialog, whose キャンセル ends the command.
+  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+    journey.DropAnswers();
+  }
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ExpectFacesWithin(saved, 0, 19500, 20000);
+  ExpectFacesWithin(saved, 1, 19500, 20500);
+  ExpectPlanFiguresKept(saved);
+}
+
 // The drawings of a dialog left open in one drawing's window while the
 // other drawing's window comes in front: each of the scale 1/50 or 1/200,
 // a line on layer 7, named "PLAN7" or "OTHER7", and a text "PLAN" or
