@@ -2,6 +2,7 @@
 // window: what is done in one drawing's window stays in that drawing.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialogButtonBox>
@@ -976,6 +977,64 @@ TEST(MdiCommandJourney, Cut3DCutsTheSelectionOfItsDrawing) {
   ASSERT_TRUE(saved.read) << saved.error;
   ExpectFacesWithin(saved, 0, 19500, 20000);
   ExpectFacesWithin(saved, 1, 19500, 20500);
+  ExpectPlanFiguresKept(saved);
+}
+
+// MHOLE's question over two faces drawn in PLAN.MPX, asked in a loop of its
+// own inside the click that ended the selection: OTHER.MPX's window
+// brought in front by Ctrl+Tab and clicked there gives no answer for
+// PLAN.MPX's faces; back in PLAN.MPX's window the click there makes them
+// one face with a hole. OTHER.MPX stays as it was.
+TEST(MdiCommandJourney, AQuestionOverASelectionIsAnsweredInItsDrawing) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("3D", "nUse3d", 2u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("RECT3"), At(45000, 30000), At(55000, 38000),
+                               At(48000, 32000), At(52000, 36000), journeys::Answer("キャンセル"), Right(),
+                               journeys::Idle()});
+  const QString question = QStringLiteral("穴ポリゴンに変換します。");
+  bool answered_elsewhere = false;
+  auto in_front = [&journey](const QString& title) {
+    return journey.WaitUntil([&journey, title] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - ") + title; });
+  };
+  auto* poll = new QTimer(&journey.frame());
+  QObject::connect(poll, &QTimer::timeout, poll, [&] {
+    if (journey.prompt() != question) return;
+    poll->stop();
+    journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(in_front(QStringLiteral("OTHER.MPX"))) << journey.frame().windowTitle().toStdString();
+    journey.Click(journey.ViewPoint(0.9, 0.9));
+    journey.Settle();
+    answered_elsewhere = journey.prompt() != question;
+    if (answered_elsewhere) return;
+    journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(in_front(QStringLiteral("PLAN.MPX"))) << journey.frame().windowTitle().toStdString();
+    journey.Click({5000, 40000});
+  });
+  poll->start(20);
+  journeys::RunSteps(journey, {Typed("MHOLE"), At(45000, 34000, Qt::ShiftModifier), At(48000, 34000)});
+  EXPECT_FALSE(poll->isActive()) << "the question was not asked";
+  delete poll;
+  EXPECT_FALSE(answered_elsewhere) << "a click in OTHER.MPX's window answered the question over PLAN.MPX's faces";
+  for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) {
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+  }
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const auto back = journey.ReadBack(plan);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DHOLE).size(), 1u) << "PLAN.MPX's faces are no face with a hole";
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).empty()) << "the faces stay beside the new one";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
   ExpectPlanFiguresKept(saved);
 }
 
