@@ -101,6 +101,50 @@ void ExpectUnchanged(const std::filesystem::path& before, const std::filesystem:
   EXPECT_EQ(is.print_range, was.print_range) << after.filename() << "'s print range changed";
 }
 
+// Ctrl+Tab in PLAN.MPX's window: OTHER.MPX's comes in front.
+bool CtrlTabToOther(Journey& journey) {
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  return journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+}
+
+// The right button steps back to the selection, then to the option
+// dialog, whose キャンセル ends the command.
+void EndThroughTheOptionDialog(Journey& journey) {
+  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+    journey.DropAnswers();
+  }
+}
+
+// The command ended through its option dialog, both drawings saved from
+// PLAN.MPX's window on, OTHER.MPX's file as it was written.
+void EndAndSaveBoth(Journey& journey, const std::filesystem::path& other_before, const std::filesystem::path& other) {
+  EndThroughTheOptionDialog(journey);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+}
+
+// Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
+// nothing the command did; in PLAN.MPX's it takes back the command's
+// step, which restores the figures (an edited figure comes back as a
+// record of its own).
+void UndoneInPlanAlone(Journey& journey, const std::filesystem::path& plan_before, const std::filesystem::path& plan,
+                       const std::filesystem::path& other_before, const std::filesystem::path& other) {
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectUnchanged(other_before, other);
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectSameFigures(plan_before, plan);
+}
+
 // A polyline under way in one drawing, Ctrl+Z pressed in the other
 // drawing's window: the undo is the other drawing's own (its last line
 // goes), and the polyline keeps every vertex it was given.
@@ -234,9 +278,7 @@ TEST(MdiCommandJourney, UnifyKeepsItsPicksInTheDrawingOfTheFirstPick) {
   journeys::RunSteps(journey, {Typed("UNIFY"), At(8000, 30000.5)});
   const QString second_pick = journey.prompt();
 
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
-  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journey.TypeLine(QStringLiteral("1,1"));
   journey.Click({20000, 20000.25});
 
@@ -283,9 +325,7 @@ void PairCommandKeepsItsFirstPickInItsDrawing(const char* keyword) {
   journeys::RunSteps(journey, {journeys::Answer("OK"), Typed(keyword), At(35000, 10000.5)});
   const QString second_pick = journey.prompt();
 
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
-  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journey.TypeLine(QStringLiteral("1,1"));
   journey.Click({30000, 14000});
 
@@ -714,9 +754,7 @@ void HeldPickStaysInItsDrawing(const char* name) {
   journeys::RunSteps(journey, row->first_pick);
   const QString second_step = journey.prompt();
 
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
-  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journey.TypeLine(QStringLiteral("1,1"));
   journey.Click(row->other_click);
 
@@ -739,19 +777,7 @@ void HeldPickStaysInItsDrawing(const char* name) {
     }
   }
 
-  // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
-  // nothing the command did; in PLAN.MPX's it takes back the command's
-  // step, which restores the figures (an edited figure comes back as a
-  // record of its own).
-  journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Settle();
-  journey.Save();
-  ExpectUnchanged(other_before, other);
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Settle();
-  journey.Save();
-  ExpectSameFigures(plan_before, plan);
+  UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
 }
 
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
@@ -780,6 +806,26 @@ TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsD
 TEST(MdiCommandJourney, PaperMoveKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("MOVEPAPER"); }
 TEST(MdiCommandJourney, PrintRangeKeepsItsFirstCornerInItsDrawing) { HeldPickStaysInItsDrawing("PRANGE"); }
 
+// PLAN.MPX and OTHER.MPX of the held figures open (OTHER.MPX of this
+// entry-scale ratio when not 0), with the 3D commands in use when asked,
+// PLAN.MPX's window in front; both files as written kept beside them.
+struct BothDrawings {
+  std::filesystem::path plan, other, plan_before, other_before;
+};
+
+BothDrawings StartOnBoth(Journey& journey, bool with_3d, double other_entry_ratio = 0) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  if (with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  BothDrawings both;
+  both.plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  both.other = DrawingWithHeldFigures(journey, "OTHER.MPX", false, other_entry_ratio);
+  both.plan_before = Keep(both.plan);
+  both.other_before = Keep(both.other);
+  journey.Start(std::vector<std::filesystem::path>{both.plan, both.other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  return both;
+}
+
 // A move or copy of PLAN.MPX's circle whose base point is typed in
 // OTHER.MPX's window, OTHER.MPX being of entry scale 1/2 (its sizes are
 // entered at half the drawing's scale): the point goes to the
@@ -805,13 +851,7 @@ void TypedBasePointKeepsTheFiguresSize(const char* name) {
                                 [name](const TypedBaseRow& r) { return std::string(r.name) == name; });
   ASSERT_NE(row, kTypedBaseRows.end());
   Journey journey(std::chrono::seconds(90));
-  journey.SetSetting("General", "SnapMode", 0u);
-  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false, 0.5);
-  const auto other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, row->with_3d, 0.5);
   journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu),
                                journeys::Window({40000, 1000}, {50000, 9000})});
   const QString base_prompt = journey.prompt();
@@ -878,37 +918,18 @@ void ScaleKeepsToTheDrawingOfItsSelection(const char* name) {
                                 [name](const ScaleRow& r) { return std::string(r.name) == name; });
   ASSERT_NE(row, kScaleRows.end());
   Journey journey(std::chrono::seconds(90));
-  journey.SetSetting("General", "SnapMode", 0u);
-  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
-  const auto plan_before = Keep(plan), other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, row->with_3d);
   journeys::RunSteps(journey, {journeys::Answer("OK"), row->start, journeys::Window({40000, 1000}, {50000, 9000}),
                                At(45000, 5000), At(47000, 5000)});
   const DrawingPoint base = journeys::Landed(45000, 5000), first = journeys::Landed(47000, 5000);
   const QString second_prompt = journey.prompt();
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
-      << journey.frame().windowTitle().toStdString();
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   // OTHER.MPX is of scale 1/1 with its origin at 0: the point typed from
   // the origin is that drawing point.
   const DrawingPoint second{49000.5, 5000.25};
   journey.TypeLine(QStringLiteral("*49000.5,5000.25"));
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != second_prompt; })) << "the typed point was not taken";
-  // The right button steps back to the selection, then to the option
-  // dialog, whose キャンセル ends the command.
-  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
-    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-    journey.RightClick(journey.ViewPoint(0.9, 0.1));
-    journey.Settle();
-    journey.DropAnswers();
-  }
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  SavePlanThenOther(journey);
-  ExpectUnchanged(other_before, other);
+  EndAndSaveBoth(journey, other_before, other);
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
   ASSERT_TRUE(saved.read) << saved.error;
   const double ratio = std::hypot(second.x - base.x, second.y - base.y) / std::hypot(first.x - base.x, first.y - base.y);
@@ -921,17 +942,7 @@ void ScaleKeepsToTheDrawingOfItsSelection(const char* name) {
   EXPECT_TRUE(saved.HoldsLine({25000, 3000}, {35000, 3000}));
   EXPECT_TRUE(saved.HoldsLine({25000, 9000}, {35000, 9000}));
 
-  // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
-  // nothing; in PLAN.MPX's it takes back the scale.
-  journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Settle();
-  journey.Save();
-  ExpectUnchanged(other_before, other);
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Settle();
-  journey.Save();
-  ExpectSameFigures(plan_before, plan);
+  UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
 }
 
 TEST(MdiCommandJourney, ScaleKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE"); }
@@ -944,35 +955,16 @@ TEST(MdiCommandJourney, Scale3DKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTh
 // cuboid, whose half towards +x goes; OTHER.MPX stays as it was.
 TEST(MdiCommandJourney, Cut3DCutsTheSelectionOfItsDrawing) {
   Journey journey(std::chrono::seconds(90));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
-  const auto other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, true);
   journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("CUBE"), Typed("*20000,20000"),
                                journeys::Answer("キャンセル"), Esc()});
   ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
   journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem("３次元化/切断"), At(19500, 20000),
                                journeys::Prompt("切断する面の一点目"), Typed("*20000,19000,0")});
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
-      << journey.frame().windowTitle().toStdString();
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journeys::RunSteps(journey, {Typed("*20000,21000,0"), Typed("*20000,20000,500"), journeys::Prompt("削除する方向"),
                                journeys::Nowhere()});
-  // The right button steps back to the selection, then to the option
-  // dialog, whose キャンセル ends the command.
-  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
-    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-    journey.RightClick(journey.ViewPoint(0.9, 0.1));
-    journey.Settle();
-    journey.DropAnswers();
-  }
-  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  SavePlanThenOther(journey);
-  ExpectUnchanged(other_before, other);
+  EndAndSaveBoth(journey, other_before, other);
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
   ASSERT_TRUE(saved.read) << saved.error;
   ExpectFacesWithin(saved, 0, 19500, 20000);
@@ -987,13 +979,7 @@ TEST(MdiCommandJourney, Cut3DCutsTheSelectionOfItsDrawing) {
 // one face with a hole. OTHER.MPX stays as it was.
 TEST(MdiCommandJourney, AQuestionOverASelectionIsAnsweredInItsDrawing) {
   Journey journey(std::chrono::seconds(90));
-  journey.SetSetting("General", "SnapMode", 0u);
-  journey.SetSetting("3D", "nUse3d", 2u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
-  const auto other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, true);
   journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("RECT3"), At(45000, 30000), At(55000, 38000),
                                At(48000, 32000), At(52000, 36000), journeys::Answer("キャンセル"), Right(),
                                journeys::Idle()});

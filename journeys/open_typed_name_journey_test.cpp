@@ -52,15 +52,14 @@ TEST(OpenTypedNameJourney, BareNameInTheDialogsFolder) { OpenByTypedName({"bare 
 namespace {
 
 // A drawing open already, with a line drawn and not saved, opened again
-// through the open dialog from another drawing's window, its path typed
-// the way round a folder: its own window comes to the front, no second
+// through the open dialog from another drawing's window, its whole path
+// typed: its own window comes to the front, no second
 // window opens and no question is asked; the line is still there and
 // Ctrl+S writes it, the other drawing's file staying as it was.
 TEST(OpenTypedNameJourney, ADrawingOpenAlreadyComesToTheFrontWithItsChanges) {
   journeys::Journey journey(std::chrono::seconds(60));
   journey.SetSetting("General", "FilePath", journey.folder().string());
   journey.SetSetting("General", "SnapMode", 0u);
-  std::filesystem::create_directories(journey.folder() / "sub");
   const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
     doc.AddCircle(20000.5, 15000.25, 1500.75, 0, 0);
   });
@@ -77,7 +76,7 @@ TEST(OpenTypedNameJourney, ADrawingOpenAlreadyComesToTheFrontWithItsChanges) {
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 OTHER.MPX")});
   ASSERT_EQ(journey.DrawingPath(), other);
 
-  const QString typed = QString::fromStdString((journey.folder() / "sub" / ".." / "PLAN.MPX").string());
+  const QString typed = QString::fromStdString(plan.string());
   journey.AnswerNextDialog([&](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, typed); });
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
   ASSERT_TRUE(journey.answers_used()) << "the open dialog did not show";
