@@ -38,6 +38,11 @@ std::string Normal(const std::filesystem::path& path) {
   return full.lexically_normal().string();
 }
 
+// Whether the drawing stands for the file `wanted` (a path made Normal).
+bool HasPath(const OpenedDrawing& drawing, const std::string& wanted) {
+  return !drawing.state->path.empty() && SameText(Normal(drawing.state->path), wanted);
+}
+
 bool CopyInto(int fd, const std::filesystem::path& source) {
   std::ifstream in(source, std::ios::binary);
   if (!in) return false;
@@ -193,17 +198,23 @@ OpenedDrawing* DrawingDocuments::OpenDocumentByPath(const std::filesystem::path&
 int DrawingDocuments::IsDocumentOpen(const std::filesystem::path& path) const {
   const std::string wanted = Normal(path);
   for (const auto& drawing : drawings_) {
-    if (!drawing->state->path.empty() && SameText(Normal(drawing->state->path), wanted)) return 1;
+    if (HasPath(*drawing, wanted)) return 1;
   }
   return 0;
+}
+
+bool DrawingDocuments::OtherDrawingHasPath(const COrvaneDoc& doc, const std::filesystem::path& path) const {
+  const std::string wanted = Normal(path);
+  for (const auto& drawing : drawings_) {
+    if (drawing->doc.get() != &doc && HasPath(*drawing, wanted)) return true;
+  }
+  return false;
 }
 
 OpenedDrawing* DrawingDocuments::FindUserDrawing(const std::filesystem::path& path) const {
   const std::string wanted = Normal(path);
   for (const auto& drawing : drawings_) {
-    if (drawing->state->reference_mode == 0 && !drawing->state->path.empty() &&
-        SameText(Normal(drawing->state->path), wanted))
-      return drawing.get();
+    if (drawing->state->reference_mode == 0 && HasPath(*drawing, wanted)) return drawing.get();
   }
   return nullptr;
 }

@@ -90,6 +90,10 @@ class DrawingDocuments : public ReferenceDocumentOpener, public ReferenceDrawing
                                     bool visible, bool add_to_recent, int reference_mode);
   // 1 when a held drawing has this path (compared without regard to case).
   int IsDocumentOpen(const std::filesystem::path& path) const;
+  // Whether a held drawing other than `doc` has this path, compared as
+  // IsDocumentOpen compares: a save under that name would write over the
+  // file the other drawing stands for.
+  bool OtherDrawingHasPath(const document::COrvaneDoc& doc, const std::filesystem::path& path) const;
   // The user's drawing (reference mode 0) held with this path, or null.
   OpenedDrawing* FindUserDrawing(const std::filesystem::path& path) const;
   // Takes a drawing made elsewhere (a new, untitled one) into the set.

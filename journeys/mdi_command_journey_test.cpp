@@ -2,6 +2,7 @@
 // window: what is done in one drawing's window stays in that drawing.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialogButtonBox>
@@ -98,6 +99,50 @@ void ExpectUnchanged(const std::filesystem::path& before, const std::filesystem:
   EXPECT_EQ(is.paper_left_top, was.paper_left_top) << after.filename() << "'s paper moved";
   EXPECT_EQ(is.origin, was.origin) << after.filename();
   EXPECT_EQ(is.print_range, was.print_range) << after.filename() << "'s print range changed";
+}
+
+// Ctrl+Tab in PLAN.MPX's window: OTHER.MPX's comes in front.
+bool CtrlTabToOther(Journey& journey) {
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  return journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
+}
+
+// The right button steps back to the selection, then to the option
+// dialog, whose キャンセル ends the command.
+void EndThroughTheOptionDialog(Journey& journey) {
+  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
+    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+    journey.DropAnswers();
+  }
+}
+
+// The command ended through its option dialog, both drawings saved from
+// PLAN.MPX's window on, OTHER.MPX's file as it was written.
+void EndAndSaveBoth(Journey& journey, const std::filesystem::path& other_before, const std::filesystem::path& other) {
+  EndThroughTheOptionDialog(journey);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+}
+
+// Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
+// nothing the command did; in PLAN.MPX's it takes back the command's
+// step, which restores the figures (an edited figure comes back as a
+// record of its own).
+void UndoneInPlanAlone(Journey& journey, const std::filesystem::path& plan_before, const std::filesystem::path& plan,
+                       const std::filesystem::path& other_before, const std::filesystem::path& other) {
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectUnchanged(other_before, other);
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Settle();
+  journey.Save();
+  ExpectSameFigures(plan_before, plan);
 }
 
 // A polyline under way in one drawing, Ctrl+Z pressed in the other
@@ -233,9 +278,7 @@ TEST(MdiCommandJourney, UnifyKeepsItsPicksInTheDrawingOfTheFirstPick) {
   journeys::RunSteps(journey, {Typed("UNIFY"), At(8000, 30000.5)});
   const QString second_pick = journey.prompt();
 
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
-  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journey.TypeLine(QStringLiteral("1,1"));
   journey.Click({20000, 20000.25});
 
@@ -282,9 +325,7 @@ void PairCommandKeepsItsFirstPickInItsDrawing(const char* keyword) {
   journeys::RunSteps(journey, {journeys::Answer("OK"), Typed(keyword), At(35000, 10000.5)});
   const QString second_pick = journey.prompt();
 
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
-  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journey.TypeLine(QStringLiteral("1,1"));
   journey.Click({30000, 14000});
 
@@ -713,9 +754,7 @@ void HeldPickStaysInItsDrawing(const char* name) {
   journeys::RunSteps(journey, row->first_pick);
   const QString second_step = journey.prompt();
 
-  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
-  journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); });
-  ASSERT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journey.TypeLine(QStringLiteral("1,1"));
   journey.Click(row->other_click);
 
@@ -738,19 +777,7 @@ void HeldPickStaysInItsDrawing(const char* name) {
     }
   }
 
-  // Ctrl+Z in OTHER.MPX's window, in front after the saves, takes back
-  // nothing the command did; in PLAN.MPX's it takes back the command's
-  // step, which restores the figures (an edited figure comes back as a
-  // record of its own).
-  journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Settle();
-  journey.Save();
-  ExpectUnchanged(other_before, other);
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Settle();
-  journey.Save();
-  ExpectSameFigures(plan_before, plan);
+  UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
 }
 
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
@@ -779,6 +806,26 @@ TEST(MdiCommandJourney, HoleKeepsItsSelectionInItsDrawing) { HeldPickStaysInItsD
 TEST(MdiCommandJourney, PaperMoveKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("MOVEPAPER"); }
 TEST(MdiCommandJourney, PrintRangeKeepsItsFirstCornerInItsDrawing) { HeldPickStaysInItsDrawing("PRANGE"); }
 
+// PLAN.MPX and OTHER.MPX of the held figures open (OTHER.MPX of this
+// entry-scale ratio when not 0), with the 3D commands in use when asked,
+// PLAN.MPX's window in front; both files as written kept beside them.
+struct BothDrawings {
+  std::filesystem::path plan, other, plan_before, other_before;
+};
+
+BothDrawings StartOnBoth(Journey& journey, bool with_3d, double other_entry_ratio = 0) {
+  journey.SetSetting("General", "SnapMode", 0u);
+  if (with_3d) journey.SetSetting("3D", "nUse3d", 2u);
+  BothDrawings both;
+  both.plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  both.other = DrawingWithHeldFigures(journey, "OTHER.MPX", false, other_entry_ratio);
+  both.plan_before = Keep(both.plan);
+  both.other_before = Keep(both.other);
+  journey.Start(std::vector<std::filesystem::path>{both.plan, both.other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  return both;
+}
+
 // A move or copy of PLAN.MPX's circle whose base point is typed in
 // OTHER.MPX's window, OTHER.MPX being of entry scale 1/2 (its sizes are
 // entered at half the drawing's scale): the point goes to the
@@ -804,13 +851,7 @@ void TypedBasePointKeepsTheFiguresSize(const char* name) {
                                 [name](const TypedBaseRow& r) { return std::string(r.name) == name; });
   ASSERT_NE(row, kTypedBaseRows.end());
   Journey journey(std::chrono::seconds(90));
-  journey.SetSetting("General", "SnapMode", 0u);
-  if (row->with_3d) journey.SetSetting("3D", "nUse3d", 2u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false, 0.5);
-  const auto other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, row->with_3d, 0.5);
   journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu),
                                journeys::Window({40000, 1000}, {50000, 9000})});
   const QString base_prompt = journey.prompt();
@@ -852,6 +893,135 @@ TEST(MdiCommandJourney, Move3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewher
 }
 TEST(MdiCommandJourney, Copy3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewhere) {
   TypedBasePointKeepsTheFiguresSize("COPY3D");
+}
+
+// SCALE and SCALE3D by reference points with PLAN.MPX's circle selected,
+// the base point and the first reference point clicked in PLAN.MPX, the
+// second typed in OTHER.MPX's window brought in front: the point goes to
+// the command from the window in front (as MOVE's typed base point does),
+// and the factor scales the selection of PLAN.MPX, about its base point,
+// the circle keeping its look; OTHER.MPX stays as it was, and Ctrl+Z in
+// PLAN.MPX's window takes the scale back.
+struct ScaleRow {
+  const char* name;
+  journeys::Step start;
+  bool with_3d;
+};
+
+const std::vector<ScaleRow> kScaleRows = {
+    {"SCALE", Typed("SCALE"), false},
+    {"SCALE3D", journeys::MenuItem("図形操作/拡大･縮小：3D"), true},
+};
+
+void ScaleKeepsToTheDrawingOfItsSelection(const char* name) {
+  const auto row = std::find_if(kScaleRows.begin(), kScaleRows.end(),
+                                [name](const ScaleRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kScaleRows.end());
+  Journey journey(std::chrono::seconds(90));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, row->with_3d);
+  journeys::RunSteps(journey, {journeys::Answer("OK"), row->start, journeys::Window({40000, 1000}, {50000, 9000}),
+                               At(45000, 5000), At(47000, 5000)});
+  const DrawingPoint base = journeys::Landed(45000, 5000), first = journeys::Landed(47000, 5000);
+  const QString second_prompt = journey.prompt();
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
+  // OTHER.MPX is of scale 1/1 with its origin at 0: the point typed from
+  // the origin is that drawing point.
+  const DrawingPoint second{49000.5, 5000.25};
+  journey.TypeLine(QStringLiteral("*49000.5,5000.25"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != second_prompt; })) << "the typed point was not taken";
+  EndAndSaveBoth(journey, other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const double ratio = std::hypot(second.x - base.x, second.y - base.y) / std::hypot(first.x - base.x, first.y - base.y);
+  ASSERT_EQ(saved.circles.size(), 1u) << saved.Describe();
+  const journeys::SavedRound& circle = saved.circles[0];
+  EXPECT_NEAR(circle.r, 2000 * ratio, 1e-6) << "PLAN.MPX's circle was not scaled";
+  EXPECT_NEAR(circle.x, base.x + (45000 - base.x) * ratio, 1e-6);
+  EXPECT_NEAR(circle.y, base.y + (5000 - base.y) * ratio, 1e-6);
+  ExpectPlanLook(circle);
+  EXPECT_TRUE(saved.HoldsLine({25000, 3000}, {35000, 3000}));
+  EXPECT_TRUE(saved.HoldsLine({25000, 9000}, {35000, 9000}));
+
+  UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
+}
+
+TEST(MdiCommandJourney, ScaleKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE"); }
+TEST(MdiCommandJourney, Scale3DKeepsToTheDrawingOfItsSelection) { ScaleKeepsToTheDrawingOfItsSelection("SCALE3D"); }
+
+// CUT3D with a cuboid placed by CUBE in PLAN.MPX selected and the plane's
+// first point typed there; its second and third point typed in OTHER.MPX's
+// window brought in front, and the side clicked there: the points go to
+// the command as typed points do, and the plane x = 20000 cuts PLAN.MPX's
+// cuboid, whose half towards +x goes; OTHER.MPX stays as it was.
+TEST(MdiCommandJourney, Cut3DCutsTheSelectionOfItsDrawing) {
+  Journey journey(std::chrono::seconds(90));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, true);
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("CUBE"), Typed("*20000,20000"),
+                               journeys::Answer("キャンセル"), Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem("３次元化/切断"), At(19500, 20000),
+                               journeys::Prompt("切断する面の一点目"), Typed("*20000,19000,0")});
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
+  journeys::RunSteps(journey, {Typed("*20000,21000,0"), Typed("*20000,20000,500"), journeys::Prompt("削除する方向"),
+                               journeys::Nowhere()});
+  EndAndSaveBoth(journey, other_before, other);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ExpectFacesWithin(saved, 0, 19500, 20000);
+  ExpectFacesWithin(saved, 1, 19500, 20500);
+  ExpectPlanFiguresKept(saved);
+}
+
+// MHOLE's question over two faces drawn in PLAN.MPX, asked in a loop of its
+// own inside the click that ended the selection: OTHER.MPX's window
+// brought in front by Ctrl+Tab and clicked there gives no answer for
+// PLAN.MPX's faces; back in PLAN.MPX's window the click there makes them
+// one face with a hole. OTHER.MPX stays as it was.
+TEST(MdiCommandJourney, AQuestionOverASelectionIsAnsweredInItsDrawing) {
+  Journey journey(std::chrono::seconds(90));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, true);
+  journeys::RunSteps(journey, {journeys::Answer("OK"), Typed("RECT3"), At(45000, 30000), At(55000, 38000),
+                               At(48000, 32000), At(52000, 36000), journeys::Answer("キャンセル"), Right(),
+                               journeys::Idle()});
+  const QString question = QStringLiteral("穴ポリゴンに変換します。");
+  bool answered_elsewhere = false;
+  auto in_front = [&journey](const QString& title) {
+    return journey.WaitUntil([&journey, title] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - ") + title; });
+  };
+  auto* poll = new QTimer(&journey.frame());
+  QObject::connect(poll, &QTimer::timeout, poll, [&] {
+    if (journey.prompt() != question) return;
+    poll->stop();
+    journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(in_front(QStringLiteral("OTHER.MPX"))) << journey.frame().windowTitle().toStdString();
+    journey.Click(journey.ViewPoint(0.9, 0.9));
+    journey.Settle();
+    answered_elsewhere = journey.prompt() != question;
+    if (answered_elsewhere) return;
+    journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(in_front(QStringLiteral("PLAN.MPX"))) << journey.frame().windowTitle().toStdString();
+    journey.Click({5000, 40000});
+  });
+  poll->start(20);
+  journeys::RunSteps(journey, {Typed("MHOLE"), At(45000, 34000, Qt::ShiftModifier), At(48000, 34000)});
+  EXPECT_FALSE(poll->isActive()) << "the question was not asked";
+  delete poll;
+  EXPECT_FALSE(answered_elsewhere) << "a click in OTHER.MPX's window answered the question over PLAN.MPX's faces";
+  for (int i = 0; i < 3 && !journey.running_command().isEmpty(); ++i) {
+    journey.RightClick(journey.ViewPoint(0.9, 0.1));
+    journey.Settle();
+  }
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const auto back = journey.ReadBack(plan);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_3DHOLE).size(), 1u) << "PLAN.MPX's faces are no face with a hole";
+  EXPECT_TRUE(journeys::LivePrimitives(*back, geometry::OBJ_3DPOLY).empty()) << "the faces stay beside the new one";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ExpectPlanFiguresKept(saved);
 }
 
 // The drawings of a dialog left open in one drawing's window while the

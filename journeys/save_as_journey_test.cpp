@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
@@ -153,6 +155,75 @@ TEST(SaveAsJourney, CtrlSInAFolderThatCannotBeWrittenSaysSoAndKeepsTheFile) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"FIXED.MPX"});
   EXPECT_EQ(journey.DrawingPath(), path);
+}
+
+}  // namespace
+
+namespace {
+
+// Two drawings open, PLAN.MPX with a line on layer 7 in colour 3 and a
+// text, OTHER.MPX with an arc and a text: 名前をつけて保存 in OTHER.MPX's
+// window, after a line drawn there, under PLAN.MPX's name (its question
+// whether to replace the file answered はい) is refused with the message
+// that an open drawing has that name, and the dialog asks again, whose Cancel keeps OTHER.MPX's name and change; PLAN.MPX's file
+// stays as it was, and Ctrl+S then writes OTHER.MPX with the line drawn.
+TEST(SaveAsJourney, TheNameOfAnotherOpenDrawingIsRefusedAndAskedAgain) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    const int line = doc.AddLine(3000.25, 2000, 9000.5, 6000.75, 0, 0);
+    journeys::GiveAttributes(doc, line, {7, 3, 0, 2, 4});
+    doc.AddText("PLAN", 20000, 15000.5, 0);
+  });
+  const std::filesystem::path other = journey.WriteDrawing("OTHER.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddArc(30000.5, 12000.25, 2500.75, 30.5, 150.25, 0, 0);
+    doc.AddText("OTHER", 40000, 15000.5, 0);
+  });
+  const std::filesystem::path plan_before = journey.folder() / "BEFORE_PLAN.MPX";
+  std::filesystem::copy_file(plan, plan_before);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 OTHER.MPX")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
+      << journey.frame().windowTitle().toStdString();
+  DrawALine(journey);
+
+  QString said, asked_again;
+  // The dialog's question whether to replace the file is answered はい.
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::AnswerModalWithin([&](QWidget*) { journey.ClickDialogButton(QStringLiteral("はい")); });
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(plan.string()));
+  });
+  journey.AnswerNextDialog([&](QWidget* box) {
+    for (QLabel* label : box->findChildren<QLabel*>()) said += label->text();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    asked_again = dialog->windowTitle();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr) << "the save dialog has no buttons";
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  EXPECT_TRUE(journey.answers_used()) << "the save dialog did not ask again";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("現在開いているﾌｧｲﾙと同じ名前では保存できません。"))) << said.toStdString();
+  EXPECT_EQ(asked_again, QStringLiteral("名前をつけて保存"));
+  EXPECT_EQ(journey.frame().windowTitle(), QStringLiteral("ORVANE - OTHER.MPX"));
+  EXPECT_EQ(journey.DrawingPath(), other);
+  EXPECT_TRUE(journey.view()->document().IsModified()) << "OTHER.MPX counts as saved";
+  const journeys::DrawingDiff plan_diff = journeys::IndependentDiff(plan_before, plan);
+  ASSERT_TRUE(plan_diff.read) << plan_diff.error;
+  EXPECT_TRUE(plan_diff.same()) << "PLAN.MPX was written over:\n" << plan_diff.Describe();
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(other);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::DrawingPoint from = journeys::Landed(5000.5, 20000.5), to = journeys::Landed(15000.5, 20000.5);
+  EXPECT_TRUE(saved.HoldsLine({from.x, from.y}, {to.x, to.y})) << saved.Describe();
+  ASSERT_EQ(saved.arcs.size(), 1u) << saved.Describe();
+  EXPECT_DOUBLE_EQ(saved.arcs[0].r, 2500.75);
+  EXPECT_EQ(saved.Strings(), std::vector<std::string>{"OTHER"});
+  EXPECT_TRUE(journeys::IndependentDiff(plan_before, plan).same()) << "Ctrl+S in OTHER.MPX's window wrote PLAN.MPX";
 }
 
 }  // namespace

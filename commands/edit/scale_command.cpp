@@ -378,10 +378,10 @@ bool CScale::PickReferenceLine(command::CommandView* view, command::Point2d p,
 }
 
 void CScale::OnPoint(command::CommandView* view) {
-  if (view) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
-  }
+  // The drawing and view stay those of the selection, as ROTATE and MIRROR
+  // keep theirs: a point clicked in another drawing's window is taken where
+  // it lies, and the factor it gives scales this selection, not that
+  // drawing's.
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
     if (StepBackInTransform(*this, doc_, &step_, &drag_)) BeginStep();

@@ -90,7 +90,7 @@ int CCut3D::Start(command::CommandView* view, document::COrvaneDoc* document, in
     RequestOptionDialog();
     return 0;
   }
-  if (document->selected_count() > 0) BeginStep();
+  if (document->selected_count() > 0) BeginOnSelection();
   else RequestSelection();
   return 0;
 }
@@ -98,6 +98,7 @@ int CCut3D::Start(command::CommandView* view, document::COrvaneDoc* document, in
 int CCut3D::End() {
   step_ = 0;
   triangle_.Clear();
+  held_.Release();
   if (!edit::KeepSelOn() && document()) document()->SelectAll(0, 0, 1);
   return command::CCommand::End();
 }
@@ -112,7 +113,7 @@ int CCut3D::OptionDialogClosed(int result) {
   step_ = 0;
   if (!draw::DialogConfirmed(*this, result)) return 0;
   draw::SaveSettings(kSection, Bindings(&remain_));
-  if (document() && document()->selected_count() > 0) BeginStep();
+  if (document() && document()->selected_count() > 0) BeginOnSelection();
   else RequestSelection();
   return 0;
 }
@@ -125,12 +126,17 @@ int CCut3D::OnSelectionDone(int result, command::CommandView* view) {
     SetDocument(doc);
   }
   if (doc && doc->selected_count() > 0) {
-    BeginStep();
+    BeginOnSelection();
     return 1;
   }
   if (result != 2) RequestSelection();
   else draw::DialogOrEnd(*this);
   return 1;
+}
+
+void CCut3D::BeginOnSelection() {
+  held_.Hold(*this);
+  BeginStep();
 }
 
 void CCut3D::BuildTriangle() {
@@ -201,6 +207,9 @@ void CCut3D::DrawOver(void* dc, command::CommandView* view) {
 }
 
 void CCut3D::OnPoint(command::CommandView* view) {
+  // The plane cuts the selection of the drawing it was made in: a point
+  // typed in another drawing's window is still taken, in this drawing.
+  held_.Rebind(*this, view);
   if (StepBackAnswer(request_)) {
     switch (step_) {
       case 0:

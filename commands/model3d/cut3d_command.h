@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/model3d/face_direction_check.h"
 #include "commands/model3d/plane_cut.h"
 #include "commands/model3d/solid_dialog.h"
@@ -65,6 +66,9 @@ class CCut3D : public command::CCommand {
 
  private:
   void BeginStep();
+  // Step 0 on the selection of the command's drawing, which stays the one
+  // cut.
+  void BeginOnSelection();
   void BuildTriangle();
   void AfterCut();
 
@@ -76,6 +80,9 @@ class CCut3D : public command::CCommand {
   Point3d n_{0, 0, 0};
   Point3d c_{0, 0, 0};
   LinePreview triangle_;
+  // The drawing whose selection is cut, while the plane and side are asked
+  // for.
+  edit::HeldDrawing held_;
 };
 
 }  // namespace commands::model3d

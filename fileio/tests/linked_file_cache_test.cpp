@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "document/orvane_doc.h"
@@ -284,6 +285,33 @@ TEST_F(DocumentsTest, OpeningByNameSendsArchivesAway) {
   EXPECT_FALSE(SessionFlags().quiet_open);
   EXPECT_EQ(documents.OpenDocumentByPath(root / "missing.mpz", false, false, false, 0), nullptr);
   EXPECT_FALSE(SessionFlags().quiet_open);
+}
+
+// A save under a name is refused when another drawing held stands for that
+// file, whatever the case of its letters or the way to it; the drawing's
+// own name and a file no drawing stands for are free, and a new drawing
+// without a name stands for none.
+TEST_F(DocumentsTest, AnotherDrawingHasThePathOfTheFileItStandsFor) {
+  MakeDrawing(root / "plan.mpz", 1);
+  MakeDrawing(root / "other.mpz", 2);
+  OpenedDrawing* plan = documents.OpenDocumentFile(root / "plan.mpz");
+  OpenedDrawing* other = documents.OpenDocumentFile(root / "other.mpz");
+  ASSERT_NE(plan, nullptr);
+  ASSERT_NE(other, nullptr);
+  OpenedDrawing* untitled = documents.Adopt(std::make_unique<OpenedDrawing>());
+  fs::create_directories(root / "sub");
+  const struct {
+    const OpenedDrawing* asking;
+    fs::path path;
+    bool taken;
+  } cases[] = {
+      {plan, root / "other.mpz", true},       {plan, root / "OTHER.MPZ", true},
+      {plan, root / "sub" / ".." / "other.mpz", true}, {other, root / "plan.mpz", true},
+      {plan, root / "plan.mpz", false},       {plan, root / "missing.mpz", false},
+      {untitled, root / "plan.mpz", true},    {plan, fs::path(), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(documents.OtherDrawingHasPath(*c.asking->doc, c.path), c.taken) << c.path;
 }
 
 // Opening by name keeps the quiet flag its caller set (a start with

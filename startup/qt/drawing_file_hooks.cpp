@@ -2,6 +2,7 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "fileio/drawing_documents.h"
 #include "view/qt/drawing_view.h"
 #include "view/view_state.h"
 
@@ -52,6 +53,10 @@ fileio::AppHeaderValues AppFileHooks::AppValues() {
   values.bsp_edge_line = s.bBspEdgeLine;
   values.bsp_disp_line = s.bBspDispLine;
   return values;
+}
+
+bool AppFileHooks::OtherDocumentHasPath(const document::COrvaneDoc& doc, const std::filesystem::path& path) {
+  return app_ != nullptr && app_->drawing_documents().OtherDrawingHasPath(doc, path);
 }
 
 std::filesystem::path AppFileHooks::AutoSaveFolder() {

@@ -28,6 +28,8 @@ class AppFileHooks : public render::RenderFileHooks {
   // Every drawing opened or saved enters the jump history, so that JUMP
   // steps back to it and its list names it.
   void AddJumpEntry(const std::filesystem::path& path) override;
+  // The drawings the program holds open, the one being saved aside.
+  bool OtherDocumentHasPath(const document::COrvaneDoc& doc, const std::filesystem::path& path) override;
 
  private:
   COrvaneApp* app_ = nullptr;
