@@ -947,8 +947,11 @@ TEST(DrafterJourney, AWindowOnATurnedDisplayTakesWhatTheScreenShowsInsideIt) {
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("General", "SelectType", 0u);
   StartTurned(journey, "DRAFTWIN.MPX", kBothModes[0]);
-  const journeys::DrawingPoint a = journey.ViewPoint(0.3, 0.3), b = journey.ViewPoint(0.7, 0.7);
-  const journeys::DrawingPoint inside[2] = {journey.ViewPoint(0.4, 0.4), journey.ViewPoint(0.6, 0.45)};
+  // A tall box: the screen box's diagonal runs far from the turn, so the
+  // box its corners span along the drawing's axes is not a sliver along
+  // that diagonal whatever shape the view has.
+  const journeys::DrawingPoint a = journey.ViewPoint(0.3, 0.2), b = journey.ViewPoint(0.55, 0.8);
+  const journeys::DrawingPoint inside[2] = {journey.ViewPoint(0.38, 0.4), journey.ViewPoint(0.47, 0.6)};
   const journeys::DrawingPoint outside[2] = {journey.ViewPoint(0.75, 0.5), journey.ViewPoint(0.85, 0.55)};
   int ax = 0, ay = 0, bx = 0, by = 0;
   journey.ViewPixel(a, &ax, &ay);
