@@ -322,7 +322,8 @@ class BandCrew {
     }
     if (own_spans_.size() < (static_cast<std::size_t>(helpers) + 1) * kBlock)
       own_spans_.resize((static_cast<std::size_t>(helpers) + 1) * kBlock);
-    const bool layered = !slots.empty() && slots[0].layers[0] != nullptr;
+    const bool layered =
+        !slots.empty() && slots[0].layers[0] != nullptr && LastRoundCrowded(bands.size());
     std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -641,6 +642,7 @@ class BandCrew {
       std::uint32_t mine[kBlock];
       const std::size_t count = ItemsReaching(spans, start, stop, index, mine);
       if (count == 0) continue;
+      band_items_[index].fetch_add(count, std::memory_order_relaxed);
       const auto [canvas, painter] = target();
       for (std::size_t j = 0; j < count; ++j) {
         if (j + kItemsAhead < count) __builtin_prefetch(items + mine[j + kItemsAhead]);
@@ -653,6 +655,24 @@ class BandCrew {
         painter->DrawPrimitive(*canvas, records_ + item.index, item.count, PlainArgs(item.mode));
       }
     }
+  }
+  // Whether one band of the last round (of `bands` bands) painted more
+  // than twice the figures of the bands' mean, and the counts start again.
+  // Laying layers costs reading the band's rows each time: it pays only
+  // where a drawing lies in a few rows and the other bands have nothing to
+  // paint. Spread over the view, each band keeps one thread, as a share
+  // painted into a layer would only be laid again. A view seen again
+  // crowds the bands it crowded; the first round takes no layers.
+  bool LastRoundCrowded(std::size_t bands) {
+    std::size_t total = 0, most = 0;
+    for (std::atomic<std::size_t>& n : band_items_) {
+      const std::size_t items = n.exchange(0, std::memory_order_relaxed);
+      total += items;
+      most = std::max(most, items);
+    }
+    const bool crowded = last_bands_ > 1 && most * last_bands_ > 2 * total;
+    last_bands_ = bands;
+    return crowded;
   }
   // Helper `id` joins the rounds that ask for it.
   void Work(int id, std::uint64_t seen) {
@@ -694,6 +714,9 @@ class BandCrew {
     std::size_t laid = 0;
   };
   std::vector<Order> order_;
+  // The figures each band painted in the round, and how many bands it had.
+  std::atomic<std::size_t> band_items_[kMaxThreads * kBandsPerThread] = {};
+  std::size_t last_bands_ = 0;
   // A share of the round drew what its layer could not hold apart.
   bool layers_spoiled_ = false;
   std::mutex order_mutex_;
