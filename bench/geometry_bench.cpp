@@ -4,8 +4,9 @@
 //  - comb-shaped polygons of 100, 1,000 and 10,000 vertices, bare and with
 //    20 holes: our triangles and GEOS's constrained Delaunay triangles must
 //    both add up to the shoelace area (holes subtracted) within 1e-9
-//    relative; the counter geos_ratio is our time over GEOS's (aim: at most
-//    1 in every case, bare and with holes);
+//    relative; the counter geos_ratio is the median of the pairs' ratios of
+//    our time over GEOS's (aim: at most 1 in every case, bare and with
+//    holes);
 //  - 100,000 one-record lines clipped in copy mode by a 64-vertex polygon
 //    against GEOSIntersection_r of each line with the polygon: each line's
 //    inside length must match GEOS's within 1e-9; the counter geos_ratio is
@@ -21,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "document/clip_view.h"
 #include "document/orvane_doc.h"
 #include "document/record_clip.h"
@@ -158,11 +160,13 @@ void BM_TriangulateCombAgainstGeos(benchmark::State& state) {
   benchmark::DoNotOptimize(
       geometry::TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, 1));
   GEOSGeom_destroy_r(ctx, GEOSConstrainedDelaunayTriangulation_r(ctx, polygon));
-  double ours = 0, geos = 0;
+  // The median of the pairs' ratios: a pair of the smallest comb takes a
+  // fraction of a millisecond, and one pair alone moves by a fifth.
+  std::vector<double> ratios, geos_times;
   for (auto _ : state) {
     double start = Now();
     auto out = geometry::TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, 1);
-    ours = Now() - start;
+    const double ours = Now() - start;
     if (!out) {
       state.SkipWithError("no triangulation");
       break;
@@ -170,7 +174,7 @@ void BM_TriangulateCombAgainstGeos(benchmark::State& state) {
     const double covered = TriangleAreas(*out);
     start = Now();
     GEOSGeometry* triangles = GEOSConstrainedDelaunayTriangulation_r(ctx, polygon);
-    geos = Now() - start;
+    const double geos = Now() - start;
     double geos_area = 0;
     GEOSArea_r(ctx, triangles, &geos_area);
     GEOSGeom_destroy_r(ctx, triangles);
@@ -179,9 +183,11 @@ void BM_TriangulateCombAgainstGeos(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(ours);
+    if (geos > 0) ratios.push_back(ours / geos);
+    geos_times.push_back(geos);
   }
-  state.counters["geos_ms"] = geos * 1000;
-  state.counters["geos_ratio"] = geos > 0 ? ours / geos : 0;
+  state.counters["geos_ms"] = geos_times.empty() ? 0 : bench::Median(geos_times) * 1000;
+  state.counters["geos_ratio"] = ratios.empty() ? 0 : bench::Median(ratios);
   GEOSGeom_destroy_r(ctx, polygon);
   GEOS_finish_r(ctx);
 }
@@ -189,7 +195,7 @@ BENCHMARK(BM_TriangulateCombAgainstGeos)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(9);
 
 // A view that only hands out its drawing: the copy-mode clipper asks for
 // nothing else of lines.
@@ -231,7 +237,8 @@ void BM_ClipLinesAgainstGeos(benchmark::State& state) {
   for (int k = 0; k < 64; ++k) star.push_back({px[k], py[k]});
   GEOSGeometry* polygon = GeosPolygon(ctx, {star});
 
-  double ours = 0, geos = 0;
+  double ours = 0;
+  std::vector<double> ratios, geos_times;
   for (auto _ : state) {
     std::vector<double> inside(kLines, 0);
     geometry::RecordBuffer out;
@@ -264,7 +271,7 @@ void BM_ClipLinesAgainstGeos(benchmark::State& state) {
       GEOSGeom_destroy_r(ctx, cut);
       GEOSGeom_destroy_r(ctx, line);
     }
-    geos = Now() - start;
+    const double geos = Now() - start;
     int mismatches = 0;
     for (int i = 0; i < kLines; ++i)
       if (std::fabs(inside[i] - oracle[i]) > 1e-9) ++mismatches;
@@ -274,9 +281,11 @@ void BM_ClipLinesAgainstGeos(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(ours);
+    if (geos > 0) ratios.push_back(ours / geos);
+    geos_times.push_back(geos);
   }
-  state.counters["geos_ms"] = geos * 1000;
-  state.counters["geos_ratio"] = geos > 0 ? ours / geos : 0;
+  state.counters["geos_ms"] = geos_times.empty() ? 0 : bench::Median(geos_times) * 1000;
+  state.counters["geos_ratio"] = ratios.empty() ? 0 : bench::Median(ratios);
   GEOSGeom_destroy_r(ctx, polygon);
   GEOS_finish_r(ctx);
 }
