@@ -147,9 +147,12 @@ TEST(WindowManagerJourney, RightClickInTheViewBringsThePopupOnTopAtTheCursor) {
   // the moment between its show and the window manager's framing of it, its
   // own area would go to the cursor and its frame stand a title bar higher;
   // the next right click would then land on that title bar, whose menu
-  // takes every later click and key.
-  ASSERT_TRUE(journey.WaitUntil([&] { return popup->isVisible() && QTest::qWaitForWindowExposed(popup, 1); }))
-      << "the popup window is not shown";
+  // takes every later click and key. Exposed is not yet framed: on a loaded
+  // machine the frame comes some time after.
+  ASSERT_TRUE(journey.WaitUntil([&] {
+    return popup->isVisible() && QTest::qWaitForWindowExposed(popup, 1) &&
+           popup->frameGeometry() != popup->geometry();
+  })) << "the popup window is not shown in its frame";
 
   for (const char* click : {"first", "second", "third"}) {
     SCOPED_TRACE(click);
