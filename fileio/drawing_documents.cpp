@@ -38,9 +38,16 @@ std::string Normal(const std::filesystem::path& path) {
   return full.lexically_normal().string();
 }
 
-// Whether the drawing stands for the file `wanted` (a path made Normal).
-bool HasPath(const OpenedDrawing& drawing, const std::string& wanted) {
-  return !drawing.state->path.empty() && SameText(Normal(drawing.state->path), wanted);
+// Whether the drawing stands for the file `wanted` (`wanted_normal` is it
+// made Normal): by its name, or as the same file reached another way, through
+// a linked folder, a link to the file or a second name of it, where a save
+// would write over the other drawing's file all the same.
+bool HasPath(const OpenedDrawing& drawing, const std::filesystem::path& wanted,
+             const std::string& wanted_normal) {
+  if (drawing.state->path.empty()) return false;
+  if (SameText(Normal(drawing.state->path), wanted_normal)) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(drawing.state->path, wanted, error) && !error;
 }
 
 bool CopyInto(int fd, const std::filesystem::path& source) {
@@ -198,7 +205,7 @@ OpenedDrawing* DrawingDocuments::OpenDocumentByPath(const std::filesystem::path&
 int DrawingDocuments::IsDocumentOpen(const std::filesystem::path& path) const {
   const std::string wanted = Normal(path);
   for (const auto& drawing : drawings_) {
-    if (HasPath(*drawing, wanted)) return 1;
+    if (HasPath(*drawing, path, wanted)) return 1;
   }
   return 0;
 }
@@ -206,7 +213,7 @@ int DrawingDocuments::IsDocumentOpen(const std::filesystem::path& path) const {
 bool DrawingDocuments::OtherDrawingHasPath(const COrvaneDoc& doc, const std::filesystem::path& path) const {
   const std::string wanted = Normal(path);
   for (const auto& drawing : drawings_) {
-    if (drawing->doc.get() != &doc && HasPath(*drawing, wanted)) return true;
+    if (drawing->doc.get() != &doc && HasPath(*drawing, path, wanted)) return true;
   }
   return false;
 }
@@ -214,7 +221,7 @@ bool DrawingDocuments::OtherDrawingHasPath(const COrvaneDoc& doc, const std::fil
 OpenedDrawing* DrawingDocuments::FindUserDrawing(const std::filesystem::path& path) const {
   const std::string wanted = Normal(path);
   for (const auto& drawing : drawings_) {
-    if (drawing->state->reference_mode == 0 && HasPath(*drawing, wanted)) return drawing.get();
+    if (drawing->state->reference_mode == 0 && HasPath(*drawing, path, wanted)) return drawing.get();
   }
   return nullptr;
 }

@@ -167,7 +167,9 @@ namespace {
 // whether to replace the file answered はい) is refused with the message
 // that an open drawing has that name, and the dialog asks again, whose Cancel keeps OTHER.MPX's name and change; PLAN.MPX's file
 // stays as it was, and Ctrl+S then writes OTHER.MPX with the line drawn.
-TEST(SaveAsJourney, TheNameOfAnotherOpenDrawingIsRefusedAndAskedAgain) {
+// PLAN.MPX's file is named as it was opened, or through a folder linked to
+// its own, where a save would write over it all the same.
+void RefusesTheNameOfAnotherOpenDrawing(bool through_linked_folder) {
   journeys::Journey journey(std::chrono::seconds(60));
   journey.SetSetting("General", "SnapMode", 0u);
   const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
@@ -181,6 +183,11 @@ TEST(SaveAsJourney, TheNameOfAnotherOpenDrawingIsRefusedAndAskedAgain) {
   });
   const std::filesystem::path plan_before = journey.folder() / "BEFORE_PLAN.MPX";
   std::filesystem::copy_file(plan, plan_before);
+  std::filesystem::path typed = plan;
+  if (through_linked_folder) {
+    std::filesystem::create_directory_symlink(journey.folder(), journey.folder() / "linked");
+    typed = journey.folder() / "linked" / plan.filename();
+  }
   journey.Start(std::vector<std::filesystem::path>{plan, other});
   journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("2 OTHER.MPX")});
   ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }))
@@ -191,7 +198,7 @@ TEST(SaveAsJourney, TheNameOfAnotherOpenDrawingIsRefusedAndAskedAgain) {
   // The dialog's question whether to replace the file is answered はい.
   journey.AnswerNextDialog([&](QWidget* dialog) {
     journeys::AnswerModalWithin([&](QWidget*) { journey.ClickDialogButton(QStringLiteral("はい")); });
-    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(plan.string()));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(typed.string()));
   });
   journey.AnswerNextDialog([&](QWidget* box) {
     for (QLabel* label : box->findChildren<QLabel*>()) said += label->text();
@@ -224,6 +231,13 @@ TEST(SaveAsJourney, TheNameOfAnotherOpenDrawingIsRefusedAndAskedAgain) {
   EXPECT_DOUBLE_EQ(saved.arcs[0].r, 2500.75);
   EXPECT_EQ(saved.Strings(), std::vector<std::string>{"OTHER"});
   EXPECT_TRUE(journeys::IndependentDiff(plan_before, plan).same()) << "Ctrl+S in OTHER.MPX's window wrote PLAN.MPX";
+}
+
+TEST(SaveAsJourney, TheNameOfAnotherOpenDrawingIsRefusedAndAskedAgain) {
+  for (const bool through_linked_folder : {false, true}) {
+    SCOPED_TRACE(through_linked_folder ? "through a linked folder" : "by the name it was opened by");
+    RefusesTheNameOfAnotherOpenDrawing(through_linked_folder);
+  }
 }
 
 }  // namespace

@@ -278,6 +278,11 @@ TEST_F(DocumentsTest, OpeningByNameSendsArchivesAway) {
   EXPECT_EQ(frames.recent.size(), 1u);
   EXPECT_EQ(documents.IsDocumentOpen(root / "PLAN.MPZ"), 1);
   EXPECT_EQ(documents.IsDocumentOpen(root / "other.mpz"), 0);
+  // The drawing's file reached through a linked folder is the drawing open:
+  // it is shown again, not read a second time beside it.
+  fs::create_directory_symlink(root, root / "linked");
+  EXPECT_EQ(documents.OpenDocumentFile(root / "linked" / "plan.mpz"), plan);
+  EXPECT_EQ(frames.shown_quiet.size(), 1u);
   // Opening without the user is quiet, and the flag is cleared afterwards.
   MakeDrawing(root / "quiet.mpz", 2);
   ASSERT_NE(documents.OpenDocumentByPath(root / "quiet.mpz", false, true, false, 0), nullptr);
@@ -289,8 +294,8 @@ TEST_F(DocumentsTest, OpeningByNameSendsArchivesAway) {
 
 // A save under a name is refused when another drawing held stands for that
 // file, whatever the case of its letters or the way to it; the drawing's
-// own name and a file no drawing stands for are free, and a new drawing
-// without a name stands for none.
+// own name (by any way to it) and a file no drawing stands for are free, and
+// a new drawing without a name stands for none.
 TEST_F(DocumentsTest, AnotherDrawingHasThePathOfTheFileItStandsFor) {
   MakeDrawing(root / "plan.mpz", 1);
   MakeDrawing(root / "other.mpz", 2);
@@ -300,6 +305,10 @@ TEST_F(DocumentsTest, AnotherDrawingHasThePathOfTheFileItStandsFor) {
   ASSERT_NE(other, nullptr);
   OpenedDrawing* untitled = documents.Adopt(std::make_unique<OpenedDrawing>());
   fs::create_directories(root / "sub");
+  // The same files reached through a linked folder and a link to the file.
+  fs::create_directory_symlink(root, root / "linked");
+  fs::create_symlink(root / "other.mpz", root / "sub" / "other-link.mpz");
+  fs::create_hard_link(root / "plan.mpz", root / "sub" / "plan-again.mpz");
   const struct {
     const OpenedDrawing* asking;
     fs::path path;
@@ -309,6 +318,8 @@ TEST_F(DocumentsTest, AnotherDrawingHasThePathOfTheFileItStandsFor) {
       {plan, root / "sub" / ".." / "other.mpz", true}, {other, root / "plan.mpz", true},
       {plan, root / "plan.mpz", false},       {plan, root / "missing.mpz", false},
       {untitled, root / "plan.mpz", true},    {plan, fs::path(), false},
+      {plan, root / "linked" / "other.mpz", true}, {plan, root / "sub" / "other-link.mpz", true},
+      {other, root / "sub" / "plan-again.mpz", true}, {plan, root / "linked" / "plan.mpz", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(documents.OtherDrawingHasPath(*c.asking->doc, c.path), c.taken) << c.path;
