@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
+#include "geometry/primitive_record.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -244,6 +245,92 @@ TEST(SaveImageJourney, TheShownPictureIsWritten) {
   bool on_paper = false;
   for (int i = 0; i < 5; ++i) on_paper = on_paper || !white(i);
   EXPECT_TRUE(on_paper) << "no line at pixel " << column << ", " << row;
+}
+
+// 画像で保存 of a range, started in PLAN.MPX's window: the first corner is
+// clicked there, a click in OTHER.MPX's window, brought in front by
+// Ctrl+Tab, is no corner of it (the command still asks for the second and
+// writes nothing), and the second corner clicked back in PLAN.MPX's window
+// writes PLAN.MPX's range: its size is the range's at 20 DPI and PLAN.MPX's
+// line runs across it. Neither drawing changes.
+TEST(SaveImageJourney, ARangeTakesBothCornersInTheDrawingItWasStartedIn) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  auto drawing_with_line = [&journey](const std::string& name, double y) {
+    return journey.WriteDrawing(name, [y](document::COrvaneDoc& doc) {
+      geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000.25, y, 30000.5, y);
+      line.set_attr(static_cast<std::uint16_t>((line.attr() & ~geometry::kLayerMask) | 7));
+      line.set_color(3);
+      line.set_width(4);
+      doc.AddPrimitive(1, &line);
+    });
+  };
+  const std::filesystem::path plan = drawing_with_line("PLAN.MPX", 20000.5);
+  const std::filesystem::path other = drawing_with_line("OTHER.MPX", 8000.25);
+  const std::filesystem::path plan_before = journey.folder() / "BEFORE_PLAN.MPX";
+  const std::filesystem::path other_before = journey.folder() / "BEFORE_OTHER.MPX";
+  std::filesystem::copy_file(plan, plan_before);
+  std::filesystem::copy_file(other, other_before);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - PLAN.MPX"); }));
+
+  const std::filesystem::path picture = journey.folder() / "RANGE.bmp";
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* area = dialog->findChild<QCheckBox*>(QStringLiteral("area"));
+    auto* display = dialog->findChild<QCheckBox*>(QStringLiteral("display"));
+    ASSERT_NE(area, nullptr) << "no 範囲指定 box";
+    ASSERT_NE(display, nullptr) << "no 表示画面を保存 box";
+    if (display->isChecked()) QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, QPoint(4, display->height() / 2));
+    if (!area->isChecked()) QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(4, area->height() / 2));
+    EXPECT_TRUE(area->isChecked());
+    journeys::ChooseWithKeys(dialog->findChild<QWidget*>(QStringLiteral("colours")), QStringLiteral("フルカラー"));
+    journeys::TypeOver(dialog->findChild<QWidget*>(QStringLiteral("resolution")), QStringLiteral("20"));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(picture.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("画像で保存")});
+  ASSERT_TRUE(journey.answers_used()) << "no picture dialog";
+  journey.Settle();
+  const QString first_step = journey.prompt();
+  journey.Click({2000.5, 25000.25});
+  journey.Settle();
+  const QString second_step = journey.prompt();
+  ASSERT_NE(second_step, first_step) << "the first corner was not taken";
+
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.frame().windowTitle() == QStringLiteral("ORVANE - OTHER.MPX"); }));
+  journey.Click({40000.5, 2000.25});
+  journey.Settle();
+  journey.Menu({QStringLiteral("ウィンドウ"), QStringLiteral("1 PLAN.MPX")});
+  journey.Settle();
+  EXPECT_EQ(journey.prompt(), second_step) << "the command no longer waits for its second corner";
+  EXPECT_FALSE(std::filesystem::exists(picture)) << "a click in OTHER.MPX's window wrote the picture";
+
+  journey.Click({31000.75, 15000.5});
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(picture); }, 10000)) << "no picture written";
+  WaitIdle(journey);
+  EXPECT_EQ(journey.running_command(), QString());
+  const DrawingPoint first = journeys::Landed(2000.5, 25000.25), second = journeys::Landed(31000.75, 15000.5);
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(saved.read) << saved.error;
+  const double ppu = 20 * saved.scale / 25.4;  // pixels per drawing unit
+  const int column = static_cast<int>(std::lround((26000 - first.x) * ppu));
+  const int row = static_cast<int>(std::lround((first.y - 20000.5) * ppu));
+  QStringList at;
+  for (int dy = -2; dy <= 2; ++dy) at << QStringLiteral("%1,%2").arg(column).arg(row + dy);
+  at << QStringLiteral("%1,%2").arg(column).arg(row + 20);
+  const std::vector<double> read = PictureRead(picture, at);
+  ASSERT_EQ(read.size(), 2u + 3u * at.size());
+  EXPECT_NEAR(read[0], (second.x - first.x) * ppu, 1.5) << "width of the range at 20 DPI";
+  EXPECT_NEAR(read[1], (first.y - second.y) * ppu, 1.5) << "height of the range at 20 DPI";
+  auto white = [&](int i) { return read[2 + 3 * i] == 255 && read[3 + 3 * i] == 255 && read[4 + 3 * i] == 255; };
+  EXPECT_TRUE(white(5)) << "no white away from PLAN.MPX's line";
+  bool on_line = false;
+  for (int i = 0; i < 5; ++i) on_line = on_line || !white(i);
+  EXPECT_TRUE(on_line) << "PLAN.MPX's line is not at pixel " << column << ", " << row;
+
+  EXPECT_TRUE(journeys::IndependentDiff(plan_before, plan).same()) << journeys::IndependentDiff(plan_before, plan).Describe();
+  EXPECT_TRUE(journeys::IndependentDiff(other_before, other).same()) << journeys::IndependentDiff(other_before, other).Describe();
 }
 
 // A stand-in for the desktop's opener, first on PATH: it writes what it is

@@ -103,6 +103,7 @@ int LowerResolutionToFit(double x1, double y1, double x2, double y2, double scal
 
 int CImageSave::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
+  drawing_ = document;
   state = 0;
   return ShowOptionDialog();
 }
@@ -178,9 +179,14 @@ void CImageSave::BeginStep() {
 }
 
 void CImageSave::OnPoint(command::CommandView* view) {
-  SetView(view);
-  if (view) SetDocument(view->Document());
   const command::InputRequest& r = request_;
+  // The picture is of the drawing the command was started in, as the print
+  // range keeps to its own: a corner clicked in another drawing's window is
+  // no corner of it, and the step is asked again.
+  if (view && view->Document() && view->Document() != drawing_ && !draw::StepsBack(r)) {
+    BeginStep();
+    return;
+  }
   if (draw::StepsBack(r)) {
     if (state == 0) {
       ShowOptionDialog();

@@ -75,6 +75,9 @@ class CImageSave : public command::CCommand {
   bool WritePicture(exchange::raster::CDibImage& image, bool black_and_white);
 
   ImageSaveSettings s_;
+  // The drawing the command was started in: the window in front, and with
+  // it the command's drawing, may change while a corner is asked for.
+  document::COrvaneDoc* drawing_ = nullptr;
   int resolution_ = 100;
   std::string path_;
   double area_[4] = {0, 0, 0, 0};
