@@ -38,6 +38,18 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
   return button;
 }
 
+// Tab enters a group at its chosen button, the one the arrow keys move on
+// from; the others leave the tab chain. Without this every button of a
+// group is a tab stop until one of them has had the focus, and Tab lands on
+// the group's first choice, whichever is chosen.
+void TabToTheChosenButton(QButtonGroup* buttons) {
+  for (QAbstractButton* button : buttons->buttons()) {
+    const Qt::FocusPolicy policy = button->focusPolicy();
+    button->setFocusPolicy(button->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                               : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+  }
+}
+
 }  // namespace
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
@@ -191,6 +203,10 @@ QWidget* MainForm::BuildGroup(int group_index) {
     buttons->addButton(radio, i);
     if (i == group.initial_choice) radio->setChecked(true);
   }
+  TabToTheChosenButton(buttons);
+  connect(buttons, &QButtonGroup::idToggled, this, [buttons](int, bool checked) {
+    if (checked) TabToTheChosenButton(buttons);
+  });
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row + 1, 1);  // a taller frame keeps its rows at the top
   return frame;

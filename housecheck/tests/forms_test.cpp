@@ -14,6 +14,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 
 #include <cstdlib>
 #include <functional>
@@ -145,6 +146,46 @@ TEST_F(FormsTest, GridButtonsOfOneFrameExcludeEachOther) {
   EXPECT_FALSE(Checked("Option20"));
   EXPECT_TRUE(Checked("Option4"));  // other frames keep their choice
   EXPECT_EQ(form_.CurrentSelection(), (Selection{3, 2, 2, 1, 0, 2}));
+}
+
+// Tab walks the form as a keyboard user does: from each group's help button
+// into the group at its chosen option (not the group's first), on to the
+// next group's help button, and a choice changed by the mouse or the arrow
+// keys is where Tab enters next time.
+TEST_F(FormsTest, TabEntersEachGroupAtItsChosenOption) {
+  QApplication::setActiveWindow(&form_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  auto focused = [] {
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName().toStdString() : std::string("(none)");
+  };
+  auto tab_from = [&](const char* name) {
+    auto* start = form_.findChild<QWidget*>(QString::fromLatin1(name));
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(start, Qt::Key_Tab);
+    return focused();
+  };
+  struct Case {
+    const char* help;
+    const char* chosen;
+    const char* next;  // the next tab stop after the chosen option
+  };
+  const Case at_start[] = {{"Command4", "Option25", "Command5"}, {"Command5", "Option9", "Command6"},
+                           {"Command6", "Option12", "Command7"}, {"Command7", "Option14", "Command8"},
+                           {"Command8", "Option20", "Command9"}, {"Command9", "Option23", "Label2"}};
+  for (const Case& c : at_start) {
+    SCOPED_TRACE(c.help);
+    EXPECT_EQ(tab_from(c.help), c.chosen);
+    EXPECT_EQ(tab_from(c.chosen), c.next);
+  }
+  // Chosen by the mouse, then moved on by an arrow key.
+  QTest::mouseClick(form_.findChild<QRadioButton*>(QStringLiteral("Option3")), Qt::LeftButton);
+  QTest::mouseClick(form_.findChild<QRadioButton*>(QStringLiteral("Option8")), Qt::LeftButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_TRUE(Checked("Option7"));
+  EXPECT_EQ(tab_from("Command4"), "Option3");
+  EXPECT_EQ(tab_from("Command5"), "Option7");
+  EXPECT_EQ(form_.CurrentSelection(), (Selection{2, 0, 2, 1, 5, 2}));
 }
 
 TEST_F(FormsTest, AVerdictFormExistsOnceAndDifferentVerdictsStayOpen) {
