@@ -99,6 +99,22 @@ TEST(KuvaselKeyboardJourney, EveryGroupIsAnsweredFromTheKeyboardAndEvaluated) {
   Xdotool({"key", "Escape"});
   EXPECT_TRUE(QTest::qWaitFor([] { return ShownWindows(QStringLiteral("危険です。")).isEmpty(); }, 10000));
   EXPECT_TRUE(form.isVisible());
+
+  // Back on the main form, Shift+Tab goes round to the version link and
+  // Return opens the version form; Escape closes it again.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == "Command1"; }, 5000)) << "the focus is on " << Focused();
+  Xdotool({"key", "shift+Tab"});
+  ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == "Label2"; }, 5000)) << "the focus is on " << Focused();
+  Xdotool({"key", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([] { return ShownWindows(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")).size() == 1; }, 10000))
+      << "Return on the version link opened no version form";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() && QApplication::activeWindow() != &form; },
+                              5000));
+  Xdotool({"key", "Escape"});
+  EXPECT_TRUE(QTest::qWaitFor([] { return ShownWindows(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")).isEmpty(); }, 10000));
+  // Nothing the keys did on the way changed the answers or the score.
+  EXPECT_EQ(form.CurrentSelection(), (Selection{1, 0, 0, 1, 1, 0}));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("0.7"));
   EXPECT_LT(clock.elapsed(), 120000);
 }
 

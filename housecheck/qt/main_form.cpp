@@ -1,6 +1,7 @@
 #include "housecheck/qt/main_form.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -49,6 +50,23 @@ void TabToTheChosenButton(QButtonGroup* buttons) {
                                                : Qt::FocusPolicy(policy & ~Qt::TabFocus));
   }
 }
+
+// The version link is one tab stop with its link focused: a label with a
+// link takes the focus first itself, showing nothing and deaf to Return,
+// and its link only at the next Tab.
+class LinkLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLabel::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+      QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+  }
+  // Tab leaves the link at once, in either direction.
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 }  // namespace
 
@@ -128,7 +146,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   }
   layout->addLayout(columns, 1);
 
-  auto* about = new QLabel(QStringLiteral("<a href=\"about\">バージョン情報</a>"), this);
+  auto* about = new LinkLabel(QStringLiteral("<a href=\"about\">バージョン情報</a>"), this);
   about->setObjectName(QStringLiteral("Label2"));
   about->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   about->setToolTip(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
@@ -139,6 +157,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   auto* scroll = new platform::FittingScrollArea(
       content, [this] { return platform::RoomForWindow(this); }, this);
   scroll->viewport()->setAutoFillBackground(false);
+  // Not a tab stop of its own: it has nothing to show the focus on, and
+  // Tab to a control out of sight scrolls it into view.
+  scroll->setFocusPolicy(Qt::NoFocus);
   window_layout->addWidget(scroll);
 
   connect(evaluate, &QPushButton::clicked, this, &MainForm::Evaluate);

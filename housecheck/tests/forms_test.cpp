@@ -188,6 +188,47 @@ TEST_F(FormsTest, TabEntersEachGroupAtItsChosenOption) {
   EXPECT_EQ(form_.CurrentSelection(), (Selection{2, 0, 2, 1, 5, 2}));
 }
 
+// Every tab stop of the form shows where the focus is and does something:
+// once round, each control is passed once, and Return on the version link
+// opens the version form at once.
+TEST_F(FormsTest, TabGoesOnceRoundTheFormAndReturnOpensTheVersionForm) {
+  QApplication::setActiveWindow(&form_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  auto focused = [] {
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName().toStdString() : std::string("(none)");
+  };
+  const std::vector<std::string> round = {
+      "Command1", "Command2", "Command3", "Command10", "Command4", "Option25", "Command5", "Option9",
+      "Command6", "Option12", "Command7", "Option14", "Command8", "Option20", "Command9", "Option23",
+      "Label2",   "Command1"};
+  form_.findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::OtherFocusReason);
+  std::vector<std::string> forwards = {focused()};
+  for (std::size_t i = 1; i < round.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    forwards.push_back(focused());
+  }
+  EXPECT_EQ(forwards, round);
+  std::vector<std::string> backwards = {focused()};
+  for (std::size_t i = 1; i < round.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    backwards.push_back(focused());
+  }
+  EXPECT_EQ(backwards, std::vector<std::string>(round.rbegin(), round.rend()));
+  // Into the link from either side, Return opens the version form.
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    form_.findChild<QWidget*>(QString::fromLatin1(key == Qt::Key_Tab ? "Option23" : "Command1"))
+        ->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(focused(), "Label2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(OpenWindows(QStringLiteral("frmAbout")).size(), 1);
+    form_.Forms().CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(FormsTest, AVerdictFormExistsOnceAndDifferentVerdictsStayOpen) {
   Click("Command1");
   QWidget* first = OpenWindows(QStringLiteral("Dialog10")).value(0);
