@@ -4,6 +4,7 @@
 // is read back from the X server (the titles the window manager shows).
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -35,9 +36,10 @@ std::string Focused() {
   return widget ? widget->objectName().toStdString() : std::string("(none)");
 }
 
-// The names of the windows the X server shows whose title is `title`.
+// The windows of this program that the X server shows with the title `title`.
 QStringList ShownWindows(const QString& title) {
-  const QString ids = Xdotool({"search", "--onlyvisible", "--name", QLatin1Char('^') + title + QLatin1Char('$')});
+  const QString ids = Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(QCoreApplication::applicationPid()),
+                               "--name", QLatin1Char('^') + title + QLatin1Char('$')});
   return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
 }
 
@@ -49,7 +51,7 @@ struct Key {
 
 // From the evaluation button, which has the focus at start, through every
 // group to a choice that scores 1.0 but for the first group's reinforced
-// foundation on bad ground (0.7), and back to the evaluation button; Space
+// foundation on bad ground (0.7), and back to the evaluation button; Return
 // evaluates. The braces group keeps its choice at start.
 const Key kWalk[] = {
     {"Tab", "Command2"},     {"Tab", "Command3"},       {"Tab", "Command10"},  {"Tab", "Command4"},
@@ -83,7 +85,7 @@ TEST(KuvaselKeyboardJourney, EveryGroupIsAnsweredFromTheKeyboardAndEvaluated) {
     Xdotool({"key", QString::fromLatin1(key.key)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == key.focus; }, 5000)) << "the focus is on " << Focused();
   }
-  Xdotool({"key", "space"});
+  Xdotool({"key", "Return"});
   ASSERT_TRUE(QTest::qWaitFor([] { return ShownWindows(QStringLiteral("危険です。")).size() == 1; }, 10000))
       << "no verdict form \"危険です。\" came up";
   EXPECT_TRUE(ShownWindows(QStringLiteral("非常に危険です。")).isEmpty());

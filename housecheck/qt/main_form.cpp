@@ -32,10 +32,13 @@ QString ColumnHeaderText(const QuestionGroup& group) {
   return header;
 }
 
+// Return on a focused button presses it, as Space does and as it does in a
+// dialog: the form is a plain window, where a button takes only Space unless
+// it is made to take Return as well.
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
+  button->setAutoDefault(true);
   return button;
 }
 

@@ -229,6 +229,31 @@ TEST_F(FormsTest, TabGoesOnceRoundTheFormAndReturnOpensTheVersionForm) {
   }
 }
 
+// Return and Enter press the focused button as Space does: the evaluation,
+// the clear button and a help button, each from the keyboard alone.
+TEST_F(FormsTest, ReturnEnterAndSpacePressTheFocusedButton) {
+  QApplication::setActiveWindow(&form_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    auto* evaluate = form_.findChild<QWidget*>(QStringLiteral("Command1"));
+    evaluate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(evaluate, key);
+    EXPECT_EQ(Result(), QStringLiteral("0.0672"));
+    EXPECT_EQ(OpenWindows(QStringLiteral("Dialog10")).size(), 1);
+    auto* clear = form_.findChild<QWidget*>(QStringLiteral("Command2"));
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, key);
+    EXPECT_EQ(Result(), QString(17, QLatin1Char(' ')));
+    auto* help = form_.findChild<QWidget*>(QStringLiteral("Command8"));
+    help->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(help, key);
+    EXPECT_EQ(OpenWindows(QStringLiteral("Dialog4")).size(), 1);
+    form_.Forms().CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(FormsTest, AVerdictFormExistsOnceAndDifferentVerdictsStayOpen) {
   Click("Command1");
   QWidget* first = OpenWindows(QStringLiteral("Dialog10")).value(0);
