@@ -78,6 +78,15 @@ class FormsTest : public ::testing::Test {
     return button && button->isChecked();
   }
   QString Result() { return form_.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+  // The form made the active window, so that keys go to its focus.
+  bool Activate() {
+    QApplication::setActiveWindow(&form_);
+    return QTest::qWaitForWindowActive(&form_);
+  }
+  static std::string Focused() {
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName().toStdString() : std::string("(none)");
+  }
 
   // Scores read with a decimal point whatever locale the tests run in.
   const QLocale saved_locale_;
@@ -153,17 +162,12 @@ TEST_F(FormsTest, GridButtonsOfOneFrameExcludeEachOther) {
 // next group's help button, and a choice changed by the mouse or the arrow
 // keys is where Tab enters next time.
 TEST_F(FormsTest, TabEntersEachGroupAtItsChosenOption) {
-  QApplication::setActiveWindow(&form_);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
-  auto focused = [] {
-    QWidget* widget = QApplication::focusWidget();
-    return widget ? widget->objectName().toStdString() : std::string("(none)");
-  };
+  ASSERT_TRUE(Activate());
   auto tab_from = [&](const char* name) {
     auto* start = form_.findChild<QWidget*>(QString::fromLatin1(name));
     start->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(start, Qt::Key_Tab);
-    return focused();
+    return Focused();
   };
   struct Case {
     const char* help;
@@ -192,27 +196,22 @@ TEST_F(FormsTest, TabEntersEachGroupAtItsChosenOption) {
 // once round, each control is passed once, and Return on the version link
 // opens the version form at once.
 TEST_F(FormsTest, TabGoesOnceRoundTheFormAndReturnOpensTheVersionForm) {
-  QApplication::setActiveWindow(&form_);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
-  auto focused = [] {
-    QWidget* widget = QApplication::focusWidget();
-    return widget ? widget->objectName().toStdString() : std::string("(none)");
-  };
+  ASSERT_TRUE(Activate());
   const std::vector<std::string> round = {
       "Command1", "Command2", "Command3", "Command10", "Command4", "Option25", "Command5", "Option9",
       "Command6", "Option12", "Command7", "Option14", "Command8", "Option20", "Command9", "Option23",
       "Label2",   "Command1"};
   form_.findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::OtherFocusReason);
-  std::vector<std::string> forwards = {focused()};
+  std::vector<std::string> forwards = {Focused()};
   for (std::size_t i = 1; i < round.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    forwards.push_back(focused());
+    forwards.push_back(Focused());
   }
   EXPECT_EQ(forwards, round);
-  std::vector<std::string> backwards = {focused()};
+  std::vector<std::string> backwards = {Focused()};
   for (std::size_t i = 1; i < round.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    backwards.push_back(focused());
+    backwards.push_back(Focused());
   }
   EXPECT_EQ(backwards, std::vector<std::string>(round.rbegin(), round.rend()));
   // Into the link from either side, Return opens the version form.
@@ -221,7 +220,7 @@ TEST_F(FormsTest, TabGoesOnceRoundTheFormAndReturnOpensTheVersionForm) {
     form_.findChild<QWidget*>(QString::fromLatin1(key == Qt::Key_Tab ? "Option23" : "Command1"))
         ->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-    ASSERT_EQ(focused(), "Label2");
+    ASSERT_EQ(Focused(), "Label2");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(OpenWindows(QStringLiteral("frmAbout")).size(), 1);
     form_.Forms().CloseAll();
@@ -232,8 +231,7 @@ TEST_F(FormsTest, TabGoesOnceRoundTheFormAndReturnOpensTheVersionForm) {
 // Return and Enter press the focused button as Space does: the evaluation,
 // the clear button and a help button, each from the keyboard alone.
 TEST_F(FormsTest, ReturnEnterAndSpacePressTheFocusedButton) {
-  QApplication::setActiveWindow(&form_);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  ASSERT_TRUE(Activate());
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     SCOPED_TRACE(QKeySequence(key).toString().toStdString());
     auto* evaluate = form_.findChild<QWidget*>(QStringLiteral("Command1"));
