@@ -392,8 +392,16 @@ QWidget* InFittingArea(QWidget* form, QWidget* content) {
   auto* layout = new QVBoxLayout(form);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new platform::FittingScrollArea(
-      content, [form] { return platform::RoomForWindow(form); }, form));
+  auto* area = new platform::FittingScrollArea(
+      content, [form] { return platform::RoomForWindow(form); }, form);
+  // The area keeps the focus only on a form without a control of its own,
+  // where it is what the arrow keys scroll; on the version form it would be
+  // a third tab stop beside the two buttons that shows nothing.
+  const QList<QWidget*> controls = content->findChildren<QWidget*>();
+  if (std::any_of(controls.begin(), controls.end(),
+                  [](const QWidget* control) { return control->focusPolicy() & Qt::TabFocus; }))
+    area->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(area);
   return form;
 }
 

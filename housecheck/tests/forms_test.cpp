@@ -252,6 +252,31 @@ TEST_F(FormsTest, ReturnEnterAndSpacePressTheFocusedButton) {
   }
 }
 
+// On the version form Tab goes between its two buttons and nowhere else,
+// and Return on either presses it; a help form, with no control of its own,
+// keeps the focus where the arrow keys scroll it on a small screen.
+TEST_F(FormsTest, TabOnTheVersionFormGoesBetweenItsButtons) {
+  QWidget* about = form_.Forms().Show(FormId::kAbout);
+  QApplication::setActiveWindow(about);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+  ASSERT_EQ(Focused(), "cmdOK");
+  std::vector<std::string> stops;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    stops.push_back(Focused());
+  }
+  EXPECT_EQ(stops, (std::vector<std::string>{"cmdSysInfo", "cmdOK", "cmdSysInfo", "cmdOK"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(OpenWindows(QStringLiteral("frmAbout")).isEmpty());
+
+  QWidget* help = form_.Forms().Show(FormId::kHelpGround);
+  QApplication::setActiveWindow(help);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QWidget* area = help->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->focusPolicy() & Qt::TabFocus);
+}
+
 TEST_F(FormsTest, AVerdictFormExistsOnceAndDifferentVerdictsStayOpen) {
   Click("Command1");
   QWidget* first = OpenWindows(QStringLiteral("Dialog10")).value(0);
