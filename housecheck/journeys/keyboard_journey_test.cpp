@@ -17,19 +17,14 @@
 #include <vector>
 
 #include "housecheck/qt/main_form.h"
+#include "platform/testing/xdotool.h"
 #include "platform/user_services.h"
 
 namespace housecheck {
 namespace {
 
-constexpr const char* kXdotool = "/usr/bin/xdotool";
-
-QString Xdotool(const QStringList& arguments) {
-  QProcess process;
-  process.start(QString::fromLatin1(kXdotool), arguments);
-  if (!process.waitForFinished(10000)) return QString();
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using platform::testing::kXdotool;
+using platform::testing::Xdotool;
 
 std::string Focused() {
   QWidget* widget = QApplication::focusWidget();
