@@ -1,6 +1,7 @@
 #include "housecheck/qt/main_form.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -31,12 +32,44 @@ QString ColumnHeaderText(const QuestionGroup& group) {
   return header;
 }
 
+// Return on a focused button presses it, as Space does and as it does in a
+// dialog: the form is a plain window, where a button takes only Space unless
+// it is made to take Return as well.
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
+  button->setAutoDefault(true);
   return button;
 }
+
+// Tab enters a group at its chosen button, the one the arrow keys move on
+// from; the others leave the tab chain. Without this every button of a
+// group is a tab stop until one of them has had the focus, and Tab lands on
+// the group's first choice, whichever is chosen.
+void TabToTheChosenButton(QButtonGroup* buttons) {
+  for (QAbstractButton* button : buttons->buttons()) {
+    const Qt::FocusPolicy policy = button->focusPolicy();
+    button->setFocusPolicy(button->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                               : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+  }
+}
+
+// The version link is one tab stop with its link focused: a label with a
+// link takes the focus first itself, showing nothing and deaf to Return,
+// and its link only at the next Tab.
+class LinkLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLabel::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+      QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+  }
+  // Tab leaves the link at once, in either direction.
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 }  // namespace
 
@@ -116,7 +149,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   }
   layout->addLayout(columns, 1);
 
-  auto* about = new QLabel(QStringLiteral("<a href=\"about\">バージョン情報</a>"), this);
+  auto* about = new LinkLabel(QStringLiteral("<a href=\"about\">バージョン情報</a>"), this);
   about->setObjectName(QStringLiteral("Label2"));
   about->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   about->setToolTip(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
@@ -127,6 +160,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   auto* scroll = new platform::FittingScrollArea(
       content, [this] { return platform::RoomForWindow(this); }, this);
   scroll->viewport()->setAutoFillBackground(false);
+  // Not a tab stop of its own: it has nothing to show the focus on, and
+  // Tab to a control out of sight scrolls it into view.
+  scroll->setFocusPolicy(Qt::NoFocus);
   window_layout->addWidget(scroll);
 
   connect(evaluate, &QPushButton::clicked, this, &MainForm::Evaluate);
@@ -191,6 +227,10 @@ QWidget* MainForm::BuildGroup(int group_index) {
     buttons->addButton(radio, i);
     if (i == group.initial_choice) radio->setChecked(true);
   }
+  TabToTheChosenButton(buttons);
+  connect(buttons, &QButtonGroup::idToggled, this, [buttons](int, bool checked) {
+    if (checked) TabToTheChosenButton(buttons);
+  });
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row + 1, 1);  // a taller frame keeps its rows at the top
   return frame;

@@ -13,6 +13,7 @@
 
 #include "housecheck/qt/pictures.h"
 #include "housecheck/qt/system_info.h"
+#include "platform/qt/screen_fit.h"
 
 namespace housecheck {
 namespace {
@@ -359,11 +360,49 @@ void BuildAbout(QWidget* form) {
   auto* info = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), form);
   info->setObjectName(QStringLiteral("cmdSysInfo"));
   info->setMinimumWidth(110);
-  QObject::connect(ok, &QPushButton::clicked, form, &QWidget::close);
+  QObject::connect(ok, &QPushButton::clicked, form, [form] { form->window()->close(); });
   QObject::connect(info, &QPushButton::clicked, form, [] { StartSystemInformation(); });
   buttons->addWidget(ok);
   buttons->addWidget(info);
   layout->addLayout(buttons);
+}
+
+void BuildContent(QWidget* form, FormId id) {
+  switch (id) {
+    case FormId::kHelpGround: BuildHelpGround(form); break;
+    case FormId::kHelpShape: BuildHelpShape(form); break;
+    case FormId::kHelpWallLayout: BuildHelpWallLayout(form); break;
+    case FormId::kHelpBraces: BuildHelpBraces(form); break;
+    case FormId::kHelpWallAmount: BuildHelpWallAmount(form); break;
+    case FormId::kHelpDamage: BuildHelpDamage(form); break;
+    case FormId::kUsageNotes: BuildUsageNotes(form); break;
+    case FormId::kVerdictSafe:
+    case FormId::kVerdictUneasy:
+    case FormId::kVerdictDangerous:
+    case FormId::kVerdictVeryDangerous: BuildVerdict(form, VerdictOfForm(id)); break;
+    case FormId::kAbout: BuildAbout(form); break;
+  }
+}
+
+// A form is as large as its content while the screen has room for it, and
+// scrolls beyond: on a small screen (or a large one scaled up) the help
+// forms, four pictures wide, would stand off its edge with their texts and
+// close box, and a fixed-size window cannot be made smaller.
+QWidget* InFittingArea(QWidget* form, QWidget* content) {
+  auto* layout = new QVBoxLayout(form);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* area = new platform::FittingScrollArea(
+      content, [form] { return platform::RoomForWindow(form); }, form);
+  // The area keeps the focus only on a form without a control of its own,
+  // where it is what the arrow keys scroll; on the version form it would be
+  // a third tab stop beside the two buttons that shows nothing.
+  const QList<QWidget*> controls = content->findChildren<QWidget*>();
+  if (std::any_of(controls.begin(), controls.end(),
+                  [](const QWidget* control) { return control->focusPolicy() & Qt::TabFocus; }))
+    area->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(area);
+  return form;
 }
 
 }  // namespace
@@ -391,21 +430,10 @@ QFont FormFont() {
 
 QWidget* CreateForm(FormId id) {
   QWidget* form = NewForm(id);
-  switch (id) {
-    case FormId::kHelpGround: BuildHelpGround(form); break;
-    case FormId::kHelpShape: BuildHelpShape(form); break;
-    case FormId::kHelpWallLayout: BuildHelpWallLayout(form); break;
-    case FormId::kHelpBraces: BuildHelpBraces(form); break;
-    case FormId::kHelpWallAmount: BuildHelpWallAmount(form); break;
-    case FormId::kHelpDamage: BuildHelpDamage(form); break;
-    case FormId::kUsageNotes: BuildUsageNotes(form); break;
-    case FormId::kVerdictSafe:
-    case FormId::kVerdictUneasy:
-    case FormId::kVerdictDangerous:
-    case FormId::kVerdictVeryDangerous: BuildVerdict(form, VerdictOfForm(id)); break;
-    case FormId::kAbout: BuildAbout(form); break;
-  }
-  return form;
+  // Built inside the form, so that its texts are measured in the form's font.
+  auto* content = new QWidget(form);
+  BuildContent(content, id);
+  return InFittingArea(form, content);
 }
 
 SecondaryForms::~SecondaryForms() {

@@ -14,6 +14,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 
 #include <cstdlib>
 #include <functional>
@@ -77,6 +78,15 @@ class FormsTest : public ::testing::Test {
     return button && button->isChecked();
   }
   QString Result() { return form_.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+  // The form made the active window, so that keys go to its focus.
+  bool Activate() {
+    QApplication::setActiveWindow(&form_);
+    return QTest::qWaitForWindowActive(&form_);
+  }
+  static std::string Focused() {
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName().toStdString() : std::string("(none)");
+  }
 
   // Scores read with a decimal point whatever locale the tests run in.
   const QLocale saved_locale_;
@@ -145,6 +155,126 @@ TEST_F(FormsTest, GridButtonsOfOneFrameExcludeEachOther) {
   EXPECT_FALSE(Checked("Option20"));
   EXPECT_TRUE(Checked("Option4"));  // other frames keep their choice
   EXPECT_EQ(form_.CurrentSelection(), (Selection{3, 2, 2, 1, 0, 2}));
+}
+
+// Tab walks the form as a keyboard user does: from each group's help button
+// into the group at its chosen option (not the group's first), on to the
+// next group's help button, and a choice changed by the mouse or the arrow
+// keys is where Tab enters next time.
+TEST_F(FormsTest, TabEntersEachGroupAtItsChosenOption) {
+  ASSERT_TRUE(Activate());
+  auto tab_from = [&](const char* name) {
+    auto* start = form_.findChild<QWidget*>(QString::fromLatin1(name));
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(start, Qt::Key_Tab);
+    return Focused();
+  };
+  struct Case {
+    const char* help;
+    const char* chosen;
+    const char* next;  // the next tab stop after the chosen option
+  };
+  const Case at_start[] = {{"Command4", "Option25", "Command5"}, {"Command5", "Option9", "Command6"},
+                           {"Command6", "Option12", "Command7"}, {"Command7", "Option14", "Command8"},
+                           {"Command8", "Option20", "Command9"}, {"Command9", "Option23", "Label2"}};
+  for (const Case& c : at_start) {
+    SCOPED_TRACE(c.help);
+    EXPECT_EQ(tab_from(c.help), c.chosen);
+    EXPECT_EQ(tab_from(c.chosen), c.next);
+  }
+  // Chosen by the mouse, then moved on by an arrow key.
+  QTest::mouseClick(form_.findChild<QRadioButton*>(QStringLiteral("Option3")), Qt::LeftButton);
+  QTest::mouseClick(form_.findChild<QRadioButton*>(QStringLiteral("Option8")), Qt::LeftButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_TRUE(Checked("Option7"));
+  EXPECT_EQ(tab_from("Command4"), "Option3");
+  EXPECT_EQ(tab_from("Command5"), "Option7");
+  EXPECT_EQ(form_.CurrentSelection(), (Selection{2, 0, 2, 1, 5, 2}));
+}
+
+// Every tab stop of the form shows where the focus is and does something:
+// once round, each control is passed once, and Return on the version link
+// opens the version form at once.
+TEST_F(FormsTest, TabGoesOnceRoundTheFormAndReturnOpensTheVersionForm) {
+  ASSERT_TRUE(Activate());
+  const std::vector<std::string> round = {
+      "Command1", "Command2", "Command3", "Command10", "Command4", "Option25", "Command5", "Option9",
+      "Command6", "Option12", "Command7", "Option14", "Command8", "Option20", "Command9", "Option23",
+      "Label2",   "Command1"};
+  form_.findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::OtherFocusReason);
+  std::vector<std::string> forwards = {Focused()};
+  for (std::size_t i = 1; i < round.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    forwards.push_back(Focused());
+  }
+  EXPECT_EQ(forwards, round);
+  std::vector<std::string> backwards = {Focused()};
+  for (std::size_t i = 1; i < round.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    backwards.push_back(Focused());
+  }
+  EXPECT_EQ(backwards, std::vector<std::string>(round.rbegin(), round.rend()));
+  // Into the link from either side, Return opens the version form.
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    form_.findChild<QWidget*>(QString::fromLatin1(key == Qt::Key_Tab ? "Option23" : "Command1"))
+        ->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(Focused(), "Label2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(OpenWindows(QStringLiteral("frmAbout")).size(), 1);
+    form_.Forms().CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Return and Enter press the focused button as Space does: the evaluation,
+// the clear button and a help button, each from the keyboard alone.
+TEST_F(FormsTest, ReturnEnterAndSpacePressTheFocusedButton) {
+  ASSERT_TRUE(Activate());
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    auto* evaluate = form_.findChild<QWidget*>(QStringLiteral("Command1"));
+    evaluate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(evaluate, key);
+    EXPECT_EQ(Result(), QStringLiteral("0.0672"));
+    EXPECT_EQ(OpenWindows(QStringLiteral("Dialog10")).size(), 1);
+    auto* clear = form_.findChild<QWidget*>(QStringLiteral("Command2"));
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, key);
+    EXPECT_EQ(Result(), QString(17, QLatin1Char(' ')));
+    auto* help = form_.findChild<QWidget*>(QStringLiteral("Command8"));
+    help->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(help, key);
+    EXPECT_EQ(OpenWindows(QStringLiteral("Dialog4")).size(), 1);
+    form_.Forms().CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// On the version form Tab goes between its two buttons and nowhere else,
+// and Return on either presses it; a help form, with no control of its own,
+// keeps the focus where the arrow keys scroll it on a small screen.
+TEST_F(FormsTest, TabOnTheVersionFormGoesBetweenItsButtons) {
+  QWidget* about = form_.Forms().Show(FormId::kAbout);
+  QApplication::setActiveWindow(about);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+  ASSERT_EQ(Focused(), "cmdOK");
+  std::vector<std::string> stops;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    stops.push_back(Focused());
+  }
+  EXPECT_EQ(stops, (std::vector<std::string>{"cmdSysInfo", "cmdOK", "cmdSysInfo", "cmdOK"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(OpenWindows(QStringLiteral("frmAbout")).isEmpty());
+
+  QWidget* help = form_.Forms().Show(FormId::kHelpGround);
+  QApplication::setActiveWindow(help);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QWidget* area = help->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(FormsTest, AVerdictFormExistsOnceAndDifferentVerdictsStayOpen) {

@@ -2,6 +2,8 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QAbstractProxyModel>
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
@@ -24,6 +26,7 @@
 #include <filesystem>
 
 #include "desktop/qt/program_icons.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/qt_user_services.h"
 #include "platform/qt/screen_fit.h"
 #include "platform/qt/unattended_dialogs.h"
@@ -160,9 +163,18 @@ std::function<void()>& BeforeScreenshot() {
 
 void SetBeforeScreenshot(std::function<void()> prepare) { BeforeScreenshot() = std::move(prepare); }
 
+// The picture is made whole in memory and then written atomically: a write
+// that fails part of the way (a full disk) leaves the picture of an earlier
+// run as it was instead of a cut-off file.
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
   const QImage image = widget.grab().toImage();
-  return !image.isNull() && image.save(QString::fromStdString(png_path), "PNG");
+  if (image.isNull()) return false;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return false;
+  return WriteFileAtomically(std::filesystem::path(png_path),
+                             std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 void PrepareApplication(const ProgramInfo& info) {

@@ -54,6 +54,43 @@ TEST(ProgramMain, ScreenshotWritesAPicture) {
   std::filesystem::remove(file);
 }
 
+// A picture that cannot be written whole (the disk full, or past the
+// process's file size limit) leaves the picture that was there before as it
+// was, and no temporary file beside it.
+TEST(ProgramMain, AFailedScreenshotKeepsThePictureThatWasThere) {
+  PrepareApplication({"kuvasel", "kuvasel", ""});  // a write past the limit fails, not ends the program
+  QImage noise(160, 120, QImage::Format_RGB32);
+  quint32 seed = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+  QLabel label;
+  label.setPixmap(QPixmap::fromImage(noise));
+  label.resize(noise.size());
+  label.show();
+  const auto folder = std::filesystem::temp_directory_path() / "orv-screenshot-kept";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "shot.png";
+  const std::string before(6000, 'p');
+  ASSERT_TRUE(WriteFileAtomically(file, before));
+  struct rlimit old_limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4096;  // a fraction of the picture of noise
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = SaveWidgetScreenshot(label, file.string());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_FALSE(written);
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(file, &after));
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_TRUE(after == before) << "the picture that was there is changed";
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u) << "a temporary file is left";
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ProgramMain, EveryProgramHasItsIconAtEveryThemeSize) {
   for (const char* program : {"orvane", "kuvasel", "qrx"}) {
     const QIcon icon = desktop::ProgramIcon(program);

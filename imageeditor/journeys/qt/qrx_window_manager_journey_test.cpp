@@ -32,19 +32,13 @@
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
+#include "platform/testing/xdotool.h"
 
 namespace imageeditor {
 namespace {
 
-constexpr const char* kXdotool = "/usr/bin/xdotool";
-
-// What xdotool prints for `arguments`, without the line's end.
-QString Xdotool(const QStringList& arguments) {
-  QProcess process;
-  process.start(QString::fromLatin1(kXdotool), arguments);
-  if (!process.waitForFinished(10000)) return QString();
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using platform::testing::kXdotool;
+using platform::testing::Xdotool;
 
 QString Id(const QWidget& window) { return QString::number(window.winId()); }
 
