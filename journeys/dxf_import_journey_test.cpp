@@ -149,6 +149,17 @@ std::vector<std::vector<double>> RowsPrintedBy(const char* script, const std::fi
   return rows;
 }
 
+// Whether one of the rows matches `want` in every number, within the
+// tolerance.
+bool HoldsRow(const std::vector<std::vector<double>>& rows, const std::vector<double>& want, double tolerance) {
+  return std::any_of(rows.begin(), rows.end(), [&](const std::vector<double>& got) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t k = 0; k < want.size(); ++k)
+      if (std::abs(got[k] - want[k]) > tolerance) return false;
+    return true;
+  });
+}
+
 TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   journeys::Journey journey;
   WritePlan(journey.folder() / "PLAN24.DXF");
@@ -429,14 +440,9 @@ TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
   const std::vector<Row> saved = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
   EXPECT_EQ(saved.size(), written.size());
   for (const Row& want : written) {
-    const bool found = std::any_of(saved.begin(), saved.end(), [&want](const Row& got) {
-      for (int k = 0; k < 6; ++k)
-        if (std::abs(got[k] - want[k]) > 1e-6) return false;
-      return true;
-    });
-    EXPECT_TRUE(found) << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "reference") << " in colour "
-                       << want[1] << " at " << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5]
-                       << ") in the saved file";
+    EXPECT_TRUE(HoldsRow(saved, want, 1e-6))
+        << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "reference") << " in colour " << want[1]
+        << " at " << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5] << ") in the saved file";
   }
 }
 
@@ -483,15 +489,8 @@ TEST(DxfImportJourney, AMirroredCircleInABlockOpensWhereItLies) {
   const std::vector<Row> written = RowsPrintedBy(kRead, dxf, 6);
   ASSERT_EQ(written.size(), 4u);
   const double cx = 20000.25 + 1000.5, cy = 10000.5 + 300.25;
-  const auto has = [](const std::vector<Row>& rows, const Row& want, double tolerance) {
-    return std::any_of(rows.begin(), rows.end(), [&](const Row& got) {
-      for (int k = 0; k < 6; ++k)
-        if (std::abs(got[k] - want[k]) > tolerance) return false;
-      return true;
-    });
-  };
-  ASSERT_TRUE(has(written, {1, 3, cx, cy, 250.5, 0}, 1e-6)) << "the written plan's circle is not where it should be";
-  ASSERT_TRUE(has(written, {0, 5, 20000.25, 10000.5, cx, cy}, 1e-6));
+  ASSERT_TRUE(HoldsRow(written, {1, 3, cx, cy, 250.5, 0}, 1e-6)) << "the written plan's circle is not where it should be";
+  ASSERT_TRUE(HoldsRow(written, {0, 5, 20000.25, 10000.5, cx, cy}, 1e-6));
 
   ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
   // The view shows the circle's rightmost point where the other program
@@ -502,7 +501,7 @@ TEST(DxfImportJourney, AMirroredCircleInABlockOpensWhereItLies) {
   const std::vector<Row> saved = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
   EXPECT_EQ(saved.size(), written.size());
   for (const Row& want : written)
-    EXPECT_TRUE(has(saved, want, 1e-6))
+    EXPECT_TRUE(HoldsRow(saved, want, 1e-6))
         << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "arc") << " in colour " << want[1] << " at "
         << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5] << ") in the saved file";
 }
