@@ -149,6 +149,17 @@ std::vector<std::vector<double>> RowsPrintedBy(const char* script, const std::fi
   return rows;
 }
 
+// Whether one of the rows matches `want` in every number, within the
+// tolerance.
+bool HoldsRow(const std::vector<std::vector<double>>& rows, const std::vector<double>& want, double tolerance) {
+  return std::any_of(rows.begin(), rows.end(), [&](const std::vector<double>& got) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t k = 0; k < want.size(); ++k)
+      if (std::abs(got[k] - want[k]) > tolerance) return false;
+    return true;
+  });
+}
+
 TEST(DxfImportJourney, PlanInMillimetresOpensToScaleOnTheProposedPaper) {
   journeys::Journey journey;
   WritePlan(journey.folder() / "PLAN24.DXF");
@@ -429,15 +440,70 @@ TEST(DxfImportJourney, ABlockInsideABlockKeepsTheColourItWasPlacedIn) {
   const std::vector<Row> saved = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
   EXPECT_EQ(saved.size(), written.size());
   for (const Row& want : written) {
-    const bool found = std::any_of(saved.begin(), saved.end(), [&want](const Row& got) {
-      for (int k = 0; k < 6; ++k)
-        if (std::abs(got[k] - want[k]) > 1e-6) return false;
-      return true;
-    });
-    EXPECT_TRUE(found) << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "reference") << " in colour "
-                       << want[1] << " at " << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5]
-                       << ") in the saved file";
+    EXPECT_TRUE(HoldsRow(saved, want, 1e-6))
+        << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "reference") << " in colour " << want[1]
+        << " at " << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5] << ") in the saved file";
   }
+}
+
+// A plan of another program with a block whose base point is off the
+// origin, holding a circle and an arc it mirrored (their plane seen from
+// below, extrusion (0, 0, -1)) and a plain line from the base to the
+// circle's centre; one reference to it, and a mirrored circle of the model
+// space beside it. Opened through the import sheet and saved again with
+// Ctrl+S, ezdxf finds every figure where the other program shows it, in its
+// colour: the circle's centre at the line's end, 1000.5 right of and 300.25
+// above the reference's point, not twice the base's distance off.
+TEST(DxfImportJourney, AMirroredCircleInABlockOpensWhereItLies) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "POSTS.DXF";
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
+      "below = {'extrusion': (0, 0, -1)}\n"
+      "post = doc.blocks.new('POST', base_point=(500, 700))\n"
+      "post.add_circle((-1500.5, 1000.25), 250.5, dxfattribs=dict(below, color=3))\n"
+      "post.add_arc((-1500.5, 1000.25), 400.25, 30, 120, dxfattribs=dict(below, color=1))\n"
+      "post.add_line((500, 700), (1500.5, 1000.25), dxfattribs={'color': 5})\n"
+      "msp.add_blockref('POST', (20000.25, 10000.5), dxfattribs={'layer': '12_WALLS', 'color': 2})\n"
+      "msp.add_circle((-3000.5, 2000.25), 125.75, dxfattribs=dict(below, layer='7_PLAIN', color=6))\n"));
+  // Every line (0, colour, ends), circle (1, colour, centre, radius) and
+  // arc (2, colour, ends) where ezdxf places it in the world.
+  static const char* const kRead =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "def walk(e):\n"
+      "    c = e.dxf.get('color', 256)\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        for s in e.virtual_entities():\n"
+      "            walk(s)\n"
+      "    elif e.dxftype() in ('LINE', 'ARC'):\n"
+      "        ends = (e.dxf.start, e.dxf.end) if e.dxftype() == 'LINE' else (e.start_point, e.end_point)\n"
+      "        a, b = sorted([tuple(p)[:2] for p in ends])\n"
+      "        print(0 if e.dxftype() == 'LINE' else 2, c, repr(a[0]), repr(a[1]), repr(b[0]), repr(b[1]))\n"
+      "    elif e.dxftype() == 'CIRCLE':\n"
+      "        p = e.ocs().to_wcs(e.dxf.center)\n"
+      "        print(1, c, repr(p.x), repr(p.y), repr(e.dxf.radius), 0)\n"
+      "for e in doc.modelspace():\n"
+      "    walk(e)\n";
+  using Row = std::vector<double>;
+  const std::vector<Row> written = RowsPrintedBy(kRead, dxf, 6);
+  ASSERT_EQ(written.size(), 4u);
+  const double cx = 20000.25 + 1000.5, cy = 10000.5 + 300.25;
+  ASSERT_TRUE(HoldsRow(written, {1, 3, cx, cy, 250.5, 0}, 1e-6)) << "the written plan's circle is not where it should be";
+  ASSERT_TRUE(HoldsRow(written, {0, 5, 20000.25, 10000.5, cx, cy}, 1e-6));
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  // The view shows the circle's rightmost point where the other program
+  // shows it.
+  EXPECT_TRUE(journey.ShowsFigureAt({cx + 250.5, cy}, 3));
+  SaveThroughTheExportSheet(journey);
+
+  const std::vector<Row> saved = RowsPrintedBy(kRead, journey.DrawingPath(), 6);
+  EXPECT_EQ(saved.size(), written.size());
+  for (const Row& want : written)
+    EXPECT_TRUE(HoldsRow(saved, want, 1e-6))
+        << "no " << (want[0] == 0 ? "line" : want[0] == 1 ? "circle" : "arc") << " in colour " << want[1] << " at "
+        << want[2] << ", " << want[3] << " (" << want[4] << ", " << want[5] << ") in the saved file";
 }
 
 // A plan of another program with a solid hatch whose curved side is a

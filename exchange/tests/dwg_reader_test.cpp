@@ -878,6 +878,106 @@ TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
   }
 }
 
+// A block whose base point is off the origin holds figures drawn in planes
+// of their own, each placed so that it starts at the world point (15, 10,
+// 0): seen from below (the plane a mirror leaves a circle or an arc in) and
+// on a wall. The block's records hold them 10 right of and 3 above its base
+// (5, 7, 0), where the file shows them, as a plain line to that point does.
+TEST_F(DwgReaderTest, FiguresInPlanesOfTheirOwnSitInTheirBlockWhereTheyLie) {
+  using namespace geometry;
+  struct Case {
+    const char* name;
+    std::function<void(DxfText&)> member;
+    int type;                    // of the record that shows where the figure starts
+    std::array<double, 3> start;  // that record's first point, relative to the base
+  } cases[] = {
+      {"circle from below",
+       [](DxfText& t) { t(0, "CIRCLE")(8, "0")(10, -15.0)(20, 10.0)(30, 0.0)(40, 1.5)(210, 0.0)(220, 0.0)(230, -1.0); },
+       OBJ_CIRCLE, {10, 3, 0}},
+      {"arc from below",
+       [](DxfText& t) {
+         t(0, "ARC")(8, "0")(10, -15.0)(20, 10.0)(30, 0.0)(40, 2.5)(50, 0.0)(51, 90.0)(210, 0.0)(220, 0.0)(230, -1.0);
+       },
+       OBJ_ARC, {10, 3, 0}},
+      {"lightweight polyline from below",
+       [](DxfText& t) {
+         t(0, "LWPOLYLINE")(8, "0")(90, "2")(70, "0")(10, -15.0)(20, 10.0)(10, -20.0)(20, 10.0);
+         t(210, 0.0)(220, 0.0)(230, -1.0);
+       },
+       OBJ_LINE, {10, 3, 0}},
+      {"old-style polyline from below",
+       [](DxfText& t) {
+         t(0, "POLYLINE")(8, "0")(66, "1")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0)(210, 0.0)(220, 0.0)(230, -1.0);
+         t(0, "VERTEX")(8, "0")(10, -15.0)(20, 10.0)(30, 0.0)(0, "VERTEX")(8, "0")(10, -20.0)(20, 10.0)(30, 0.0);
+         t(0, "SEQEND")(8, "0");
+       },
+       OBJ_3DLINE, {10, 3, 0}},
+      {"solid from below",
+       [](DxfText& t) {
+         t(0, "SOLID")(8, "0")(10, -15.0)(20, 10.0)(30, 0.0)(11, -16.0)(21, 10.0)(31, 0.0)(12, -15.0)(22, 11.0)(32, 0.0);
+         t(13, -16.0)(23, 11.0)(33, 0.0)(210, 0.0)(220, 0.0)(230, -1.0);
+       },
+       OBJ_3DLINE, {10, 3, 0}},
+      {"reference from below",
+       [](DxfText& t) { t(0, "INSERT")(8, "0")(2, "UNIT")(10, -15.0)(20, 10.0)(30, 0.0)(210, 0.0)(220, 0.0)(230, -1.0); },
+       OBJ_LINE, {10, 3, 0}},
+      // On the wall facing +x the plane's x runs along the world's y, its y
+      // up and its elevation along the world's x.
+      {"lightweight polyline on a wall",
+       [](DxfText& t) {
+         t(0, "LWPOLYLINE")(8, "0")(90, "2")(70, "0")(38, 15.0)(10, 10.0)(20, 0.0)(10, 10.0)(20, 4.0);
+         t(210, 1.0)(220, 0.0)(230, 0.0);
+       },
+       OBJ_3DLINE, {10, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "UNIT")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0).End("ENDBLK");
+    t(0, "BLOCK")(8, "0")(2, "M")(70, "0")(10, 5.0)(20, 7.0)(30, 0.0);
+    c.member(t);
+    t.Line(5, 7, 15, 10).End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES")(0, "INSERT")(8, "0")(2, "M")(10, 100.0)(20, 100.0).End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const int m = doc.block_table().Find("M");
+    ASSERT_GE(m, 0);
+    const RecordBuffer& r = *doc.block_table().records(m);
+    const int count = document::BlockRecordCount(*doc.block_table().entry(m));
+    // The plain line ends at the point the figure starts at.
+    const PrimitiveRecord* line = nullptr;
+    const PrimitiveRecord* figure = nullptr;
+    for (int k = 0; k < count; k += std::max<int>(1, r[k].nrec())) {
+      const PrimitiveRecord* at = &r[k];
+      if (at->type() == OBJ_LINE && Get(at, line::x1) == 0 && Get(at, line::y1) == 0) {
+        line = at;
+        continue;
+      }
+      if (at->type() == OBJ_POLYLINE || at->type() == OBJ_3DPOLY) at = at + 1;
+      if (!figure && at->type() == c.type) figure = at;
+    }
+    ASSERT_TRUE(line);
+    EXPECT_EQ(Get(line, line::x2), 10);
+    EXPECT_EQ(Get(line, line::y2), 3);
+    if (!figure) {
+      ADD_FAILURE() << "no record of type " << c.type;
+      continue;
+    }
+    double x, y, z = 0;
+    if (c.type == OBJ_CIRCLE || c.type == OBJ_ARC) {
+      x = Get(figure, circle::x), y = Get(figure, circle::y), z = Get(figure, circle::h);
+    } else if (c.type == OBJ_3DLINE) {
+      x = Get(figure, line3d::x1), y = Get(figure, line3d::y1), z = Get(figure, line3d::z1);
+    } else {
+      x = Get(figure, line::x1), y = Get(figure, line::y1), z = Get(figure, line::h);
+    }
+    EXPECT_NEAR(x, c.start[0], 1e-9);
+    EXPECT_NEAR(y, c.start[1], 1e-9);
+    EXPECT_NEAR(z, c.start[2], 1e-9);
+  }
+}
+
 // An ellipse drawn in a tilted plane: its centre and major axis are world
 // coordinates (unlike a circle's, which lie in the plane). It comes in as 3D
 // lines, and every end of them lies on the ellipse the file describes, the

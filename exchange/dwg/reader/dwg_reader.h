@@ -228,6 +228,10 @@ class CDwgReader : public fileio::CDwgReader {
   void TransformPoint(double x, double y, double z, double* ox, double* oy, double* oz) const;
   // The inverse of TransformPoint: a world point in the entity's own plane.
   void ToObjectPoint(double x, double y, double z, double* ox, double* oy, double* oz) const;
+  // A block's base point, a world point, in the plane of the current entity:
+  // an entity whose coordinates lie in that plane is taken relative to the
+  // base there, before its plane is turned into the world.
+  void BaseInEntityPlane(double* bx, double* by, double* bz) const;
   int Transform3DLines(geometry::PrimitiveRecord* records, int count) const;
 
   // --- Entities.

@@ -340,6 +340,11 @@ void CDwgReader::ToObjectPoint(double x, double y, double z, double* ox, double*
   *oz = x * normal_[0] + y * normal_[1] + z * normal_[2];
 }
 
+void CDwgReader::BaseInEntityPlane(double* bx, double* by, double* bz) const {
+  if (coordinate_mode_ == kOcsNone) return;
+  ToObjectPoint(*bx, *by, *bz, bx, by, bz);
+}
+
 int CDwgReader::Transform3DLines(PrimitiveRecord* records, int count) const {
   namespace f = geometry::fields::line3d;
   for (int i = 0; i < count; ++i) {

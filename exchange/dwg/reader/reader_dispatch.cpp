@@ -249,12 +249,14 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
     }
     case toolkit::kCircle: {
       ResolveEntityAttributes(&attrs, header);
+      BaseInEntityPlane(&bx, &by, &bz);
       const Point3 p = point(10);
       n = doc_->MakeCircle(r, p.x, p.y, d.Real(40), p.z, header.thickness);
       break;
     }
     case toolkit::kArc: {
       ResolveEntityAttributes(&attrs, header);
+      BaseInEntityPlane(&bx, &by, &bz);
       const Point3 p = point(10);
       // The layer gives the angles in degrees, as the file stores them.
       const double start = d.Real(50);
@@ -268,6 +270,9 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
     case toolkit::kSolid:
     case toolkit::k3DFace: {
       ResolveEntityAttributes(&attrs, header);
+      // A face's corners are world points; a solid's and a trace's lie in
+      // their plane.
+      if (type != toolkit::k3DFace) BaseInEntityPlane(&bx, &by, &bz);
       const Point3 c[4] = {point(10), point(11), point(12), point(13)};
       const bool three = c[2] == c[3];
       // SOLID and TRACE run their corners in a Z; a face runs round.
@@ -308,6 +313,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
           !FindBlockHeaderByHandle(handle, &block))
         break;
       ResolveEntityAttributes(&attrs, header);
+      BaseInEntityPlane(&bx, &by, &bz);
       const Point3 base = point(10);
       double xscale = d.Real(41, 1), yscale = d.Real(42, 1), rotate = d.Real(50, 0);
       const double zscale = d.Real(43, 1);
@@ -393,6 +399,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       if (vertex_list_.open) {
         // The records take the POLYLINE's attributes and coordinate system.
         ResolveEntityAttributes(&attrs, vertex_list_.header);
+        BaseInEntityPlane(&bx, &by, &bz);
         out.set_count(0);
         n = ReadPolyline(bx, by, bz, &attrs, &out);
       }
@@ -432,6 +439,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       if (type == lwpolyline_type_ && type != 0) {
         if (settings_.bPlinePline != 1) ++group_counter_;
         ResolveEntityAttributes(&attrs, header);
+        BaseInEntityPlane(&bx, &by, &bz);
         out.set_count(0);
         n = ReadLwPolyline(entity, bx, by, bz, &attrs, &out);
       }
@@ -439,6 +447,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
         // The pattern lines share a group of their own.
         ++group_counter_;
         ResolveEntityAttributes(&attrs, header);
+        BaseInEntityPlane(&bx, &by, &bz);
         out.set_count(0);
         n = ReadHatch(entity, bx, by, &out);
         for (int k = 0; k < n; k += std::max<int>(1, out[k].nrec()))
