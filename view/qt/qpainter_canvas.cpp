@@ -244,7 +244,8 @@ void QPainterCanvas::DrawQueuedStrokes() {
   }
 }
 
-void QPainterCanvas::NotePenChange() {
+// Inline: a pass sets a pen for nearly every figure.
+inline void QPainterCanvas::NotePenChange() {
   pen_pending_ =
       !(pen_ == painter_pen_) || end_cap_ != painter_end_cap_ || join_ != painter_join_;
 }
@@ -312,20 +313,20 @@ bool QPainterCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_
   return true;
 }
 
-void QPainterCanvas::SetPen(const PenDescription& pen) {
-  if (pen == pen_) return;
-  pen_ = pen;
-  NotePenChange();
-  UpdateFastPath();
-}
-
-void QPainterCanvas::UpdateFastPath() {
+inline void QPainterCanvas::UpdateFastPath() {
   // Every raster operation but XOR and merge copies (ModeOf): a solid
   // one-pixel stroke takes the same pixels whatever the operation, so that
   // an erase by a copy covers a figure drawn under another code.
   fast_ = bits_ != nullptr && pen_.exists && pen_.style == 0 && pen_.width <= 1;
   if (!fast_) return;
   pen_pixel_ = OpaquePixel(pen_.color);
+}
+
+void QPainterCanvas::SetPen(const PenDescription& pen) {
+  if (pen == pen_) return;
+  pen_ = pen;
+  NotePenChange();
+  UpdateFastPath();
 }
 
 inline void QPainterCanvas::Plot(int x, int y) {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fileio/old_text_codes.h"
 #include "geometry/angles.h"
 #include "geometry/matrix.h"
@@ -819,45 +823,101 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
   // Every end's pixel is near (the box's are): the columns and rows as
   // DrawGlyphCross finds them.
   const int left = static_cast<int>(v.m_ScrLeft), top = static_cast<int>(v.m_ScrTop);
-  auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
-  auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
   // The one line's cells as the layout places them; the diagonals'
   // pixels gathered before any is drawn, so that whether one is left out
   // (both ends in one pixel) is no branch to guess.
   const double cs = look.cs, sn = look.sn, line_v = -0 * look.line_step;
   const int cells = kept.cells;
   const std::uint64_t double_byte = kept.double_byte;
-  constexpr int kGathered = 32;
-  int ends[kGathered][4];
+  // The diagonals of up to this many cells are handed to the canvas at once
+  // (a call a diagonal cost a good part of a text seen whole), with no call
+  // among the cells that would make the walk keep its values in memory
+  // across it; most texts have fewer.
+  constexpr int kCellsAtOnce = 16;
+  int ends[2 * kCellsAtOnce][4];
   int gathered = 0;
-  // Handed to the canvas at once: a call a diagonal cost a good part of a
-  // text seen whole.
   auto draw_gathered = [&] {
     if (gathered > 0) c.Strokes(ends, gathered);
     gathered = 0;
   };
-  bool last_drawn = false;
-  PixelPoint last_end{0, 0};
   // In one row, the two diagonals of an unslanted cell are one stroke
   // drawn twice; on a canvas whose pen lights a pixel lit twice as once
   // (one that takes runs) it is drawn once, and leaves the pen where the
   // second would have.
   auto same_columns = [](const double(*d)[4]) { return d[0][0] == d[1][0] && d[0][2] == d[1][2]; };
-  const int diagonals = spread == CrossSpread::kOneRow && same_columns(look.full) &&
-                                same_columns(look.half) && c.TakesPixelRuns()
-                            ? 1
-                            : 2;
-  // One walk for each spread, so that the spread is no question a diagonal.
-  auto walk = [&](auto spread_kind) {
+  const bool one_diagonal = spread == CrossSpread::kOneRow && same_columns(look.full) &&
+                            same_columns(look.half) && c.TakesPixelRuns();
+  // A cell's width and cross taken by its kind as an index, not a branch:
+  // in a string of both kinds which comes next is no pattern to learn.
+  const double steps[2] = {look.half_width + look.spacing, look.width + look.spacing};
+  const double(*const crosses[2])[4] = {look.half, look.full};
+  // The last diagonal's ends, and whether it was drawn.
+  int last[4] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+  // A diagonal's two columns (and its two rows) in one go, each by the
+  // very operations of the one-at-a-time form below: the same values.
+  const __m128d win_left = _mm_set1_pd(v.m_WinXMin), scale_x = _mm_set1_pd(v.m_ScaleX);
+  const __m128d win_top = _mm_set1_pd(v.m_WinYMax), scale_y = _mm_set1_pd(v.m_ScaleY);
+  const __m128i lefts = _mm_set1_epi32(left), tops = _mm_set1_epi32(top);
+  const __m128i fixed_x = _mm_set1_epi32(pixel.x), fixed_y = _mm_set1_epi32(pixel.y);
+  // Each kind's diagonals' x and y offsets, start and end side by side.
+  __m128d dx[2][2], dy[2][2];
+  for (int kind = 0; kind < 2; ++kind) {
+    for (int i = 0; i < 2; ++i) {
+      dx[kind][i] = _mm_set_pd(crosses[kind][i][2], crosses[kind][i][0]);
+      dy[kind][i] = _mm_set_pd(crosses[kind][i][3], crosses[kind][i][1]);
+    }
+  }
+  __m128i last_ends = _mm_setzero_si128();
+  const double ox = kept.ox, oy = kept.oy;
+  auto walk = [&](auto spread_kind, auto diagonal_count, int from, int to, double* at_u) {
     constexpr CrossSpread kSpread = decltype(spread_kind)::value;
-    double u = 0;
-    for (int k = 0; k < cells; ++k) {
-      const double x = kept.ox + u * cs - line_v * sn;
-      const double y = kept.oy + u * sn + line_v * cs;
-      const bool full_width = (double_byte >> k & 1) != 0;
-      u += (full_width ? look.width : look.half_width) + look.spacing;
-      const double(*d)[4] = full_width ? look.full : look.half;
-      for (int i = 0; i < diagonals; ++i) {
+    constexpr int kDiagonals = decltype(diagonal_count)::value;
+    // In values of the walk's own: the stores of the ends may be to any
+    // memory for all the compiler knows, which would read these again.
+    double u = *at_u;
+    int drawn = gathered;
+    for (int k = from; k < to; ++k) {
+      const double x = ox + u * cs - line_v * sn;
+      const double y = oy + u * sn + line_v * cs;
+      const unsigned kind = static_cast<unsigned>(double_byte >> k & 1);
+      u += steps[kind];
+      for (int i = 0; i < kDiagonals; ++i) {
+        __m128i columns = fixed_x, rows = fixed_y;
+        if constexpr (kSpread != CrossSpread::kOneColumn) {
+          const __m128d at = _mm_add_pd(_mm_set1_pd(x), dx[kind][i]);
+          columns = _mm_add_epi32(
+              _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(at, win_left), scale_x)), lefts);
+        }
+        if constexpr (kSpread != CrossSpread::kOneRow) {
+          const __m128d at = _mm_add_pd(_mm_set1_pd(y), dy[kind][i]);
+          rows = _mm_add_epi32(_mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(win_top, at), scale_y)),
+                               tops);
+        }
+        // x1, y1, x2, y2.
+        const __m128i e = _mm_unpacklo_epi32(columns, rows);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ends[drawn]), e);
+        const __m128i same = _mm_cmpeq_epi32(e, _mm_shuffle_epi32(e, _MM_SHUFFLE(1, 0, 3, 2)));
+        drawn += _mm_movemask_epi8(same) != 0xFFFF;
+        last_ends = e;
+      }
+    }
+    *at_u = u;
+    gathered = drawn;
+  };
+#else
+  auto column = [&](double x) { return static_cast<int>((x - v.m_WinXMin) * v.m_ScaleX) + left; };
+  auto row = [&](double y) { return static_cast<int>((v.m_WinYMax - y) * v.m_ScaleY) + top; };
+  auto walk = [&](auto spread_kind, auto diagonal_count, int from, int to, double* u) {
+    constexpr CrossSpread kSpread = decltype(spread_kind)::value;
+    constexpr int kDiagonals = decltype(diagonal_count)::value;
+    for (int k = from; k < to; ++k) {
+      const double x = kept.ox + *u * cs - line_v * sn;
+      const double y = kept.oy + *u * sn + line_v * cs;
+      const unsigned kind = static_cast<unsigned>(double_byte >> k & 1);
+      *u += steps[kind];
+      const double(*d)[4] = crosses[kind];
+      for (int i = 0; i < kDiagonals; ++i) {
         int* e = ends[gathered];
         if constexpr (kSpread == CrossSpread::kOneRow) {
           e[0] = column(x + d[i][0]), e[1] = pixel.y, e[2] = column(x + d[i][2]), e[3] = pixel.y;
@@ -867,22 +927,38 @@ void PrimitivePainter::DrawKeptCrosses(Canvas& c, const KeptTextLayouts::Layout&
           e[0] = column(x + d[i][0]), e[1] = row(y + d[i][1]);
           e[2] = column(x + d[i][2]), e[3] = row(y + d[i][3]);
         }
-        last_drawn = (e[0] != e[2]) | (e[1] != e[3]);
-        last_end = {e[2], e[3]};
-        gathered += last_drawn;
+        gathered += (e[0] != e[2]) | (e[1] != e[3]);
+        std::copy(e, e + 4, last);
       }
-      if (gathered > kGathered - 2) draw_gathered();
+    }
+  };
+#endif
+  // One walk for each spread, so that the spread is no question a diagonal.
+  auto walk_all = [&](auto spread_kind, auto diagonal_count) {
+    double u = 0;
+    for (int from = 0; from < cells; from += kCellsAtOnce) {
+      walk(spread_kind, diagonal_count, from, std::min(cells, from + kCellsAtOnce), &u);
+      draw_gathered();
     }
   };
   using Kind = CrossSpread;
-  if (spread == Kind::kOneRow) walk(std::integral_constant<Kind, Kind::kOneRow>{});
-  else if (spread == Kind::kOneColumn) walk(std::integral_constant<Kind, Kind::kOneColumn>{});
-  else walk(std::integral_constant<Kind, Kind::kAnywhere>{});
-  draw_gathered();
+  using One = std::integral_constant<int, 1>;
+  using Two = std::integral_constant<int, 2>;
+  if (spread == Kind::kOneRow) {
+    if (one_diagonal) walk_all(std::integral_constant<Kind, Kind::kOneRow>{}, One{});
+    else walk_all(std::integral_constant<Kind, Kind::kOneRow>{}, Two{});
+  } else if (spread == Kind::kOneColumn) {
+    walk_all(std::integral_constant<Kind, Kind::kOneColumn>{}, Two{});
+  } else {
+    walk_all(std::integral_constant<Kind, Kind::kAnywhere>{}, Two{});
+  }
+#if defined(__SSE2__)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(last), last_ends);
+#endif
   // The pen where the last diagonal drawn in full would have left it.
   if (cells > 0) {
-    pen->moved = last_drawn;
-    pen->end = last_end;
+    pen->moved = last[0] != last[2] || last[1] != last[3];
+    pen->end = {last[2], last[3]};
   }
 }
 
