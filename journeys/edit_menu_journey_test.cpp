@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "document/attribute_tables.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -480,6 +482,153 @@ TEST(EditMenuJourney, EveryEditKeepsWhatItDoesNotChange) {
     // The undo marks an edit gives the records it writes are the program's
     // bookkeeping, no value of a figure.
     row.expect(journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"}), kCells[row.cell]);
+  }
+}
+
+// --- An angle dimension turned over by SCALE and a framed leader turned by
+// ROTATE, each in a cell of its own beside a line, on layers, colours and
+// groups of their own, at fractional places.
+constexpr Cell kAngleCell{5000, 5000}, kLeaderCell{30000, 5000};
+constexpr double kVertexX = 1000.5, kVertexY = 1000.25, kDimensionRadius = 4000.5, kMeasuredRadius = 2500.25;
+constexpr double kFromAngle = 10, kSweep = 62.5;
+constexpr double kFrameAngle = 10, kLeaderTurn = 37.5;
+
+// A point at `radius` and `degrees` from the angle's vertex in the cell.
+std::array<double, 2> FromVertex(double radius, double degrees) {
+  const double a = degrees * M_PI / 180;
+  return {kAngleCell.x + kVertexX + radius * std::cos(a), kAngleCell.y + kVertexY + radius * std::sin(a)};
+}
+
+std::filesystem::path AnnotationsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("NOTES.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 3, a.color = 4, a.group = 6, a.ltype = 2, a.width = 2;
+    document::DimensionValues v;
+    v.dimid = 3;
+    v.textpos = 0x33;
+    v.cx = kAngleCell.x + kVertexX, v.cy = kAngleCell.y + kVertexY;
+    const auto p1 = FromVertex(kDimensionRadius, kFromAngle), p2 = FromVertex(kDimensionRadius, kFromAngle + kSweep);
+    const auto e1 = FromVertex(kMeasuredRadius, kFromAngle), e2 = FromVertex(kMeasuredRadius, kFromAngle + kSweep);
+    v.x1 = p1[0], v.y1 = p1[1], v.x2 = p2[0], v.y2 = p2[1];
+    v.ex1 = e1[0], v.ey1 = e1[1], v.ex2 = e2[0], v.ey2 = e2[1];
+    v.s1arr1 = v.s1arr2 = 200.5, v.s2arr1 = v.s2arr2 = 300.25;
+    v.arrowstyle1 = v.arrowstyle2 = 1;
+    v.textgap = 150.5;
+    v.value = kSweep;
+    geometry::RecordBuffer made;
+    const int count = document::MakeDimension(doc, v, &made);
+    ASSERT_GT(count, 0);
+    doc.AddPrimitive(count, made.data());
+    journeys::GiveAttributes(doc, doc.AddLine(kAngleCell.x + 500.5, kAngleCell.y + 6000.25, kAngleCell.x + 4000.75,
+                                              kAngleCell.y + 6000.25, 0, 0),
+                             {5, 3, 3, 2, 2});
+    a.layer = 6, a.color = 5, a.group = 4, a.ltype = 1, a.width = 2;
+    document::LeaderValues lead;
+    lead.leadid = document::lead::kRectFrame;
+    lead.arrowstyle1 = 1, lead.sa1 = 200.5, lead.sa2 = 300.25;
+    lead.xs = {kLeaderCell.x + 1000.5, kLeaderCell.x + 3000.25};
+    lead.ys = {kLeaderCell.y + 1000.25, kLeaderCell.y + 3000.5};
+    lead.frame_x = kLeaderCell.x + 3000.25, lead.frame_y = kLeaderCell.y + 3800.5;
+    lead.frame_w = 2400.5, lead.frame_h = 800.25, lead.frame_rotate = kFrameAngle;
+    lead.text = platform::Utf8ToCp932("注記 A");
+    lead.text_x = kLeaderCell.x + 3100.25, lead.text_y = kLeaderCell.y + 3100.5, lead.text_angle = kFrameAngle;
+    geometry::RecordBuffer leader;
+    const int n = document::MakeLeader(doc, lead, &leader);
+    ASSERT_GT(n, 0);
+    doc.AddPrimitive(n, leader.data());
+    a.layer = 2, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+}
+
+// The one figure of the kind the diff shows changed.
+const journeys::FigureChange* ChangedOne(const std::vector<journeys::FigureChange>& changes, const std::string& figure) {
+  const journeys::FigureChange* found = nullptr;
+  for (const journeys::FigureChange& change : changes) {
+    if (change.figure != figure) continue;
+    EXPECT_EQ(found, nullptr) << "two " << figure << " changed";
+    found = &change;
+  }
+  EXPECT_NE(found, nullptr) << "no " << figure << " changed";
+  return found;
+}
+
+double After(const journeys::FigureChange& change, const std::string& field) {
+  const auto it = change.fields.find(field);
+  EXPECT_NE(it, change.fields.end()) << field << " did not change";
+  return it == change.fields.end() ? std::nan("") : it->second.second.number;
+}
+
+void ExpectKept(const journeys::FigureChange& change, const std::vector<std::string>& fields) {
+  for (const std::string& field : fields)
+    EXPECT_EQ(change.fields.count(field), 0u) << field << " changed: " << change.FieldNames();
+}
+
+TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTheyShow) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(AnnotationsDrawing(journey));
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  const auto saved_since = [&](const char* what) {
+    SCOPED_TRACE(what);
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+    EXPECT_TRUE(journey.answers_used());
+    journey.Save();
+    return journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  };
+
+  // SCALE by -1 across and 1 up about the cell's corner: the dimension
+  // mirrored still measures its own 62.5 degrees, the arc running from the
+  // image of its second end to that of its first.
+  std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+  journeys::RunSteps(journey, {AnswerTypingInto({{kScaleFactorX, "-1"}, {kScaleFactorY, "1"}}), Typed("SCALE")});
+  SelectCell(journey, kAngleCell);
+  journeys::RunSteps(journey, {Typed(TypedAt(kAngleCell.x, kAngleCell.y).c_str())});
+  journeys::RunSteps(journey, kEndAtTheNextSelection);
+  {
+    const journeys::DrawingDiff diff = saved_since("SCALE");
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+    for (const journeys::FigureChange& change : changes)
+      EXPECT_TRUE(change.figure == "OBJ_DIM" || change.figure == "OBJ_PACKAGE" || change.figure == "OBJ_LINE")
+          << change.figure << " changed";
+    if (const journeys::FigureChange* dim = ChangedOne(changes, "OBJ_DIM")) {
+      EXPECT_NEAR(After(*dim, "dima.sdim"), 180 - kFromAngle - kSweep, 1e-9);
+      EXPECT_NEAR(After(*dim, "dima.edim"), 180 - kFromAngle, 1e-9);
+      EXPECT_NEAR(After(*dim, "diml.xdim1"), 2 * kAngleCell.x - FromVertex(kDimensionRadius, kFromAngle + kSweep)[0], 1e-6);
+      EXPECT_NEAR(After(*dim, "extl[0].xext"), 2 * kAngleCell.x - FromVertex(kMeasuredRadius, kFromAngle + kSweep)[0], 1e-6);
+      // The value and the string it shows, and the dimension's look.
+      ExpectKept(*dim, {"label.value", "text", "label.text", "layer", "color", "group", "ltype", "width"});
+    }
+    if (const journeys::FigureChange* line = ChangedOne(changes, "OBJ_LINE")) {
+      EXPECT_NEAR(After(*line, "x1"), kAngleCell.x - 500.5, 1e-6);
+      EXPECT_NEAR(After(*line, "x2"), kAngleCell.x - 4000.75, 1e-6);
+      EXPECT_EQ(line->FieldNames(), "x1, x2");
+    }
+  }
+
+  // ROTATE by a typed 37.5 degrees about the leader cell's corner: the
+  // frame turns with the text it goes round.
+  std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+  journeys::RunSteps(journey, {AnswerTypingInto({{kRotateAngle, "37.5"}}), Typed("ROTATE")});
+  SelectCell(journey, kLeaderCell);
+  journeys::RunSteps(journey, {Typed(TypedAt(kLeaderCell.x, kLeaderCell.y).c_str())});
+  journeys::RunSteps(journey, kEndAtTheNextSelection);
+  {
+    const journeys::DrawingDiff diff = saved_since("ROTATE");
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+    for (const journeys::FigureChange& change : changes)
+      EXPECT_TRUE(change.figure == "OBJ_LEADER" || change.figure == "OBJ_PACKAGE") << change.figure << " changed";
+    if (const journeys::FigureChange* leader = ChangedOne(changes, "OBJ_LEADER")) {
+      EXPECT_NEAR(After(*leader, "frame.rotate"), kFrameAngle + kLeaderTurn, 1e-9);
+      EXPECT_NEAR(After(*leader, "label.kaiten"), kFrameAngle + kLeaderTurn, 1e-9);
+      const double a = kLeaderTurn * M_PI / 180;
+      EXPECT_NEAR(After(*leader, "frame.xo"), kLeaderCell.x + 3000.25 * std::cos(a) - 3800.5 * std::sin(a), 1e-6);
+      ExpectKept(*leader, {"frame.xs", "frame.ys", "text", "layer", "color", "group"});
+    }
   }
 }
 
