@@ -270,8 +270,16 @@ bool PrimitiveScaler::ScaleMember(int index, bool in_polyline) {
     case geometry::OBJ_PACKAGE: {
       if (type == geometry::OBJ_PACKAGE && Get(r, f::package::packageid) == 3) return true;
       const bool polyline = type != geometry::OBJ_PACKAGE;
-      for (PrimitiveSpan m : geometry::WalkMembers(doc_->records(), index, index + count))
-        if (!ScaleMember(m.index, polyline)) return false;
+      // A member's length text replaced may move the drawing's records:
+      // each member is found again by its index.
+      const int end = index + count;
+      for (int i = index + 1; i < end;) {
+        const PrimitiveRecord& m = doc_->records()[i];
+        if (m.type() == geometry::EMARK) break;
+        const int step = geometry::NextRecordIndex(i, m) - i;
+        if (!ScaleMember(i, polyline)) return false;
+        i += step;
+      }
       return true;
     }
     case geometry::OBJ_DIM:

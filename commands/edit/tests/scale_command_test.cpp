@@ -594,6 +594,57 @@ TEST(ScaleLinkedText, TheNewValueIsTheLengthOverTheWritingScaleFactor) {
   }
 }
 
+// The length texts of a polyline's segments, scaled in a drawing whose
+// array is full enough that the first new text makes it grow: the rest of
+// the polyline's segments are still found where they now are, and each is
+// scaled once.
+TEST(ScaleLinkedText, APolylinesSegmentsAreAllScaledWhenTheDrawingGrows) {
+  EditHarness h;
+  const double xs[] = {0, 10, 10, 30}, ys[] = {0, 0, 5, 5};
+  PrimitiveRecord poly[8];
+  const int n = h.doc().MakePolyline(poly, 4, xs, ys, 0, 0, 0, 0, 0);
+  ASSERT_EQ(n, 4);
+  const double lengths[] = {10, 5, 20};
+  for (int k = 0; k < 3; ++k) poly[1 + k].set_linkno(static_cast<std::uint16_t>(7 + k));
+  const int line = h.doc().AddPrimitive(n, poly);
+  int text_records = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int text = h.doc().AddNumericText(lengths[k], "", 50 + 10 * k, 50, 0);
+    ASSERT_GE(text, 0);
+    h.doc().records()[text].set_linkno(static_cast<std::uint16_t>(7 + k));
+    text_records = geometry::RecordStep(h.doc().records()[text]);
+  }
+  // One record short of the margin the drawing keeps free: the first text
+  // added moves the records.
+  while (h.doc().used_count() + text_records + 1000 + 1 < h.doc().capacity())
+    h.doc().AddLine(-100, -100, -90, -100, 0, 0);
+  const PrimitiveRecord* before = h.doc().records();
+  h.Select(line);
+  h.profile().WriteInt("Scale", "Dim", 1);
+  h.profile().WriteInt("Scale", "Scale", 1);
+  h.profile().WriteString("Scale", "ScaleX", "2");
+  h.profile().WriteString("Scale", "ScaleY", "2");
+  ASSERT_TRUE(h.StartMenu(kScale));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  EXPECT_NE(h.doc().records(), before) << "the drawing did not grow: the case is not shown";
+  const PrimitiveRecord* r = nullptr;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_POLYLINE) r = p;
+  ASSERT_NE(r, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    const PrimitiveRecord* m = r + 1 + k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::x1), 2 * xs[k]) << k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::y1), 2 * ys[k]) << k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::x2), 2 * xs[k + 1]) << k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::y2), 2 * ys[k + 1]) << k;
+  }
+  std::vector<double> shown;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_NUMTEXT) shown.push_back(Get(p, tf::value));
+  EXPECT_EQ(shown, (std::vector<double>{20, 10, 40}));
+}
+
 TEST_F(ScaleTest, AFullDrawingEndsTheCommand) {
   for (int k = 0; h.doc().used_count() * 2 <= h.doc().capacity() + 10; ++k)
     SelectedLine(100, 100 + k, 110, 100 + k);
