@@ -569,8 +569,16 @@ TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTh
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(AnnotationsDrawing(journey));
   const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-  const auto saved_since = [&](const char* what) {
-    SCOPED_TRACE(what);
+  // The command answered by its dialog, the cell's figures selected by a
+  // window, the cell's corner typed; then the drawing saved and compared
+  // with the one before.
+  const auto edit_cell = [&](journeys::Step dialog, const char* command, const Cell& c) {
+    SCOPED_TRACE(command);
+    std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+    journeys::RunSteps(journey, {dialog, Typed(command)});
+    SelectCell(journey, c);
+    journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+    journeys::RunSteps(journey, kEndAtTheNextSelection);
     journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
     EXPECT_TRUE(journey.answers_used());
     journey.Save();
@@ -580,13 +588,9 @@ TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTh
   // SCALE by -1 across and 1 up about the cell's corner: the dimension
   // mirrored still measures its own 62.5 degrees, the arc running from the
   // image of its second end to that of its first.
-  std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
-  journeys::RunSteps(journey, {AnswerTypingInto({{kScaleFactorX, "-1"}, {kScaleFactorY, "1"}}), Typed("SCALE")});
-  SelectCell(journey, kAngleCell);
-  journeys::RunSteps(journey, {Typed(TypedAt(kAngleCell.x, kAngleCell.y).c_str())});
-  journeys::RunSteps(journey, kEndAtTheNextSelection);
   {
-    const journeys::DrawingDiff diff = saved_since("SCALE");
+    const journeys::DrawingDiff diff =
+        edit_cell(AnswerTypingInto({{kScaleFactorX, "-1"}, {kScaleFactorY, "1"}}), "SCALE", kAngleCell);
     ASSERT_TRUE(diff.read) << diff.error;
     SCOPED_TRACE(diff.Describe());
     const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
@@ -610,13 +614,8 @@ TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTh
 
   // ROTATE by a typed 37.5 degrees about the leader cell's corner: the
   // frame turns with the text it goes round.
-  std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
-  journeys::RunSteps(journey, {AnswerTypingInto({{kRotateAngle, "37.5"}}), Typed("ROTATE")});
-  SelectCell(journey, kLeaderCell);
-  journeys::RunSteps(journey, {Typed(TypedAt(kLeaderCell.x, kLeaderCell.y).c_str())});
-  journeys::RunSteps(journey, kEndAtTheNextSelection);
   {
-    const journeys::DrawingDiff diff = saved_since("ROTATE");
+    const journeys::DrawingDiff diff = edit_cell(AnswerTypingInto({{kRotateAngle, "37.5"}}), "ROTATE", kLeaderCell);
     ASSERT_TRUE(diff.read) << diff.error;
     SCOPED_TRACE(diff.Describe());
     const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
@@ -630,6 +629,105 @@ TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTh
       ExpectKept(*leader, {"frame.xs", "frame.ys", "text", "layer", "color", "group"});
     }
   }
+}
+
+// --- A polyline whose segments each show their length in a text tied to
+// them, scaled with the texts' values following in a drawing full enough
+// that the new texts make it grow on the way: two hundred segments on a
+// layer of their own at fractional places, and some 27,000 short lines far
+// off that take no part.
+constexpr int kLengthSegments = 200, kFarLines = 27400;
+constexpr double kZigX = 5000.5, kZigY = 20000.25;
+constexpr int kValueOnly = 1016;  // SCALE's "数値のみ考慮(&S)"
+
+std::array<double, 2> ZigCorner(int k) { return {kZigX + 100.25 * k, kZigY + (k % 2 ? 300.5 + 10 * (k % 7) : 0)}; }
+
+double ZigLength(int k) {
+  const auto a = ZigCorner(k), b = ZigCorner(k + 1);
+  return std::hypot(b[0] - a[0], b[1] - a[1]);
+}
+
+std::filesystem::path LengthTextsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("LENGTHS.MPX", [](document::COrvaneDoc& doc) {
+    doc.text_values().annotation_factor = 1;
+    for (int k = 0; k < kFarLines; ++k) {
+      const double x = 40000 + (k % 100) * 150.5, y = 2000 + (k / 100) * 50.25;
+      journeys::GiveAttributes(doc, doc.AddLine(x, y, x + 100, y, 0, 0), {9, 7, 0, 1, 1});
+    }
+    std::vector<double> xs, ys;
+    for (int k = 0; k <= kLengthSegments; ++k) {
+      xs.push_back(ZigCorner(k)[0]);
+      ys.push_back(ZigCorner(k)[1]);
+    }
+    std::vector<geometry::PrimitiveRecord> poly(kLengthSegments + 8);
+    const int n = doc.MakePolyline(poly.data(), kLengthSegments + 1, xs.data(), ys.data(), 0, 0, 0, 0, 0);
+    ASSERT_EQ(n, kLengthSegments + 1);
+    for (int k = 0; k < kLengthSegments; ++k) poly[1 + k].set_linkno(static_cast<std::uint16_t>(100 + k));
+    journeys::GiveAttributes(doc, doc.AddPrimitive(n, poly.data()), {4, 2, 5, 2, 1});
+    for (int k = 0; k < kLengthSegments; ++k) {
+      const int text = doc.AddNumericText(ZigLength(k), "", ZigCorner(k)[0], 15000.5, 0);
+      ASSERT_GE(text, 0);
+      doc.records()[text].set_linkno(static_cast<std::uint16_t>(100 + k));
+      journeys::GiveAttributes(doc, text, {4, 3, 5, 1, 1});
+    }
+  });
+}
+
+TEST(EditMenuJourney, ScalingAPolylineWithLengthTextsInAFullDrawingScalesEverySegment) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(LengthTextsDrawing(journey));
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+  const auto value_only_twice = [](journeys::Journey& journey, QWidget*) {
+    journeys::ClickControl(journey, kValueOnly);
+    journeys::TypeOverControl(journey, kScaleFactorX, "2");
+    journeys::TypeOverControl(journey, kScaleFactorY, "2");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  };
+  journeys::RunSteps(journey, {journeys::AnswerBy(value_only_twice), Typed("SCALE")});
+  journey.Drag({kZigX - 500, kZigY - 500}, {kZigX + 100.25 * kLengthSegments + 500, kZigY + 1000});
+  journeys::RunSteps(journey, {Typed(TypedAt(kZigX, kZigY).c_str())});
+  journeys::RunSteps(journey, kEndAtTheNextSelection);
+  journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+  EXPECT_TRUE(journey.answers_used());
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  // Every segment doubled about the first corner, the polyline's look kept.
+  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+  int polylines = 0;
+  for (const journeys::FigureChange& change : changes) {
+    if (change.figure != "OBJ_POLYLINE") continue;
+    ++polylines;
+    for (int k = 0; k < kLengthSegments; ++k) {
+      const std::string at = "segments[" + std::to_string(k) + "].";
+      const auto a = ZigCorner(k), b = ZigCorner(k + 1);
+      EXPECT_NEAR(After(change, at + "x2"), kZigX + 2 * (b[0] - kZigX), 1e-6) << k;
+      if (b[1] != kZigY) EXPECT_NEAR(After(change, at + "y2"), kZigY + 2 * (b[1] - kZigY), 1e-6) << k;
+      if (k > 0) EXPECT_NEAR(After(change, at + "x1"), kZigX + 2 * (a[0] - kZigX), 1e-6) << k;
+    }
+    ExpectKept(change, {"layer", "color", "group", "ltype", "width"});
+  }
+  EXPECT_EQ(polylines, 1) << diff.Describe();
+  // Each text replaced by one showing twice its segment's length, on its
+  // layer, in its colour and group, at its place.
+  std::map<int, double> shown;
+  for (const journeys::FigureChange& change : changes) {
+    if (change.figure != "OBJ_NUMTEXT" && change.figure != "OBJ_TEXT") continue;
+    const auto link = change.fields.find("linkno");
+    EXPECT_EQ(link, change.fields.end()) << "a text lost its link: " << change.FieldNames();
+    ExpectKept(change, {"layer", "color", "group", "x", "y"});
+    shown[static_cast<int>(std::lround((After(change, "value") / 2 - 0) * 1000))] += 1;
+  }
+  std::map<int, double> wanted;
+  for (int k = 0; k < kLengthSegments; ++k) wanted[static_cast<int>(std::lround(ZigLength(k) * 1000))] += 1;
+  EXPECT_EQ(shown, wanted);
+  for (const journeys::FigureChange& change : changes)
+    EXPECT_TRUE(change.figure == "OBJ_POLYLINE" || change.figure == "OBJ_NUMTEXT" || change.figure == "OBJ_TEXT")
+        << change.figure << " changed";
+  EXPECT_TRUE(diff.OnlyBefore().empty());
+  EXPECT_TRUE(diff.OnlyAfter().empty());
 }
 
 }  // namespace

@@ -515,6 +515,17 @@ TEST_F(ScaleTest, SizeOnlyAppliesAtOnce) {
   EXPECT_EQ(h.undo_steps(), 1);
 }
 
+// SCALE by 2 about the origin, with the length texts' rule `dim`.
+void ScaleTwiceAboutTheOrigin(EditHarness& h, int dim) {
+  h.profile().WriteInt("Scale", "Dim", dim);
+  h.profile().WriteInt("Scale", "Scale", 1);
+  h.profile().WriteString("Scale", "ScaleX", "2");
+  h.profile().WriteString("Scale", "ScaleY", "2");
+  ASSERT_TRUE(h.StartMenu(kScale));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+}
+
 TEST_F(ScaleTest, LinkedLengthTexts) {
   const struct {
     const char* what;
@@ -537,13 +548,7 @@ TEST_F(ScaleTest, LinkedLengthTexts) {
     local.doc().records()[text].set_group(3);
     local.Select(line);
     if (c.text_selected) local.Select(text);
-    local.profile().WriteInt("Scale", "Dim", c.dim);
-    local.profile().WriteInt("Scale", "Scale", 1);
-    local.profile().WriteString("Scale", "ScaleX", "2");
-    local.profile().WriteString("Scale", "ScaleY", "2");
-    ASSERT_TRUE(local.StartMenu(kScale));
-    local.DialogOk();
-    local.ClickAt(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ScaleTwiceAboutTheOrigin(local, c.dim));
     const PrimitiveRecord* t = nullptr;
     for (const PrimitiveRecord* p : local.Live())
       if (p->type() == geometry::OBJ_NUMTEXT) t = p;
@@ -579,13 +584,7 @@ TEST(ScaleLinkedText, TheNewValueIsTheLengthOverTheWritingScaleFactor) {
     ASSERT_GE(text, 0);
     local.doc().records()[text].set_linkno(7);
     local.Select(line);
-    local.profile().WriteInt("Scale", "Dim", 1);
-    local.profile().WriteInt("Scale", "Scale", 1);
-    local.profile().WriteString("Scale", "ScaleX", "2");
-    local.profile().WriteString("Scale", "ScaleY", "2");
-    ASSERT_TRUE(local.StartMenu(kScale));
-    local.DialogOk();
-    local.ClickAt(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ScaleTwiceAboutTheOrigin(local, 1));
     const PrimitiveRecord* t = nullptr;
     for (const PrimitiveRecord* p : local.Live())
       if (p->type() == geometry::OBJ_NUMTEXT) t = p;
@@ -620,13 +619,7 @@ TEST(ScaleLinkedText, APolylinesSegmentsAreAllScaledWhenTheDrawingGrows) {
     h.doc().AddLine(-100, -100, -90, -100, 0, 0);
   const PrimitiveRecord* before = h.doc().records();
   h.Select(line);
-  h.profile().WriteInt("Scale", "Dim", 1);
-  h.profile().WriteInt("Scale", "Scale", 1);
-  h.profile().WriteString("Scale", "ScaleX", "2");
-  h.profile().WriteString("Scale", "ScaleY", "2");
-  ASSERT_TRUE(h.StartMenu(kScale));
-  h.DialogOk();
-  h.ClickAt(0, 0);
+  ASSERT_NO_FATAL_FAILURE(ScaleTwiceAboutTheOrigin(h, 1));
   EXPECT_NE(h.doc().records(), before) << "the drawing did not grow: the case is not shown";
   const PrimitiveRecord* r = nullptr;
   for (const PrimitiveRecord* p : h.Live())
