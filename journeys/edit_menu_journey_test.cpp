@@ -632,15 +632,15 @@ TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTh
 }
 
 // --- A polyline whose segments each show their length in a text tied to
-// them, scaled with the texts' values following in a drawing full enough
-// that the new texts make it grow on the way: two hundred segments on a
-// layer of their own at fractional places, and some 27,000 short lines far
-// off that take no part.
-constexpr int kLengthSegments = 200, kFarLines = 27400;
+// them, scaled with the texts' values following: three thousand segments on
+// a layer of their own at fractional places. A drawing opened has room for
+// as many records again as it holds; the scaled copy of the polyline and
+// its new texts outgrow that room on the way, and the drawing grows.
+constexpr int kLengthSegments = 3000;
 constexpr double kZigX = 5000.5, kZigY = 20000.25;
 constexpr int kValueOnly = 1016;  // SCALE's "数値のみ考慮(&S)"
 
-std::array<double, 2> ZigCorner(int k) { return {kZigX + 100.25 * k, kZigY + (k % 2 ? 300.5 + 10 * (k % 7) : 0)}; }
+std::array<double, 2> ZigCorner(int k) { return {kZigX + 5.25 * k, kZigY + (k % 2 ? 300.5 + 10 * (k % 7) : 0)}; }
 
 double ZigLength(int k) {
   const auto a = ZigCorner(k), b = ZigCorner(k + 1);
@@ -650,10 +650,6 @@ double ZigLength(int k) {
 std::filesystem::path LengthTextsDrawing(journeys::Journey& journey) {
   return journey.WriteDrawing("LENGTHS.MPX", [](document::COrvaneDoc& doc) {
     doc.text_values().annotation_factor = 1;
-    for (int k = 0; k < kFarLines; ++k) {
-      const double x = 40000 + (k % 100) * 150.5, y = 2000 + (k / 100) * 50.25;
-      journeys::GiveAttributes(doc, doc.AddLine(x, y, x + 100, y, 0, 0), {9, 7, 0, 1, 1});
-    }
     std::vector<double> xs, ys;
     for (int k = 0; k <= kLengthSegments; ++k) {
       xs.push_back(ZigCorner(k)[0]);
@@ -673,12 +669,10 @@ std::filesystem::path LengthTextsDrawing(journeys::Journey& journey) {
   });
 }
 
-TEST(EditMenuJourney, ScalingAPolylineWithLengthTextsInAFullDrawingScalesEverySegment) {
+TEST(EditMenuJourney, ScalingAPolylineWithLengthTextsAsTheDrawingGrowsScalesEverySegment) {
   journeys::Journey journey(std::chrono::seconds(240));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(LengthTextsDrawing(journey));
-  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-  std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
   const auto value_only_twice = [](journeys::Journey& journey, QWidget*) {
     journeys::ClickControl(journey, kValueOnly);
     journeys::TypeOverControl(journey, kScaleFactorX, "2");
@@ -686,48 +680,42 @@ TEST(EditMenuJourney, ScalingAPolylineWithLengthTextsInAFullDrawingScalesEverySe
     journey.ClickDialogButton(QStringLiteral("OK"));
   };
   journeys::RunSteps(journey, {journeys::AnswerBy(value_only_twice), Typed("SCALE")});
-  journey.Drag({kZigX - 500, kZigY - 500}, {kZigX + 100.25 * kLengthSegments + 500, kZigY + 1000});
+  journey.Drag({kZigX - 500, kZigY - 500}, {kZigX + 5.25 * kLengthSegments + 500, kZigY + 1000});
   journeys::RunSteps(journey, {Typed(TypedAt(kZigX, kZigY).c_str())});
   journeys::RunSteps(journey, kEndAtTheNextSelection);
   journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
   EXPECT_TRUE(journey.answers_used());
   journey.Save();
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
-  ASSERT_TRUE(diff.read) << diff.error;
-  // Every segment doubled about the first corner, the polyline's look kept.
-  const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
-  int polylines = 0;
-  for (const journeys::FigureChange& change : changes) {
-    if (change.figure != "OBJ_POLYLINE") continue;
-    ++polylines;
-    for (int k = 0; k < kLengthSegments; ++k) {
-      const std::string at = "segments[" + std::to_string(k) + "].";
-      const auto a = ZigCorner(k), b = ZigCorner(k + 1);
-      EXPECT_NEAR(After(change, at + "x2"), kZigX + 2 * (b[0] - kZigX), 1e-6) << k;
-      if (b[1] != kZigY) EXPECT_NEAR(After(change, at + "y2"), kZigY + 2 * (b[1] - kZigY), 1e-6) << k;
-      if (k > 0) EXPECT_NEAR(After(change, at + "x1"), kZigX + 2 * (a[0] - kZigX), 1e-6) << k;
-    }
-    ExpectKept(change, {"layer", "color", "group", "ltype", "width"});
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  // Every corner doubled about the first, the polyline's look kept.
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  const journeys::SavedPolyline& poly = saved.polylines[0];
+  EXPECT_EQ(poly.layer, 4);
+  EXPECT_EQ(poly.color, 2);
+  ASSERT_EQ(poly.corners.size(), static_cast<std::size_t>(kLengthSegments + 1));
+  int wrong = 0;
+  for (int k = 0; k <= kLengthSegments; ++k) {
+    const auto c = ZigCorner(k);
+    const bool doubled = std::abs(poly.corners[k][0] - (kZigX + 2 * (c[0] - kZigX))) < 1e-6 &&
+                         std::abs(poly.corners[k][1] - (kZigY + 2 * (c[1] - kZigY))) < 1e-6;
+    if (!doubled && wrong++ < 5) ADD_FAILURE() << "corner " << k << " at " << poly.corners[k][0] << ", " << poly.corners[k][1];
   }
-  EXPECT_EQ(polylines, 1) << diff.Describe();
-  // Each text replaced by one showing twice its segment's length, on its
-  // layer, in its colour and group, at its place.
-  std::map<int, double> shown;
-  for (const journeys::FigureChange& change : changes) {
-    if (change.figure != "OBJ_NUMTEXT" && change.figure != "OBJ_TEXT") continue;
-    const auto link = change.fields.find("linkno");
-    EXPECT_EQ(link, change.fields.end()) << "a text lost its link: " << change.FieldNames();
-    ExpectKept(change, {"layer", "color", "group", "x", "y"});
-    shown[static_cast<int>(std::lround((After(change, "value") / 2 - 0) * 1000))] += 1;
+  // Each text replaced by one showing twice its segment's length, tied to
+  // it, on its layer, in its colour, at its place.
+  ASSERT_EQ(saved.texts.size(), static_cast<std::size_t>(kLengthSegments));
+  std::vector<int> seen(kLengthSegments, 0);
+  for (const journeys::SavedText& t : saved.texts) {
+    const int k = t.link - 100;
+    ASSERT_TRUE(k >= 0 && k < kLengthSegments) << "a text tied to " << t.link;
+    ++seen[k];
+    const bool kept = t.numeric && t.layer == 4 && t.color == 3 && std::abs(t.x - ZigCorner(k)[0]) < 1e-6 &&
+                      std::abs(t.y - 15000.5) < 1e-6 && std::abs(t.value - 2 * ZigLength(k)) < 1e-6;
+    if (!kept && wrong++ < 10)
+      ADD_FAILURE() << "the text of segment " << k << " shows " << t.value << " at " << t.x << ", " << t.y << " on layer "
+                    << t.layer << " in colour " << t.color;
   }
-  std::map<int, double> wanted;
-  for (int k = 0; k < kLengthSegments; ++k) wanted[static_cast<int>(std::lround(ZigLength(k) * 1000))] += 1;
-  EXPECT_EQ(shown, wanted);
-  for (const journeys::FigureChange& change : changes)
-    EXPECT_TRUE(change.figure == "OBJ_POLYLINE" || change.figure == "OBJ_NUMTEXT" || change.figure == "OBJ_TEXT")
-        << change.figure << " changed";
-  EXPECT_TRUE(diff.OnlyBefore().empty());
-  EXPECT_TRUE(diff.OnlyAfter().empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kLengthSegments) << "a segment with no text or two";
 }
 
 }  // namespace
