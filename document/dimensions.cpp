@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -186,6 +187,33 @@ const PrimitiveRecord* At(const PrimitiveRecord* run, int n, int i, std::uint8_t
 }
 
 }  // namespace
+
+void TurnOverArcDimension(PrimitiveRecord* run, int available) {
+  if (run == nullptr || available < 1 || run->type() != OBJ_DIM) return;
+  const int n = std::min(RecordStep(*run), available);
+  PrimitiveRecord* diml = nullptr;
+  PrimitiveRecord* extl[2] = {nullptr, nullptr};
+  bool arc = false;
+  for (int i = 1; i < n; i += RecordStep(run[i])) {
+    PrimitiveRecord* q = run + i;
+    if (q->type() == OBJ2_DIML && diml == nullptr) diml = q;
+    if (q->type() == OBJ2_DIMA) arc = true;
+    if (q->type() == OBJ2_EXTL) {
+      if (extl[0] == nullptr) extl[0] = q;
+      else if (extl[1] == nullptr) extl[1] = q;
+    }
+  }
+  if (!arc) return;
+  if (diml != nullptr) {
+    for (int o1 : {dim::kX1, dim::kY1}) {
+      const int o2 = o1 + (dim::kX2 - dim::kX1);
+      const double a = diml->Get<double>(o1);
+      diml->Set<double>(o1, diml->Get<double>(o2));
+      diml->Set<double>(o2, a);
+    }
+  }
+  if (extl[0] != nullptr && extl[1] != nullptr) std::swap(*extl[0], *extl[1]);
+}
 
 int GetTextAlignFlags(int textpos) {
   const int n = textpos & 15, k = textpos & 0xF0;

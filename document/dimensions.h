@@ -92,6 +92,13 @@ geometry::RecordBuffer MakeDimensionPackage(const COrvaneDoc& doc, const geometr
 int MakeArrowRecords(const COrvaneDoc& doc, geometry::RecordBuffer* out, double x, double y,
                      double dx, double dy, double w, double l, int shape, int code);
 
+// A dimension measured along an arc (kinds 3 and 6) turned over by a
+// mirror: its arc runs counter-clockwise from P1 to P2, so P1 and P2 trade
+// places, and its two extension lines with them, or the arc would cover the
+// rest of the circle. Nothing happens to a run without an arc. The run is
+// min(N, available) records from the head.
+void TurnOverArcDimension(geometry::PrimitiveRecord* run, int available);
+
 // Attribute numbers of the text setters: 0 attribute word, 1 colour,
 // 2 line type, 3 width, 4 group.
 int SetTextRecordAttribute(geometry::PrimitiveRecord* text, int number, int value);

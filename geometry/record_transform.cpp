@@ -508,9 +508,14 @@ void Rotate(const Prim& p, const Turn& turn) {
             q.Turn(0, 48, turn.angle);
             break;
           case OBJ2_EXTL:
+            turn.XY(q, 0, 16, 24);
+            break;
           case OBJ2_RECT:
           case OBJ2_ELLIPSE:
+            // A leader's frame is drawn again from its corner or centre and
+            // its angle: both turn with the text it goes round.
             turn.XY(q, 0, 16, 24);
+            q.Turn(0, 48, turn.angle);
             break;
           case OBJ_TEXT:
           case OBJ_NUMTEXT:

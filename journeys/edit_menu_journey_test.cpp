@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "document/attribute_tables.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
@@ -481,6 +483,239 @@ TEST(EditMenuJourney, EveryEditKeepsWhatItDoesNotChange) {
     // bookkeeping, no value of a figure.
     row.expect(journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"}), kCells[row.cell]);
   }
+}
+
+// --- An angle dimension turned over by SCALE and a framed leader turned by
+// ROTATE, each in a cell of its own beside a line, on layers, colours and
+// groups of their own, at fractional places.
+constexpr Cell kAngleCell{5000, 5000}, kLeaderCell{30000, 5000};
+constexpr double kVertexX = 1000.5, kVertexY = 1000.25, kDimensionRadius = 4000.5, kMeasuredRadius = 2500.25;
+constexpr double kFromAngle = 10, kSweep = 62.5;
+constexpr double kFrameAngle = 10, kLeaderTurn = 37.5;
+
+// A point at `radius` and `degrees` from the angle's vertex in the cell.
+std::array<double, 2> FromVertex(double radius, double degrees) {
+  const double a = degrees * M_PI / 180;
+  return {kAngleCell.x + kVertexX + radius * std::cos(a), kAngleCell.y + kVertexY + radius * std::sin(a)};
+}
+
+std::filesystem::path AnnotationsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("NOTES.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 3, a.color = 4, a.group = 6, a.ltype = 2, a.width = 2;
+    document::DimensionValues v;
+    v.dimid = 3;
+    v.textpos = 0x33;
+    v.cx = kAngleCell.x + kVertexX, v.cy = kAngleCell.y + kVertexY;
+    const auto p1 = FromVertex(kDimensionRadius, kFromAngle), p2 = FromVertex(kDimensionRadius, kFromAngle + kSweep);
+    const auto e1 = FromVertex(kMeasuredRadius, kFromAngle), e2 = FromVertex(kMeasuredRadius, kFromAngle + kSweep);
+    v.x1 = p1[0], v.y1 = p1[1], v.x2 = p2[0], v.y2 = p2[1];
+    v.ex1 = e1[0], v.ey1 = e1[1], v.ex2 = e2[0], v.ey2 = e2[1];
+    v.s1arr1 = v.s1arr2 = 200.5, v.s2arr1 = v.s2arr2 = 300.25;
+    v.arrowstyle1 = v.arrowstyle2 = 1;
+    v.textgap = 150.5;
+    v.value = kSweep;
+    geometry::RecordBuffer made;
+    const int count = document::MakeDimension(doc, v, &made);
+    ASSERT_GT(count, 0);
+    doc.AddPrimitive(count, made.data());
+    journeys::GiveAttributes(doc, doc.AddLine(kAngleCell.x + 500.5, kAngleCell.y + 6000.25, kAngleCell.x + 4000.75,
+                                              kAngleCell.y + 6000.25, 0, 0),
+                             {5, 3, 3, 2, 2});
+    a.layer = 6, a.color = 5, a.group = 4, a.ltype = 1, a.width = 2;
+    document::LeaderValues lead;
+    lead.leadid = document::lead::kRectFrame;
+    lead.arrowstyle1 = 1, lead.sa1 = 200.5, lead.sa2 = 300.25;
+    lead.xs = {kLeaderCell.x + 1000.5, kLeaderCell.x + 3000.25};
+    lead.ys = {kLeaderCell.y + 1000.25, kLeaderCell.y + 3000.5};
+    lead.frame_x = kLeaderCell.x + 3000.25, lead.frame_y = kLeaderCell.y + 3800.5;
+    lead.frame_w = 2400.5, lead.frame_h = 800.25, lead.frame_rotate = kFrameAngle;
+    lead.text = platform::Utf8ToCp932("注記 A");
+    lead.text_x = kLeaderCell.x + 3100.25, lead.text_y = kLeaderCell.y + 3100.5, lead.text_angle = kFrameAngle;
+    geometry::RecordBuffer leader;
+    const int n = document::MakeLeader(doc, lead, &leader);
+    ASSERT_GT(n, 0);
+    doc.AddPrimitive(n, leader.data());
+    a.layer = 2, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  });
+}
+
+// The one figure of the kind the diff shows changed.
+const journeys::FigureChange* ChangedOne(const std::vector<journeys::FigureChange>& changes, const std::string& figure) {
+  const journeys::FigureChange* found = nullptr;
+  for (const journeys::FigureChange& change : changes) {
+    if (change.figure != figure) continue;
+    EXPECT_EQ(found, nullptr) << "two " << figure << " changed";
+    found = &change;
+  }
+  EXPECT_NE(found, nullptr) << "no " << figure << " changed";
+  return found;
+}
+
+double After(const journeys::FigureChange& change, const std::string& field) {
+  const auto it = change.fields.find(field);
+  EXPECT_NE(it, change.fields.end()) << field << " did not change";
+  return it == change.fields.end() ? std::nan("") : it->second.second.number;
+}
+
+void ExpectKept(const journeys::FigureChange& change, const std::vector<std::string>& fields) {
+  for (const std::string& field : fields)
+    EXPECT_EQ(change.fields.count(field), 0u) << field << " changed: " << change.FieldNames();
+}
+
+TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTheyShow) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(AnnotationsDrawing(journey));
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  // The command answered by its dialog, the cell's figures selected by a
+  // window, the cell's corner typed; then the drawing saved and compared
+  // with the one before.
+  const auto edit_cell = [&](journeys::Step dialog, const char* command, const Cell& c) {
+    SCOPED_TRACE(command);
+    std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
+    journeys::RunSteps(journey, {dialog, Typed(command)});
+    SelectCell(journey, c);
+    journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+    journeys::RunSteps(journey, kEndAtTheNextSelection);
+    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+    EXPECT_TRUE(journey.answers_used());
+    journey.Save();
+    return journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  };
+
+  // SCALE by -1 across and 1 up about the cell's corner: the dimension
+  // mirrored still measures its own 62.5 degrees, the arc running from the
+  // image of its second end to that of its first.
+  {
+    const journeys::DrawingDiff diff =
+        edit_cell(AnswerTypingInto({{kScaleFactorX, "-1"}, {kScaleFactorY, "1"}}), "SCALE", kAngleCell);
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+    for (const journeys::FigureChange& change : changes)
+      EXPECT_TRUE(change.figure == "OBJ_DIM" || change.figure == "OBJ_PACKAGE" || change.figure == "OBJ_LINE")
+          << change.figure << " changed";
+    if (const journeys::FigureChange* dim = ChangedOne(changes, "OBJ_DIM")) {
+      EXPECT_NEAR(After(*dim, "dima.sdim"), 180 - kFromAngle - kSweep, 1e-9);
+      EXPECT_NEAR(After(*dim, "dima.edim"), 180 - kFromAngle, 1e-9);
+      EXPECT_NEAR(After(*dim, "diml.xdim1"), 2 * kAngleCell.x - FromVertex(kDimensionRadius, kFromAngle + kSweep)[0], 1e-6);
+      EXPECT_NEAR(After(*dim, "extl[0].xext"), 2 * kAngleCell.x - FromVertex(kMeasuredRadius, kFromAngle + kSweep)[0], 1e-6);
+      // The value and the string it shows, and the dimension's look.
+      ExpectKept(*dim, {"label.value", "text", "label.text", "layer", "color", "group", "ltype", "width"});
+    }
+    if (const journeys::FigureChange* line = ChangedOne(changes, "OBJ_LINE")) {
+      EXPECT_NEAR(After(*line, "x1"), kAngleCell.x - 500.5, 1e-6);
+      EXPECT_NEAR(After(*line, "x2"), kAngleCell.x - 4000.75, 1e-6);
+      EXPECT_EQ(line->FieldNames(), "x1, x2");
+    }
+  }
+
+  // ROTATE by a typed 37.5 degrees about the leader cell's corner: the
+  // frame turns with the text it goes round.
+  {
+    const journeys::DrawingDiff diff = edit_cell(AnswerTypingInto({{kRotateAngle, "37.5"}}), "ROTATE", kLeaderCell);
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    const std::vector<journeys::FigureChange> changes = diff.FigureChanges();
+    for (const journeys::FigureChange& change : changes)
+      EXPECT_TRUE(change.figure == "OBJ_LEADER" || change.figure == "OBJ_PACKAGE") << change.figure << " changed";
+    if (const journeys::FigureChange* leader = ChangedOne(changes, "OBJ_LEADER")) {
+      EXPECT_NEAR(After(*leader, "frame.rotate"), kFrameAngle + kLeaderTurn, 1e-9);
+      EXPECT_NEAR(After(*leader, "label.kaiten"), kFrameAngle + kLeaderTurn, 1e-9);
+      const double a = kLeaderTurn * M_PI / 180;
+      EXPECT_NEAR(After(*leader, "frame.xo"), kLeaderCell.x + 3000.25 * std::cos(a) - 3800.5 * std::sin(a), 1e-6);
+      ExpectKept(*leader, {"frame.xs", "frame.ys", "text", "layer", "color", "group"});
+    }
+  }
+}
+
+// --- A polyline whose segments each show their length in a text tied to
+// them, scaled with the texts' values following: three thousand segments on
+// a layer of their own at fractional places. A drawing opened has room for
+// as many records again as it holds; the scaled copy of the polyline and
+// its new texts outgrow that room on the way, and the drawing grows.
+constexpr int kLengthSegments = 3000;
+constexpr double kZigX = 5000.5, kZigY = 20000.25;
+constexpr int kValueOnly = 1016;  // SCALE's "数値のみ考慮(&S)"
+
+std::array<double, 2> ZigCorner(int k) { return {kZigX + 5.25 * k, kZigY + (k % 2 ? 300.5 + 10 * (k % 7) : 0)}; }
+
+double ZigLength(int k) {
+  const auto a = ZigCorner(k), b = ZigCorner(k + 1);
+  return std::hypot(b[0] - a[0], b[1] - a[1]);
+}
+
+std::filesystem::path LengthTextsDrawing(journeys::Journey& journey) {
+  return journey.WriteDrawing("LENGTHS.MPX", [](document::COrvaneDoc& doc) {
+    doc.text_values().annotation_factor = 1;
+    std::vector<double> xs, ys;
+    for (int k = 0; k <= kLengthSegments; ++k) {
+      xs.push_back(ZigCorner(k)[0]);
+      ys.push_back(ZigCorner(k)[1]);
+    }
+    std::vector<geometry::PrimitiveRecord> poly(kLengthSegments + 8);
+    const int n = doc.MakePolyline(poly.data(), kLengthSegments + 1, xs.data(), ys.data(), 0, 0, 0, 0, 0);
+    ASSERT_EQ(n, kLengthSegments + 1);
+    for (int k = 0; k < kLengthSegments; ++k) poly[1 + k].set_linkno(static_cast<std::uint16_t>(100 + k));
+    journeys::GiveAttributes(doc, doc.AddPrimitive(n, poly.data()), {4, 2, 5, 2, 1});
+    for (int k = 0; k < kLengthSegments; ++k) {
+      const int text = doc.AddNumericText(ZigLength(k), "", ZigCorner(k)[0], 15000.5, 0);
+      ASSERT_GE(text, 0);
+      doc.records()[text].set_linkno(static_cast<std::uint16_t>(100 + k));
+      journeys::GiveAttributes(doc, text, {4, 3, 5, 1, 1});
+    }
+  });
+}
+
+TEST(EditMenuJourney, ScalingAPolylineWithLengthTextsAsTheDrawingGrowsScalesEverySegment) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(LengthTextsDrawing(journey));
+  const auto value_only_twice = [](journeys::Journey& journey, QWidget*) {
+    journeys::ClickControl(journey, kValueOnly);
+    journeys::TypeOverControl(journey, kScaleFactorX, "2");
+    journeys::TypeOverControl(journey, kScaleFactorY, "2");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  };
+  journeys::RunSteps(journey, {journeys::AnswerBy(value_only_twice), Typed("SCALE")});
+  journey.Drag({kZigX - 500, kZigY - 500}, {kZigX + 5.25 * kLengthSegments + 500, kZigY + 1000});
+  journeys::RunSteps(journey, {Typed(TypedAt(kZigX, kZigY).c_str())});
+  journeys::RunSteps(journey, kEndAtTheNextSelection);
+  journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+  EXPECT_TRUE(journey.answers_used());
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  // Every corner doubled about the first, the polyline's look kept.
+  ASSERT_EQ(saved.polylines.size(), 1u);
+  const journeys::SavedPolyline& poly = saved.polylines[0];
+  EXPECT_EQ(poly.layer, 4);
+  EXPECT_EQ(poly.color, 2);
+  ASSERT_EQ(poly.corners.size(), static_cast<std::size_t>(kLengthSegments + 1));
+  int wrong = 0;
+  for (int k = 0; k <= kLengthSegments; ++k) {
+    const auto c = ZigCorner(k);
+    const bool doubled = std::abs(poly.corners[k][0] - (kZigX + 2 * (c[0] - kZigX))) < 1e-6 &&
+                         std::abs(poly.corners[k][1] - (kZigY + 2 * (c[1] - kZigY))) < 1e-6;
+    if (!doubled && wrong++ < 5) ADD_FAILURE() << "corner " << k << " at " << poly.corners[k][0] << ", " << poly.corners[k][1];
+  }
+  // Each text replaced by one showing twice its segment's length, tied to
+  // it, on its layer, in its colour, at its place.
+  ASSERT_EQ(saved.texts.size(), static_cast<std::size_t>(kLengthSegments));
+  std::vector<int> seen(kLengthSegments, 0);
+  for (const journeys::SavedText& t : saved.texts) {
+    const int k = t.link - 100;
+    ASSERT_TRUE(k >= 0 && k < kLengthSegments) << "a text tied to " << t.link;
+    ++seen[k];
+    const bool kept = t.numeric && t.layer == 4 && t.color == 3 && std::abs(t.x - ZigCorner(k)[0]) < 1e-6 &&
+                      std::abs(t.y - 15000.5) < 1e-6 && std::abs(t.value - 2 * ZigLength(k)) < 1e-6;
+    if (!kept && wrong++ < 10)
+      ADD_FAILURE() << "the text of segment " << k << " shows " << t.value << " at " << t.x << ", " << t.y << " on layer "
+                    << t.layer << " in colour " << t.color;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kLengthSegments) << "a segment with no text or two";
 }
 
 }  // namespace

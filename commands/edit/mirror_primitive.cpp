@@ -132,11 +132,6 @@ int MirrorDimension(const Prim& p, const MirrorLine& line, const MirrorOptions& 
   const int textpos = Get(p.r, document::dim::textpos);
   Set(p.r, document::dim::textpos,
       FlipDimensionPosition(textpos, o.text_left_right, o.text_top_bottom));
-  bool has_arc = false;
-  int extension[2] = {-1, -1};
-  ForEachMember(p, [&](const Prim& m) {
-    if (m.r->type() == geometry::OBJ2_DIMA) has_arc = true;
-  });
   PrimitiveRecord* diml = nullptr;
   PrimitiveRecord* dima = nullptr;
   ForEachMember(p, [&](const Prim& m) {
@@ -144,14 +139,6 @@ int MirrorDimension(const Prim& p, const MirrorLine& line, const MirrorOptions& 
       case geometry::OBJ2_DIML: {
         MirrorXY(m, 0, document::dim::kX1, document::dim::kY1, line);
         MirrorXY(m, 0, document::dim::kX2, document::dim::kY2, line);
-        if (has_arc) {
-          for (int o1 : {document::dim::kX1, document::dim::kY1}) {
-            const int o2 = o1 + 16;
-            const double a = m.Get(0, o1);
-            m.Set(0, o1, m.Get(0, o2));
-            m.Set(0, o2, a);
-          }
-        }
         diml = m.r;
         break;
       }
@@ -162,10 +149,6 @@ int MirrorDimension(const Prim& p, const MirrorLine& line, const MirrorOptions& 
         break;
       case geometry::OBJ2_EXTL:
         MirrorXY(m, 0, document::dim::kEX, document::dim::kEY, line);
-        if (extension[0] < 0)
-          extension[0] = static_cast<int>(m.r - p.r);
-        else if (extension[1] < 0)
-          extension[1] = static_cast<int>(m.r - p.r);
         break;
       case geometry::OBJ_TEXT:
       case geometry::OBJ_NUMTEXT: {
@@ -206,8 +189,7 @@ int MirrorDimension(const Prim& p, const MirrorLine& line, const MirrorOptions& 
         break;
     }
   });
-  if (has_arc && extension[0] > 0 && extension[1] > 0)
-    std::swap(p.r[extension[0]], p.r[extension[1]]);
+  document::TurnOverArcDimension(p.r, p.n);
   return 1;
 }
 

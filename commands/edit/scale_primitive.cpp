@@ -7,6 +7,7 @@
 #include "command/command_view.h"
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "document/record_measures.h"
 #include "document/references.h"
@@ -269,8 +270,16 @@ bool PrimitiveScaler::ScaleMember(int index, bool in_polyline) {
     case geometry::OBJ_PACKAGE: {
       if (type == geometry::OBJ_PACKAGE && Get(r, f::package::packageid) == 3) return true;
       const bool polyline = type != geometry::OBJ_PACKAGE;
-      for (PrimitiveSpan m : geometry::WalkMembers(doc_->records(), index, index + count))
-        if (!ScaleMember(m.index, polyline)) return false;
+      // A member's length text replaced may move the drawing's records:
+      // each member is found again by its index.
+      const int end = index + count;
+      for (int i = index + 1; i < end;) {
+        const PrimitiveRecord& m = doc_->records()[i];
+        if (m.type() == geometry::EMARK) break;
+        const int step = geometry::NextRecordIndex(i, m) - i;
+        if (!ScaleMember(i, polyline)) return false;
+        i += step;
+      }
       return true;
     }
     case geometry::OBJ_DIM:
@@ -293,6 +302,8 @@ void PrimitiveScaler::ScaleDimension(int index) {
   const int count = std::min(geometry::RecordStep(*head), doc_->used_count() - index);
   const int kind = head->bytes[16];
   const bool keep_value = (head->bytes[17] & 1) != 0;
+  // A factor below 0 on one axis turns the figure over.
+  if (sx_ * sy_ < 0) document::TurnOverArcDimension(head, count);
   // What the parts before remember, already scaled.
   bool has_line = false, has_arc = false;
   command::Point2d e1, e2, c, x[2];
@@ -311,7 +322,9 @@ void PrimitiveScaler::ScaleDimension(int index) {
         has_arc = true;
         if (has_line) {
           q->Set<double>(32, std::hypot(e1.x - c.x, e1.y - c.y));
-          if (sx_ != sy_) {
+          // Unequal factors move the ends round the centre, and so do
+          // equal ones below 0 (a half turn).
+          if (sx_ != sy_ || sx_ < 0) {
             q->Set<double>(40, DirectionFrom(c, e1));
             q->Set<double>(48, DirectionFrom(c, e2));
           }

@@ -5,6 +5,8 @@
 
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "geometry/record_transform.h"
 
 namespace document {
 namespace {
@@ -181,6 +183,46 @@ TEST_F(Leaders, FrameFittedToTheText) {
   RecordBuffer untouched;
   ASSERT_GT(MakeLeader(doc_, v, &untouched, &view), 0);
   EXPECT_EQ(untouched[2].Get<double>(lead::kFrameW), 99);
+}
+
+// A turned leader is drawn again as it was turned: its frame turns with
+// its lines and its text, or the drawing built from it after the turn (at
+// the next open, scale or change of its text) stands the frame upright
+// again, off the text it went round.
+TEST_F(Leaders, ATurnedFrameIsBuiltAgainAsItWasTurned) {
+  namespace fe = fields::ellipse;
+  for (const std::uint8_t kind : {lead::kRectFrame, lead::kEllipseFrame}) {
+    SCOPED_TRACE(kind == lead::kRectFrame ? "rectangle" : "ellipse");
+    LeaderValues v = Values({0, 10}, {0, 10});
+    v.leadid = kind;
+    v.frame_x = 15.5, v.frame_y = 5.25, v.frame_w = 10.5, v.frame_h = 6.25, v.frame_rotate = 10;
+    RecordBuffer run;
+    const int n = MakeLeader(doc_, v, &run);
+    ASSERT_GT(n, 0);
+    RecordBuffer drawn = MakeLeaderPackage(doc_, run.data(), n);
+    ASSERT_FALSE(drawn.empty());
+    const double a = 37.5, c = std::cos(a * kDegToRad), s = std::sin(a * kDegToRad);
+    RotatePrimitive(run.data(), 1.5, -2.25, 0, a, c, s);
+    RotatePrimitive(drawn.data(), 1.5, -2.25, 0, a, c, s);
+    const RecordBuffer again = MakeLeaderPackage(doc_, run.data(), n);
+    ASSERT_EQ(again.count(), drawn.count());
+    int frames = 0;
+    for (int k = 1; k < drawn.count(); ++k) {
+      const PrimitiveRecord& was = drawn[k];
+      const PrimitiveRecord& is = again[k];
+      ASSERT_EQ(is.type(), was.type()) << k;
+      if (was.type() == OBJ_LINE) {
+        ExpectSegment(is, Get(&was, fl::x1), Get(&was, fl::y1), Get(&was, fl::x2), Get(&was, fl::y2), "line");
+        ++frames;
+      } else if (was.type() == OBJ_ELLIPSE) {
+        EXPECT_NEAR(Get(&is, fe::x), Get(&was, fe::x), 1e-9);
+        EXPECT_NEAR(Get(&is, fe::y), Get(&was, fe::y), 1e-9);
+        EXPECT_NEAR(Get(&is, fe::rotate), Get(&was, fe::rotate), 1e-9);
+        ++frames;
+      }
+    }
+    EXPECT_GE(frames, kind == lead::kRectFrame ? 5 : 2);
+  }
 }
 
 TEST_F(Leaders, ManySegmentsOutgrowAnyFixedWorkArea) {

@@ -8,6 +8,7 @@
 #include "commands/edit/edit_kit.h"
 #include "commands/edit/scale_primitive.h"
 #include "commands/edit/tests/edit_test_support.h"
+#include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 
@@ -198,6 +199,64 @@ TEST(ScaleRules, DimensionValuesFollow) {
     h.doc().GetTextString(t, &shown, nullptr);
     EXPECT_EQ(shown, c.shown);  // the default style's two decimals
     EXPECT_DOUBLE_EQ(Get(t, tf::x), 10);  // moved with the rest
+  }
+}
+
+// An angle or arc-length dimension about the origin from P1 (10, 0) to P2
+// (0, 10), measured from E1 (4, 0) and E2 (0, 4): a quarter turn.
+int AddQuarterTurnDimension(document::COrvaneDoc& doc, int kind) {
+  document::DimensionValues v;
+  v.dimid = static_cast<std::uint8_t>(kind);
+  v.x1 = 10, v.y1 = 0, v.x2 = 0, v.y2 = 10;
+  v.ex1 = 4, v.ey1 = 0, v.ex2 = 0, v.ey2 = 4;
+  v.value = kind == 3 ? 90 : 2 * M_PI;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+TEST(ScaleRules, AnArcDimensionTurnedOverStillMeasuresItsOwnSide) {
+  // A factor below 0 on one axis turns the figure over: the arc from P1 to
+  // P2 counter-clockwise would cover the other three quarters, so P1 and
+  // P2 (and the extension lines with them) trade places, as in a mirror.
+  // Both factors below 0 are a half turn: the arc's angles turn with it.
+  const struct {
+    int kind;
+    double sx, sy;
+    double start, end, value;
+    double p1x, p1y, e1x, e1y;  // the dimension line's first end, the first extension line
+  } cases[] = {
+      {3, -1, 1, 90, 180, 90, 0, 10, 0, 4},
+      {3, 1, -1, 270, 0, 90, 0, -10, 0, -4},
+      {3, -1, -1, 180, 270, 90, -10, 0, -4, 0},
+      {3, 2, 2, 0, 90, 90, 20, 0, 8, 0},
+      {6, -2, 2, 90, 180, 4 * M_PI, 0, 20, 0, 8},  // the arc of E1 and E2
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int i = AddQuarterTurnDimension(h.doc(), c.kind);
+    ASSERT_GE(i, 0);
+    PrimitiveScaler scaler(&h.doc(), nullptr, {}, {0, 0}, c.sx, c.sy);
+    ASSERT_TRUE(scaler.ScaleRecord(i));
+    const PrimitiveRecord* r = h.doc().records() + i;
+    const PrimitiveRecord *diml = nullptr, *dima = nullptr, *extl = nullptr, *text = nullptr;
+    for (int k = 1; k < r->nrec(); ++k) {
+      const PrimitiveRecord* q = r + k;
+      if (q->type() == geometry::OBJ2_DIML) diml = q;
+      if (q->type() == geometry::OBJ2_DIMA) dima = q;
+      if (q->type() == geometry::OBJ2_EXTL && extl == nullptr) extl = q;
+      if ((q->type() == geometry::OBJ_NUMTEXT || q->type() == geometry::OBJ_TEXT) && !text) text = q;
+    }
+    ASSERT_TRUE(diml && dima && extl && text);
+    const std::string at = std::to_string(c.kind) + " by " + std::to_string(c.sx) + ", " +
+                           std::to_string(c.sy);
+    EXPECT_NEAR(dima->Get<double>(document::dim::kS), c.start, 1e-9) << at;
+    EXPECT_NEAR(dima->Get<double>(document::dim::kE), c.end, 1e-9) << at;
+    EXPECT_NEAR(Get(text, tf::value), c.value, 1e-9) << at;
+    EXPECT_NEAR(diml->Get<double>(document::dim::kX1), c.p1x, 1e-9) << at;
+    EXPECT_NEAR(diml->Get<double>(document::dim::kY1), c.p1y, 1e-9) << at;
+    EXPECT_NEAR(extl->Get<double>(document::dim::kEX), c.e1x, 1e-9) << at;
+    EXPECT_NEAR(extl->Get<double>(document::dim::kEY), c.e1y, 1e-9) << at;
   }
 }
 
@@ -456,6 +515,17 @@ TEST_F(ScaleTest, SizeOnlyAppliesAtOnce) {
   EXPECT_EQ(h.undo_steps(), 1);
 }
 
+// SCALE by 2 about the origin, with the length texts' rule `dim`.
+void ScaleTwiceAboutTheOrigin(EditHarness& h, int dim) {
+  h.profile().WriteInt("Scale", "Dim", dim);
+  h.profile().WriteInt("Scale", "Scale", 1);
+  h.profile().WriteString("Scale", "ScaleX", "2");
+  h.profile().WriteString("Scale", "ScaleY", "2");
+  ASSERT_TRUE(h.StartMenu(kScale));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+}
+
 TEST_F(ScaleTest, LinkedLengthTexts) {
   const struct {
     const char* what;
@@ -478,13 +548,7 @@ TEST_F(ScaleTest, LinkedLengthTexts) {
     local.doc().records()[text].set_group(3);
     local.Select(line);
     if (c.text_selected) local.Select(text);
-    local.profile().WriteInt("Scale", "Dim", c.dim);
-    local.profile().WriteInt("Scale", "Scale", 1);
-    local.profile().WriteString("Scale", "ScaleX", "2");
-    local.profile().WriteString("Scale", "ScaleY", "2");
-    ASSERT_TRUE(local.StartMenu(kScale));
-    local.DialogOk();
-    local.ClickAt(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ScaleTwiceAboutTheOrigin(local, c.dim));
     const PrimitiveRecord* t = nullptr;
     for (const PrimitiveRecord* p : local.Live())
       if (p->type() == geometry::OBJ_NUMTEXT) t = p;
@@ -520,19 +584,58 @@ TEST(ScaleLinkedText, TheNewValueIsTheLengthOverTheWritingScaleFactor) {
     ASSERT_GE(text, 0);
     local.doc().records()[text].set_linkno(7);
     local.Select(line);
-    local.profile().WriteInt("Scale", "Dim", 1);
-    local.profile().WriteInt("Scale", "Scale", 1);
-    local.profile().WriteString("Scale", "ScaleX", "2");
-    local.profile().WriteString("Scale", "ScaleY", "2");
-    ASSERT_TRUE(local.StartMenu(kScale));
-    local.DialogOk();
-    local.ClickAt(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ScaleTwiceAboutTheOrigin(local, 1));
     const PrimitiveRecord* t = nullptr;
     for (const PrimitiveRecord* p : local.Live())
       if (p->type() == geometry::OBJ_NUMTEXT) t = p;
     ASSERT_NE(t, nullptr);
     EXPECT_DOUBLE_EQ(Get(t, tf::value), c.value);
   }
+}
+
+// The length texts of a polyline's segments, scaled in a drawing whose
+// array is full enough that the first new text makes it grow: the rest of
+// the polyline's segments are still found where they now are, and each is
+// scaled once.
+TEST(ScaleLinkedText, APolylinesSegmentsAreAllScaledWhenTheDrawingGrows) {
+  EditHarness h;
+  const double xs[] = {0, 10, 10, 30}, ys[] = {0, 0, 5, 5};
+  PrimitiveRecord poly[8];
+  const int n = h.doc().MakePolyline(poly, 4, xs, ys, 0, 0, 0, 0, 0);
+  ASSERT_EQ(n, 4);
+  const double lengths[] = {10, 5, 20};
+  for (int k = 0; k < 3; ++k) poly[1 + k].set_linkno(static_cast<std::uint16_t>(7 + k));
+  const int line = h.doc().AddPrimitive(n, poly);
+  int text_records = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int text = h.doc().AddNumericText(lengths[k], "", 50 + 10 * k, 50, 0);
+    ASSERT_GE(text, 0);
+    h.doc().records()[text].set_linkno(static_cast<std::uint16_t>(7 + k));
+    text_records = geometry::RecordStep(h.doc().records()[text]);
+  }
+  // One record short of the margin the drawing keeps free: the first text
+  // added moves the records.
+  while (h.doc().used_count() + text_records + 1000 + 1 < h.doc().capacity())
+    h.doc().AddLine(-100, -100, -90, -100, 0, 0);
+  const PrimitiveRecord* before = h.doc().records();
+  h.Select(line);
+  ASSERT_NO_FATAL_FAILURE(ScaleTwiceAboutTheOrigin(h, 1));
+  EXPECT_NE(h.doc().records(), before) << "the drawing did not grow: the case is not shown";
+  const PrimitiveRecord* r = nullptr;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_POLYLINE) r = p;
+  ASSERT_NE(r, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    const PrimitiveRecord* m = r + 1 + k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::x1), 2 * xs[k]) << k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::y1), 2 * ys[k]) << k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::x2), 2 * xs[k + 1]) << k;
+    EXPECT_DOUBLE_EQ(Get(m, f::line::y2), 2 * ys[k + 1]) << k;
+  }
+  std::vector<double> shown;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_NUMTEXT) shown.push_back(Get(p, tf::value));
+  EXPECT_EQ(shown, (std::vector<double>{20, 10, 40}));
 }
 
 TEST_F(ScaleTest, AFullDrawingEndsTheCommand) {
