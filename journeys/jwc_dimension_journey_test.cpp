@@ -4,12 +4,19 @@
 // ファイル/開く and its read sheet, and saved as a plain native drawing. The
 // independent reader finds the dimension's value text as the drawing first
 // had it: its height, its place and its characters' spacing (never
-// negative, so that the digits do not run into each other).
+// negative, so that the digits do not run into each other). A JWC file
+// whose figure holds no number is refused through the same open, with the
+// message of its damage, and opens no window.
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -17,8 +24,10 @@
 
 #include "document/orvane_doc.h"
 #include "document/paper.h"
+#include "exchange/jwc/jwc_file.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -195,6 +204,61 @@ TEST(JwcDimensionJourney, FiguresComeBackWhereTheyWereAtAScaleOf1To99) {
   EXPECT_TRUE(back.HoldsArc({arc.x, arc.y}, arc.r, arc.start, arc.end, tight({arc.x, arc.y}))) << back.Describe();
   ASSERT_EQ(back.arcs.size(), 1u) << back.Describe();
   EXPECT_EQ(back.arcs[0].layer, 7) << back.Describe();
+}
+
+// A drawing saved as JWC through the window, whose first line's x the
+// file then holds as no number (a damaged copy): ファイル/開く and the read
+// sheet's OK bring the message of the damage with the file's name, no
+// window opens, and the file stays as it was.
+TEST(JwcDimensionJourney, AFileWhoseFigureHoldsNoNumberIsRefusedWithItsMessage) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 6;
+    a.color = 4;
+    doc.AddLine(1250.5, 800.25, -3777.125, 4000.75, 0, 0);
+    doc.AddArc(2500.5, -1200.25, 750.125, 30, 200, 0, 0);
+  }));
+  const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
+  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view() == nullptr; })) << "the window stays";
+
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(jwc, &bytes));
+  ASSERT_GT(bytes.size(), exchange::jwc::kJwcExtendedRecordsOffset + exchange::jwc::kJwcLineRecordSize);
+  ASSERT_EQ(bytes[22], 'f') << "not the extended layout";
+  const float no_number = std::nanf("");
+  std::memcpy(bytes.data() + exchange::jwc::kJwcExtendedRecordsOffset, &no_number, sizeof no_number);
+  ASSERT_TRUE(platform::WriteFileAtomically(jwc, bytes));
+
+  QString told;
+  journey.AnswerNextDialog([](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QStringLiteral("PLAN.JWC"));
+    EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));  // the JWC read sheet
+  journey.AnswerNextDialog([&told](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
+    told = box->text();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr) << told.toStdString();
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog, the read sheet or the message did not show; shown: "
+                                      << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(told, QString::fromUtf8(exchange::jwc::kJwcBadCoordinateMessage) + QLatin1Char('\n') +
+                      QString::fromStdString(jwc.string()));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.view(), nullptr) << "a window opened";
+  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).isEmpty())
+      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(jwc, &after));
+  EXPECT_TRUE(after == bytes) << "the refused file changed";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "exchange/jwc/jwc_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "fileio/byte_order.h"
 #include "geometry/utilities.h"
@@ -120,7 +122,23 @@ std::string Block4(std::size_t string_area) {
   return s;
 }
 
+// Whether the coordinates of every record, taken to the drawing by `unit`,
+// stay numbers: a damaged record (or a header whose units make one unit
+// nearly the largest number) would put infinities into the drawing.
+template <typename Record, typename Coordinates>
+bool WithinNumbers(const JwcRecordsInBytes<Record>& records, double unit, Coordinates coordinates) {
+  const double limit = std::numeric_limits<double>::max() / unit;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    for (const float v : coordinates(records[i]))
+      if (!(std::fabs(v) <= limit)) return false;  // NaN too
+  return true;
+}
+
 }  // namespace
+
+double JwcUnitLength(const JwcFile& file) {
+  return JwcPaperOfCode(file.paper_code).width / file.units * file.scale_denominator;
+}
 
 JwcPaper JwcPaperOfCode(int code) {
   switch (code) {
@@ -290,6 +308,15 @@ JwcReadResult ReadJwcBytesInPlace(std::string_view bytes, JwcFile* file, JwcReco
     file->layer_names[k] = WholeCharacters(bytes.substr(pos, kJwcLayerNameSize), kJwcLayerNameSize);
   for (int g = 0; g < kJwcGroups; ++g, pos += kJwcGroupNameSize)
     file->group_names[g] = WholeCharacters(bytes.substr(pos, kJwcGroupNameSize), kJwcGroupNameSize);
+
+  const double unit = JwcUnitLength(*file);
+  if (!std::isfinite(unit) || !(unit > 0)) return {false, kJwcBadUnitsMessage};
+  using Four = std::array<float, 4>;
+  if (!WithinNumbers(records->lines, unit, [](const JwcLineRecord& r) { return Four{r.x1, r.y1, r.x2, r.y2}; }) ||
+      !WithinNumbers(records->arcs, unit, [](const JwcArcRecord& r) { return Four{r.cx, r.cy, r.radius, 0}; }) ||
+      !WithinNumbers(records->texts, unit, [](const JwcTextRecord& r) { return Four{r.x1, r.y1, r.x2, r.y2}; }) ||
+      !WithinNumbers(records->points, unit, [](const JwcPointRecord& r) { return Four{r.x, r.y, 0, 0}; }))
+    return {false, kJwcBadCoordinateMessage};
   return {true, {}};
 }
 

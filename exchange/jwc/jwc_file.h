@@ -274,6 +274,10 @@ struct JwcReadResult {
   std::string error;  // UTF-8 message for the user when !ok
 };
 
+// Drawing millimetres in one JWC unit: the paper's width over the units
+// across it, at the scale denominator.
+double JwcUnitLength(const JwcFile& file);
+
 // Reads a whole file from its bytes. On failure *file is left unspecified
 // and the result says why.
 JwcReadResult ReadJwcBytes(std::string_view bytes, JwcFile* file);
@@ -296,6 +300,7 @@ inline constexpr char kJwcTruncatedMessage[] =
 inline constexpr char kJwcBadCountMessage[] = "JWCファイルの図形の数が正しくありません。";
 inline constexpr char kJwcBadScaleMessage[] = "JWCファイルの縮尺が正しくありません。";
 inline constexpr char kJwcBadUnitsMessage[] = "JWCファイルの用紙の単位が正しくありません。";
+inline constexpr char kJwcBadCoordinateMessage[] = "JWCファイルの図形の座標が正しくありません。";
 inline constexpr char kJwcStringAreaTooLargeMessage[] =
     "文字の量が多すぎるため、JWCファイルに保存できません。(文字領域は65535バイトまでです)";
 
