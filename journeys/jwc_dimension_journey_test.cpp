@@ -6,10 +6,13 @@
 // had it: its height, its place and its characters' spacing (never
 // negative, so that the digits do not run into each other). A JWC file
 // whose figure holds no number is refused through the same open, with the
-// message of its damage, and opens no window.
+// message of its damage, and opens no window; a drawing with a figure
+// past the file's floats is not saved as JWC, and the older file of its
+// name stays.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 #include <QtTest/QTest>
 
@@ -28,6 +31,7 @@
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -259,6 +263,64 @@ TEST(JwcDimensionJourney, AFileWhoseFigureHoldsNoNumberIsRefusedWithItsMessage) 
   std::string after;
   ASSERT_TRUE(platform::ReadWholeFile(jwc, &after));
   EXPECT_TRUE(after == bytes) << "the refused file changed";
+}
+
+// A drawing whose second line ends at 1e41 (past the largest float in JWC
+// units) saved as JWC through 名前をつけて保存 over an older file of that
+// name: after はい to replacing it and the write sheet's OK the message
+// says it cannot be saved, the older file stays byte for byte, and the
+// drawing stays the one of its own file with both lines.
+TEST(JwcDimensionJourney, AFigurePastTheFilesFloatsIsNotSavedAndTheOlderFileStays) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 6;
+    a.color = 4;
+    doc.AddLine(1250.5, 800.25, -3777.125, 4000.75, 0, 0);
+    doc.AddLine(0.5, 0.25, 1e41, 10.5, 0, 0);
+  });
+  journey.Start(plan);
+  const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
+  const std::string older = "an older file of this name\n";
+  ASSERT_TRUE(platform::WriteFileAtomically(jwc, older));
+
+  QString told;
+  bool sheet_shown = false;
+  journey.AnswerNextDialog([&journey, &told, &sheet_shown, jwc](QWidget* dialog) {
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                             QStringLiteral("JWCﾌｧｲﾙ"));
+    // The question whether to replace the older file, the write sheet, the
+    // message: each shows while the answer before it is handled.
+    journeys::AnswerModalWithin([&journey, &told, &sheet_shown](QWidget*) {
+      journeys::AnswerModalWithin([&journey, &told, &sheet_shown](QWidget*) {
+        sheet_shown = true;
+        journeys::AnswerModalWithin([&told](QWidget* message) {
+          auto* box = qobject_cast<QMessageBox*>(message);
+          ASSERT_NE(box, nullptr) << "not a message: " << message->windowTitle().toStdString();
+          told = box->text();
+          QAbstractButton* ok = box->button(QMessageBox::Ok);
+          ASSERT_NE(ok, nullptr) << told.toStdString();
+          QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+        });
+        journey.ClickDialogButton(QStringLiteral("OK"));
+      });
+      journey.ClickDialogButton(QStringLiteral("はい"));
+    });
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(jwc.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  ASSERT_TRUE(journey.answers_used()) << "名前をつけて保存 did not show";
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message came";
+  EXPECT_TRUE(sheet_shown);
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.ActiveDialog() == nullptr; }))
+      << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(told.startsWith(QString::fromUtf8(exchange::jwc::kJwcCoordinateTooLargeMessage))) << told.toStdString();
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(jwc, &after));
+  EXPECT_EQ(after, older);
+  EXPECT_EQ(journey.DrawingPath(), plan);
+  EXPECT_EQ(journeys::LivePrimitives(journey.view()->document(), geometry::OBJ_LINE).size(), 2u);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "exchange/jwc/jwc_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "fileio/byte_order.h"
 #include "geometry/utilities.h"
@@ -120,18 +118,6 @@ std::string Block4(std::size_t string_area) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int i = 0; i < 4; ++i) s[18 - i] = kHex[(string_area >> (4 * i)) & 0xF];
   return s;
-}
-
-// Whether the coordinates of every record, taken to the drawing by `unit`,
-// stay numbers: a damaged record (or a header whose units make one unit
-// nearly the largest number) would put infinities into the drawing.
-template <typename Record, typename Coordinates>
-bool WithinNumbers(const JwcRecordsInBytes<Record>& records, double unit, Coordinates coordinates) {
-  const double limit = std::numeric_limits<double>::max() / unit;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    for (const float v : coordinates(records[i]))
-      if (!(std::fabs(v) <= limit)) return false;  // NaN too
-  return true;
 }
 
 }  // namespace
@@ -311,12 +297,7 @@ JwcReadResult ReadJwcBytesInPlace(std::string_view bytes, JwcFile* file, JwcReco
 
   const double unit = JwcUnitLength(*file);
   if (!std::isfinite(unit) || !(unit > 0)) return {false, kJwcBadUnitsMessage};
-  using Four = std::array<float, 4>;
-  if (!WithinNumbers(records->lines, unit, [](const JwcLineRecord& r) { return Four{r.x1, r.y1, r.x2, r.y2}; }) ||
-      !WithinNumbers(records->arcs, unit, [](const JwcArcRecord& r) { return Four{r.cx, r.cy, r.radius, 0}; }) ||
-      !WithinNumbers(records->texts, unit, [](const JwcTextRecord& r) { return Four{r.x1, r.y1, r.x2, r.y2}; }) ||
-      !WithinNumbers(records->points, unit, [](const JwcPointRecord& r) { return Four{r.x, r.y, 0, 0}; }))
-    return {false, kJwcBadCoordinateMessage};
+  if (!JwcCoordinatesWithinNumbers(*records, unit)) return {false, kJwcBadCoordinateMessage};
   return {true, {}};
 }
 
