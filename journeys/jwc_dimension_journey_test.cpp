@@ -11,10 +11,7 @@
 // name stays.
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QMessageBox>
-#include <QtTest/QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -243,14 +240,7 @@ TEST(JwcDimensionJourney, AFileWhoseFigureHoldsNoNumberIsRefusedWithItsMessage) 
     EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
   });
   journey.AnswerNextDialogWith(QStringLiteral("OK"));  // the JWC read sheet
-  journey.AnswerNextDialog([&told](QWidget* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
-    told = box->text();
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    ASSERT_NE(ok, nullptr) << told.toStdString();
-    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-  });
+  journey.AnswerNextDialog(journeys::KeepMessage(&told));
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
   ASSERT_TRUE(journey.answers_used()) << "the open dialog, the read sheet or the message did not show; shown: "
                                       << journey.ActiveDialogTitle().toStdString();
@@ -295,14 +285,7 @@ TEST(JwcDimensionJourney, AFigurePastTheFilesFloatsIsNotSavedAndTheOlderFileStay
     journeys::AnswerModalWithin([&journey, &told, &sheet_shown](QWidget*) {
       journeys::AnswerModalWithin([&journey, &told, &sheet_shown](QWidget*) {
         sheet_shown = true;
-        journeys::AnswerModalWithin([&told](QWidget* message) {
-          auto* box = qobject_cast<QMessageBox*>(message);
-          ASSERT_NE(box, nullptr) << "not a message: " << message->windowTitle().toStdString();
-          told = box->text();
-          QAbstractButton* ok = box->button(QMessageBox::Ok);
-          ASSERT_NE(ok, nullptr) << told.toStdString();
-          QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-        });
+        journeys::AnswerModalWithin(journeys::KeepMessage(&told));
         journey.ClickDialogButton(QStringLiteral("OK"));
       });
       journey.ClickDialogButton(QStringLiteral("はい"));

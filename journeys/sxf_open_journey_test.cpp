@@ -11,11 +11,8 @@
 // value and writes its text from when other decimals are chosen.
 #include <gtest/gtest.h>
 
-#include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +49,7 @@ namespace {
 using journeys::AddPolyline;
 using journeys::DrawingPoint;
 using journeys::Journey;
+using journeys::KeepMessage;
 
 std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
 
@@ -123,18 +121,6 @@ void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
   const QStringList titles = journeys::WindowTitlesInOpeningOrder(journey);
   ASSERT_FALSE(titles.isEmpty());
   EXPECT_TRUE(titles.back().contains(name)) << titles.join(" | ").toStdString();
-}
-
-// The answer to a message box: its text kept in `told`, then its OK.
-std::function<void(QWidget*)> KeepMessage(QString* told) {
-  return [told](QWidget* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
-    *told = box->text();
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    ASSERT_NE(ok, nullptr) << "the message has no OK: " << told->toStdString();
-    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-  };
 }
 
 // 名前をつけて保存 as a native compound drawing of that name in the
