@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 #include <sstream>
@@ -52,6 +55,17 @@ std::vector<double> NumbersPrintedBy(const char* script, const QStringList& argu
   std::istringstream out(peer.readAllStandardOutput().toStdString());
   for (double v = 0; out >> v;) numbers.push_back(v);
   return numbers;
+}
+
+std::function<void(QWidget*)> KeepMessage(QString* told) {
+  return [told](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
+    *told = box->text();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr) << "the message has no OK: " << told->toStdString();
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+  };
 }
 
 }  // namespace journeys

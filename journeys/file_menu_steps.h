@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,9 @@ void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, c
 IndependentDrawing SavedAsPlainDrawing(Journey& journey, const char* name);
 
 std::vector<double> NumbersPrintedBy(const char* script, const QStringList& arguments);
+
+// The answer to a message box: its text kept in `told`, then its OK (a
+// failure when the dialog is no message or has no OK).
+std::function<void(QWidget*)> KeepMessage(QString* told);
 
 }  // namespace journeys

@@ -4,12 +4,19 @@
 // ファイル/開く and its read sheet, and saved as a plain native drawing. The
 // independent reader finds the dimension's value text as the drawing first
 // had it: its height, its place and its characters' spacing (never
-// negative, so that the digits do not run into each other).
+// negative, so that the digits do not run into each other). A JWC file
+// whose figure holds no number is refused through the same open, with the
+// message of its damage, and opens no window; a drawing with a figure
+// past the file's floats is not saved as JWC, and the older file of its
+// name stays.
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QComboBox>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -17,8 +24,11 @@
 
 #include "document/orvane_doc.h"
 #include "document/paper.h"
+#include "exchange/jwc/jwc_file.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -195,6 +205,105 @@ TEST(JwcDimensionJourney, FiguresComeBackWhereTheyWereAtAScaleOf1To99) {
   EXPECT_TRUE(back.HoldsArc({arc.x, arc.y}, arc.r, arc.start, arc.end, tight({arc.x, arc.y}))) << back.Describe();
   ASSERT_EQ(back.arcs.size(), 1u) << back.Describe();
   EXPECT_EQ(back.arcs[0].layer, 7) << back.Describe();
+}
+
+// A drawing saved as JWC through the window, whose first line's x the
+// file then holds as no number (a damaged copy): ファイル/開く and the read
+// sheet's OK bring the message of the damage with the file's name, no
+// window opens, and the file stays as it was.
+TEST(JwcDimensionJourney, AFileWhoseFigureHoldsNoNumberIsRefusedWithItsMessage) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 6;
+    a.color = 4;
+    doc.AddLine(1250.5, 800.25, -3777.125, 4000.75, 0, 0);
+    doc.AddArc(2500.5, -1200.25, 750.125, 30, 200, 0, 0);
+  }));
+  const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
+  journeys::SaveAsThroughTheMenu(journey, jwc, QStringLiteral("JWCﾌｧｲﾙ"), /*write_sheet=*/true);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] { return journey.view() == nullptr; })) << "the window stays";
+
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(jwc, &bytes));
+  ASSERT_GT(bytes.size(), exchange::jwc::kJwcExtendedRecordsOffset + exchange::jwc::kJwcLineRecordSize);
+  ASSERT_EQ(bytes[22], 'f') << "not the extended layout";
+  const float no_number = std::nanf("");
+  std::memcpy(bytes.data() + exchange::jwc::kJwcExtendedRecordsOffset, &no_number, sizeof no_number);
+  ASSERT_TRUE(platform::WriteFileAtomically(jwc, bytes));
+
+  QString told;
+  journey.AnswerNextDialog([](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QStringLiteral("PLAN.JWC"));
+    EXPECT_FALSE(dialog->isVisible()) << "Return left the open dialog open";
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));  // the JWC read sheet
+  journey.AnswerNextDialog(journeys::KeepMessage(&told));
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog, the read sheet or the message did not show; shown: "
+                                      << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(told, QString::fromUtf8(exchange::jwc::kJwcBadCoordinateMessage) + QLatin1Char('\n') +
+                      QString::fromStdString(jwc.string()));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.view(), nullptr) << "a window opened";
+  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).isEmpty())
+      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(jwc, &after));
+  EXPECT_TRUE(after == bytes) << "the refused file changed";
+}
+
+// A drawing whose second line ends at 1e41 (past the largest float in JWC
+// units) saved as JWC through 名前をつけて保存 over an older file of that
+// name: after はい to replacing it and the write sheet's OK the message
+// says it cannot be saved, the older file stays byte for byte, and the
+// drawing stays the one of its own file with both lines.
+TEST(JwcDimensionJourney, AFigurePastTheFilesFloatsIsNotSavedAndTheOlderFileStays) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 6;
+    a.color = 4;
+    doc.AddLine(1250.5, 800.25, -3777.125, 4000.75, 0, 0);
+    doc.AddLine(0.5, 0.25, 1e41, 10.5, 0, 0);
+  });
+  journey.Start(plan);
+  const std::filesystem::path jwc = journey.folder() / "PLAN.JWC";
+  const std::string older = "an older file of this name\n";
+  ASSERT_TRUE(platform::WriteFileAtomically(jwc, older));
+
+  QString told;
+  bool sheet_shown = false;
+  journey.AnswerNextDialog([&journey, &told, &sheet_shown, jwc](QWidget* dialog) {
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                             QStringLiteral("JWCﾌｧｲﾙ"));
+    // The question whether to replace the older file, the write sheet, the
+    // message: each shows while the answer before it is handled.
+    journeys::AnswerModalWithin([&journey, &told, &sheet_shown](QWidget*) {
+      journeys::AnswerModalWithin([&journey, &told, &sheet_shown](QWidget*) {
+        sheet_shown = true;
+        journeys::AnswerModalWithin(journeys::KeepMessage(&told));
+        journey.ClickDialogButton(QStringLiteral("OK"));
+      });
+      journey.ClickDialogButton(QStringLiteral("はい"));
+    });
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(jwc.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  ASSERT_TRUE(journey.answers_used()) << "名前をつけて保存 did not show";
+  ASSERT_TRUE(journey.WaitUntil([&told] { return !told.isEmpty(); })) << "no message came";
+  EXPECT_TRUE(sheet_shown);
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.ActiveDialog() == nullptr; }))
+      << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_TRUE(told.startsWith(QString::fromUtf8(exchange::jwc::kJwcCoordinateTooLargeMessage))) << told.toStdString();
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(jwc, &after));
+  EXPECT_EQ(after, older);
+  EXPECT_EQ(journey.DrawingPath(), plan);
+  EXPECT_EQ(journeys::LivePrimitives(journey.view()->document(), geometry::OBJ_LINE).size(), 2u);
 }
 
 }  // namespace

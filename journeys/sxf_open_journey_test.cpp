@@ -11,11 +11,8 @@
 // value and writes its text from when other decimals are chosen.
 #include <gtest/gtest.h>
 
-#include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <array>
@@ -43,6 +40,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "view/qt/drawing_view.h"
 
@@ -51,6 +49,7 @@ namespace {
 using journeys::AddPolyline;
 using journeys::DrawingPoint;
 using journeys::Journey;
+using journeys::KeepMessage;
 
 std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
 
@@ -122,18 +121,6 @@ void OpenThroughTheFileMenu(Journey& journey, const std::filesystem::path& file,
   const QStringList titles = journeys::WindowTitlesInOpeningOrder(journey);
   ASSERT_FALSE(titles.isEmpty());
   EXPECT_TRUE(titles.back().contains(name)) << titles.join(" | ").toStdString();
-}
-
-// The answer to a message box: its text kept in `told`, then its OK.
-std::function<void(QWidget*)> KeepMessage(QString* told) {
-  return [told](QWidget* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    ASSERT_NE(box, nullptr) << "not a message: " << dialog->windowTitle().toStdString();
-    *told = box->text();
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    ASSERT_NE(ok, nullptr) << "the message has no OK: " << told->toStdString();
-    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-  };
 }
 
 // 名前をつけて保存 as a native compound drawing of that name in the
@@ -509,6 +496,62 @@ TEST(SxfOpenWindowJourney, FilesCutOffInTheirDataAreRefusedWithAMessage) {
     EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey), before);
     EXPECT_EQ(journey.DrawingPath(), start);
   }
+}
+
+// An SFC file whose partial drawing sits at 1:100 and whose sheet holds a
+// line so far out that the sheet's scale carries it past the largest
+// number: the message counts the one figure left out, and the drawing opens
+// with everything else as read (the partial drawing's line and arc on the
+// second layer and in red, the sheet's other line at its fractional place), which
+// the save as a plain drawing keeps, finite, for a reader of its own.
+TEST(SxfOpenWindowJourney, ALineTheSheetsScaleCarriesPastTheLargestNumberIsLeftOutAndCounted) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  const auto sxf = [](const std::string& instance) { return "/*SXF\n#1 = " + instance + "\nSXF*/\n"; };
+  const std::string data =
+      sxf("layer_feature('" + Sjis("壁") + "','1')") + sxf("layer_feature('" + Sjis("通り芯") + "','1')") +
+      sxf("pre_defined_colour_feature('red')") + sxf("pre_defined_colour_feature('green')") +
+      sxf("line_feature('2','2','1','1','0.5','0.25','10.5','0.25')") +
+      sxf("arc_feature('2','2','1','1','20.5','30.25','5.125','0','15.5','120.25')") +
+      sxf("sfig_org_feature('P','1')") + sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','0.01','0.01')") +
+      sxf("line_feature('1','1','1','1','1.0E307','0.0','1.0','0.0')") +
+      sxf("line_feature('1','1','1','1','1.5','2.5','3.5','4.5')") +
+      sxf("drawing_sheet_feature('s','3','1','420','297')");
+  const std::filesystem::path sfc = journey.folder() / "FAR.SFC";
+  ASSERT_TRUE(platform::WriteFileAtomically(sfc, "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n" + data +
+                                                      "ENDSEC;\nEND-ISO-10303-21;\n"));
+  journey.Start(journey.WriteDrawing("START.MPX"));
+
+  QString told;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc, {.then = KeepMessage(&told)}));
+  EXPECT_EQ(told, QStringLiteral("1 個の要素をSXFファイルから読み込めませんでした。"));
+
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "FAR.MPX");
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_NEAR(saved.scale, 0.01, 1e-12);
+  ASSERT_EQ(saved.lines.size(), 2u) << saved.Describe();
+  const journeys::SavedLine& part = saved.lines[0];
+  EXPECT_EQ(saved.layer_names.at(part.layer), "通り芯");
+  EXPECT_EQ(part.color, 2);  // red
+  EXPECT_NEAR(part.x1, 0.5, 1e-9);
+  EXPECT_NEAR(part.y1, 0.25, 1e-9);
+  EXPECT_NEAR(part.x2, 10.5, 1e-9);
+  EXPECT_NEAR(part.y2, 0.25, 1e-9);
+  // The sheet's line, from the paper to the drawing at 1:100.
+  const journeys::SavedLine& sheet = saved.lines[1];
+  EXPECT_NEAR(sheet.x1, 150, 1e-9);
+  EXPECT_NEAR(sheet.y1, 250, 1e-9);
+  EXPECT_NEAR(sheet.x2, 350, 1e-9);
+  EXPECT_NEAR(sheet.y2, 450, 1e-9);
+  ASSERT_EQ(saved.arcs.size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.arcs[0].layer, part.layer);
+  EXPECT_EQ(saved.arcs[0].color, 2);
+  EXPECT_NEAR(saved.arcs[0].x, 20.5, 1e-9);
+  EXPECT_NEAR(saved.arcs[0].r, 5.125, 1e-9);
+  EXPECT_NEAR(saved.arcs[0].start, 15.5, 1e-9);
+  EXPECT_NEAR(saved.arcs[0].end, 120.25, 1e-9);
+  for (const journeys::SavedLine& line : saved.lines)
+    EXPECT_TRUE(std::isfinite(line.x1) && std::isfinite(line.y1) && std::isfinite(line.x2) && std::isfinite(line.y2));
 }
 
 // A STEP file of another schema opened through the window: it holds no SXF

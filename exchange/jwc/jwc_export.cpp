@@ -251,6 +251,12 @@ bool JwcExporter::Fill(JwcFile* file, std::string* error) {
     *error = kJwcStringAreaTooLargeMessage;
     return false;
   }
+  // A figure past the largest float in JWC units would go out as an
+  // infinity, which no reader takes.
+  if (!JwcCoordinatesWithinNumbers(*file, 1.0)) {
+    *error = kJwcCoordinateTooLargeMessage;
+    return false;
+  }
   return true;
 }
 

@@ -122,6 +122,10 @@ std::string Block4(std::size_t string_area) {
 
 }  // namespace
 
+double JwcUnitLength(const JwcFile& file) {
+  return JwcPaperOfCode(file.paper_code).width / file.units * file.scale_denominator;
+}
+
 JwcPaper JwcPaperOfCode(int code) {
   switch (code) {
     case 0: return {0, 1189, 841};
@@ -290,6 +294,10 @@ JwcReadResult ReadJwcBytesInPlace(std::string_view bytes, JwcFile* file, JwcReco
     file->layer_names[k] = WholeCharacters(bytes.substr(pos, kJwcLayerNameSize), kJwcLayerNameSize);
   for (int g = 0; g < kJwcGroups; ++g, pos += kJwcGroupNameSize)
     file->group_names[g] = WholeCharacters(bytes.substr(pos, kJwcGroupNameSize), kJwcGroupNameSize);
+
+  const double unit = JwcUnitLength(*file);
+  if (!std::isfinite(unit) || !(unit > 0)) return {false, kJwcBadUnitsMessage};
+  if (!JwcCoordinatesWithinNumbers(*records, unit)) return {false, kJwcBadCoordinateMessage};
   return {true, {}};
 }
 

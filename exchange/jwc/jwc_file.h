@@ -11,8 +11,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -274,6 +276,31 @@ struct JwcReadResult {
   std::string error;  // UTF-8 message for the user when !ok
 };
 
+// Drawing millimetres in one JWC unit: the paper's width over the units
+// across it, at the scale denominator.
+double JwcUnitLength(const JwcFile& file);
+
+// Whether every coordinate and radius of the records (a JwcFile's lists or
+// a JwcRecordsInPlace), taken to the drawing by `unit`, stays a number: a
+// damaged record, a header whose units make one unit nearly the largest
+// number, or a figure too far out for the file's floats would put NaNs or
+// infinities into a drawing.
+template <typename Records>
+bool JwcCoordinatesWithinNumbers(const Records& records, double unit) {
+  const double limit = std::numeric_limits<double>::max() / unit;
+  const auto within = [limit](const auto& list, auto coordinates) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      for (const float v : coordinates(list[i]))
+        if (!(std::fabs(v) <= limit)) return false;  // NaN too
+    return true;
+  };
+  using Four = std::array<float, 4>;
+  return within(records.lines, [](const JwcLineRecord& r) { return Four{r.x1, r.y1, r.x2, r.y2}; }) &&
+         within(records.arcs, [](const JwcArcRecord& r) { return Four{r.cx, r.cy, r.radius, 0}; }) &&
+         within(records.texts, [](const JwcTextRecord& r) { return Four{r.x1, r.y1, r.x2, r.y2}; }) &&
+         within(records.points, [](const JwcPointRecord& r) { return Four{r.x, r.y, 0, 0}; });
+}
+
 // Reads a whole file from its bytes. On failure *file is left unspecified
 // and the result says why.
 JwcReadResult ReadJwcBytes(std::string_view bytes, JwcFile* file);
@@ -296,6 +323,9 @@ inline constexpr char kJwcTruncatedMessage[] =
 inline constexpr char kJwcBadCountMessage[] = "JWCファイルの図形の数が正しくありません。";
 inline constexpr char kJwcBadScaleMessage[] = "JWCファイルの縮尺が正しくありません。";
 inline constexpr char kJwcBadUnitsMessage[] = "JWCファイルの用紙の単位が正しくありません。";
+inline constexpr char kJwcBadCoordinateMessage[] = "JWCファイルの図形の座標が正しくありません。";
+inline constexpr char kJwcCoordinateTooLargeMessage[] =
+    "図形の座標が大きすぎるため、JWCファイルに保存できません。";
 inline constexpr char kJwcStringAreaTooLargeMessage[] =
     "文字の量が多すぎるため、JWCファイルに保存できません。(文字領域は65535バイトまでです)";
 

@@ -65,9 +65,8 @@ class Importer {
   Importer(const JwcFile& file, const Records& records, const JwcReadSettings& settings,
            document::COrvaneDoc* doc)
       : f_(file), r_(records), s_(settings), doc_(doc) {
-    const JwcPaper paper = JwcPaperOfCode(file.paper_code);
     d_ = file.scale_denominator;
-    factor_ = paper.width / file.units * d_;
+    factor_ = JwcUnitLength(file);
   }
 
   int Run() {

@@ -590,6 +590,7 @@ class Importer {
   void ReadSheet() {
     bool had_sheet = false;
     const Placement to_drawing{0, 0, 0, 1 / scale_, 1 / scale_};
+    const bool enlarges = !(to_drawing.sx <= 1);
     ForEachAssembly(kSxfSheetAssembly, [&](int, const SxfAssembly& assembly) {
       ApplySheet(std::get<SxfSheet>(assembly));
       had_sheet = true;
@@ -607,6 +608,14 @@ class Importer {
         const std::size_t at = run->size();
         Convert(feature, run);
         PlaceRun(run, at, to_drawing);
+        // Taken from the paper to the drawing, a figure near the largest
+        // number runs past it: its coordinates would stay in the drawing
+        // and its files as infinities. Only a scale that enlarges can.
+        if (enlarges && run->size() > at && !WithinNumbers(*run, at)) {
+          run->erase(run->begin() + static_cast<std::ptrdiff_t>(at), run->end());
+          --report_->features;
+          Drop(std::string(FeatureName(feature)) + ": 座標が数の範囲を越えます");
+        }
       });
     });
     if (!had_sheet && scale_ != 1) {
@@ -1029,8 +1038,27 @@ class Importer {
     const std::size_t members = out->size();
     out->insert(out->end(), figure.records.begin(), figure.records.end());
     PlaceRun(out, members, place);
-    (void)at;
+    // A placement far enough out (a position or scale near the largest
+    // number) carries the figures past it.
+    if (!WithinNumbers(*out, members)) {
+      out->erase(out->begin() + static_cast<std::ptrdiff_t>(at), out->end());
+      return Drop("SFIG_LOCATE: 複合図形「" + platform::Cp932ToUtf8(f.name) + "」の配置が数の範囲を越えます");
+    }
     ++report_->features;
+  }
+  // Whether every primitive of the run from `from` on lies within finite
+  // coordinates.
+  bool WithinNumbers(const RecordArray& run, std::size_t from) const {
+    for (std::size_t i = from; i < run.size();) {
+      const PrimitiveRecord& r = run[i];
+      const std::size_t step = r.type() == geometry::OBJ_PACKAGE ? 1 : std::max<std::size_t>(1, r.nrec());
+      double box[6];
+      doc_->GetRecordExtentsIn(&r, static_cast<int>(std::min(step, run.size() - i)), box, 0, 0);
+      // An empty box is held as the largest numbers, which are finite.
+      if (!Finite({box[0], box[1], box[2], box[3], box[4], box[5]})) return false;
+      i += step;
+    }
+    return true;
   }
   void PlaceBlock(Figure& figure, const SxfFigureLocate& f, const Placement& place,
                   RecordArray* out) {

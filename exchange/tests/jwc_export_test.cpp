@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -316,6 +318,38 @@ TEST(JwcExport, StringAreaOf64KibibytesIsRefused) {
   std::string error;
   EXPECT_FALSE(exporter.Fill(&f, &error));
   EXPECT_EQ(error, kJwcStringAreaTooLargeMessage);
+}
+
+// A figure past the largest float in JWC units (about 5.5e40 drawing units
+// at 1:100 on A3) cannot be written: the export refuses the drawing with
+// its message rather than write infinities no reader takes. A figure just
+// inside is written.
+TEST(JwcExport, AFigurePastTheFilesFloatsIsRefused) {
+  const double far = 1e41, near = 1e40;
+  const struct {
+    const char* what;
+    std::function<void(document::COrvaneDoc&)> draw;
+    bool written;
+  } cases[] = {
+      {"a line's end", [&](document::COrvaneDoc& doc) { doc.AddLine(0.5, 0.25, far, 10.5, 0, 0); }, false},
+      {"an arc's radius", [&](document::COrvaneDoc& doc) { doc.AddArc(10.5, 20.25, far, 10, 80, 0, 0); }, false},
+      {"a point", [&](document::COrvaneDoc& doc) { doc.AddPoint(-far, 3.5, 0, 0); }, false},
+      {"a text's place", [&](document::COrvaneDoc& doc) { doc.AddText("A", 1.5, -far, 0); }, false},
+      {"a line near the limit", [&](document::COrvaneDoc& doc) { doc.AddLine(-near, 0.25, near, 10.5, 0, 0); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.Attributes(3, 5, 2);
+    d.doc.AddLine(100.5, 200.25, 300.75, 400.125, 0, 0);
+    c.draw(d.doc);
+    JwcExporter exporter(d.doc, JwcWriteSettings{});
+    JwcFile f;
+    std::string error;
+    EXPECT_EQ(exporter.Fill(&f, &error), c.written);
+    EXPECT_EQ(error, c.written ? "" : kJwcCoordinateTooLargeMessage);
+  }
 }
 
 TEST(JwcExport, ImportOfTheExportGivesTheDrawingBack) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -265,6 +267,23 @@ TEST(JwcFile, DamagedFilesAreRefusedWithAMessage) {
     SetBlock(&b, 3, text);
     return b;
   };
+  // The fixture's 2 lines, 3 arcs and 3 texts from offset 2421, its 2
+  // points before the layer and group names.
+  constexpr std::size_t kLines = 2421, kArcs = kLines + 2 * 22, kTexts = kArcs + 3 * 32;
+  const std::size_t points = good.size() - 256 * 8 - 16 * 16 - 2 * 12;
+  auto put_float = [](std::string* b, std::size_t at, float value) {
+    std::memcpy(b->data() + at, &value, sizeof value);  // little-endian, as the file
+  };
+  auto with_float = [&](std::size_t at, float value) {
+    std::string b = good;
+    put_float(&b, at, value);
+    return b;
+  };
+  auto with_block2_float = [&](std::string text, std::size_t at, float value) {
+    std::string b = with_block2(std::move(text));
+    put_float(&b, at, value);
+    return b;
+  };
   const Case cases[] = {
       {"empty", "", kJwcTooShortMessage},
       {"header blocks only", good.substr(0, 800), kJwcTooShortMessage},
@@ -285,6 +304,17 @@ TEST(JwcFile, DamagedFilesAreRefusedWithAMessage) {
       {"string area larger than the file", with_block4("0000:0000,0000:FFFF"),
        kJwcTruncatedMessage},
       {"string area negative", with_block4("0000:0010,0000:0000"), kJwcBadCountMessage},
+      // Units so small that one unit is nearly the largest number.
+      {"units of 1e-320", with_block2(block2.substr(0, block2.size() - 5) + "1e-320,0"), kJwcBadUnitsMessage},
+      // Coordinates that are no numbers, or that the units carry past the
+      // largest one: the drawing would hold infinities.
+      {"a line's x1 not a number", with_float(kLines, std::nanf("")), kJwcBadCoordinateMessage},
+      {"an arc's radius infinite", with_float(kArcs + 8, HUGE_VALF), kJwcBadCoordinateMessage},
+      {"a text's end infinite", with_float(kTexts + 12, -HUGE_VALF), kJwcBadCoordinateMessage},
+      {"a point's y not a number", with_float(points + 4, std::nanf("")), kJwcBadCoordinateMessage},
+      {"a line at 3e38 with units of 1e-290",
+       with_block2_float(block2.substr(0, block2.size() - 5) + "1e-290,0", kLines + 4, 3e38f),
+       kJwcBadCoordinateMessage},
   };
   for (const Case& c : cases) {
     JwcFile f;
@@ -297,6 +327,9 @@ TEST(JwcFile, DamagedFilesAreRefusedWithAMessage) {
     EXPECT_FALSE(in_place.ok) << c.what;
     EXPECT_EQ(in_place.error, c.message) << c.what;
   }
+  // Small units alone are no damage while the figures stay numbers.
+  JwcFile f;
+  EXPECT_TRUE(ReadJwcBytes(with_block2(block2.substr(0, block2.size() - 5) + "1e-290,0"), &f).ok);
 }
 
 }  // namespace

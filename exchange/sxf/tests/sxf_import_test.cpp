@@ -293,6 +293,48 @@ TEST(SxfImport, APartialDrawingPlacedWholeLandsWhereTheSheetPlacesIt) {
   }
 }
 
+// A figure that its placement or the sheet's scale carries past the largest
+// number is left out and named: its coordinates would be infinities in the
+// drawing and in every file saved from it. What stays within is kept as read.
+TEST(SxfImport, AFigureCarriedPastTheLargestNumberIsLeftOutAndNamed) {
+  const std::string line_at_0 = Sxf("line_feature('1','1','1','1','0.5','0.25','10.5','0.25')");
+  const std::string partial = line_at_0 + Sxf("sfig_org_feature('P','1')");
+  const std::string at_scale = Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','0.01','0.01')");
+  const std::string kept_line = Sxf("line_feature('1','1','1','1','1.5','2.5','3.5','4.5')");
+  const std::string sheet = Sxf("drawing_sheet_feature('s','3','1','420','297')");
+  const struct {
+    const char* what;
+    std::string data;
+    const char* dropped;  // the start of the note
+    std::vector<double> x1s;  // the lines kept, in the drawing's order
+  } cases[] = {
+      {"placed far out, then taken to the drawing's scale",
+       partial + Sxf("sfig_locate_feature('1','P','1.0E307','0.0','0.0','0.01','0.01')") + kept_line + sheet,
+       "SFIG_LOCATE", {150}},
+      {"placed at a scale past the largest number",
+       partial + Sxf("sfig_locate_feature('1','P','0.0','0.0','0.0','1.0E308','1.0E308')") + at_scale + kept_line +
+           sheet,
+       "SFIG_LOCATE", {0.5, 150}},
+      {"a sheet line taken to the drawing's scale",
+       partial + at_scale + Sxf("line_feature('1','1','1','1','1.0E307','0.0','1.0','0.0')") + kept_line + sheet,
+       "LINE", {0.5, 150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Imported in(Wrap(c.data), true);
+    std::vector<double> x1s;
+    for (const PrimitiveRecord* r : in.OfType(geometry::OBJ_LINE)) {
+      EXPECT_TRUE(std::isfinite(geometry::Get(r, gf::line::x1)) && std::isfinite(geometry::Get(r, gf::line::x2)) &&
+                  std::isfinite(geometry::Get(r, gf::line::y1)) && std::isfinite(geometry::Get(r, gf::line::y2)));
+      x1s.push_back(geometry::Get(r, gf::line::x1));
+    }
+    EXPECT_EQ(x1s, c.x1s);
+    ASSERT_EQ(in.report.dropped.size(), 1u);
+    EXPECT_EQ(in.report.dropped[0].rfind(c.dropped, 0), 0u) << in.report.dropped[0];
+    EXPECT_EQ(in.report.features, static_cast<int>(c.x1s.size()) + 1);  // and the placement of P at its scale
+  }
+}
+
 // The first assembly's features converted while the file is read give the
 // drawing an import after the reading gives, record for record, with the
 // same count and notes; what cannot be gone on from is taken out again.
