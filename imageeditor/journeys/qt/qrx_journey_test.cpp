@@ -372,6 +372,51 @@ TEST(QrxJourneyTest, ClosingWhileTheMaskIsEditedSavesThePictureWithItsMask) {
   EXPECT_EQ(AlphaWithPillow(png), "RGBA 255 255") << "the inverted mask is not the picture's transparency";
 }
 
+// A picture with a mask channel (a blank one, inverted: all of it let
+// through) saved as MacPaint after はい to the question: the picture is put
+// at the top left of the 576 x 720 page, and so is its mask. The mask
+// saved through its menu is, as Pillow reads it, the page's size, white
+// over the picture's 37 x 23 pixels and black over the rest of the page;
+// the PNG opened is left as it was. The mask stayed the picture's old size
+// before.
+TEST(QrxJourneyTest, AMaskChannelFollowsThePictureOntoTheMacPaintPage) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ActiveImageWindow()->document();
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && QrxJourney::RgbRows(doc.mask_channel)[0] == 255; }));
+
+  const std::string mac = journey.folder() + "/page.mac";
+  QStringList asked;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    journey.OnNextDialog(Answer(QString::fromUtf8("はい"), &asked));
+    AnswerFileDialog(dialog, QString::fromStdString(mac), "MAC");
+  });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.path_name == mac; }));
+  EXPECT_EQ(asked.size(), 1);
+  ASSERT_EQ(doc.width, 576u);
+  ASSERT_EQ(doc.height, 720u);
+  EXPECT_EQ(doc.bits, 1u);
+  EXPECT_TRUE(std::filesystem::exists(mac));
+
+  const std::string mask = journey.folder() + "/mask.bmp";
+  journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(mask)); });
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/保存(&S)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && std::filesystem::exists(mask); }));
+  Picture page{576, 720, std::vector<std::uint8_t>(576u * 720u * 3u, 0)};
+  for (int y = 0; y < 23; ++y)
+    std::fill_n(page.rgb.begin() + (static_cast<std::size_t>(y) * 576) * 3, 37 * 3, 255);
+  EXPECT_EQ(Differences(Read(mask), page), "");
+  EXPECT_EQ(Differences(Read(png), original), "") << "the PNG opened was changed";
+}
+
 // Exit with two modified images asks twice; Cancel on the second keeps the
 // main window and both images, even the one answered No; the next exit asks
 // about both once more.
