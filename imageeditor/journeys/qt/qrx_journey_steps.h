@@ -99,6 +99,21 @@ inline std::function<void(QWidget&)> Answer(const QString& button, QStringList* 
   };
 }
 
+// The mode and the extremes of the alpha channel of a file, as Pillow reads
+// them ("RGBA 255 255"); the mode alone for a file without one.
+inline std::string AlphaWithPillow(const std::string& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                               "a = im.getchannel('A').getextrema() if 'A' in im.getbands() else ()\n"
+                               "print(' '.join([im.mode] + [str(v) for v in a]))"),
+                QString::fromStdString(path)});
+  if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+    return "Pillow failed: " + reader.readAllStandardError().toStdString();
+  return reader.readAllStandardOutput().trimmed().toStdString();
+}
+
 // A picture as Pillow reads it: RGB rows from the top.
 struct Picture {
   int width = 0, height = 0;

@@ -319,21 +319,6 @@ TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(question, QString::fromUtf8("photo.png への変更を保存しますか?"));
 }
 
-// The mode and the extremes of the alpha channel of a file, as Pillow reads
-// them ("RGBA 255 255"); the mode alone for a file without one.
-std::string AlphaWithPillow(const std::string& path) {
-  QProcess reader;
-  reader.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
-                               "a = im.getchannel('A').getextrema() if 'A' in im.getbands() else ()\n"
-                               "print(' '.join([im.mode] + [str(v) for v in a]))"),
-                QString::fromStdString(path)});
-  if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
-    return "Pillow failed: " + reader.readAllStandardError().toStdString();
-  return reader.readAllStandardOutput().trimmed().toStdString();
-}
-
 // The picture turned over, a blank mask channel made, edited in place of the
 // picture and inverted (the window shows the mask), then the window closed
 // and the question answered はい: the file holds the turned picture, not the
