@@ -402,6 +402,37 @@ TEST(QrxJourneyTest, AMaskChannelFollowsThePictureOntoTheMacPaintPage) {
   EXPECT_EQ(Differences(Read(png), original), "") << "the PNG opened was changed";
 }
 
+// A blank mask channel made, edited in the picture's place and inverted
+// (all of it let through), then deleted while it is edited: the window
+// shows the picture again, and Ctrl+Z there leaves it, as the PNG saved
+// with Ctrl+S shows through Pillow: the picture opened, without a mask. The
+// undo used to put the edited mask, black and grey, over the picture.
+TEST(QrxJourneyTest, UndoAfterDeletingTheMaskBeingEditedLeavesThePicture) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ActiveImageWindow()->document();
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing; }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)"));
+  const Picture white{37, 23, std::vector<std::uint8_t>(37u * 23u * 3u, 255)};
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return Held(doc) == white; }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/削除(&D)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.mask_editing && Held(doc) == original; }));
+  EXPECT_FALSE(doc.mask_channel);
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsModified() && !doc.IsBusy(); }));
+  EXPECT_EQ(Differences(Held(doc), original), "") << "the undo put the mask over the picture";
+  EXPECT_EQ(Differences(Read(png), original), "");
+  EXPECT_EQ(AlphaWithPillow(png), "RGB");
+}
+
 // Exit with two modified images asks twice; Cancel on the second keeps the
 // main window and both images, even the one answered No; the next exit asks
 // about both once more.
