@@ -139,15 +139,12 @@ TEST(QrxFilterJourneyTest, BlurSharpenAndTurnALargePicture) {
 TEST(QrxFilterJourneyTest, AQuarterTurnOfTheMaskBeingEditedIsRefused) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/photo.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
-  const Picture original = Read(png);
-  journey.Start({png});
-  ASSERT_EQ(journey.ImageWindows().size(), 1u);
-  CQRXDoc& doc = journey.ActiveImageWindow()->document();
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)"));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); }));
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)"));
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)"));
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  journey.Choose(kMaskInvert);
+  journey.Choose(kMaskEdit);
   const Picture white{37, 23, std::vector<std::uint8_t>(37u * 23u * 3u, 255)};
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing && Held(doc) == white; }));
 
@@ -175,7 +172,7 @@ TEST(QrxFilterJourneyTest, AQuarterTurnOfTheMaskBeingEditedIsRefused) {
   EXPECT_EQ(reported, QStringList{QString::fromUtf8("この画像には実行できません。")});
   EXPECT_EQ(Differences(Held(doc), white), "") << "the refused turn changed the mask";
 
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)"));
+  journey.Choose(kMaskEdit);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.mask_editing; }));
   EXPECT_EQ(Differences(Held(doc), original), "");
   journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -184,7 +181,7 @@ TEST(QrxFilterJourneyTest, AQuarterTurnOfTheMaskBeingEditedIsRefused) {
   EXPECT_EQ(AlphaWithPillow(png), "RGBA 255 255") << "the mask is not the picture's transparency";
 
   // A half turn keeps the sides: the mask (made one grey) turns.
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)"));
+  journey.Choose(kMaskEdit);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing; }));
   turn(112, nullptr);  // 180
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));

@@ -367,14 +367,11 @@ TEST(QrxJourneyTest, ClosingWhileTheMaskIsEditedSavesThePictureWithItsMask) {
 TEST(QrxJourneyTest, AMaskChannelFollowsThePictureOntoTheMacPaintPage) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/photo.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
-  const Picture original = Read(png);
-  journey.Start({png});
-  ASSERT_EQ(journey.ImageWindows().size(), 1u);
-  CQRXDoc& doc = journey.ActiveImageWindow()->document();
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)"));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); }));
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)"));
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  journey.Choose(kMaskInvert);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && QrxJourney::RgbRows(doc.mask_channel)[0] == 255; }));
 
   const std::string mac = journey.folder() + "/page.mac";
@@ -410,16 +407,13 @@ TEST(QrxJourneyTest, AMaskChannelFollowsThePictureOntoTheMacPaintPage) {
 TEST(QrxJourneyTest, UndoAfterDeletingTheMaskBeingEditedLeavesThePicture) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/photo.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
-  const Picture original = Read(png);
-  journey.Start({png});
-  ASSERT_EQ(journey.ImageWindows().size(), 1u);
-  CQRXDoc& doc = journey.ActiveImageWindow()->document();
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)"));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); }));
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)"));
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  journey.Choose(kMaskEdit);
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing; }));
-  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)"));
+  journey.Choose(kMaskInvert);
   const Picture white{37, 23, std::vector<std::uint8_t>(37u * 23u * 3u, 255)};
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return Held(doc) == white; }));
   journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/削除(&D)"));
