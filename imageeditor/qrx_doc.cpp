@@ -268,7 +268,21 @@ bool CQRXDoc::SaveImage(const std::string& path, bool from_dialog) {
     // the picture before the conversion.
     FreeUndo();
     image = std::move(converted);
+    // A page-sized format moved the picture: its mask channel goes the same
+    // way, and a selection beyond the new picture is cut to it, so that
+    // neither is left over pixels that are no longer there.
+    if (mask_channel) {
+      HDIB fitted;
+      const Status fitting = FitMaskToPreparedImage(format, sub_type, mask_channel, &fitted);
+      if (Failed(fitting)) {
+        ReportError(fitting);
+        mask_channel.reset();
+      } else if (fitted) {
+        mask_channel = std::move(fitted);
+      }
+    }
     UpdateImageState();
+    ClipSelectionToImage();
     host_->UpdateAllViews(nullptr);
     host_->RefreshHistogram();
     // The panes showed the picture before the conversion when the encoder

@@ -257,6 +257,9 @@ class CQRXDoc {
   void PasteInto();
   void MaskEdit();
   void MaskDelete();
+  // Ends mask editing: the picture aside comes back; the edited mask becomes
+  // the mask channel, or is dropped without `keep_mask`.
+  void EndMaskEditing(bool keep_mask);
   bool AskReplaceMask();
   HDIB& StoredMask() { return mask_editing ? image : mask_channel; }
   unsigned MaskUndoPart() const { return mask_editing ? kUndoImage : kUndoMask; }

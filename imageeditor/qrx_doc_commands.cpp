@@ -465,10 +465,7 @@ void CQRXDoc::MaskEdit() {
     mask_channel = HDIB();
     mask_editing = true;
   } else {
-    mask_channel = std::move(image);
-    image = std::move(image_aside);
-    image_aside = HDIB();
-    mask_editing = false;
+    EndMaskEditing(true);
   }
   UpdateImageState();
   host_->RefreshHistogram();
@@ -477,11 +474,19 @@ void CQRXDoc::MaskEdit() {
   host_->RedrawColourSwatches();
 }
 
+void CQRXDoc::EndMaskEditing(bool keep_mask) {
+  if (keep_mask) mask_channel = std::move(image);
+  image = std::move(image_aside);
+  image_aside = HDIB();
+  mask_editing = false;
+  // A snapshot taken while editing holds the mask in the picture's place:
+  // an undo would put it over the picture.
+  FreeUndo();
+}
+
 void CQRXDoc::MaskDelete() {
   if (mask_editing) {
-    image = std::move(image_aside);
-    image_aside = HDIB();
-    mask_editing = false;
+    EndMaskEditing(false);
     UpdateImageState();
     host_->RedrawColourSwatches();
   } else {
@@ -525,10 +530,7 @@ void CQRXDoc::MaskNewBlank() {
 void CQRXDoc::MaskFromImage() {
   if (RefuseWhenBusy() || !AskReplaceMask()) return;
   if (mask_editing) {
-    mask_channel = std::move(image);
-    image = std::move(image_aside);
-    image_aside = HDIB();
-    mask_editing = false;
+    EndMaskEditing(true);
     UpdateImageState();
   }
   // The old mask stays until the new one is made: cancelling keeps it, and

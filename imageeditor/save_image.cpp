@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "imageeditor/dib_routines.h"
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/save_formats.h"
@@ -173,6 +174,23 @@ bool ToGreyRamp(HDIB& image) {
   return true;
 }
 
+// Where the formats of one page size put a picture of a size: resized to
+// `width` x `height` and, when `placed`, at the top left of a 576 x 720
+// MacPaint page.
+struct PageGeometry {
+  std::uint32_t width = 0, height = 0;
+  bool placed = false;
+};
+constexpr std::uint32_t kMacPageWidth = 576, kMacPageHeight = 720;
+
+PageGeometry PageGeometryOf(Step step, std::uint32_t width, std::uint32_t height) {
+  if (step == Step::kMac)
+    return {std::min(width, kMacPageWidth), std::min(height, kMacPageHeight),
+            width != kMacPageWidth || height != kMacPageHeight};
+  if (step == Step::kCompuServe) return {256, 192, false};
+  return {width, height, false};
+}
+
 class Converter {
  public:
   explicit Converter(const PrepareContext& context)
@@ -254,11 +272,11 @@ Prepared PrepareDIBForFormat(int save_format, int sub_type, bool ask, const HDIB
       if (ok && !IsDIBGreyScaled(work)) ok = ToGreyRamp(work);
       break;
     case Step::kMac: {
-      const std::uint32_t w = std::min<std::uint32_t>(layout.width, 576);
-      const std::uint32_t h = std::min<std::uint32_t>(layout.height, 720);
-      if (w != layout.width || h != layout.height) ok = convert.Resize("ﾘｻｲｽﾞしています - ", work, w, h);
+      const PageGeometry page = PageGeometryOf(rule.step, layout.width, layout.height);
+      if (page.width != layout.width || page.height != layout.height)
+        ok = convert.Resize("ﾘｻｲｽﾞしています - ", work, page.width, page.height);
       if (ok && layout.bits > 1) ok = convert.Run(kReducingText, work, &ColourConversions::ReduceToTwoColours);
-      if (ok && (layout.width != 576 || layout.height != 720)) {
+      if (ok && page.placed) {
         HDIB page;
         const Status status = c->MakeMacPaintPage(work, &page);
         ok = !Failed(status) && page;
@@ -267,16 +285,45 @@ Prepared PrepareDIBForFormat(int save_format, int sub_type, bool ask, const HDIB
       }
       break;
     }
-    case Step::kCompuServe:
-      if (layout.width != 256 || layout.height != 192) ok = convert.Resize("ﾘｻｲｽﾞしています", work, 256, 192);
+    case Step::kCompuServe: {
+      const PageGeometry page = PageGeometryOf(rule.step, layout.width, layout.height);
+      if (page.width != layout.width || page.height != layout.height)
+        ok = convert.Resize("ﾘｻｲｽﾞしています", work, page.width, page.height);
       if (ok && layout.bits > 1) ok = convert.Run(kReducingText, work, &ColourConversions::ReduceToTwoColours);
       break;
+    }
     default: break;
   }
   convert.Done();
   if (!ok) return Prepared::kRefused;
   *converted = std::move(work);
   return Prepared::kConverted;
+}
+
+Status FitMaskToPreparedImage(int save_format, int sub_type, const HDIB& mask, HDIB* fitted) {
+  if (!fitted) return kBadArgument;
+  *fitted = HDIB();
+  const DibLayout layout = LayoutOf(mask);
+  if (!layout.valid) return kBadArgument;
+  // The steps of one page size come before any change of depth, so the
+  // picture's depth does not choose them: a 1-bit picture stands for all.
+  const Step step = RuleFor(save_format, sub_type, 1, false, layout.width, layout.height).step;
+  if (step != Step::kMac && step != Step::kCompuServe) return kOk;
+  const PageGeometry page = PageGeometryOf(step, layout.width, layout.height);
+  HDIB resized = mask;
+  if (page.width != layout.width || page.height != layout.height) {
+    if (const Status status = ResizeDIB(mask, &resized, page.width, page.height); Failed(status)) return status;
+  }
+  if (!page.placed) {
+    *fitted = std::move(resized);
+    return kOk;
+  }
+  HDIB whole;
+  if (const Status status = CreateDIB(&whole, kMacPageWidth, kMacPageHeight, 8, true, 0, 0, 0); Failed(status))
+    return status;
+  if (const Status status = PasteDIBAt(whole, resized, 0, 0); Failed(status)) return status;
+  *fitted = std::move(whole);
+  return kOk;
 }
 
 namespace {

@@ -53,6 +53,13 @@ enum class Prepared {
 Prepared PrepareDIBForFormat(int save_format, int sub_type, bool ask, const HDIB& image,
                              bool grey, const PrepareContext& context, HDIB* converted);
 
+// The mask channel of a picture that PrepareDIBForFormat converted, taken
+// the way the picture went, so that it stays the size of the picture: the
+// formats of one page size resize the picture to it, MacPaint placing it at
+// the top left of its page, where the rest of the page lies outside the
+// mask (0). `fitted` is none when the format keeps the picture's size.
+Status FitMaskToPreparedImage(int save_format, int sub_type, const HDIB& mask, HDIB* fitted);
+
 // Encodes and writes the file: the data go to a temporary file renamed over
 // the target, so a failed save leaves what was there. Statuses: 101 for a
 // number outside 1 to 28, an unnamed sub-type or an image the encoder cannot

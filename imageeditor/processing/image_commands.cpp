@@ -121,6 +121,14 @@ Status AskSize(ImageJobRecord& r, SectionValues& s) {
   return w == static_cast<int>(r.work_width) && h == static_cast<int>(r.work_height) ? kCancelled : kOk;
 }
 
+// The angle of the rotation dialog's choice: a quarter, half or three
+// quarter turn, or the free angle in degrees.
+double RotationAngle(int group, int degrees) {
+  return group == 0 ? 90 : group == 1 ? 180 : group == 2 ? 270 : degrees;
+}
+// The engine's direction: 1 clockwise ("Direction" 0), 0 counter-clockwise.
+int RotationDirection(int direction) { return direction == 0 ? 1 : 0; }
+
 Status AskRotate(ImageJobRecord& r, SectionValues& s) {
   CImageRotateDlg dialog;
   dialog.bits = static_cast<int>(r.bits);
@@ -132,6 +140,13 @@ Status AskRotate(ImageJobRecord& r, SectionValues& s) {
   s.Put("Direction", dialog.direction);
   s.Put("DegreesGroup", dialog.angle_group);
   s.Put("Degrees", dialog.degrees);
+  // While the mask channel is edited in the picture's place, a turn of the
+  // whole of it that changes its sides would leave a mask of other sides
+  // than the picture it goes back to; a floating piece turns inside it.
+  if (r.document && r.document->mask_editing && r.apply_mode != kApplyFloating &&
+      !RotationKeepsSize(RotationAngle(dialog.angle_group, dialog.degrees), RotationDirection(dialog.direction),
+                         r.work_width, r.work_height))
+    return kBadArgument;
   return kOk;
 }
 
@@ -355,9 +370,8 @@ Status Geometry(const ImageJobRecord& r, EngineProgress* progress, const HDIB& s
     case 33000: return FlipDIB(progress, source, out);
     case 33001: return MirrorDIB(progress, source, out);
     case 33002: {
-      const int group = Value(r, "DegreesGroup", 0);
-      const double angle = group == 0 ? 90 : group == 1 ? 180 : group == 2 ? 270 : Value(r, "Degrees", 0);
-      const int clockwise = Value(r, "Direction", 0) == 0 ? 1 : 0;
+      const double angle = RotationAngle(Value(r, "DegreesGroup", 0), Value(r, "Degrees", 0));
+      const int clockwise = RotationDirection(Value(r, "Direction", 0));
       const bool edges = mask || r.apply_mode == kApplyWholeImage || r.apply_mode == kApplyThroughMaskChannel;
       return RotateDIB(progress, source, out, angle, clockwise, fill[0], fill[1], fill[2], edges);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imageeditor/dib_routines.h"
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/image_dialogs.h"
@@ -301,6 +302,68 @@ TEST_F(QrxDocTest, ConversionOnSaveReplacesTheImageAndFreesUndo) {
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(doc->file_type, kCodeGif);
   EXPECT_EQ(doc->file_sub_type, 3);
+}
+
+// The page-sized formats move the picture when it is saved: CompuServe RLE
+// stretches it to 256 x 192, MacPaint puts it at the top left of its
+// 576 x 720 page. The mask channel goes the same way and stays the size of
+// the picture; the selection is cut to the new picture.
+class PageConversions : public ColourConversions {
+ public:
+  Status MakeMacPaintPage(const HDIB& in, HDIB* out) override {
+    if (const Status status = CreateDIB(out, 576, 720, 1, false, 255, 255, 255); Failed(status)) return status;
+    return PasteDIBAt(*out, in, 0, 0);
+  }
+};
+
+TEST_F(QrxDocTest, APageSizedSaveTakesTheMaskChannelAndSelectionAlong) {
+  PageConversions conversions;
+  app_.conversions = &conversions;
+  struct Case {
+    int format, sub_type;
+    std::uint32_t width, height;
+    DibRect selection;
+    std::uint32_t saved_width, saved_height;
+    DibRect selection_after;
+    std::uint32_t picture_width, picture_height;  // the mask's own part of the page
+  };
+  const Case cases[] = {
+      {24, 0, 640, 480, {200, 100, 400, 300}, 256, 192, {200, 100, 256, 192}, 256, 192},
+      {24, 0, 640, 480, {500, 400, 600, 470}, 256, 192, {}, 256, 192},
+      {12, 0, 300, 200, {250, 150, 300, 200}, 576, 720, {250, 150, 300, 200}, 300, 200},
+      {12, 1, 700, 500, {10, 20, 40, 60}, 576, 720, {10, 20, 40, 60}, 576, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.format << " " << c.width << " x " << c.height);
+    auto doc = MakeDoc(c.width, c.height, 1);
+    ASSERT_EQ(CreateDIB(&doc->mask_channel, c.width, c.height, 8, true, 200, 200, 200), kOk);
+    doc->selection_rect = c.selection;
+    doc->selection_mask = Mask(static_cast<std::uint32_t>(c.selection.right - c.selection.left),
+                               static_cast<std::uint32_t>(c.selection.bottom - c.selection.top), 255);
+    doc->UpdateImageState();
+    doc->SetModifiedFlag(true);
+    app_.save_format = c.format;
+    app_.save_sub_format = c.sub_type;
+    host_.save_answer = (folder_ / (c.format == 24 ? "page.rle" : "page.mac")).string();
+    messages_.QueueReply(platform::kIdYes);  // yes to the conversion question
+    ASSERT_TRUE(doc->DoSave(nullptr, true));
+    ASSERT_EQ(doc->width, c.saved_width);
+    ASSERT_EQ(doc->height, c.saved_height);
+    const DibLayout mask = LayoutOf(doc->mask_channel);
+    ASSERT_EQ(mask.width, c.saved_width);
+    ASSERT_EQ(mask.height, c.saved_height);
+    EXPECT_EQ(Pixel(doc->mask_channel, c.picture_width - 1, c.picture_height - 1), 200);
+    if (c.picture_width < c.saved_width) EXPECT_EQ(Pixel(doc->mask_channel, c.picture_width, 0), 0);
+    if (c.picture_height < c.saved_height) EXPECT_EQ(Pixel(doc->mask_channel, 0, c.picture_height), 0);
+    EXPECT_EQ(doc->selection_rect, c.selection_after);
+    const DibLayout selection = LayoutOf(doc->selection_mask);
+    EXPECT_EQ(selection.width, static_cast<std::uint32_t>(c.selection_after.right - c.selection_after.left));
+    EXPECT_EQ(selection.height, static_cast<std::uint32_t>(c.selection_after.bottom - c.selection_after.top));
+    // Editing the mask shows it at the picture's size.
+    doc->OnCommand(kCmdMaskEdit);
+    EXPECT_EQ(doc->width, c.saved_width);
+    EXPECT_EQ(doc->height, c.saved_height);
+  }
 }
 
 TEST_F(QrxDocTest, RefusedConversionKeepsTheExistingFile) {

@@ -207,6 +207,37 @@ TEST_F(QrxSelectionTest, MaskEditInvertUndoAndEditOff) {
   EXPECT_FALSE(doc->mask_editing);
 }
 
+// Mask editing ended by Delete, or by New from image cancelled in its
+// dialog, takes the snapshot of the mask's last change with it: an undo
+// afterwards leaves the picture as it is, where it used to put the edited
+// mask (8 bits, grey) in the picture's place.
+TEST_F(QrxSelectionTest, LeavingMaskEditingLeavesNoUndoOfTheMaskOverThePicture) {
+  for (const int command : {kCmdMaskDelete, kCmdMaskFromImage}) {
+    SCOPED_TRACE(command);
+    auto doc = MakeDoc(8, 6);
+    const HDIB picture = doc->image;
+    doc->mask_channel = NumberedMask(8, 6);
+    doc->OnCommand(kCmdMaskEdit);
+    ASSERT_TRUE(doc->mask_editing);
+    doc->OnCommand(kCmdMaskInvert);  // a whole-mask snapshot
+    ASSERT_TRUE(doc->undo().valid);
+    messages_.QueueReply(platform::kIdYes);  // yes, replace the mask
+    ScriptDialog([](ui::DialogModel& dialog) {
+      dialog.PressButton(2);
+      return dialog.result();
+    });
+    doc->OnCommand(command);
+    ASSERT_FALSE(doc->mask_editing);
+    ASSERT_TRUE(doc->image == picture);
+    EXPECT_FALSE(doc->IsCommandEnabled(kCmdEditUndo));
+    doc->OnCommand(kCmdEditUndo);
+    EXPECT_TRUE(doc->image == picture);
+    EXPECT_EQ(doc->bits, 24u);
+    // New from image cancelled keeps the edited mask as the mask channel.
+    EXPECT_EQ(static_cast<bool>(doc->mask_channel), command == kCmdMaskFromImage);
+  }
+}
+
 TEST_F(QrxSelectionTest, MaskFilesMustBeEightBitBmps) {
   auto doc = MakeDoc(8, 8);
   struct Case {

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
@@ -123,6 +125,68 @@ TEST(QrxFilterJourneyTest, BlurSharpenAndTurnALargePicture) {
     return std::vector<std::uint8_t>(p.rgb.begin() + at, p.rgb.begin() + at + 3);
   };
   EXPECT_EQ(pixel(turned, turned_width / 2, turned_height / 2), pixel(sharpened, kWidth / 2, kHeight / 2));
+}
+
+// The mask channel of a 37 x 23 picture (made blank, inverted: all of it
+// let through) edited in the picture's place, and a quarter turn to the
+// right asked for: the mask cannot turn on its own without leaving the
+// picture, so the turn is refused with a message and the mask keeps its
+// sides. Back to the picture and saved with Ctrl+S, the PNG holds, as
+// Pillow reads it, the picture as it was and the mask as its transparency
+// (opaque everywhere); a half turn of the mask then runs. The turned mask
+// once stood 23 x 37 over the 37 x 23 picture and the PNG was saved
+// without it.
+TEST(QrxFilterJourneyTest, AQuarterTurnOfTheMaskBeingEditedIsRefused) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  journey.Choose(kMaskInvert);
+  journey.Choose(kMaskEdit);
+  const Picture white{37, 23, std::vector<std::uint8_t>(37u * 23u * 3u, 255)};
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing && Held(doc) == white; }));
+
+  // The dialog's choice, OK; `then` answers the message that may follow.
+  const auto turn = [&](int choice, std::function<void(QWidget&)> then) {
+    journey.OnNextDialog([&journey, choice, then](QWidget& dialog) {
+      auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+      ASSERT_NE(widget, nullptr);
+      for (int id : {static_cast<int>(CImageRotateDlg::kRight), choice}) {
+        QWidget* radio = widget->ControlWidget(id);
+        ASSERT_NE(radio, nullptr);
+        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(4, radio->height() / 2));
+      }
+      if (then) journey.OnNextDialog(then);
+      QrxJourney::ClickButton(dialog, "OK");
+    });
+    journey.Press(QKeySequence(Qt::CTRL | Qt::Key_R));
+  };
+  QStringList reported;
+  turn(CImageRotateDlg::k90, [&](QWidget& message) {
+    if (auto* box = qobject_cast<QMessageBox*>(&message)) reported << box->text();
+    QrxJourney::ClickButton(message, "OK");
+  });
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !reported.isEmpty() && NoDialogShows() && !doc.IsBusy(); }));
+  EXPECT_EQ(reported, QStringList{QString::fromUtf8("この画像には実行できません。")});
+  EXPECT_EQ(Differences(Held(doc), white), "") << "the refused turn changed the mask";
+
+  journey.Choose(kMaskEdit);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.mask_editing; }));
+  EXPECT_EQ(Differences(Held(doc), original), "");
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsModified(); }));
+  EXPECT_EQ(Differences(Read(png), original), "");
+  EXPECT_EQ(AlphaWithPillow(png), "RGBA 255 255") << "the mask is not the picture's transparency";
+
+  // A half turn keeps the sides: the mask (made one grey) turns.
+  journey.Choose(kMaskEdit);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing; }));
+  turn(112, nullptr);  // 180
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));
+  EXPECT_EQ(Differences(Held(doc), white), "");
+  EXPECT_EQ(doc.width, 37u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/qt/image_window.h"
 
 namespace imageeditor {
 
@@ -99,6 +100,26 @@ inline std::function<void(QWidget&)> Answer(const QString& button, QStringList* 
   };
 }
 
+// The mode and the extremes of the alpha channel of a file, as Pillow reads
+// them ("RGBA 255 255"); the mode alone for a file without one.
+inline std::string AlphaWithPillow(const std::string& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                               "a = im.getchannel('A').getextrema() if 'A' in im.getbands() else ()\n"
+                               "print(' '.join([im.mode] + [str(v) for v in a]))"),
+                QString::fromStdString(path)});
+  if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+    return "Pillow failed: " + reader.readAllStandardError().toStdString();
+  return reader.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The mask channel's menu items.
+inline const QString kMaskNewBlank = QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/新規作成(&N)/ﾌﾞﾗﾝｸ(&E)");
+inline const QString kMaskEdit = QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/編集(&E)");
+inline const QString kMaskInvert = QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/反転(&I)");
+
 // A picture as Pillow reads it: RGB rows from the top.
 struct Picture {
   int width = 0, height = 0;
@@ -138,6 +159,26 @@ inline std::string Differences(const Picture& got, const Picture& want) {
 inline Picture Held(const CQRXDoc& doc) {
   const DibLayout layout = LayoutOf(doc.image);
   return {static_cast<int>(layout.width), static_cast<int>(layout.height), QrxJourney::RgbRows(doc.image)};
+}
+
+// Starts the program on a 24-bit PNG of `width` x `height` that Pillow
+// writes to `png` (its picture as Pillow reads it in `original`) and makes
+// its window a blank mask channel through the menu; its document, or none
+// after a failure.
+inline CQRXDoc* StartWithBlankMask(QrxJourney& journey, const std::string& png, int width, int height,
+                                   Picture* original) {
+  EXPECT_TRUE(QrxJourney::WritePngWithPillow(png, width, height));
+  *original = Read(png);
+  journey.Start({png});
+  EXPECT_EQ(journey.ImageWindows().size(), 1u);
+  if (journey.ImageWindows().size() != 1u) return nullptr;
+  CQRXDoc& doc = journey.ActiveImageWindow()->document();
+  journey.Choose(kMaskNewBlank);
+  if (!QrxJourney::WaitFor([&] { return static_cast<bool>(doc.mask_channel); })) {
+    ADD_FAILURE() << "no mask channel was made";
+    return nullptr;
+  }
+  return &doc;
 }
 
 // The picture turned over top to bottom.

@@ -319,21 +319,6 @@ TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(question, QString::fromUtf8("photo.png への変更を保存しますか?"));
 }
 
-// The mode and the extremes of the alpha channel of a file, as Pillow reads
-// them ("RGBA 255 255"); the mode alone for a file without one.
-std::string AlphaWithPillow(const std::string& path) {
-  QProcess reader;
-  reader.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
-                               "a = im.getchannel('A').getextrema() if 'A' in im.getbands() else ()\n"
-                               "print(' '.join([im.mode] + [str(v) for v in a]))"),
-                QString::fromStdString(path)});
-  if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
-    return "Pillow failed: " + reader.readAllStandardError().toStdString();
-  return reader.readAllStandardOutput().trimmed().toStdString();
-}
-
 // The picture turned over, a blank mask channel made, edited in place of the
 // picture and inverted (the window shows the mask), then the window closed
 // and the question answered はい: the file holds the turned picture, not the
@@ -370,6 +355,76 @@ TEST(QrxJourneyTest, ClosingWhileTheMaskIsEditedSavesThePictureWithItsMask) {
   EXPECT_EQ(asked, QStringList{QString::fromUtf8("photo.png への変更を保存しますか?")});
   EXPECT_EQ(Differences(Read(png), flipped), "") << "はい did not write the turned picture";
   EXPECT_EQ(AlphaWithPillow(png), "RGBA 255 255") << "the inverted mask is not the picture's transparency";
+}
+
+// A picture with a mask channel (a blank one, inverted: all of it let
+// through) saved as MacPaint after はい to the question: the picture is put
+// at the top left of the 576 x 720 page, and so is its mask. The mask
+// saved through its menu is, as Pillow reads it, the page's size, white
+// over the picture's 37 x 23 pixels and black over the rest of the page;
+// the PNG opened is left as it was. The mask stayed the picture's old size
+// before.
+TEST(QrxJourneyTest, AMaskChannelFollowsThePictureOntoTheMacPaintPage) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  journey.Choose(kMaskInvert);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && QrxJourney::RgbRows(doc.mask_channel)[0] == 255; }));
+
+  const std::string mac = journey.folder() + "/page.mac";
+  QStringList asked;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    journey.OnNextDialog(Answer(QString::fromUtf8("はい"), &asked));
+    AnswerFileDialog(dialog, QString::fromStdString(mac), "MAC");
+  });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.path_name == mac; }));
+  EXPECT_EQ(asked.size(), 1);
+  ASSERT_EQ(doc.width, 576u);
+  ASSERT_EQ(doc.height, 720u);
+  EXPECT_EQ(doc.bits, 1u);
+  EXPECT_TRUE(std::filesystem::exists(mac));
+
+  const std::string mask = journey.folder() + "/mask.bmp";
+  journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(mask)); });
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/保存(&S)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && std::filesystem::exists(mask); }));
+  Picture page{576, 720, std::vector<std::uint8_t>(576u * 720u * 3u, 0)};
+  for (int y = 0; y < 23; ++y)
+    std::fill_n(page.rgb.begin() + (static_cast<std::size_t>(y) * 576) * 3, 37 * 3, 255);
+  EXPECT_EQ(Differences(Read(mask), page), "");
+  EXPECT_EQ(Differences(Read(png), original), "") << "the PNG opened was changed";
+}
+
+// A blank mask channel made, edited in the picture's place and inverted
+// (all of it let through), then deleted while it is edited: the window
+// shows the picture again, and Ctrl+Z there leaves it, as the PNG saved
+// with Ctrl+S shows through Pillow: the picture opened, without a mask. The
+// undo used to put the edited mask, black and grey, over the picture.
+TEST(QrxJourneyTest, UndoAfterDeletingTheMaskBeingEditedLeavesThePicture) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  journey.Choose(kMaskEdit);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.mask_editing; }));
+  journey.Choose(kMaskInvert);
+  const Picture white{37, 23, std::vector<std::uint8_t>(37u * 23u * 3u, 255)};
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return Held(doc) == white; }));
+  journey.Choose(QString::fromUtf8("編集(&E)/ﾏｽｸ(&M)/削除(&D)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.mask_editing && Held(doc) == original; }));
+  EXPECT_FALSE(doc.mask_channel);
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsModified() && !doc.IsBusy(); }));
+  EXPECT_EQ(Differences(Held(doc), original), "") << "the undo put the mask over the picture";
+  EXPECT_EQ(Differences(Read(png), original), "");
+  EXPECT_EQ(AlphaWithPillow(png), "RGB");
 }
 
 // Exit with two modified images asks twice; Cancel on the second keeps the

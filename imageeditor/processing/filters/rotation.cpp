@@ -122,14 +122,34 @@ Status RotateDIBLeft90(EngineProgress* progress, const HDIB& source, HDIB* resul
                });
 }
 
+namespace {
+
+// The clockwise angle below 360 that RotateDIB turns by, or a negative one
+// for an angle or direction it refuses.
+double ClockwiseAngle(double angle, int direction) {
+  angle = std::fabs(angle);
+  while (angle >= 360) angle -= 360;
+  if (angle < 1 || (direction != 0 && direction != 1)) return -1;
+  return direction == 0 ? 360 - angle : angle;
+}
+
+}  // namespace
+
+bool RotationKeepsSize(double angle, int direction, std::uint32_t width, std::uint32_t height) {
+  const double clockwise = ClockwiseAngle(angle, direction);
+  if (clockwise < 0) return true;  // refused: nothing changes
+  const int whole = static_cast<int>(clockwise);
+  return whole == 180 || ((whole == 90 || whole == 270) && width == height);
+}
+
 Status RotateDIB(EngineProgress* progress, const HDIB& source, HDIB* result, double angle,
                  int direction, int first, int second, int third, bool blend_edges) {
   angle = std::fabs(angle);
   while (angle >= 360) angle -= 360;
   if (angle < 1 || !result) return kBadArgument;
   *result = HDIB();
-  if (direction != 0 && direction != 1) return kBadArgument;
-  if (direction == 0) angle = 360 - angle;
+  angle = ClockwiseAngle(angle, direction);
+  if (angle < 0) return kBadArgument;
   const DibLayout in = LayoutOf(source);
   if (!in.valid) return kBadArgument;
   const int whole = static_cast<int>(angle);

@@ -28,4 +28,8 @@ Status RotateDIBLeft90(EngineProgress* progress, const HDIB& source, HDIB* resul
 Status RotateDIB(EngineProgress* progress, const HDIB& source, HDIB* result, double angle,
                  int direction, int first, int second, int third, bool blend_edges);
 
+// Whether RotateDIB with `angle` and `direction` gives a picture of the
+// source's own sides: a half turn, or a quarter turn of a square picture.
+bool RotationKeepsSize(double angle, int direction, std::uint32_t width, std::uint32_t height);
+
 }  // namespace imageeditor

@@ -7,6 +7,7 @@
 
 #include "imageeditor/processing/colour/resampling.h"
 #include "imageeditor/processing/dialogs/dialog_templates.h"
+#include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/processing/filters/custom_filters.h"
 #include "imageeditor/processing/filters/deformations.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
@@ -375,6 +376,65 @@ TEST_F(ImageCommandsTest, RotatingAFloatingSelectionReplacesItsMask) {
   ASSERT_EQ(ApplyImageJobResult(std::move(record)), kOk);
   EXPECT_EQ(LayoutOf(doc->floating_image).width, 10u);
   EXPECT_TRUE(doc->selection_mask == expected_mask);
+}
+
+// While the mask channel is edited in the picture's place, a turn of the
+// whole mask that would give it other sides is refused with a message and
+// changes nothing: the mask it leaves must still fit the picture aside. A
+// half turn, a quarter turn of a square picture and a turn of a floating
+// piece run.
+TEST_F(ImageCommandsTest, TurnsThatChangeTheSidesAreRefusedWhileTheMaskIsEdited) {
+  struct Case {
+    std::uint32_t width, height;
+    int control;  // the dialog's choice
+    bool floating;
+    bool runs;
+  };
+  const Case cases[] = {
+      {7, 5, CImageRotateDlg::k90, false, false}, {7, 5, CImageRotateDlg::k270, false, false},
+      {7, 5, CImageRotateDlg::kFree, false, false}, {7, 5, 112, false, true},  // 180
+      {6, 6, CImageRotateDlg::k90, false, true},  {7, 5, CImageRotateDlg::k90, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", control " << c.control
+                                      << (c.floating ? ", floating" : ""));
+    auto doc = MakeDoc(c.width, c.height, 24);
+    doc->mask_channel = Mask(c.width, c.height, 90);
+    DibAccess(doc->mask_channel).row(0)[0] = 7;
+    doc->UpdateImageState();
+    doc->OnCommand(kCmdMaskEdit);
+    ASSERT_TRUE(doc->mask_editing);
+    if (c.floating) {
+      Select(*doc, {1, 1, 4, 3});
+      ASSERT_EQ(doc->FloatSelection(), kOk);
+    }
+    const HDIB mask_before = doc->image;
+    ScriptDialog([&c](ui::DialogModel& d) {
+      d.UserSetChecked(101, true);  // right
+      d.UserSetChecked(c.control, true);
+      if (c.control == CImageRotateDlg::kFree) d.UserSetText(CImageRotateDlg::kDegrees, "30");
+      d.PressButton(1);
+      return d.result();
+    });
+    messages_.Clear();
+    auto record = PrepareImageJob(ImageCommandKind(), 33002, *doc, nullptr);
+    EXPECT_EQ(static_cast<bool>(record), c.runs);
+    if (record) {
+      RunImageJobWork(ImageCommandKind(), *record, progress_);
+      ASSERT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+    } else {
+      ASSERT_EQ(messages_.messages.size(), 1u);
+      EXPECT_EQ(messages_.messages[0].text, "この画像には実行できません。");
+      EXPECT_TRUE(doc->image == mask_before);
+    }
+    EXPECT_FALSE(doc->IsBusy());
+    if (doc->floating) doc->DefloatSelection(false);
+    doc->OnCommand(kCmdMaskEdit);
+    ASSERT_FALSE(doc->mask_editing);
+    EXPECT_EQ(doc->width, c.width);
+    EXPECT_EQ(LayoutOf(doc->mask_channel).width, c.width);
+    EXPECT_EQ(LayoutOf(doc->mask_channel).height, c.height);
+  }
 }
 
 // The custom filter the dialog chose is the one the worker applies, even
