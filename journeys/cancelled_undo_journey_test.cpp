@@ -131,6 +131,17 @@ void LeaveCommand(journeys::Journey& journey) {
   }
 }
 
+// Saves the drawing and expects every figure as the drawing kept holds it;
+// `what` names the moment in the failure.
+void ExpectSavedAsKept(journeys::Journey& journey, const std::filesystem::path& kept,
+                       const std::string& what) {
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, kept);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(what + ":\n" + diff.Describe());
+  journeys::ExpectAllAsBefore(diff);
+}
+
 void LeaveEachHalfWayThenUndoAndRedo(const std::vector<CancelledRow>& rows) {
   journeys::Journey journey(std::chrono::seconds(240));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -153,20 +164,9 @@ void LeaveEachHalfWayThenUndoAndRedo(const std::vector<CancelledRow>& rows) {
     LeaveCommand(journey);
     ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " still runs";
     journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(undone.read) << undone.error;
-    {
-      SCOPED_TRACE("Ctrl+Z after " + row.name + " left half way:\n" + undone.Describe());
-      journeys::ExpectAllAsBefore(undone);
-    }
-
+    ExpectSavedAsKept(journey, before, "Ctrl+Z after " + row.name + " left half way");
     journey.Key(Qt::Key_A, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, drawn);
-    ASSERT_TRUE(redone.read) << redone.error;
-    SCOPED_TRACE("Ctrl+A after it:\n" + redone.Describe());
-    journeys::ExpectAllAsBefore(redone);
+    ExpectSavedAsKept(journey, drawn, "Ctrl+A after it");
   }
 }
 
@@ -656,13 +656,7 @@ TEST(CancelledUndoJourney, AStepTakenBackAndGivenAgainEditsAsTheStraightSteps) {
     ASSERT_FALSE(straight_edit.same()) << "the steps changed nothing";
     const std::filesystem::path straight = journeys::KeepSavedDrawing(journey, "straight.mpx");
     journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    {
-      const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
-      ASSERT_TRUE(undone.read) << undone.error;
-      SCOPED_TRACE("Ctrl+Z after the straight steps:\n" + undone.Describe());
-      journeys::ExpectAllAsBefore(undone);
-    }
+    ExpectSavedAsKept(journey, before, "Ctrl+Z after the straight steps");
     std::vector<Step> stepped(row.steps.begin(), row.steps.begin() + row.back_after);
     stepped.push_back(journeys::Esc());
     stepped.push_back(row.steps[row.back_after - 1]);
@@ -670,11 +664,7 @@ TEST(CancelledUndoJourney, AStepTakenBackAndGivenAgainEditsAsTheStraightSteps) {
     journeys::RunSteps(journey, stepped);
     LeaveCommand(journey);
     ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
-    journey.Save();
-    const journeys::DrawingDiff stepped_edit = journeys::DiffSinceKept(journey, straight);
-    ASSERT_TRUE(stepped_edit.read) << stepped_edit.error;
-    SCOPED_TRACE("with the step taken back:\n" + stepped_edit.Describe());
-    journeys::ExpectAllAsBefore(stepped_edit);
+    ExpectSavedAsKept(journey, straight, "with the step taken back");
     journey.Key(Qt::Key_Z, Qt::ControlModifier);
     journey.Save();
   }
@@ -722,19 +712,11 @@ TEST(CancelledUndoJourney, ARunOfEditsIsTakenBackAndDoneAgainStepByStep) {
   }
   for (std::size_t i = kEditRun.size(); i-- > 0;) {
     journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, states[i]);
-    ASSERT_TRUE(undone.read) << undone.error;
-    SCOPED_TRACE("Ctrl+Z of " + kEditRun[i].name + ":\n" + undone.Describe());
-    journeys::ExpectAllAsBefore(undone);
+    ExpectSavedAsKept(journey, states[i], "Ctrl+Z of " + kEditRun[i].name);
   }
   for (std::size_t i = 0; i < kEditRun.size(); ++i) {
     journey.Key(Qt::Key_A, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, states[i + 1]);
-    ASSERT_TRUE(redone.read) << redone.error;
-    SCOPED_TRACE("Ctrl+A of " + kEditRun[i].name + ":\n" + redone.Describe());
-    journeys::ExpectAllAsBefore(redone);
+    ExpectSavedAsKept(journey, states[i + 1], "Ctrl+A of " + kEditRun[i].name);
   }
   // Two edits taken back and a line drawn in their place: the line is the
   // newest step, and Ctrl+A has nothing left to do again.
@@ -759,11 +741,7 @@ TEST(CancelledUndoJourney, ARunOfEditsIsTakenBackAndDoneAgainStepByStep) {
   ASSERT_TRUE(after_redo.read) << after_redo.error;
   EXPECT_TRUE(after_redo.same()) << "Ctrl+A after a new edit changed the drawing:\n" << after_redo.Describe();
   journey.Key(Qt::Key_Z, Qt::ControlModifier);
-  journey.Save();
-  const journeys::DrawingDiff line_undone = journeys::DiffSinceKept(journey, states[kEditRun.size() - 2]);
-  ASSERT_TRUE(line_undone.read) << line_undone.error;
-  SCOPED_TRACE("Ctrl+Z of the line:\n" + line_undone.Describe());
-  journeys::ExpectAllAsBefore(line_undone);
+  ExpectSavedAsKept(journey, states[kEditRun.size() - 2], "Ctrl+Z of the line");
 }
 
 }  // namespace
