@@ -8,6 +8,10 @@
 // independent reader's diff. Edits of other kinds (an attribute change,
 // the property sheet, a stretch with a length text, a hatch, a new text
 // string, blocks and symbols) are each taken back and done again whole.
+// A step taken back with Escape and given again edits as the straight
+// steps do, and a run of edits of many kinds (packages, offsets, clipboard
+// copies, cuts and pastes among them) goes back and forth one step at a
+// time; a new edit after Ctrl+Z leaves Ctrl+A nothing to do.
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
@@ -76,6 +80,43 @@ const std::vector<CancelledRow> kRows = {
     {"TRIM", {Typed("TRIM"), At(3000.5, 18000.5)}},
 };
 
+// Further commands of the edit, annotation and 3D menus, each stopped half
+// way as the rows above are: a figure picked, a dialog of the pick shown,
+// or a window's first corners given.
+const std::vector<CancelledRow> kMoreEditRows = {
+    {"OFFSET", {Answer("OK"), Typed("OFFSET"), At(kOnLine.x, kOnLine.y)}},
+    {"PARALLEL", {Answer("OK"), Typed("PARALLEL"), At(kOnLine.x, kOnLine.y)}},
+    {"DIVIDE", {Answer("OK"), Typed("DIVIDE"), At(kOnArc.x, kOnArc.y)}},
+    {"JOIN", {Answer("OK"), Typed("JOIN"), At(kOnLine.x, kOnLine.y)}},
+    {"TWEEZERS", {Answer("OK"), Typed("TWEEZERS"), At(14000, 20000.25)}},
+    {"SCALE", {Answer("OK"), Typed("SCALE"), At(kOnArc.x, kOnArc.y), At(10000.5, 10000.25)}},
+    {"C2ARC", {Answer("OK"), Typed("C2ARC"), At(kOnLine.x, kOnLine.y)}},
+    {"UNIFY", {Typed("UNIFY"), At(kOnLine.x, kOnLine.y)}},
+    {"BREAKM", {Answer("OK"), Typed("BREAKM"), At(kOnLine.x, kOnLine.y), At(8000.5, 20000.25)}},
+    {"CUTM", {Answer("OK"), Typed("CUTM"), At(5000.5, 24000.5), At(12000, 20000.25)}},
+    {"COPYD", {Answer("OK"), Typed("COPYD"), At(kOnLine.x, kOnLine.y)}},
+    {"MOVED", {Answer("OK"), Typed("MOVED"), At(kOnLine.x, kOnLine.y)}},
+    {"STRETCHD", {Answer("OK"), Typed("STRETCHD"), At(13000.5, 18000.5), At(17000.5, 22000.5)}},
+    {"PAINT", {Answer("OK"), Typed("PAINT"), At(kOnLine.x, kOnLine.y)}},
+};
+const std::vector<CancelledRow> kMoreAnnotationAnd3DRows = {
+    {"TMOD", {Typed("TMOD"), At(20100.25, 30100.5)}},
+    {"TEDIT", {Typed("TEDIT"), At(20100.25, 30100.5)}},
+    {"PROPERTY", {Typed("PROPERTY"), At(kOnLine.x, kOnLine.y)}},
+    {"DIM", {Answer("OK"), Typed("DIM"), At(kOnArc.x, kOnArc.y)}},
+    {"LEADER", {Answer("OK"), Typed("LEADER"), At(kOnArc.x, kOnArc.y)}},
+    {"DCHANGE", {Answer("OK"), Typed("DCHANGE"), At(kOnLine.x, kOnLine.y)}},
+    {"HEIGHT", {Typed("HEIGHT"), At(kOnLine.x, kOnLine.y)}},
+    {"MOVE3", {Answer("OK"), Typed("MOVE3"), At(kOnLine.x, kOnLine.y)}},
+    {"ROTATE3", {Answer("OK"), Typed("ROTATE3"), At(kOnLine.x, kOnLine.y)}},
+    {"MIRROR3", {Answer("OK"), Typed("MIRROR3"), At(kOnLine.x, kOnLine.y)}},
+    {"COPY3", {Answer("OK"), Typed("COPY3"), At(kOnLine.x, kOnLine.y)}},
+    {"EXTRUDE", {Answer("OK"), Typed("EXTRUDE"), At(kOnLine.x, kOnLine.y)}},
+    {"STRETCH3", {Answer("OK"), Typed("STRETCH3"), At(13000.5, 18000.5), At(17000.5, 22000.5)}},
+    {"DIVIDE3", {Answer("OK"), Typed("DIVIDE3"), At(kOnLine.x, kOnLine.y)}},
+    {"PARALLEL3", {Answer("OK"), Typed("PARALLEL3"), At(kOnLine.x, kOnLine.y)}},
+};
+
 // Escape until the command ends, then the right button, which takes a
 // command back to its dialog; the dialog is cancelled.
 void LeaveCommand(journeys::Journey& journey) {
@@ -90,13 +131,24 @@ void LeaveCommand(journeys::Journey& journey) {
   }
 }
 
-TEST(CancelledUndoJourney, ACommandLeftHalfWayLeavesCtrlZToTheStepBefore) {
+// Saves the drawing and expects every figure as the drawing kept holds it;
+// `what` names the moment in the failure.
+void ExpectSavedAsKept(journeys::Journey& journey, const std::filesystem::path& kept,
+                       const std::string& what) {
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, kept);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(what + ":\n" + diff.Describe());
+  journeys::ExpectAllAsBefore(diff);
+}
+
+void LeaveEachHalfWayThenUndoAndRedo(const std::vector<CancelledRow>& rows) {
   journeys::Journey journey(std::chrono::seconds(240));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "IdleSel", 1u);
   journey.Start(PickedDrawing(journey));
   int k = 0;
-  for (const CancelledRow& row : kRows) {
+  for (const CancelledRow& row : rows) {
     SCOPED_TRACE(row.name);
     const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
     // The user's line, a step of its own.
@@ -112,21 +164,22 @@ TEST(CancelledUndoJourney, ACommandLeftHalfWayLeavesCtrlZToTheStepBefore) {
     LeaveCommand(journey);
     ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " still runs";
     journey.Key(Qt::Key_Z, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff undone = journeys::DiffSinceKept(journey, before);
-    ASSERT_TRUE(undone.read) << undone.error;
-    {
-      SCOPED_TRACE("Ctrl+Z after " + row.name + " left half way:\n" + undone.Describe());
-      journeys::ExpectAllAsBefore(undone);
-    }
-
+    ExpectSavedAsKept(journey, before, "Ctrl+Z after " + row.name + " left half way");
     journey.Key(Qt::Key_A, Qt::ControlModifier);
-    journey.Save();
-    const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, drawn);
-    ASSERT_TRUE(redone.read) << redone.error;
-    SCOPED_TRACE("Ctrl+A after it:\n" + redone.Describe());
-    journeys::ExpectAllAsBefore(redone);
+    ExpectSavedAsKept(journey, drawn, "Ctrl+A after it");
   }
+}
+
+TEST(CancelledUndoJourney, ACommandLeftHalfWayLeavesCtrlZToTheStepBefore) {
+  LeaveEachHalfWayThenUndoAndRedo(kRows);
+}
+
+TEST(CancelledUndoJourney, MoreEditCommandsLeftHalfWayLeaveCtrlZToTheStepBefore) {
+  LeaveEachHalfWayThenUndoAndRedo(kMoreEditRows);
+}
+
+TEST(CancelledUndoJourney, AnnotationAnd3DCommandsLeftHalfWayLeaveCtrlZToTheStepBefore) {
+  LeaveEachHalfWayThenUndoAndRedo(kMoreAnnotationAnd3DRows);
 }
 
 // With the undo limit at 3, five lines drawn one step each: Ctrl+Z five
@@ -557,6 +610,138 @@ TEST(CancelledUndoJourney, EachKindOfEditIsTakenBackAndDoneAgainWhole) {
   expect_same_figures(opened, "every edit taken back");
   for (std::size_t i = 0; i < kUndoneRows.size(); ++i) journey.Key(Qt::Key_A, Qt::ControlModifier);
   expect_same_figures(last, "every edit done again");
+}
+
+// --- A step taken back with Escape half way and given again: the edit that
+// follows is the one the steps give without the Escape, each figure off the
+// current attributes. Each row's edit is compared with the straight run's
+// through the independent reader, after a Ctrl+Z has taken that run back.
+struct SteppedBackRow {
+  std::string name;
+  std::vector<Step> steps;
+  // Escape after this many steps, then the last of them given again.
+  std::size_t back_after;
+};
+
+const std::vector<SteppedBackRow> kSteppedBackRows = {
+    {"MOVE destination", {Answer("OK"), Typed("MOVE"), At(kOnLine.x, kOnLine.y), At(5000.5, 20000.25), At(6000.5, 21000.25)}, 4},
+    {"COPY destination", {Answer("OK"), Typed("COPY"), At(kOnArc.x, kOnArc.y), At(10000.5, 10000.25), At(12000.5, 11000.75)}, 4},
+    {"ROTATE angle", {Answer("OK"), Typed("ROTATE"), At(kOnLine.x, kOnLine.y), At(5000.5, 20000.25), At(15000.75, 20000.25), At(10000.5, 25000.5)}, 5},
+    {"ROTATE reference", {Answer("OK"), Typed("ROTATE"), At(kOnLine.x, kOnLine.y), At(5000.5, 20000.25), At(15000.75, 20000.25), At(10000.5, 25000.5)}, 4},
+    {"MIRROR axis", {Answer("OK"), Typed("MIRROR"), At(kOnArc.x, kOnArc.y), At(0, 15000), At(20000, 15000.5)}, 4},
+    {"SCALE second", {Answer("OK"), Typed("SCALE"), At(kOnLine.x, kOnLine.y), At(5000.5, 20000.25), At(15000.75, 20000.25), At(10000.5, 20000.25)}, 5},
+    {"SCALE first", {Answer("OK"), Typed("SCALE"), At(kOnLine.x, kOnLine.y), At(5000.5, 20000.25), At(15000.75, 20000.25), At(10000.5, 20000.25)}, 4},
+    {"CHAMFER", {Answer("OK"), Typed("CHAMFER"), At(kOnLine.x, kOnLine.y), At(5000.5, 24000.5)}, 3},
+    {"BREAK", {Typed("BREAK"), At(kOnLine.x, kOnLine.y), At(8000.5, 20000.25), At(9000.5, 20000.25)}, 3},
+    {"OFFSET", {Answer("OK"), Typed("OFFSET"), At(kOnLine.x, kOnLine.y), At(kOnLine.x, 21000.5)}, 3},
+    {"PARALLEL", {Answer("OK"), Typed("PARALLEL"), At(kOnLine.x, kOnLine.y), At(kOnLine.x, 21000.5)}, 3},
+    {"JOIN", {Answer("OK"), Typed("JOIN"), At(kOnLine.x, kOnLine.y), At(5000.5, 24000.5)}, 3},
+    {"STRETCH", {Answer("OK"), Typed("STRETCH"), At(13000.5, 18000.5), At(17000.5, 22000.5), At(15000.75, 20000.25), At(16000.25, 21000.5)}, 5},
+};
+
+TEST(CancelledUndoJourney, AStepTakenBackAndGivenAgainEditsAsTheStraightSteps) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.Start(PickedDrawing(journey));
+  for (const SteppedBackRow& row : kSteppedBackRows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+    journeys::RunSteps(journey, row.steps);
+    LeaveCommand(journey);
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+    journey.Save();
+    const journeys::DrawingDiff straight_edit = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(straight_edit.read) << straight_edit.error;
+    ASSERT_FALSE(straight_edit.same()) << "the steps changed nothing";
+    const std::filesystem::path straight = journeys::KeepSavedDrawing(journey, "straight.mpx");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    ExpectSavedAsKept(journey, before, "Ctrl+Z after the straight steps");
+    std::vector<Step> stepped(row.steps.begin(), row.steps.begin() + row.back_after);
+    stepped.push_back(journeys::Esc());
+    stepped.push_back(row.steps[row.back_after - 1]);
+    stepped.insert(stepped.end(), row.steps.begin() + row.back_after, row.steps.end());
+    journeys::RunSteps(journey, stepped);
+    LeaveCommand(journey);
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+    ExpectSavedAsKept(journey, straight, "with the step taken back");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    journey.Save();
+  }
+}
+
+// --- A run of edits of different kinds on the drawing's styled figures,
+// each one step: a line put into a package and out again, two offsets of
+// the arc, a copy of the Japanese text, an end carried by the tweezers, a
+// chamfer, a break, the arc packaged and the package moved, a scale, a copy
+// to the clipboard pasted, the text cut and pasted. Ctrl+Z takes them back
+// one by one to each state saved before, Ctrl+A does them again one by one.
+const std::vector<CancelledRow> kEditRun = {
+    {"PACKAGE", {Typed("PACKAGE"), At(kOnLine.x, kOnLine.y)}},
+    {"OFFSET outside", {Answer("OK"), Typed("OFFSET"), At(kOnArc.x, kOnArc.y), At(kOnArc.x, 13000.5)}},
+    {"OFFSET inside", {Answer("OK"), Typed("OFFSET"), At(kOnArc.x, kOnArc.y), At(kOnArc.x, 11000.5)}},
+    {"UNPACKAGE", {Typed("UNPACKAGE"), At(kOnLine.x, kOnLine.y)}},
+    {"COPY", {Answer("OK"), Typed("COPY"), At(20100.25, 30100.5), At(20000.25, 30000.5), At(22000.25, 31000.5)}},
+    {"TWEEZERS", {Answer("OK"), Typed("TWEEZERS"), At(5000.5, 27800.5), At(6000.5, 29000.5)}},
+    {"CHAMFER", {Answer("OK"), Typed("CHAMFER"), At(kOnLine.x, kOnLine.y), At(5000.5, 24000.5)}},
+    {"BREAK", {Typed("BREAK"), At(kOnLine.x, kOnLine.y), At(8000.5, 20000.25), At(9000.5, 20000.25)}},
+    {"PACKAGE arc", {Typed("PACKAGE"), At(kOnArc.x, kOnArc.y)}},
+    {"MOVE", {Answer("OK"), Typed("MOVE"), At(kOnArc.x, kOnArc.y), At(10000.5, 10000.25), At(11000.5, 9000.25)}},
+    {"SCALE", {Answer("OK"), Typed("SCALE"), At(10000.5, 20000.25), At(5000.5, 20000.25), At(15000.75, 20000.25), At(10000.5, 20000.25)}},
+    {"OCOPY and OPASTE", {Typed("OCOPY"), At(kOnArc.x, kOnArc.y), At(10000.5, 10000.25), Typed("OPASTE"), At(30000.5, 10000.25)}},
+    {"OCUT", {Typed("OCUT"), At(20100.25, 30100.5), At(20000.25, 30000.5)}},
+    {"OPASTE", {Typed("OPASTE"), At(40000.5, 30000.5)}},
+};
+
+TEST(CancelledUndoJourney, ARunOfEditsIsTakenBackAndDoneAgainStepByStep) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.Start(PickedDrawing(journey));
+  std::vector<std::filesystem::path> states{journeys::KeepSavedDrawing(journey, "state0.mpx")};
+  for (const CancelledRow& row : kEditRun) {
+    SCOPED_TRACE(row.name);
+    journeys::RunSteps(journey, row.steps);
+    LeaveCommand(journey);
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+    journey.Save();
+    const journeys::DrawingDiff edit = journeys::DiffSinceKept(journey, states.back());
+    ASSERT_TRUE(edit.read) << edit.error;
+    ASSERT_FALSE(edit.same()) << "the steps changed nothing";
+    states.push_back(journeys::KeepSavedDrawing(journey, "state" + std::to_string(states.size()) + ".mpx"));
+  }
+  for (std::size_t i = kEditRun.size(); i-- > 0;) {
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    ExpectSavedAsKept(journey, states[i], "Ctrl+Z of " + kEditRun[i].name);
+  }
+  for (std::size_t i = 0; i < kEditRun.size(); ++i) {
+    journey.Key(Qt::Key_A, Qt::ControlModifier);
+    ExpectSavedAsKept(journey, states[i + 1], "Ctrl+A of " + kEditRun[i].name);
+  }
+  // Two edits taken back and a line drawn in their place: the line is the
+  // newest step, and Ctrl+A has nothing left to do again.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journeys::RunSteps(journey, {Typed("LINE"), At(30000.5, 40000.5), At(40000.25, 40000.5), Right(), Right()});
+  LeaveCommand(journey);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  journey.Save();
+  const std::filesystem::path drawn = journeys::KeepSavedDrawing(journey, "drawn.mpx");
+  {
+    const journeys::DrawingDiff line = journeys::DiffSinceKept(journey, states[kEditRun.size() - 2]);
+    ASSERT_TRUE(line.read) << line.error;
+    ASSERT_EQ(line.OnlyAfter().size(), 1u) << line.Describe();
+    EXPECT_EQ(line.OnlyAfter()[0]->figure, "OBJ_LINE") << line.Describe();
+    EXPECT_TRUE(line.OnlyBefore().empty()) << line.Describe();
+  }
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Key(Qt::Key_A, Qt::ControlModifier);
+  journey.Save();
+  const journeys::DrawingDiff after_redo = journeys::DiffSinceKept(journey, drawn);
+  ASSERT_TRUE(after_redo.read) << after_redo.error;
+  EXPECT_TRUE(after_redo.same()) << "Ctrl+A after a new edit changed the drawing:\n" << after_redo.Describe();
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  ExpectSavedAsKept(journey, states[kEditRun.size() - 2], "Ctrl+Z of the line");
 }
 
 }  // namespace
