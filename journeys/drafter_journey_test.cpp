@@ -13,7 +13,8 @@
 // snap to the ends of figures on a turned screen, typed points run along
 // the drafter's axes, a line picked on a turned display bends to the
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
-// ROTATE take the lines under the clicks on a turned display, a radius
+// ROTATE take the lines under the clicks on a turned display, SKIN its
+// contour lines and PIPE its path there, a radius
 // dimension measures the circle picked on it, a window dragged on it
 // takes what the screen shows inside, and with the drafter a quarter turn
 // round a far move, a scale about a far base and far typed points land
@@ -41,6 +42,7 @@ using journeys::Answer;
 using journeys::AnswerTyping;
 using journeys::At;
 using journeys::Esc;
+using journeys::Prompt;
 using journeys::Right;
 using journeys::Typed;
 
@@ -1067,6 +1069,91 @@ TEST(DrafterJourney, AQuarterTurnedDrafterTakesFarAmountsExactly) {
     EXPECT_EQ(line.color, 5);
     EXPECT_EQ(line.ltype, 3);
     EXPECT_EQ(line.width, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The 3D edits that pick a figure at a click, on a plan the drafter turns:
+// SKIN's contour lines at two heights, PIPE's section across the start of
+// a polyline path that turns left by a right angle; the figures off the
+// current look, at fractional places.
+constexpr double kSkinLowY = 10000.25, kSkinHighY = 12000.75, kSkinHeight = 1000.5;
+constexpr double kPipeY = 15000.25, kPipeX = 10000.5, kPipeRun = 4000;
+
+void AddSkinAndPipeFigures(document::COrvaneDoc& doc) {
+  journeys::PlanAtOneToHundred(doc);
+  const document::CurrentAttributes current = doc.current_attributes();
+  document::CurrentAttributes& look = doc.current_attributes();
+  look.layer = kPickedLook.layer, look.color = kPickedLook.color, look.group = kPickedLook.group;
+  look.ltype = kPickedLook.ltype, look.width = kPickedLook.width;
+  geometry::PrimitiveRecord low = journeys::LineRecord(doc, kPickedX1, kSkinLowY, kPickedX2, kSkinLowY);
+  geometry::PrimitiveRecord high = journeys::LineRecord(doc, kPickedX1, kSkinHighY, kPickedX2, kSkinHighY);
+  geometry::Set(&high, geometry::fields::line::h, kSkinHeight);
+  doc.AddPrimitive(1, &low);
+  doc.AddPrimitive(1, &high);
+  geometry::PrimitiveRecord section = journeys::LineRecord(doc, kPipeX - 1000, kPipeY, kPipeX + 1000, kPipeY);
+  doc.AddPrimitive(1, &section);
+  journeys::AddPolyline(doc, {{kPipeX, kPipeY}, {kPipeX, kPipeY + kPipeRun}, {kPipeX + kPipeRun, kPipeY + kPipeRun}});
+  doc.current_attributes() = current;
+}
+
+// SKIN and PIPE take the figures under the clicks on a turned screen, on a
+// display the drafter turns as on one where it turns only the cursor: the
+// two contour lines are joined into a skin spanning both heights, the
+// section is swept along the path; the contour lines and the path stay
+// with their layer, colour, line type and width, and the swept section
+// goes.
+TEST(DrafterJourney, A3DEditPicksTheFigureUnderTheClickOnATurnedScreen) {
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journeys::StartWith3D(journey, "DRAFT3DP.MPX", AddSkinAndPipeFigures);
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    const journeys::DrawingPoint aside = journey.ViewPoint(0.9, 0.9);
+    {
+      SCOPED_TRACE("SKIN");
+      journeys::RunSteps(journey, {Answer("OK"), Typed("SKIN"), At(8000, kSkinLowY), At(8000, kSkinHighY), Right(),
+                                   Prompt("スキニングを行います。"), Answer("キャンセル"), At(aside.x, aside.y)});
+      EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    }
+    {
+      SCOPED_TRACE("PIPE");
+      journeys::RunSteps(journey, {Answer("OK"), Typed("PIPE"), At(kPipeX - 700, kPipeY),
+                                   Prompt("軌跡を表すポリラインを指示")});
+      journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), aside);
+      journey.Click({kPipeX, kPipeY + kPipeRun / 2});
+      EXPECT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")));
+      journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+      EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    }
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    // The skin between the contour lines, the pipe's band along the path
+    // to the mitre at its joint.
+    EXPECT_EQ(saved.packages.size(), 2u);
+    EXPECT_TRUE(saved.HoldsBox({kPickedX1, kSkinLowY, 0}, {kPickedX2, kSkinHighY, kSkinHeight}, 1e-3))
+        << "no skin between the contour lines";
+    EXPECT_TRUE(saved.HoldsBox({kPipeX - 1000, kPipeY, 0}, {kPipeX + kPipeRun, kPipeY + kPipeRun + 1000, 0}, 1e-3))
+        << "no pipe along the path";
+    ASSERT_EQ(saved.lines.size(), 2u) << "the contour lines stay, the swept section goes";
+    for (const journeys::SavedLine& line : saved.lines) {
+      EXPECT_EQ(line.layer, kPickedLook.layer);
+      EXPECT_EQ(line.color, kPickedLook.color);
+      EXPECT_EQ(line.ltype, kPickedLook.ltype);
+      EXPECT_EQ(line.width, kPickedLook.width);
+    }
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSkinLowY}, {kPickedX2, kSkinLowY}));
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSkinHighY}, {kPickedX2, kSkinHighY}));
+    ASSERT_EQ(saved.polylines.size(), 1u) << "the path went";
+    const journeys::SavedPolyline& path = saved.polylines.front();
+    EXPECT_EQ(path.layer, kPickedLook.layer);
+    EXPECT_EQ(path.color, kPickedLook.color);
+    EXPECT_EQ(path.ltype, kPickedLook.ltype);
+    EXPECT_EQ(path.width, kPickedLook.width);
+    EXPECT_EQ(path.segments, 2);
   }
 }
 
