@@ -14,7 +14,8 @@
 // the drafter's axes, a line picked on a turned display bends to the
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
 // ROTATE take the lines under the clicks on a turned display, SKIN its
-// contour lines and PIPE its path there, a radius
+// contour lines, PIPE its path and ROTATE3D its reference lines there, a
+// radius
 // dimension measures the circle picked on it, a window dragged on it
 // takes what the screen shows inside, and with the drafter a quarter turn
 // round a far move, a scale about a far base and far typed points land
@@ -1154,6 +1155,71 @@ TEST(DrafterJourney, A3DEditPicksTheFigureUnderTheClickOnATurnedScreen) {
     EXPECT_EQ(path.ltype, kPickedLook.ltype);
     EXPECT_EQ(path.width, kPickedLook.width);
     EXPECT_EQ(path.segments, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ROTATE3D about Z by the angle between two reference lines clicked on a
+// plan the drafter turns, both ways: the 3D line clicked turns about the
+// clicked centre by the 45 degrees from the first line to the second (the
+// angle offered first); its heights and look stay, and the reference lines
+// stay as they were.
+TEST(DrafterJourney, A3DTurnTakesTheReferenceLinesUnderTheClicksOnATurnedScreen) {
+  constexpr double kTurnedX1 = 11000.5, kTurnedX2 = 14000.5, kTurnedY = 12000.25, kZ1 = 100.25, kZ2 = 300.75;
+  constexpr double kFirstY = 10000.25, kSecondY = 14000.25;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journey.SetSetting("Rotate3D", "Line", 1u);
+    journey.SetSetting("Rotate3D", "nRotateAxis", 2u);
+    journey.SetSetting("Rotate3D", "Rotation", 0u);
+    journey.SetSetting("Rotate3D", "Keep", 0u);
+    journeys::StartWith3D(journey, "DRAFT3DT.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kFirstY, kPickedX1 + 4000, kFirstY, 0, 0), kPickedLook);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kSecondY, kPickedX1 + 3000, kSecondY + 3000, 0, 0),
+                               kPickedLook);
+      journeys::GiveAttributes(doc, doc.Add3DLine(kTurnedX1, kTurnedY, kZ1, kTurnedX2, kTurnedY, kZ2), kPickedLook);
+    });
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    // On a whole pixel, where a click lands exactly.
+    const journeys::DrawingPoint centre = journey.ViewPoint(0.6, 0.4);
+    journeys::RunSteps(journey, {Answer("OK"), journeys::MenuItem("図形操作/回転：3D"), At(12500.5, kTurnedY),
+                                 Prompt("回転の中心を指示"), At(centre.x, centre.y), Prompt("回転の参照線分１：どのﾗｲﾝを"),
+                                 At(kPickedX1 + 2000, kFirstY), Prompt("回転の参照線分２：どのﾗｲﾝと"), Answer("OK"),
+                                 At(kPickedX1 + 1500, kSecondY + 1500), Prompt("図形を選択してください"),
+                                 Answer("キャンセル"), Right()});
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines3d.size(), 1u);
+    const journeys::SavedLine3d& turned = saved.lines3d.front();
+    const std::array<double, 2> about = LandedAt(centre.x, centre.y);
+    const auto turned_by_45 = [&](double x, double y) {
+      const double c = std::sqrt(0.5), dx = x - about[0], dy = y - about[1];
+      return std::array<double, 2>{about[0] + c * (dx - dy), about[1] + c * (dx + dy)};
+    };
+    const std::array<double, 2> p1 = turned_by_45(kTurnedX1, kTurnedY), p2 = turned_by_45(kTurnedX2, kTurnedY);
+    EXPECT_NEAR(turned.p1[0], p1[0], 1e-6);
+    EXPECT_NEAR(turned.p1[1], p1[1], 1e-6);
+    EXPECT_NEAR(turned.p1[2], kZ1, 1e-6);
+    EXPECT_NEAR(turned.p2[0], p2[0], 1e-6);
+    EXPECT_NEAR(turned.p2[1], p2[1], 1e-6);
+    EXPECT_NEAR(turned.p2[2], kZ2, 1e-6);
+    ASSERT_EQ(saved.lines.size(), 2u) << "the reference lines";
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kFirstY}, {kPickedX1 + 4000, kFirstY}));
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSecondY}, {kPickedX1 + 3000, kSecondY + 3000}));
+    for (const journeys::SavedAttributes& figure : {static_cast<const journeys::SavedAttributes&>(turned),
+                                                    static_cast<const journeys::SavedAttributes&>(saved.lines[0]),
+                                                    static_cast<const journeys::SavedAttributes&>(saved.lines[1])}) {
+      EXPECT_EQ(figure.layer, kPickedLook.layer);
+      EXPECT_EQ(figure.color, kPickedLook.color);
+      EXPECT_EQ(figure.ltype, kPickedLook.ltype);
+      EXPECT_EQ(figure.width, kPickedLook.width);
+    }
   }
 }
 
