@@ -15,7 +15,7 @@
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
 // ROTATE take the lines under the clicks on a turned display, SKIN its
 // contour lines, PIPE its path and ROTATE3D its reference lines there, a
-// radius
+// take-off item the look of the figure clicked there, a radius
 // dimension measures the circle picked on it, a window dragged on it
 // takes what the screen shows inside, and with the drafter a quarter turn
 // round a far move, a scale about a far base and far typed points land
@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/takeoff/takeoff_item_dialog.h"
+#include "analysis/takeoff/takeoff_masters.h"
 #include "commands/edit/scale_command.h"
 #include "journeys/journey_steps.h"
 
@@ -1220,6 +1222,67 @@ TEST(DrafterJourney, A3DTurnTakesTheReferenceLinesUnderTheClicksOnATurnedScreen)
       EXPECT_EQ(figure.ltype, kPickedLook.ltype);
       EXPECT_EQ(figure.width, kPickedLook.width);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A take-off item of ADMASTER's window takes its attributes from the figure
+// clicked through the item dialog's 図形から on a plan the drafter turns,
+// both ways: the item stored with the drawing has that line's layer,
+// colour, line type, width and group, not the current ones; the lines stay
+// as they were.
+TEST(DrafterJourney, ATakeOffItemTakesTheLookOfTheFigureClickedOnATurnedScreen) {
+  constexpr double kPlainY = 10000.25, kLookY = 14000.75;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTTKO.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      doc.AddLine(kPickedX1, kPlainY, kPickedX2, kPlainY, 0, 0);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kLookY, kPickedX2, kLookY, 0, 0), kPickedLook);
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    journey.TypeLine(QStringLiteral("ADMASTER"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理")));
+    journey.ClickDialogButton(QStringLiteral("アイテム追加"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計アイテム")));
+    journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kId), QStringLiteral("1"));
+    journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kName), QStringLiteral("beam"));
+    journey.ClickDialogButton(QStringLiteral("図形から(&D)"));
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+    const int beeps = journey.beeps();
+    journey.Click({8000.5, kLookY});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計アイテム")))
+        << "the item dialog did not come back after the click (beeps " << journey.beeps() - beeps << ")";
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理")));
+    journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+    EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 2u);
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kPlainY}, {kPickedX2, kPlainY}));
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kLookY}, {kPickedX2, kLookY}));
+    for (const journeys::SavedLine& line : saved.lines) {
+      const bool looked = std::fabs(line.y1 - kLookY) < 1e-6;
+      EXPECT_EQ(line.layer, looked ? kPickedLook.layer : 1);
+      EXPECT_EQ(line.color, looked ? kPickedLook.color : 1);
+    }
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const analysis::takeoff::TakeOffMasters stored = analysis::takeoff::LoadMasters(*back);
+    ASSERT_EQ(stored.items.size(), 1u);
+    const analysis::takeoff::TakeOffMasterItem& item = stored.items[0];
+    EXPECT_EQ(item.layer, kPickedLook.layer);
+    EXPECT_EQ(item.color, kPickedLook.color);
+    EXPECT_EQ(item.line_type, kPickedLook.ltype);
+    EXPECT_EQ(item.width, kPickedLook.width);
+    EXPECT_EQ(item.group, kPickedLook.group);
   }
 }
 
