@@ -15,7 +15,8 @@
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
 // ROTATE take the lines under the clicks on a turned display, SKIN its
 // contour lines, PIPE its path and ROTATE3D its reference lines there, a
-// take-off item the look of the figure clicked there, a radius
+// take-off item the look of the figure clicked there and the time shadows
+// its layer, a radius
 // dimension measures the circle picked on it, a window dragged on it
 // takes what the screen shows inside, and with the drafter a quarter turn
 // round a far move, a scale about a far base and far typed points land
@@ -34,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sunshadow/sun_dialogs.h"
 #include "analysis/takeoff/takeoff_item_dialog.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "commands/edit/scale_command.h"
@@ -1283,6 +1285,55 @@ TEST(DrafterJourney, ATakeOffItemTakesTheLookOfTheFigureClickedOnATurnedScreen) 
     EXPECT_EQ(item.line_type, kPickedLook.ltype);
     EXPECT_EQ(item.width, kPickedLook.width);
     EXPECT_EQ(item.group, kPickedLook.group);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// 補助/時刻日影図 with the layer of its outlines picked by the dialog's 図 on
+// a line clicked on a plan the drafter turns, both ways: every outline of
+// a wall's shadow is drawn on that line's layer, and the line and the wall
+// stay as they were.
+TEST(DrafterJourney, TheTimeShadowsTakeTheLayerOfTheFigureClickedOnATurnedScreen) {
+  constexpr double kLineY = 14000.75, kWallY = 18000.25, kWallTop = 10000.5;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journeys::StartWith3D(journey, "DRAFTSUN.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kLineY, kPickedX2, kLineY, 0, 0), kPickedLook);
+      std::vector<geometry::PrimitiveRecord> wall = journeys::Make3DPolyline(
+          doc, {{8000.5, kWallY, 0}, {12000.5, kWallY, 0}, {12000.5, kWallY, kWallTop}, {8000.5, kWallY, kWallTop}},
+          true);
+      ASSERT_FALSE(wall.empty());
+      doc.AddPrimitive(static_cast<int>(wall.size()), wall.data());
+    });
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    const journeys::IndependentDrawing before = SavedNow(journey);
+    journey.Menu({QStringLiteral("補助"), QStringLiteral("時刻日影図")});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図")));
+    // The layer of the lines is ticked on first; its 図 picks it.
+    auto* layer_on = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, analysis::sunshadow::kLineLayerOn));
+    ASSERT_NE(layer_on, nullptr);
+    if (!layer_on->isChecked()) journeys::ClickControl(journey, analysis::sunshadow::kLineLayerOn);
+    ASSERT_TRUE(layer_on->isChecked());
+    journeys::ClickControl(journey, analysis::sunshadow::kLineLayerPick);
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+    journey.Click({9000.5, kLineY});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図"))) << "the click took no layer";
+    journeys::TypeOverControl(journey, analysis::sunshadow::kLatitude, "35");
+    journeys::TypeOverControl(journey, analysis::sunshadow::kPitch, "60");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::CommandEnds(journey, 60000)) << journey.running_command().toStdString();
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    const journeys::IndependentDrawing added = saved.AddedSince(before);
+    SCOPED_TRACE(added.Describe());
+    ASSERT_FALSE(added.faces.empty()) << "no outline drawn";
+    for (const journeys::SavedFace& outline : added.faces) EXPECT_EQ(outline.layer, kPickedLook.layer);
+    EXPECT_TRUE(before.AddedSince(saved).faces.empty() && before.AddedSince(saved).lines.empty())
+        << "the line or the wall changed";
   }
 }
 
