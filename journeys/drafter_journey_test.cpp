@@ -14,7 +14,8 @@
 // the drafter's axes, a line picked on a turned display bends to the
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
 // ROTATE take the lines under the clicks on a turned display, SKIN its
-// contour lines, PIPE its path and ROTATE3D its reference lines there, a
+// contour lines, PIPE its path, HOLE its outline and ROTATE3D its
+// reference lines there, a
 // take-off item the look of the figure clicked there and the time shadows
 // its layer, a radius
 // dimension measures the circle picked on it, a window dragged on it
@@ -1334,6 +1335,54 @@ TEST(DrafterJourney, TheTimeShadowsTakeTheLayerOfTheFigureClickedOnATurnedScreen
     for (const journeys::SavedFace& outline : added.faces) EXPECT_EQ(outline.layer, kPickedLook.layer);
     EXPECT_TRUE(before.AddedSince(saved).faces.empty() && before.AddedSince(saved).lines.empty())
         << "the line or the wall changed";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// HOLE on a plan the drafter turns, both ways: a cuboid made by CUBE and a
+// small face inside its plan drawn by RECT3, both before the drafter turns
+// and on the drawing's current look of their own; the cuboid clicked, the
+// direction typed straight up and the face clicked as the outline, the
+// cuboid is drilled through: its faces (4 sides, the top and the bottom
+// with a hole, the 4 walls of the tube) keep its box and look, and the
+// outline stays.
+TEST(DrafterJourney, HoleDrillsWithTheOutlineClickedOnATurnedScreen) {
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journeys::StartWith3D(journey, "DRAFTHOL.MPX", [](document::COrvaneDoc& doc) {
+      document::CurrentAttributes& look = doc.current_attributes();
+      look.layer = kPickedLook.layer, look.color = kPickedLook.color, look.group = kPickedLook.group;
+      look.ltype = kPickedLook.ltype, look.width = kPickedLook.width;
+    });
+    journeys::RunSteps(journey, {Answer("OK"), Typed("CUBE"), Typed("*20000,20000"), Answer("キャンセル"), Esc()});
+    journeys::RunSteps(journey, {Answer("OK"), Typed("RECT3"), At(19800, 19800), At(20200, 20200), Answer("キャンセル"),
+                                 Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing before = SavedNow(journey);
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    journeys::RunSteps(journey, {Typed("HOLE"), At(19500, 20000), Prompt("穴をあける方向の基点"), Typed("*20000,20000,0"),
+                                 Prompt("穴をあける方向の目的点"), Typed("*20000,20000,1000"),
+                                 Prompt("穴をあけるポリゴンを指示"), At(19800, 20000), Prompt("穴をあけるポリゴンを指示"),
+                                 Right(), Right()});
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    const auto members = [](const journeys::IndependentDrawing& d) {
+      return std::count_if(d.faces.begin(), d.faces.end(), [](const journeys::SavedFace& f) { return f.package >= 0; });
+    };
+    EXPECT_EQ(members(before), 6) << "the cuboid's six faces";
+    EXPECT_GE(members(saved), 8) << "the cuboid is not drilled";
+    EXPECT_TRUE(saved.HoldsBox({19500, 19500, -500}, {20500, 20500, 500}, 1e-6)) << "the cuboid moved";
+    const journeys::DrawingPoint low = journeys::Landed(19800, 19800), high = journeys::Landed(20200, 20200);
+    EXPECT_TRUE(saved.HoldsBox({low.x, low.y, 0}, {high.x, high.y, 0}, 1e-6)) << "the outline went";
+    for (const journeys::SavedFace& face : saved.faces) {
+      EXPECT_EQ(face.layer, kPickedLook.layer);
+      EXPECT_EQ(face.color, kPickedLook.color);
+    }
   }
 }
 
