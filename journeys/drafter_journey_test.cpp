@@ -15,13 +15,11 @@
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
 // ROTATE take the lines under the clicks on a turned display, SKIN its
 // contour lines, PIPE its path, HOLE its outline and ROTATE3D its
-// reference lines there, a
-// take-off item the look of the figure clicked there and the time shadows
-// its layer, a radius
-// dimension measures the circle picked on it, a window dragged on it
-// takes what the screen shows inside, and with the drafter a quarter turn
-// round a far move, a scale about a far base and far typed points land
-// exactly. The drawing
+// reference lines there, a take-off item the look of the figure clicked
+// there and the time shadows its layer, a radius dimension measures the
+// circle picked on it, a window dragged on it takes what the screen shows
+// inside, and with the drafter a quarter turn round a far move, a scale
+// about a far base and far typed points land exactly. The drawing
 // is saved through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
