@@ -765,6 +765,23 @@ journeys::Segment ScaledAbout(journeys::DrawingPoint c, double factor, journeys:
 constexpr double kPickedX1 = 5000.5, kPickedX2 = 15000.5;
 constexpr journeys::FigureAttributes kPickedLook{3, 5, 7, 3, 2};
 
+// The figure, as the independent reader reads it, has the picked figures'
+// layer, colour, line type and width.
+void ExpectPickedLook(const journeys::SavedAttributes& figure) {
+  EXPECT_EQ(figure.layer, kPickedLook.layer);
+  EXPECT_EQ(figure.color, kPickedLook.color);
+  EXPECT_EQ(figure.ltype, kPickedLook.ltype);
+  EXPECT_EQ(figure.width, kPickedLook.width);
+}
+
+// The drawing's current attributes become the picked figures' look, for
+// the figures drawn next.
+void TakePickedLookAsCurrent(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& look = doc.current_attributes();
+  look.layer = kPickedLook.layer, look.color = kPickedLook.color, look.group = kPickedLook.group;
+  look.ltype = kPickedLook.ltype, look.width = kPickedLook.width;
+}
+
 // The reference lines of SCALE, the second half as long as the first, and
 // of ROTATE, the second turned half a turn from the first, each where no
 // row's line lies.
@@ -856,10 +873,7 @@ TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
       for (const journeys::SavedLine& line : saved.lines) {
         if (std::fabs(line.y1 - row.y) > kRowBand || std::fabs(line.y2 - row.y) > kRowBand) continue;
         ++on_row;
-        EXPECT_EQ(line.layer, kPickedLook.layer);
-        EXPECT_EQ(line.color, kPickedLook.color);
-        EXPECT_EQ(line.ltype, kPickedLook.ltype);
-        EXPECT_EQ(line.width, kPickedLook.width);
+        ExpectPickedLook(line);
       }
       const std::vector<journeys::Segment> after = row.after();
       EXPECT_EQ(on_row, static_cast<int>(after.size())) << "lines about the row's line";
@@ -1090,9 +1104,7 @@ constexpr double kPipeY = 15000.25, kPipeX = 10000.5, kPipeRun = 4000;
 void AddSkinAndPipeFigures(document::COrvaneDoc& doc) {
   journeys::PlanAtOneToHundred(doc);
   const document::CurrentAttributes current = doc.current_attributes();
-  document::CurrentAttributes& look = doc.current_attributes();
-  look.layer = kPickedLook.layer, look.color = kPickedLook.color, look.group = kPickedLook.group;
-  look.ltype = kPickedLook.ltype, look.width = kPickedLook.width;
+  TakePickedLookAsCurrent(doc);
   geometry::PrimitiveRecord low = journeys::LineRecord(doc, kPickedX1, kSkinLowY, kPickedX2, kSkinLowY);
   geometry::PrimitiveRecord high = journeys::LineRecord(doc, kPickedX1, kSkinHighY, kPickedX2, kSkinHighY);
   geometry::Set(&high, geometry::fields::line::h, kSkinHeight);
@@ -1144,19 +1156,13 @@ TEST(DrafterJourney, A3DEditPicksTheFigureUnderTheClickOnATurnedScreen) {
         << "no pipe along the path";
     ASSERT_EQ(saved.lines.size(), 2u) << "the contour lines stay, the swept section goes";
     for (const journeys::SavedLine& line : saved.lines) {
-      EXPECT_EQ(line.layer, kPickedLook.layer);
-      EXPECT_EQ(line.color, kPickedLook.color);
-      EXPECT_EQ(line.ltype, kPickedLook.ltype);
-      EXPECT_EQ(line.width, kPickedLook.width);
+      ExpectPickedLook(line);
     }
     EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSkinLowY}, {kPickedX2, kSkinLowY}));
     EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSkinHighY}, {kPickedX2, kSkinHighY}));
     ASSERT_EQ(saved.polylines.size(), 1u) << "the path went";
     const journeys::SavedPolyline& path = saved.polylines.front();
-    EXPECT_EQ(path.layer, kPickedLook.layer);
-    EXPECT_EQ(path.color, kPickedLook.color);
-    EXPECT_EQ(path.ltype, kPickedLook.ltype);
-    EXPECT_EQ(path.width, kPickedLook.width);
+    ExpectPickedLook(path);
     EXPECT_EQ(path.segments, 2);
   }
 }
@@ -1215,14 +1221,9 @@ TEST(DrafterJourney, A3DTurnTakesTheReferenceLinesUnderTheClicksOnATurnedScreen)
     ASSERT_EQ(saved.lines.size(), 2u) << "the reference lines";
     EXPECT_TRUE(saved.HoldsLine({kPickedX1, kFirstY}, {kPickedX1 + 4000, kFirstY}));
     EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSecondY}, {kPickedX1 + 3000, kSecondY + 3000}));
-    for (const journeys::SavedAttributes& figure : {static_cast<const journeys::SavedAttributes&>(turned),
-                                                    static_cast<const journeys::SavedAttributes&>(saved.lines[0]),
-                                                    static_cast<const journeys::SavedAttributes&>(saved.lines[1])}) {
-      EXPECT_EQ(figure.layer, kPickedLook.layer);
-      EXPECT_EQ(figure.color, kPickedLook.color);
-      EXPECT_EQ(figure.ltype, kPickedLook.ltype);
-      EXPECT_EQ(figure.width, kPickedLook.width);
-    }
+    ExpectPickedLook(turned);
+    ExpectPickedLook(saved.lines[0]);
+    ExpectPickedLook(saved.lines[1]);
   }
 }
 
@@ -1351,11 +1352,7 @@ TEST(DrafterJourney, HoleDrillsWithTheOutlineClickedOnATurnedScreen) {
   for (const DrafterMode& mode : kBothModes) {
     SCOPED_TRACE(mode.name);
     journeys::Journey journey(std::chrono::seconds(180));
-    journeys::StartWith3D(journey, "DRAFTHOL.MPX", [](document::COrvaneDoc& doc) {
-      document::CurrentAttributes& look = doc.current_attributes();
-      look.layer = kPickedLook.layer, look.color = kPickedLook.color, look.group = kPickedLook.group;
-      look.ltype = kPickedLook.ltype, look.width = kPickedLook.width;
-    });
+    journeys::StartWith3D(journey, "DRAFTHOL.MPX", TakePickedLookAsCurrent);
     journeys::RunSteps(journey, {Answer("OK"), Typed("CUBE"), Typed("*20000,20000"), Answer("キャンセル"), Esc()});
     journeys::RunSteps(journey, {Answer("OK"), Typed("RECT3"), At(19800, 19800), At(20200, 20200), Answer("キャンセル"),
                                  Right()});
@@ -1377,10 +1374,7 @@ TEST(DrafterJourney, HoleDrillsWithTheOutlineClickedOnATurnedScreen) {
     EXPECT_TRUE(saved.HoldsBox({19500, 19500, -500}, {20500, 20500, 500}, 1e-6)) << "the cuboid moved";
     const journeys::DrawingPoint low = journeys::Landed(19800, 19800), high = journeys::Landed(20200, 20200);
     EXPECT_TRUE(saved.HoldsBox({low.x, low.y, 0}, {high.x, high.y, 0}, 1e-6)) << "the outline went";
-    for (const journeys::SavedFace& face : saved.faces) {
-      EXPECT_EQ(face.layer, kPickedLook.layer);
-      EXPECT_EQ(face.color, kPickedLook.color);
-    }
+    for (const journeys::SavedFace& face : saved.faces) ExpectPickedLook(face);
   }
 }
 
