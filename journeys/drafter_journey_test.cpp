@@ -13,11 +13,13 @@
 // snap to the ends of figures on a turned screen, typed points run along
 // the drafter's axes, a line picked on a turned display bends to the
 // dialog's radius towards the click, and BREAK, CUT, PARALLEL, SCALE and
-// ROTATE take the lines under the clicks on a turned display, a radius
-// dimension measures the circle picked on it, a window dragged on it
-// takes what the screen shows inside, and with the drafter a quarter turn
-// round a far move, a scale about a far base and far typed points land
-// exactly. The drawing
+// ROTATE take the lines under the clicks on a turned display, SKIN its
+// contour lines, PIPE its path, HOLE its outline and ROTATE3D its
+// reference lines there, a take-off item the look of the figure clicked
+// there and the time shadows its layer, a radius dimension measures the
+// circle picked on it, a window dragged on it takes what the screen shows
+// inside, and with the drafter a quarter turn round a far move, a scale
+// about a far base and far typed points land exactly. The drawing
 // is saved through the window and read back by the independent reader.
 #include <gtest/gtest.h>
 
@@ -32,6 +34,9 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sunshadow/sun_dialogs.h"
+#include "analysis/takeoff/takeoff_item_dialog.h"
+#include "analysis/takeoff/takeoff_masters.h"
 #include "commands/edit/scale_command.h"
 #include "journeys/journey_steps.h"
 
@@ -41,6 +46,7 @@ using journeys::Answer;
 using journeys::AnswerTyping;
 using journeys::At;
 using journeys::Esc;
+using journeys::Prompt;
 using journeys::Right;
 using journeys::Typed;
 
@@ -759,6 +765,23 @@ journeys::Segment ScaledAbout(journeys::DrawingPoint c, double factor, journeys:
 constexpr double kPickedX1 = 5000.5, kPickedX2 = 15000.5;
 constexpr journeys::FigureAttributes kPickedLook{3, 5, 7, 3, 2};
 
+// The figure, as the independent reader reads it, has the picked figures'
+// layer, colour, line type and width.
+void ExpectPickedLook(const journeys::SavedAttributes& figure) {
+  EXPECT_EQ(figure.layer, kPickedLook.layer);
+  EXPECT_EQ(figure.color, kPickedLook.color);
+  EXPECT_EQ(figure.ltype, kPickedLook.ltype);
+  EXPECT_EQ(figure.width, kPickedLook.width);
+}
+
+// The drawing's current attributes become the picked figures' look, for
+// the figures drawn next.
+void TakePickedLookAsCurrent(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& look = doc.current_attributes();
+  look.layer = kPickedLook.layer, look.color = kPickedLook.color, look.group = kPickedLook.group;
+  look.ltype = kPickedLook.ltype, look.width = kPickedLook.width;
+}
+
 // The reference lines of SCALE, the second half as long as the first, and
 // of ROTATE, the second turned half a turn from the first, each where no
 // row's line lies.
@@ -850,10 +873,7 @@ TEST(DrafterJourney, AnEditPicksTheFigureUnderTheClickOnATurnedScreen) {
       for (const journeys::SavedLine& line : saved.lines) {
         if (std::fabs(line.y1 - row.y) > kRowBand || std::fabs(line.y2 - row.y) > kRowBand) continue;
         ++on_row;
-        EXPECT_EQ(line.layer, kPickedLook.layer);
-        EXPECT_EQ(line.color, kPickedLook.color);
-        EXPECT_EQ(line.ltype, kPickedLook.ltype);
-        EXPECT_EQ(line.width, kPickedLook.width);
+        ExpectPickedLook(line);
       }
       const std::vector<journeys::Segment> after = row.after();
       EXPECT_EQ(on_row, static_cast<int>(after.size())) << "lines about the row's line";
@@ -1067,6 +1087,294 @@ TEST(DrafterJourney, AQuarterTurnedDrafterTakesFarAmountsExactly) {
     EXPECT_EQ(line.color, 5);
     EXPECT_EQ(line.ltype, 3);
     EXPECT_EQ(line.width, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The 3D edits that pick a figure at a click, on a plan the drafter turns:
+// SKIN's contour lines at two heights, PIPE's section across the start of
+// a polyline path that turns left by a right angle; the figures off the
+// current look, at fractional places.
+constexpr double kSkinLowY = 10000.25, kSkinHighY = 12000.75, kSkinHeight = 1000.5;
+constexpr double kPipeY = 15000.25, kPipeX = 10000.5, kPipeRun = 4000;
+
+void AddSkinAndPipeFigures(document::COrvaneDoc& doc) {
+  journeys::PlanAtOneToHundred(doc);
+  const document::CurrentAttributes current = doc.current_attributes();
+  TakePickedLookAsCurrent(doc);
+  geometry::PrimitiveRecord low = journeys::LineRecord(doc, kPickedX1, kSkinLowY, kPickedX2, kSkinLowY);
+  geometry::PrimitiveRecord high = journeys::LineRecord(doc, kPickedX1, kSkinHighY, kPickedX2, kSkinHighY);
+  geometry::Set(&high, geometry::fields::line::h, kSkinHeight);
+  doc.AddPrimitive(1, &low);
+  doc.AddPrimitive(1, &high);
+  geometry::PrimitiveRecord section = journeys::LineRecord(doc, kPipeX - 1000, kPipeY, kPipeX + 1000, kPipeY);
+  doc.AddPrimitive(1, &section);
+  journeys::AddPolyline(doc, {{kPipeX, kPipeY}, {kPipeX, kPipeY + kPipeRun}, {kPipeX + kPipeRun, kPipeY + kPipeRun}});
+  doc.current_attributes() = current;
+}
+
+// SKIN and PIPE take the figures under the clicks on a turned screen, on a
+// display the drafter turns as on one where it turns only the cursor: the
+// two contour lines are joined into a skin spanning both heights, the
+// section is swept along the path; the contour lines and the path stay
+// with their layer, colour, line type and width, and the swept section
+// goes.
+TEST(DrafterJourney, A3DEditPicksTheFigureUnderTheClickOnATurnedScreen) {
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journeys::StartWith3D(journey, "DRAFT3DP.MPX", AddSkinAndPipeFigures);
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    const journeys::DrawingPoint aside = journey.ViewPoint(0.9, 0.9);
+    {
+      SCOPED_TRACE("SKIN");
+      journeys::RunSteps(journey, {Answer("OK"), Typed("SKIN"), At(8000, kSkinLowY), At(8000, kSkinHighY), Right(),
+                                   Prompt("スキニングを行います。"), Answer("キャンセル"), At(aside.x, aside.y)});
+      EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    }
+    {
+      SCOPED_TRACE("PIPE");
+      journeys::RunSteps(journey, {Answer("OK"), Typed("PIPE"), At(kPipeX - 700, kPipeY),
+                                   Prompt("軌跡を表すポリラインを指示")});
+      journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), aside);
+      journey.Click({kPipeX, kPipeY + kPipeRun / 2});
+      EXPECT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")));
+      journeys::RunSteps(journey, {Answer("キャンセル"), Right()});
+      EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    }
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    // The skin between the contour lines, the pipe's band along the path
+    // to the mitre at its joint.
+    EXPECT_EQ(saved.packages.size(), 2u);
+    EXPECT_TRUE(saved.HoldsBox({kPickedX1, kSkinLowY, 0}, {kPickedX2, kSkinHighY, kSkinHeight}, 1e-3))
+        << "no skin between the contour lines";
+    EXPECT_TRUE(saved.HoldsBox({kPipeX - 1000, kPipeY, 0}, {kPipeX + kPipeRun, kPipeY + kPipeRun + 1000, 0}, 1e-3))
+        << "no pipe along the path";
+    ASSERT_EQ(saved.lines.size(), 2u) << "the contour lines stay, the swept section goes";
+    for (const journeys::SavedLine& line : saved.lines) {
+      ExpectPickedLook(line);
+    }
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSkinLowY}, {kPickedX2, kSkinLowY}));
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSkinHighY}, {kPickedX2, kSkinHighY}));
+    ASSERT_EQ(saved.polylines.size(), 1u) << "the path went";
+    const journeys::SavedPolyline& path = saved.polylines.front();
+    ExpectPickedLook(path);
+    EXPECT_EQ(path.segments, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ROTATE3D about Z by the angle between two reference lines clicked on a
+// plan the drafter turns, both ways: the 3D line clicked turns about the
+// clicked centre by the 45 degrees from the first line to the second (the
+// angle offered first); its heights and look stay, and the reference lines
+// stay as they were.
+TEST(DrafterJourney, A3DTurnTakesTheReferenceLinesUnderTheClicksOnATurnedScreen) {
+  constexpr double kTurnedX1 = 11000.5, kTurnedX2 = 14000.5, kTurnedY = 12000.25, kZ1 = 100.25, kZ2 = 300.75;
+  constexpr double kFirstY = 10000.25, kSecondY = 14000.25;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journey.SetSetting("Rotate3D", "Line", 1u);
+    journey.SetSetting("Rotate3D", "nRotateAxis", 2u);
+    journey.SetSetting("Rotate3D", "Rotation", 0u);
+    journey.SetSetting("Rotate3D", "Keep", 0u);
+    journeys::StartWith3D(journey, "DRAFT3DT.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kFirstY, kPickedX1 + 4000, kFirstY, 0, 0), kPickedLook);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kSecondY, kPickedX1 + 3000, kSecondY + 3000, 0, 0),
+                               kPickedLook);
+      journeys::GiveAttributes(doc, doc.Add3DLine(kTurnedX1, kTurnedY, kZ1, kTurnedX2, kTurnedY, kZ2), kPickedLook);
+    });
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    // On a whole pixel, where a click lands exactly.
+    const journeys::DrawingPoint centre = journey.ViewPoint(0.6, 0.4);
+    journeys::RunSteps(journey, {Answer("OK"), journeys::MenuItem("図形操作/回転：3D"), At(12500.5, kTurnedY),
+                                 Prompt("回転の中心を指示"), At(centre.x, centre.y), Prompt("回転の参照線分１：どのﾗｲﾝを"),
+                                 At(kPickedX1 + 2000, kFirstY), Prompt("回転の参照線分２：どのﾗｲﾝと"), Answer("OK"),
+                                 At(kPickedX1 + 1500, kSecondY + 1500), Prompt("図形を選択してください"),
+                                 Answer("キャンセル"), Right()});
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines3d.size(), 1u);
+    const journeys::SavedLine3d& turned = saved.lines3d.front();
+    const std::array<double, 2> about = LandedAt(centre.x, centre.y);
+    const auto turned_by_45 = [&](double x, double y) {
+      const double c = std::sqrt(0.5), dx = x - about[0], dy = y - about[1];
+      return std::array<double, 2>{about[0] + c * (dx - dy), about[1] + c * (dx + dy)};
+    };
+    const std::array<double, 2> p1 = turned_by_45(kTurnedX1, kTurnedY), p2 = turned_by_45(kTurnedX2, kTurnedY);
+    EXPECT_NEAR(turned.p1[0], p1[0], 1e-6);
+    EXPECT_NEAR(turned.p1[1], p1[1], 1e-6);
+    EXPECT_NEAR(turned.p1[2], kZ1, 1e-6);
+    EXPECT_NEAR(turned.p2[0], p2[0], 1e-6);
+    EXPECT_NEAR(turned.p2[1], p2[1], 1e-6);
+    EXPECT_NEAR(turned.p2[2], kZ2, 1e-6);
+    ASSERT_EQ(saved.lines.size(), 2u) << "the reference lines";
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kFirstY}, {kPickedX1 + 4000, kFirstY}));
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kSecondY}, {kPickedX1 + 3000, kSecondY + 3000}));
+    ExpectPickedLook(turned);
+    ExpectPickedLook(saved.lines[0]);
+    ExpectPickedLook(saved.lines[1]);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A take-off item of ADMASTER's window takes its attributes from the figure
+// clicked through the item dialog's 図形から on a plan the drafter turns,
+// both ways: the item stored with the drawing has that line's layer,
+// colour, line type, width and group, not the current ones; the lines stay
+// as they were.
+TEST(DrafterJourney, ATakeOffItemTakesTheLookOfTheFigureClickedOnATurnedScreen) {
+  constexpr double kPlainY = 10000.25, kLookY = 14000.75;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.Start(journey.WriteDrawing("DRAFTTKO.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      doc.AddLine(kPickedX1, kPlainY, kPickedX2, kPlainY, 0, 0);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kLookY, kPickedX2, kLookY, 0, 0), kPickedLook);
+    }));
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    journey.TypeLine(QStringLiteral("ADMASTER"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理")));
+    journey.ClickDialogButton(QStringLiteral("アイテム追加"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計アイテム")));
+    journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kId), QStringLiteral("1"));
+    journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kName), QStringLiteral("beam"));
+    journey.ClickDialogButton(QStringLiteral("図形から(&D)"));
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+    const int beeps = journey.beeps();
+    journey.Click({8000.5, kLookY});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計アイテム")))
+        << "the item dialog did not come back after the click (beeps " << journey.beeps() - beeps << ")";
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理")));
+    journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+    EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    ASSERT_EQ(saved.lines.size(), 2u);
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kPlainY}, {kPickedX2, kPlainY}));
+    EXPECT_TRUE(saved.HoldsLine({kPickedX1, kLookY}, {kPickedX2, kLookY}));
+    for (const journeys::SavedLine& line : saved.lines) {
+      const bool looked = std::fabs(line.y1 - kLookY) < 1e-6;
+      EXPECT_EQ(line.layer, looked ? kPickedLook.layer : 1);
+      EXPECT_EQ(line.color, looked ? kPickedLook.color : 1);
+    }
+    const auto back = journey.ReadBack();
+    ASSERT_NE(back, nullptr);
+    const analysis::takeoff::TakeOffMasters stored = analysis::takeoff::LoadMasters(*back);
+    ASSERT_EQ(stored.items.size(), 1u);
+    const analysis::takeoff::TakeOffMasterItem& item = stored.items[0];
+    EXPECT_EQ(item.layer, kPickedLook.layer);
+    EXPECT_EQ(item.color, kPickedLook.color);
+    EXPECT_EQ(item.line_type, kPickedLook.ltype);
+    EXPECT_EQ(item.width, kPickedLook.width);
+    EXPECT_EQ(item.group, kPickedLook.group);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// 補助/時刻日影図 with the layer of its outlines picked by the dialog's 図 on
+// a line clicked on a plan the drafter turns, both ways: every outline of
+// a wall's shadow is drawn on that line's layer, and the line and the wall
+// stay as they were.
+TEST(DrafterJourney, TheTimeShadowsTakeTheLayerOfTheFigureClickedOnATurnedScreen) {
+  constexpr double kLineY = 14000.75, kWallY = 18000.25, kWallTop = 10000.5;
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journeys::StartWith3D(journey, "DRAFTSUN.MPX", [&](document::COrvaneDoc& doc) {
+      journeys::PlanAtOneToHundred(doc);
+      journeys::GiveAttributes(doc, doc.AddLine(kPickedX1, kLineY, kPickedX2, kLineY, 0, 0), kPickedLook);
+      std::vector<geometry::PrimitiveRecord> wall = journeys::Make3DPolyline(
+          doc, {{8000.5, kWallY, 0}, {12000.5, kWallY, 0}, {12000.5, kWallY, kWallTop}, {8000.5, kWallY, kWallTop}},
+          true);
+      ASSERT_FALSE(wall.empty());
+      doc.AddPrimitive(static_cast<int>(wall.size()), wall.data());
+    });
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    const journeys::IndependentDrawing before = SavedNow(journey);
+    journey.Menu({QStringLiteral("補助"), QStringLiteral("時刻日影図")});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図")));
+    // The layer of the lines is ticked on first; its 図 picks it.
+    auto* layer_on = qobject_cast<QAbstractButton*>(journeys::DialogControl(journey, analysis::sunshadow::kLineLayerOn));
+    ASSERT_NE(layer_on, nullptr);
+    if (!layer_on->isChecked()) journeys::ClickControl(journey, analysis::sunshadow::kLineLayerOn);
+    ASSERT_TRUE(layer_on->isChecked());
+    journeys::ClickControl(journey, analysis::sunshadow::kLineLayerPick);
+    ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+    journey.Click({9000.5, kLineY});
+    ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("時刻日影図"))) << "the click took no layer";
+    journeys::TypeOverControl(journey, analysis::sunshadow::kLatitude, "35");
+    journeys::TypeOverControl(journey, analysis::sunshadow::kPitch, "60");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+    ASSERT_TRUE(journeys::CommandEnds(journey, 60000)) << journey.running_command().toStdString();
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    const journeys::IndependentDrawing added = saved.AddedSince(before);
+    SCOPED_TRACE(added.Describe());
+    ASSERT_FALSE(added.faces.empty()) << "no outline drawn";
+    for (const journeys::SavedFace& outline : added.faces) EXPECT_EQ(outline.layer, kPickedLook.layer);
+    EXPECT_TRUE(before.AddedSince(saved).faces.empty() && before.AddedSince(saved).lines.empty())
+        << "the line or the wall changed";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// HOLE on a plan the drafter turns, both ways: a cuboid made by CUBE and a
+// small face inside its plan drawn by RECT3, both before the drafter turns
+// and on the drawing's current look of their own; the cuboid clicked, the
+// direction typed straight up and the face clicked as the outline, the
+// cuboid is drilled through: its faces (4 sides, the top and the bottom
+// with a hole, the 4 walls of the tube) keep its box and look, and the
+// outline stays.
+TEST(DrafterJourney, HoleDrillsWithTheOutlineClickedOnATurnedScreen) {
+  for (const DrafterMode& mode : kBothModes) {
+    SCOPED_TRACE(mode.name);
+    journeys::Journey journey(std::chrono::seconds(180));
+    journeys::StartWith3D(journey, "DRAFTHOL.MPX", TakePickedLookAsCurrent);
+    journeys::RunSteps(journey, {Answer("OK"), Typed("CUBE"), Typed("*20000,20000"), Answer("キャンセル"), Esc()});
+    journeys::RunSteps(journey, {Answer("OK"), Typed("RECT3"), At(19800, 19800), At(20200, 20200), Answer("キャンセル"),
+                                 Right()});
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing before = SavedNow(journey);
+    journeys::SetDrafterThroughItsDialog(journey, mode.mode_button, "30.5");
+    journeys::RunSteps(journey, {Typed("HOLE"), At(19500, 20000), Prompt("穴をあける方向の基点"), Typed("*20000,20000,0"),
+                                 Prompt("穴をあける方向の目的点"), Typed("*20000,20000,1000"),
+                                 Prompt("穴をあけるポリゴンを指示"), At(19800, 20000), Prompt("穴をあけるポリゴンを指示"),
+                                 Right(), Right()});
+    EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+    const journeys::IndependentDrawing saved = SavedNow(journey);
+    SCOPED_TRACE(saved.Describe());
+    const auto members = [](const journeys::IndependentDrawing& d) {
+      return std::count_if(d.faces.begin(), d.faces.end(), [](const journeys::SavedFace& f) { return f.package >= 0; });
+    };
+    EXPECT_EQ(members(before), 6) << "the cuboid's six faces";
+    EXPECT_GE(members(saved), 8) << "the cuboid is not drilled";
+    EXPECT_TRUE(saved.HoldsBox({19500, 19500, -500}, {20500, 20500, 500}, 1e-6)) << "the cuboid moved";
+    const journeys::DrawingPoint low = journeys::Landed(19800, 19800), high = journeys::Landed(20200, 20200);
+    EXPECT_TRUE(saved.HoldsBox({low.x, low.y, 0}, {high.x, high.y, 0}, 1e-6)) << "the outline went";
+    for (const journeys::SavedFace& face : saved.faces) ExpectPickedLook(face);
   }
 }
 

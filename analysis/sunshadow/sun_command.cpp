@@ -14,6 +14,7 @@
 #include "app/text_style.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/annotation/annotation_subdialogs.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
@@ -335,7 +336,9 @@ void CSun::PickLayer(command::CommandView* view) {
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
   const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
   int member = -1;
-  const int index = picks && document() ? picks->PickEntity({p.x, p.y}, &member) : -1;
+  const int index = picks && document()
+                        ? picks->PickEntity(command::ShownPointOfDrawing(*view, {p.x, p.y}), &member)
+                        : -1;
   const geometry::PrimitiveRecord* record = index >= 0 ? document()->RecordAt(index) : nullptr;
   if (!record) {
     platform::ErrorBeep();

@@ -13,6 +13,7 @@
 #include "commands/annotation/annotation_subdialogs.h"
 #include "commands/layer/attribute_list.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/file_hooks.h"
@@ -308,7 +309,8 @@ void CAddingMaster::OnInputDone(int result, command::CommandView* view) {
     document::COrvaneDoc* doc = v ? v->Document() : document();
     int member = -1;
     const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
-    const int index = picks && doc ? picks->PickEntity({p.x, p.y}, &member) : -1;
+    const int index =
+        picks && doc ? picks->PickEntity(command::ShownPointOfDrawing(*v, {p.x, p.y}), &member) : -1;
     if (index < 0 || index >= doc->used_count()) {
       platform::ErrorBeep();
       RequestPoints(1, 0);

@@ -6,6 +6,7 @@
 
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/drawing_pixel.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/hole_drill.h"
@@ -139,8 +140,10 @@ bool CHole::PickAndDrill(command::CommandView* view) {
   }
   command::CommandPicks::Filter filter;
   filter.typeMask = view::pick::kPick3DPoly;
-  filter.x = request_.world.x;
-  filter.y = request_.world.y;
+  const command::Point2d shown =
+      command::ShownPointOfDrawing(*view, {request_.world.x, request_.world.y});
+  filter.x = shown.x;
+  filter.y = shown.y;
   filter.stateFilter = 1;  // the selection is what is drilled, not an outline
   filter.lockFilter = 3;
   filter.startIndex = 0;

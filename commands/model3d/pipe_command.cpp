@@ -13,6 +13,7 @@
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 #include "command/pick_types.h"
 
 namespace commands::model3d {
@@ -117,8 +118,10 @@ bool CPipe::TakePath(command::CommandView* view) {
   if (!doc || !picks) return false;
   command::CommandPicks::Filter filter;
   filter.typeMask = view::pick::kPickPolyline | view::pick::kPick3DPoly;
-  filter.x = request_.world.x;
-  filter.y = request_.world.y;
+  const command::Point2d shown =
+      command::ShownPointOfDrawing(*view, {request_.world.x, request_.world.y});
+  filter.x = shown.x;
+  filter.y = shown.y;
   filter.lockFilter = 1;
   // The members of packages are searched too.
   filter.expandMask = view::pick::kExpandPackage;

@@ -14,6 +14,7 @@
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
+#include "command/drawing_pixel.h"
 #include "command/pick_types.h"
 
 namespace commands::model3d {
@@ -129,8 +130,10 @@ bool PickReferenceLine3D(command::CommandView* view, Point2d p, ReferenceLine3D*
   command::CommandPicks::Filter filter;
   filter.typeMask = view::pick::kPickLine | view::pick::kPickPolyline | view::pick::kPick3DPoly |
                     view::pick::kPick3DLine | view::pick::kPick3DHole;
-  filter.x = p.x;
-  filter.y = p.y;
+  // A plan's point is the drawing's; the pick takes the display's.
+  const Point2d shown = command::ShownPointOfDrawing(*view, p);
+  filter.x = shown.x;
+  filter.y = shown.y;
   // The hit member of a compound stands for itself.
   filter.expandMask = view::pick::kExpandPackage | view::pick::kExpandPolyline |
                       view::pick::kExpand3DPoly | view::pick::kExpandFace;

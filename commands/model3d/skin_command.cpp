@@ -15,6 +15,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
+#include "command/drawing_pixel.h"
 #include "command/pick_types.h"
 
 namespace commands::model3d {
@@ -177,8 +178,10 @@ int CSkin::PickSection(command::CommandView* view) const {
   command::CommandPicks::Filter filter;
   filter.typeMask = view::pick::kPickLine | view::pick::kPickPolyline | view::pick::kPick3DPoly |
                     view::pick::kPick3DLine;
-  filter.x = request_.world.x;
-  filter.y = request_.world.y;
+  const command::Point2d shown =
+      command::ShownPointOfDrawing(*view, {request_.world.x, request_.world.y});
+  filter.x = shown.x;
+  filter.y = shown.y;
   filter.stateFilter = 1;  // sections already taken are selected
   filter.lockFilter = 1;
   const int index = picks->PickEntityEx(filter);

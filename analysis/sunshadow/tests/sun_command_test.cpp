@@ -180,20 +180,44 @@ TEST_F(SunCommandTest, TextSizeDialogThenBackWithLabelsOn) {
   h.DialogCancel();
 }
 
+// The layer is the one of the figure shown under the click, also on a plan
+// whose display the drafter turns (where another figure lies at the
+// unturned point) or whose drafter turns only the cursor.
 TEST_F(SunCommandTest, LayerPickTakesThePickedPrimitivesLayer) {
-  h.doc().current_attributes().layer = 33;
-  const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
-  h.view().picks_script.entities[{50, 0}] = {line, -1};
-  ASSERT_TRUE(StartMenu(CSun::kTimeCommandId));
-  auto* time = dynamic_cast<CSunTimeDlg*>(h.app().CurrentOptionDialog());
-  ASSERT_NE(time, nullptr);
-  time->PressButton(kLineLayerPick);
-  h.RunUntilIdle();
-  h.ClickAt(50, 0);
-  ASSERT_NE(dynamic_cast<CSunTimeDlg*>(h.app().CurrentOptionDialog()), nullptr);
-  EXPECT_EQ(Command()->settings().time_layer, 33);
-  EXPECT_TRUE(h.app().CurrentOptionDialog()->Checked(kLineLayerOn));
-  h.DialogCancel();
+  const struct {
+    const char* name;
+    bool drafter;
+    int mode, layer;
+  } rows[] = {
+      {"no drafter", false, 0, 33},
+      {"the drafter turns the display", true, 0, 34},
+      {"the drafter turns only the cursor", true, 1, 35},
+  };
+  h.doc().current_attributes().layer = 9;
+  const int other = h.doc().AddLine(-100, -100, -50, -100, 0, 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    h.doc().current_attributes().layer = row.layer;
+    const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+    h.view().drafter = row.drafter;
+    h.view().drafter_angle = 30.5;
+    h.view().drafter_mode = row.mode;
+    h.view().picks_script.entities.clear();
+    h.view().picks_script.entities[command::testing::FakePicks::At({50.5, 0.25})] = {line, -1};
+    const command::Point3d drawing = h.view().RotateToWorld({50.5, 0.25, 0});
+    if (row.drafter && row.mode == 0)
+      h.view().picks_script.entities[command::testing::FakePicks::At({drawing.x, drawing.y})] = {other, -1};
+    ASSERT_TRUE(StartMenu(CSun::kTimeCommandId));
+    auto* time = dynamic_cast<CSunTimeDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(time, nullptr);
+    time->PressButton(kLineLayerPick);
+    h.RunUntilIdle();
+    h.ClickAt(50.5, 0.25);
+    ASSERT_NE(dynamic_cast<CSunTimeDlg*>(h.app().CurrentOptionDialog()), nullptr);
+    EXPECT_EQ(Command()->settings().time_layer, row.layer);
+    EXPECT_TRUE(h.app().CurrentOptionDialog()->Checked(kLineLayerOn));
+    h.DialogCancel();
+  }
 }
 
 }  // namespace

@@ -207,6 +207,39 @@ TEST_F(AddingMasterTest, ItemTakesTheAttributesOfAnAttributeListRow) {
   EXPECT_EQ(Window()->items[0].material, 4);
 }
 
+// The attributes taken from a figure are the ones of the figure the display
+// shows under the click, also on a plan whose display the drafter turns,
+// where another figure lies at the unturned point.
+TEST_F(AddingMasterTest, ItemTakesTheAttributesOfTheFigureClickedOnATurnedScreen) {
+  StartWith({});
+  const int other = h.doc().AddLine(-100, -100, -50, -100, 0, 0);
+  document::CurrentAttributes& look = h.doc().current_attributes();
+  look.layer = 3, look.color = 5, look.ltype = 3, look.width = 2, look.group = 7;
+  const int line = h.doc().AddLine(0.5, 0.25, 100.5, 0.25, 0, 0);
+  h.view().drafter = true;
+  h.view().drafter_angle = 30.5;
+  h.view().drafter_mode = 0;
+  const command::Point2d shown{50.5, 0.25};
+  const command::Point3d drawing = h.view().RotateToWorld({shown.x, shown.y, 0});
+  h.view().picks_script.entities[command::testing::FakePicks::At(shown)] = {line, -1};
+  h.view().picks_script.entities[command::testing::FakePicks::At({drawing.x, drawing.y})] = {other, -1};
+  Press(CTakeOffMasterDlg::kAddItem);
+  ASSERT_NE(ItemDialog(), nullptr);
+  ItemDialog()->PressButton(CTakeOffItemDlg::kFromFigure);
+  h.RunUntilIdle();
+  const int beeps = h.beeps();
+  h.ClickAt(shown.x, shown.y);
+  EXPECT_EQ(h.beeps(), beeps);
+  ASSERT_NE(ItemDialog(), nullptr);
+  EXPECT_EQ(Command()->attributes().layer, 3);
+  EXPECT_EQ(Command()->attributes().color, 5);
+  EXPECT_EQ(Command()->attributes().line_type, 3);
+  EXPECT_EQ(Command()->attributes().width, 2);
+  EXPECT_EQ(Command()->attributes().group, 7);
+  ItemDialog()->PressButton(2);
+  h.RunUntilIdle();
+}
+
 TEST_F(AddingMasterTest, ShowingMatchesTellsWhenNothingMatchesAndLeavesNothingSelected) {
   h.doc().current_attributes().layer = 2;
   ASSERT_GE(h.doc().AddLine(0, 0, 10, 0, 0, 0), 0);

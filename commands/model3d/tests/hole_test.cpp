@@ -152,6 +152,27 @@ TEST_F(HoleTest, CuboidDrilledThroughTopAndBottomGetsFourWallsAndUndoRestoresIt)
   EXPECT_NEAR(Volume(LoopsOf(h->doc(), back[0])), 1000000, 1e-6);
 }
 
+// On a plan the drafter turns, the outline drilled is the one the display
+// shows under the click.
+TEST_F(HoleTest, AnOutlineClickedOnATurnedScreenIsDrilled) {
+  AddCube();
+  const int outline = AddFace(Square(40, 40, 60, 60, 150));
+  ASSERT_TRUE(h->StartMenu(kHole));
+  h->Type("*50,50,200");
+  h->Type("*50,50,-100");
+  h->view().drafter = true;
+  h->view().drafter_angle = 30.5;
+  h->view().drafter_mode = 0;
+  h->view().picks_script.nearest[command::testing::FakePicks::At({40.5, 50.25})] = {
+      0xFFFFFFFF, {{outline, 0.5}}};
+  const int beeps = h->beeps();
+  h->ClickAt(40.5, 50.25, 1);
+  EXPECT_EQ(h->beeps(), beeps);
+  const std::vector<int> packages = Live(geometry::OBJ_PACKAGE);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_NEAR(Volume(LoopsOf(h->doc(), packages[0])), 1000000 - 20 * 20 * 100, 1e-6);
+}
+
 TEST_F(HoleTest, FacesTheOutlineDoesNotPassThroughStayUnchanged) {
   const struct {
     const char* name;

@@ -241,6 +241,21 @@ TEST_F(PipeTest, PackagesBySectionAndPath) {
   }
 }
 
+// On a plan the drafter turns, the path is the one the display shows under
+// the click: the square runs along it.
+TEST_F(PipeTest, APathClickedOnATurnedScreenIsTaken) {
+  Select(AddPolyline({-50, 50, 50, -50, -50}, {-50, -50, 50, 50, -50}, true));
+  const int p = Add3DPolygon({{0, 0, 0}, {0, 0, 1000}}, false);
+  Settings(1);
+  h->view().drafter = true;
+  h->view().drafter_angle = 30.5;
+  h->view().drafter_mode = 0;
+  Run(p);
+  const auto packages = LiveOf(geometry::OBJ_PACKAGE);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(Members(packages[0]), 4 + 2);
+}
+
 TEST_F(PipeTest, PromptsAndTheConfirmationDropsThePath) {
   Select(h->doc().AddCircle(0, 0, 40, 0, 0));
   const int p = Add3DPolygon({{0, 0, 0}, {0, 0, 1000}}, false);

@@ -114,6 +114,48 @@ class Rotate3DTest : public ::testing::Test {
   draw::testing::DrawHarness h;
 };
 
+// The reference line is the one shown under the point: the view's pick
+// takes its point in the plane the display shows, so on a plan the drafter
+// turns the drawing point goes over turned as the display shows it (and
+// the line that lies at the unturned point is not taken); a plan whose
+// drafter turns only the cursor, and a view of its own, take it as it is.
+TEST_F(Rotate3DTest, ReferenceLinePickTakesTheLineShownUnderThePoint) {
+  const struct {
+    const char* name;
+    bool drafter;
+    int mode, projection;
+    bool turned;  // the pick gets the point as the turned display shows it
+  } rows[] = {
+      {"plan", false, 0, 0, false},
+      {"plan the drafter turns", true, 0, 0, true},
+      {"plan whose drafter turns only the cursor", true, 1, 0, false},
+      {"axonometric view with the drafter on", true, 0, 6, false},
+  };
+  const command::Point2d p{1200.5, -300.25};
+  const int shown_line = h.doc().Add3DLine(1000.5, -300.25, 2.5, 1400.5, -300.25, 7.75);
+  const int other_line = h.doc().Add3DLine(0.5, 0.5, 0, 9.5, 0.5, 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    command::testing::FakeView& view = h.view();
+    view.drafter = row.drafter;
+    view.drafter_angle = 30.5;
+    view.drafter_mode = row.mode;
+    view.projection = row.projection;
+    view.picks_script.nearest.clear();
+    const Point3d turned = view.RotateToView({p.x, p.y, 0});
+    if (row.turned) {
+      LineAt(turned.x, turned.y, shown_line);
+      LineAt(p.x, p.y, other_line);
+    } else {
+      LineAt(p.x, p.y, shown_line);
+    }
+    ReferenceLine3D line;
+    ASSERT_TRUE(PickReferenceLine3D(&view, p, &line));
+    ExpectPoint(line.a, {1000.5, -300.25, 2.5}, "start");
+    ExpectPoint(line.b, {1400.5, -300.25, 7.75}, "end");
+  }
+}
+
 TEST_F(Rotate3DTest, TypedTurnsAboutEveryKindOfAxisInOneUndoStep) {
   const struct {
     const char* what;

@@ -250,6 +250,28 @@ TEST_F(SkinTest, TwoSectionsMakeOnePackage) {
   EXPECT_EQ(h->app().settings.DrawCtrlBoxAll, 0);
 }
 
+// On a plan the drafter turns, the sections are the ones the display shows
+// under the clicks, not the figures that lie there unturned.
+TEST_F(SkinTest, SectionsClickedOnATurnedScreenAreTheOnesUnderTheClicks) {
+  const int a = AddSquare(100, 0), b = AddSquare(100, 500);
+  PickAt(100.5, 0.25, a);
+  PickAt(200.5, 0.25, b);
+  h->view().drafter = true;
+  h->view().drafter_angle = 30.5;
+  h->view().drafter_mode = 0;
+  Start();
+  const int beeps = h->beeps();
+  h->ClickAt(100.5, 0.25);
+  h->ClickAt(200.5, 0.25);
+  EXPECT_EQ(h->beeps(), beeps);
+  EXPECT_EQ(h->doc().RecordAt(a)->flag() & geometry::kFlagSelected, 1);
+  EXPECT_EQ(h->doc().RecordAt(b)->flag() & geometry::kFlagSelected, 1);
+  h->ClickAt(0, 0, 2);
+  h->ClickAt(0, 0, 1);
+  EXPECT_EQ(LiveOf(geometry::OBJ_PACKAGE).size(), 1u);
+  h->DialogCancel();
+}
+
 // Lines joined end to end (exactly) from a line picked in the middle: one
 // closed section; a line that meets only nearly is left out.
 TEST_F(SkinTest, LineChainsCloseWherever_picked) {
