@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "housecheck/qt/main_form.h"
-#include "platform/testing/xdotool.h"
+#include "platform/testing/qt/xdotool.h"
 #include "platform/user_services.h"
 
 namespace housecheck {

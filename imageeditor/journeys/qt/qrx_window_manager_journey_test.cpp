@@ -32,7 +32,7 @@
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
-#include "platform/testing/xdotool.h"
+#include "platform/testing/qt/xdotool.h"
 
 namespace imageeditor {
 namespace {
