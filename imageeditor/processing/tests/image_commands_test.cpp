@@ -399,6 +399,46 @@ TEST_F(ImageCommandsTest, GeometryOfTheWholePictureDropsTheSelectionWithTheMaskC
   }
 }
 
+// Ctrl+Z after a canvas size with a floating piece (put down first, as the
+// command works on the whole picture) brings the piece back
+// afloat where it was, its selection with it, and asks nothing: the put-down
+// before the command and the dropped selection are undone together.
+TEST_F(ImageCommandsTest, UndoAfterTheCanvasSizeOfAFloatingPieceBringsItBackWithItsSelection) {
+  for (const bool with_channel : {false, true}) {
+    SCOPED_TRACE(with_channel ? "with a mask channel" : "without a mask channel");
+    auto doc = MakeDoc(37, 17, 24);
+    if (with_channel) doc->mask_channel = Mask(37, 17, 200);
+    Select(*doc, {5, 5, 15, 12});
+    DibAccess(doc->selection_mask).row(1)[2] = 60;
+    doc->UpdateImageState();
+    ASSERT_EQ(doc->FloatSelection(), kOk);
+    doc->selection_rect = {21, 8, 31, 15};  // dragged
+    const HDIB piece = doc->floating_image, piece_mask = doc->selection_mask, before = doc->image;
+    profile_.WriteInt("EnlargeCanvas", "EnlargeWidth", 74);
+    profile_.WriteInt("EnlargeCanvas", "EnlargeHeight", 35);
+    ScriptDialog([](ui::DialogModel& d) {
+      d.PressButton(1);
+      return d.result();
+    });
+    auto record = PrepareImageJob(ImageCommandKind(), 33033, *doc, nullptr);
+    ASSERT_TRUE(record);
+    RunImageJobWork(ImageCommandKind(), *record, progress_);
+    ASSERT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+    ASSERT_EQ(doc->width, 74u);
+    EXPECT_FALSE(doc->floating);
+    messages_.Clear();
+    doc->OnCommand(kCmdEditUndo);
+    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0].text;
+    EXPECT_EQ(doc->width, 37u);
+    EXPECT_TRUE(doc->image == before);
+    EXPECT_TRUE(doc->floating);
+    EXPECT_EQ(doc->selection_rect, (DibRect{21, 8, 31, 15}));
+    EXPECT_TRUE(doc->floating_image == piece);
+    EXPECT_TRUE(doc->selection_mask == piece_mask);
+    if (with_channel) EXPECT_EQ(LayoutOf(doc->mask_channel).width, 37u);
+  }
+}
+
 // Through the job road: a floating selection rotated by a quarter turn
 // gets the rotated mask as its selection mask.
 TEST_F(ImageCommandsTest, RotatingAFloatingSelectionReplacesItsMask) {
