@@ -197,17 +197,23 @@ inline Picture UpsideDown(const Picture& picture) {
   return turned;
 }
 
+// Chooses `tool` with a click on its button in the tool palette.
+inline void ChooseTool(QrxJourney& journey, int tool) {
+  auto* palette = journey.frame().findChild<CToolPalette*>();
+  ASSERT_NE(palette, nullptr);
+  QWidget* button = palette->widgetForAction(palette->action(tool));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == tool; }, 5000));
+}
+
 // Selects the rectangle from (`left`, `top`) to (`right`, `bottom`) of the
 // active picture as a user types it: the selection tool's button on the
 // palette, a double click on the palette beside its buttons, the four
 // numbers typed into the range dialog, OK.
 inline void SelectRangeWithTheDialog(QrxJourney& journey, int left, int top, int right, int bottom) {
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(journey, kToolSelect));
   auto* palette = journey.frame().findChild<CToolPalette*>();
-  ASSERT_NE(palette, nullptr);
-  QWidget* button = palette->widgetForAction(palette->action(kToolSelect));
-  ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == kToolSelect; }, 5000));
   QPoint free;
   for (int x = 0; x < palette->width() && free.isNull(); ++x)
     for (int y = 0; y < palette->height() && free.isNull(); ++y)
