@@ -383,6 +383,14 @@ TEST_F(SelectionOpsTest, APictureKeepsItsColoursPastedIntoATwoColourImage) {
                                    doc->image),
                   rgb(x == 1 || x == 2 ? t.dark : t.light))
             << "x " << x;
+      // Pasted into a selection of the same size, through the same matching.
+      doc = two_colours(t.first, t.second);
+      Select(*doc, {3, 4, 8, 7});
+      ASSERT_EQ(PasteIntoSelection(*doc, clipboard), kOk);
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(GetDIBPixelColor(static_cast<std::uint32_t>(3 + x), 5, doc->image),
+                  rgb(x == 1 || x == 2 ? t.dark : t.light))
+            << "pasted into the selection, x " << x;
     }
   }
 }
