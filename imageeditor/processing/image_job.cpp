@@ -290,8 +290,11 @@ Status ApplyImageJobResult(std::unique_ptr<ImageJobRecord> record) {
         doc.mask_channel = std::move(r.result_mask);
       } else if (r.traits.no_cropping) {
         doc.mask_channel.reset();
-        drop_selection();
       }
+      // These commands move or resize every pixel: a selection's rectangle
+      // would name another part of the new picture, or none of it, whether
+      // or not a mask channel went along.
+      if (r.traits.no_cropping) drop_selection();
     }
     doc.UpdateImageState();
     doc.SetModifiedFlag(true);

@@ -44,6 +44,31 @@ ColourTable DocumentTable(const HDIB& image) {
   return table;
 }
 
+// A two-colour picture given the document's indices: a bit names a colour
+// only through the table, and a picture reduced black first, or copied from
+// an image whose table runs the other way or holds other colours, would
+// otherwise swap its colours once put down. Each of its two colours takes
+// the document's nearest one.
+void TakeTwoColourTable(const HDIB& document, HDIB* picture) {
+  DibAccess p(*picture);
+  const DibLayout d = LayoutOf(document);
+  if (!p.valid() || p.bits() != 1 || !d.valid || d.bits != 1) return;
+  std::uint8_t* table = p.table();
+  std::uint32_t to[2];
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    std::uint8_t red = table[4 * i + 2], green = table[4 * i + 1], blue = table[4 * i];
+    to[i] = FindNearestPaletteIndex(document, red, green, blue, false) & 1u;
+  }
+  std::memcpy(table, document.data() + d.table_offset, 8);
+  if (to[0] == 0 && to[1] == 1) return;
+  const std::size_t row_bytes = (p.width() + 7) / 8;
+  for (std::uint32_t y = 0; y < p.height(); ++y) {
+    std::uint8_t* row = p.row(y);
+    for (std::size_t x = 0; x < row_bytes; ++x)
+      row[x] = to[0] == to[1] ? (to[0] ? 0xFF : 0x00) : static_cast<std::uint8_t>(~row[x]);
+  }
+}
+
 // The pasted picture in the document's depth.
 Status MatchDocumentDepth(const CQRXDoc& doc, HDIB* picture) {
   HDIB work = *picture;
@@ -67,6 +92,7 @@ Status MatchDocumentDepth(const CQRXDoc& doc, HDIB* picture) {
     if (Failed(s)) return s;
     work = std::move(converted);
   }
+  if (doc_bits == 1) TakeTwoColourTable(doc.image, &work);
   *picture = std::move(work);
   return kOk;
 }

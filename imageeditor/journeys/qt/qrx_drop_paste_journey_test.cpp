@@ -488,6 +488,82 @@ TEST(QrxDropPasteJourneyTest, APhotoOpensAsTheCameraWasHeld) {
   }
 }
 
+// Black strokes on white copied from a colour picture's window (all of it
+// selected, ｺﾋﾟｰ) and pasted as a new selection (the paste menu's
+// 新しい選択範囲) in the window of a black-and-white picture whose two
+// colours are listed white first, as many programs write them, or black
+// first; put down (ﾌﾛｰﾄ解除) and saved (Ctrl+S), Pillow reads the strokes
+// black and the ground white wherever the paste landed. Into the
+// white-first picture the strokes came down white and the ground black.
+TEST(QrxDropPasteJourneyTest, APicturePastedIntoABlackAndWhitePictureKeepsItsColours) {
+  for (const char* order : {"255, 255, 255, 0, 0, 0", "0, 0, 0, 255, 255, 255"}) {
+    SCOPED_TRACE(order);
+    QrxJourney journey(90);
+    const std::string target = journey.folder() + "/page.png", source = journey.folder() + "/strokes.png";
+    RunPython(QString::fromUtf8("import sys\nfrom PIL import Image\n"
+                                "page = Image.new('P', (31, 19))\npage.putpalette([%1])\n"
+                                "page.putdata([0 if [%1][0] == 255 else 1] * (31 * 19))\n"
+                                "page.save(sys.argv[1])\n"
+                                "strokes = Image.new('RGB', (9, 5), (255, 255, 255))\n"
+                                "for y in range(5):\n"
+                                "    for x in (2, 3, 4):\n"
+                                "        strokes.putpixel((x, y), (0, 0, 0))\n"
+                                "strokes.save(sys.argv[2])\n").arg(QString::fromUtf8(order)),
+              {QString::fromStdString(target), QString::fromStdString(source)});
+    const Picture page = Read(target), copied = Read(source);
+    ASSERT_EQ(page.width, 31);
+    ASSERT_TRUE(std::all_of(page.rgb.begin(), page.rgb.end(), [](std::uint8_t v) { return v == 255; }))
+        << "the page is not white";
+    journey.Start({target, source});
+    ASSERT_EQ(journey.ImageWindows().size(), 2u);
+    CQRXImageWindow* page_window = nullptr;
+    for (CQRXImageWindow* window : journey.ImageWindows())
+      if (window->document().path_name == target) page_window = window;
+    ASSERT_NE(page_window, nullptr);
+    CQRXDoc& doc = page_window->document();
+    ASSERT_EQ(doc.bits, 1u) << "the page did not open as a black-and-white picture";
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ActiveImageWindow() && journey.ActiveImageWindow() != page_window; }));
+    CQRXDoc& strokes = journey.ActiveImageWindow()->document();
+    ASSERT_EQ(strokes.bits, 24u);
+    journey.Choose(QString::fromUtf8("編集(&E)/選択範囲(&S)/すべてを選択(&A)"));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return !IsEmptyRect(strokes.selection_rect); }));
+    journey.Choose(QString::fromUtf8("編集(&E)/ｺﾋﾟｰ(&C)"));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] {
+      const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+      return data && data->hasFormat(QStringLiteral("image/bmp"));
+    }));
+    QTest::mouseClick(page_window->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ActiveImageWindow() == page_window; }));
+    journey.Choose(QString::fromUtf8("編集(&E)/貼り付け(&P)/新しい選択範囲(&S)"));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.floating && NoDialogShows(); }));
+    journey.Choose(QString::fromUtf8("編集(&E)/選択範囲(&S)/ﾌﾛｰﾄ解除(&D)"));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.floating; }));
+    journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsModified() && !doc.IsBusy(); }));
+
+    const Picture saved = Read(target);
+    ASSERT_EQ(saved.width, 31);
+    ASSERT_EQ(saved.height, 19);
+    int black = 0, white = 0, left = 31, right = -1, top = 19, bottom = -1;
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 31; ++x) {
+        const std::uint8_t* p = &saved.rgb[(static_cast<std::size_t>(y) * 31 + x) * 3];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+          ++black;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        } else if (p[0] == 255 && p[1] == 255 && p[2] == 255) {
+          ++white;
+        }
+      }
+    EXPECT_EQ(black, 15) << "the strokes are not the black ones";
+    EXPECT_EQ(white, 31 * 19 - 15);
+    EXPECT_EQ(right - left, 2);
+    EXPECT_EQ(bottom - top, 4);
+    EXPECT_EQ(Differences(Held(strokes), copied), "") << "the copy changed the picture it was taken from";
+    EXPECT_FALSE(strokes.IsModified());
+  }
+}
+
 }  // namespace
 }  // namespace drop_paste
 }  // namespace imageeditor

@@ -22,6 +22,10 @@
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/main_frame.h"
+#include "imageeditor/tools/qt/tool_palette.h"
+#include "imageeditor/tools/tool_dispatch.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace imageeditor {
 
@@ -41,6 +45,8 @@ inline const QString kClose = QString::fromUtf8("ﾌｧｲﾙ(&F)/閉じる(&C)"
 inline const QString kExit = QString::fromUtf8("ﾌｧｲﾙ(&F)/終了(&X)");
 // The width and height boxes of the new-image dialog.
 constexpr int kNewImageWidth = 1011, kNewImageHeight = 1012;
+// The left, top, right and bottom boxes of the selection tool's range dialog.
+constexpr int kRangeLeft = 1070, kRangeTop = 1218, kRangeRight = 1005, kRangeBottom = 1219;
 
 // Types `text` over the text of a dialog's edit as a user does: a click into
 // it, Ctrl+A, the keys.
@@ -189,6 +195,43 @@ inline Picture UpsideDown(const Picture& picture) {
     std::copy_n(picture.rgb.begin() + static_cast<std::ptrdiff_t>(row * y), row,
                 turned.rgb.begin() + static_cast<std::ptrdiff_t>(row * (picture.height - 1 - y)));
   return turned;
+}
+
+// Chooses `tool` with a click on its button in the tool palette.
+inline void ChooseTool(QrxJourney& journey, int tool) {
+  auto* palette = journey.frame().findChild<CToolPalette*>();
+  ASSERT_NE(palette, nullptr);
+  QWidget* button = palette->widgetForAction(palette->action(tool));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == tool; }, 5000));
+}
+
+// Selects the rectangle from (`left`, `top`) to (`right`, `bottom`) of the
+// active picture as a user types it: the selection tool's button on the
+// palette, a double click on the palette beside its buttons, the four
+// numbers typed into the range dialog, OK.
+inline void SelectRangeWithTheDialog(QrxJourney& journey, int left, int top, int right, int bottom) {
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(journey, kToolSelect));
+  auto* palette = journey.frame().findChild<CToolPalette*>();
+  QPoint free;
+  for (int x = 0; x < palette->width() && free.isNull(); ++x)
+    for (int y = 0; y < palette->height() && free.isNull(); ++y)
+      if (!palette->childAt(x, y)) free = QPoint(x, y);
+  ASSERT_FALSE(free.isNull()) << "the palette has no place beside its buttons";
+  bool answered = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    TypeOver(widget->ControlWidget(kRangeLeft), QString::number(left));
+    TypeOver(widget->ControlWidget(kRangeTop), QString::number(top));
+    TypeOver(widget->ControlWidget(kRangeRight), QString::number(right));
+    TypeOver(widget->ControlWidget(kRangeBottom), QString::number(bottom));
+    QrxJourney::ClickButton(dialog, "OK");
+    answered = true;
+  });
+  QTest::mouseDClick(palette, Qt::LeftButton, Qt::NoModifier, free);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
 }
 
 // Nothing modal is left showing: the question asked has been answered and

@@ -399,6 +399,43 @@ TEST(QrxJourneyTest, AMaskChannelFollowsThePictureOntoTheMacPaintPage) {
   EXPECT_EQ(Differences(Read(png), original), "") << "the PNG opened was changed";
 }
 
+// A part of a picture with a mask channel selected through the range
+// dialog and cropped with the image menu's ﾄﾘﾐﾝｸﾞ: the selection goes with the old picture,
+// as it does without a mask channel, so the Clear that follows clears the
+// whole cropped picture to the background colour, as Ctrl+S and Pillow
+// show; the mask channel is cut with it. The selection used to stay at its
+// old place, wholly off the cropped picture, and the Clear cleared nothing.
+TEST(QrxJourneyTest, CroppingAPictureWithAMaskChannelLeavesNoSelectionBehind) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  Picture original;
+  CQRXDoc* started = StartWithBlankMask(journey, png, 37, 23, &original);
+  ASSERT_NE(started, nullptr);
+  CQRXDoc& doc = *started;
+  SelectRangeWithTheDialog(journey, 21, 13, 34, 22);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !IsEmptyRect(doc.selection_rect); }));
+  const DibRect chosen = doc.selection_rect;
+  const int width = chosen.right - chosen.left, height = chosen.bottom - chosen.top;
+  ASSERT_LE(chosen.left, 21);
+  ASSERT_GE(chosen.left, width) << "the selection must lie off the cropped picture to show the fault";
+
+  journey.Choose(QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ﾄﾘﾐﾝｸﾞ(&C)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && doc.width == static_cast<std::uint32_t>(width); }));
+  EXPECT_EQ(doc.height, static_cast<std::uint32_t>(height));
+  EXPECT_TRUE(IsEmptyRect(doc.selection_rect)) << "a selection stayed at " << doc.selection_rect.left << ","
+                                               << doc.selection_rect.top;
+  EXPECT_EQ(LayoutOf(doc.mask_channel).width, static_cast<std::uint32_t>(width));
+  EXPECT_EQ(LayoutOf(doc.mask_channel).height, static_cast<std::uint32_t>(height));
+
+  journey.Choose(QString::fromUtf8("編集(&E)/ｸﾘｱ(&L)"));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsModified() && !doc.IsBusy(); }));
+  const RgbColour bg = doc.app().colours.background;
+  Picture cleared{width, height, {}};
+  for (int i = 0; i < width * height; ++i) cleared.rgb.insert(cleared.rgb.end(), {bg.red, bg.green, bg.blue});
+  EXPECT_EQ(Differences(Read(png), cleared), "");
+}
+
 // A blank mask channel made, edited in the picture's place and inverted
 // (all of it let through), then deleted while it is edited: the window
 // shows the picture again, and Ctrl+Z there leaves it, as the PNG saved

@@ -253,12 +253,7 @@ TEST(QrxWindowManagerJourneyTest, TheTextToolsDialogOpensAtOneSizeWhateverTheLas
   ASSERT_TRUE(QrxJourney::WritePngWithPillow(photo, 1600, 1200));
   journey.Start({photo});
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1; }));
-  auto* palette = journey.frame().findChild<CToolPalette*>();
-  ASSERT_NE(palette, nullptr);
-  QWidget* text_button = palette->widgetForAction(palette->action(kToolText));
-  ASSERT_NE(text_button, nullptr);
-  QTest::mouseClick(text_button, Qt::LeftButton, Qt::NoModifier, text_button->rect().center());
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return palette->current_tool() == kToolText; }, 5000));
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(journey, kToolText));
   CQRXImageWindow* window = journey.ActiveImageWindow();
   ASSERT_NE(window, nullptr);
 

@@ -353,6 +353,92 @@ TEST_F(ImageCommandsTest, CropFillsWhatTheSelectionLeavesOutAndCutsTheMask) {
   EXPECT_EQ(ImageCommandThreadProc(none, progress_), kCancelled);
 }
 
+// A command that gives the whole picture other sides or moves it on its
+// canvas takes the mask channel along and leaves no selection behind, with
+// a mask channel as without one: the selection's rectangle named pixels of
+// the picture before, and kept over the new one it selected another part
+// of it or lay wholly off it.
+TEST_F(ImageCommandsTest, GeometryOfTheWholePictureDropsTheSelectionWithTheMaskChannelToo) {
+  struct Case {
+    std::uint32_t id;
+    const char* section;
+    std::vector<std::pair<const char*, int>> values;
+    std::uint32_t width, height;  // after the command
+  };
+  const Case cases[] = {
+      {33003, "AddBorder", {{"Top", 2}, {"Bottom", 1}, {"Left", 3}, {"Right", 0}}, 40, 20},
+      {33004, "", {}, 9, 6},
+      {33005, "Resample", {{"SizeGroup", -1}, {"Width", 18}, {"Height", 11}}, 18, 11},
+      {33006, "Resize", {{"SizeGroup", -1}, {"Width", 74}, {"Height", 35}}, 74, 35},
+      {33033, "EnlargeCanvas", {{"EnlargeWidth", 50}, {"EnlargeHeight", 30}, {"CenterImage", 1}}, 50, 30},
+  };
+  for (const bool with_channel : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.id << (with_channel ? " with a mask channel" : ""));
+      auto doc = MakeDoc(37, 17, 24);
+      if (with_channel) doc->mask_channel = Mask(37, 17, 200);
+      Select(*doc, {25, 9, 34, 15});
+      doc->UpdateImageState();
+      for (const auto& [key, value] : c.values) profile_.WriteInt(c.section, key, value);
+      auto record = std::make_unique<ImageJobRecord>(Record(*doc, c.id));
+      record->traits = ImageCommandTraits(c.id);
+      record->source_mask = doc->mask_channel ? &doc->mask_channel : nullptr;
+      record->mask_channel = record->source_mask;
+      record->apply_mode = kApplyWholeImage;
+      RunImageJobWork(ImageCommandKind(), *record, progress_);
+      ASSERT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+      EXPECT_EQ(doc->width, c.width);
+      EXPECT_EQ(doc->height, c.height);
+      EXPECT_TRUE(IsEmptyRect(doc->selection_rect));
+      EXPECT_FALSE(doc->selection_mask);
+      if (with_channel) {
+        EXPECT_EQ(LayoutOf(doc->mask_channel).width, c.width);
+        EXPECT_EQ(LayoutOf(doc->mask_channel).height, c.height);
+      }
+    }
+  }
+}
+
+// Ctrl+Z after a canvas size with a floating piece (put down first, as the
+// command works on the whole picture) brings the piece back
+// afloat where it was, its selection with it, and asks nothing: the put-down
+// before the command and the dropped selection are undone together.
+TEST_F(ImageCommandsTest, UndoAfterTheCanvasSizeOfAFloatingPieceBringsItBackWithItsSelection) {
+  for (const bool with_channel : {false, true}) {
+    SCOPED_TRACE(with_channel ? "with a mask channel" : "without a mask channel");
+    auto doc = MakeDoc(37, 17, 24);
+    if (with_channel) doc->mask_channel = Mask(37, 17, 200);
+    Select(*doc, {5, 5, 15, 12});
+    DibAccess(doc->selection_mask).row(1)[2] = 60;
+    doc->UpdateImageState();
+    ASSERT_EQ(doc->FloatSelection(), kOk);
+    doc->selection_rect = {21, 8, 31, 15};  // dragged
+    const HDIB piece = doc->floating_image, piece_mask = doc->selection_mask, before = doc->image;
+    profile_.WriteInt("EnlargeCanvas", "EnlargeWidth", 74);
+    profile_.WriteInt("EnlargeCanvas", "EnlargeHeight", 35);
+    ScriptDialog([](ui::DialogModel& d) {
+      d.PressButton(1);
+      return d.result();
+    });
+    auto record = PrepareImageJob(ImageCommandKind(), 33033, *doc, nullptr);
+    ASSERT_TRUE(record);
+    RunImageJobWork(ImageCommandKind(), *record, progress_);
+    ASSERT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+    ASSERT_EQ(doc->width, 74u);
+    EXPECT_FALSE(doc->floating);
+    messages_.Clear();
+    doc->OnCommand(kCmdEditUndo);
+    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0].text;
+    EXPECT_EQ(doc->width, 37u);
+    EXPECT_TRUE(doc->image == before);
+    EXPECT_TRUE(doc->floating);
+    EXPECT_EQ(doc->selection_rect, (DibRect{21, 8, 31, 15}));
+    EXPECT_TRUE(doc->floating_image == piece);
+    EXPECT_TRUE(doc->selection_mask == piece_mask);
+    if (with_channel) EXPECT_EQ(LayoutOf(doc->mask_channel).width, 37u);
+  }
+}
+
 // Through the job road: a floating selection rotated by a quarter turn
 // gets the rotated mask as its selection mask.
 TEST_F(ImageCommandsTest, RotatingAFloatingSelectionReplacesItsMask) {

@@ -326,6 +326,75 @@ TEST_F(SelectionOpsTest, CopyAndPasteAsANewSelection) {
   EXPECT_EQ(messages_.messages.size(), 1u);
 }
 
+// A picture pasted into a two-colour image keeps its colours whatever the
+// order of the image's two colours: the image's indices name them, so a
+// picture reduced with black first, or copied from an image with black
+// first, must be given the image's own indices. White-first tables are as
+// valid as black-first ones and two-colour tables need not be black and
+// white at all.
+TEST_F(SelectionOpsTest, APictureKeepsItsColoursPastedIntoATwoColourImage) {
+  const auto two_colours = [&](RgbColour first, RgbColour second) {
+    auto doc = MakeDoc(40, 30, 1);
+    DibAccess a(doc->image);
+    std::uint8_t* table = a.table();
+    for (const auto& [i, c] : {std::pair{0, first}, std::pair{1, second}}) {
+      table[4 * i] = c.blue, table[4 * i + 1] = c.green, table[4 * i + 2] = c.red, table[4 * i + 3] = 0;
+    }
+    doc->UpdateImageState();
+    return doc;
+  };
+  const RgbColour black{0, 0, 0}, white{255, 255, 255}, navy{0, 0, 128}, cream{250, 240, 200};
+  // Pictures on the clipboard: a 24-bit one and two-colour ones of either order.
+  HDIB colour;
+  ASSERT_EQ(CreateDIB(&colour, 5, 3, 24, false, 255, 255, 255), kOk);
+  ASSERT_EQ(FillDIBRect(nullptr, &colour, {1, 0, 3, 3}, 0, 0, 0), kOk);
+  std::vector<HDIB> pictures{colour};
+  for (const bool black_first : {true, false}) {
+    auto source = two_colours(black_first ? black : white, black_first ? white : black);
+    ASSERT_EQ(FillDIBRect(nullptr, &source->image, {0, 0, 40, 30}, 255, 255, 255), kOk);
+    ASSERT_EQ(FillDIBRect(nullptr, &source->image, {1, 0, 3, 3}, 0, 0, 0), kOk);
+    HDIB piece;
+    ASSERT_EQ(CopyDIBRect(source->image, &piece, 0, 0, 5, 3), kOk);
+    pictures.push_back(piece);
+  }
+  struct Target {
+    RgbColour first, second;
+    RgbColour dark, light;  // what black and white become
+  };
+  const Target targets[] = {{black, white, black, white}, {white, black, black, white},
+                            {navy, cream, navy, cream}, {cream, navy, navy, cream}};
+  for (std::size_t p = 0; p < pictures.size(); ++p) {
+    for (const Target& t : targets) {
+      SCOPED_TRACE(::testing::Message() << "picture " << p << ", table " << int(t.first.red) << " first");
+      FakeClipboard clipboard;
+      clipboard.PutPicture(pictures[p]);
+      auto doc = two_colours(t.first, t.second);
+      AtPoint at;
+      ASSERT_EQ(PasteAsNewSelection(*doc, clipboard, at, false), kOk);
+      ASSERT_EQ(LayoutOf(doc->floating_image).bits, 1u);
+      ASSERT_TRUE(doc->floating);
+      ASSERT_FALSE(IsEmptyRect(doc->selection_rect)) << doc->selection_rect.left << " " << doc->selection_rect.right;
+      ASSERT_EQ(doc->DefloatSelection(false), kOk);
+      const DibRect r = doc->selection_rect;
+      ASSERT_EQ(RectWidth(r), 5);
+      const auto rgb = [](RgbColour c) { return c.red | c.green << 8 | static_cast<std::uint32_t>(c.blue) << 16; };
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(GetDIBPixelColor(static_cast<std::uint32_t>(r.left + x), static_cast<std::uint32_t>(r.top + 1),
+                                   doc->image),
+                  rgb(x == 1 || x == 2 ? t.dark : t.light))
+            << "x " << x;
+      // Pasted into a selection of the same size, through the same matching.
+      doc = two_colours(t.first, t.second);
+      Select(*doc, {3, 4, 8, 7});
+      ASSERT_EQ(PasteIntoSelection(*doc, clipboard), kOk);
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(GetDIBPixelColor(static_cast<std::uint32_t>(3 + x), 5, doc->image),
+                  rgb(x == 1 || x == 2 ? t.dark : t.light))
+            << "pasted into the selection, x " << x;
+    }
+  }
+}
+
 TEST_F(SelectionOpsTest, TransparentPasteOfTheBackgroundColourLeavesNoSelection) {
   FakeClipboard clipboard;
   HDIB white;
