@@ -396,4 +396,71 @@ TEST(AutomationJourney, ADrawingClosedByTheClientStaysClosedForItsObject) {
   ExpectOnlyTheTypedLineAdded(before, room);
 }
 
+// Two clients ask the user for a point at once: the second pick, asked
+// while the first waits, is refused with its reason at once (it waited
+// inside the first's loop, where the user's one click answered both
+// clients with the same point). The user's click answers the
+// first client alone, with the point clicked; the second client's pick
+// asked afterwards waits for a click of its own. The program's input is
+// then as before the picks: the user types a line and saves, and the file,
+// read back independently, holds that line, with the room's current layer
+// and colour, beside its faces, arc and text as they were.
+TEST(AutomationJourney, APickAskedWhileAnotherWaitsIsRefusedAndEachClickAnswersOneClient) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
+  journey.StartForAutomation();
+  Client a(bus, QStringLiteral("first-picker")), b(bus, QStringLiteral("second-picker"));
+  ASSERT_TRUE(a.connected() && b.connected());
+  const QString room_path = a.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  ASSERT_EQ(ErrorOf(a.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
+
+  const DrawingPoint first_target = journey.ViewPoint(0.3, 0.6);
+  bool asked = false, second_answered = false;
+  QString prompt_after_refusal;
+  std::optional<QDBusPendingCall> second;
+  QDBusPendingCall first = a.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] {
+    second = b.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+    second_answered = journey.WaitUntil([&] { return second->isFinished(); }, 10000);
+    prompt_after_refusal = journey.prompt();
+    journey.Click(first_target);
+  }, &asked);
+  const PickAnswer first_answer = PickOf(Client::Answer(journey, first, 30000));
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_TRUE(second_answered) << "the second pick waited inside the first";
+  const QDBusMessage refusal = Client::Answer(journey, *second, 10000);
+  EXPECT_EQ(refusal.type(), QDBusMessage::ErrorMessage) << ErrorOf(refusal).toStdString();
+  EXPECT_TRUE(refusal.errorMessage().contains(QStringLiteral("point is being picked")))
+      << ErrorOf(refusal).toStdString();
+  EXPECT_EQ(prompt_after_refusal, kPickPrompt) << "the refused pick ended the first";
+  ASSERT_TRUE(first_answer.answered) << "the click did not answer the first pick";
+  EXPECT_TRUE(first_answer.picked);
+  const DrawingPoint first_landed = journey.Landed(first_target);
+  EXPECT_NEAR(first_answer.x, first_landed.x, 1e-6);
+  EXPECT_NEAR(first_answer.y, first_landed.y, 1e-6);
+
+  // Asked now, the second client's pick takes the next click.
+  const DrawingPoint second_target = journey.ViewPoint(0.7, 0.35);
+  QDBusPendingCall again = b.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] { journey.Click(second_target); }, &asked);
+  const PickAnswer second_answer = PickOf(Client::Answer(journey, again, 30000));
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(second_answer.answered) << "the second client's own pick was never answered";
+  EXPECT_TRUE(second_answer.picked);
+  const DrawingPoint second_landed = journey.Landed(second_target);
+  EXPECT_NEAR(second_answer.x, second_landed.x, 1e-6);
+  EXPECT_NEAR(second_answer.y, second_landed.y, 1e-6);
+
+  ASSERT_NO_FATAL_FAILURE(DrawTypedLineAndSave(journey, a, room_path, room));
+  ExpectOnlyTheTypedLineAdded(before, room);
+}
+
+
 }  // namespace

@@ -454,8 +454,16 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
           QDBusError::AccessDenied, rendering ? QStringLiteral("the drawing is being rendered") : kBusy));
       return;
     }
-    command::InputRequest request;
     COrvaneApp* app = service_->app();
+    // A pick that waits already (another client's, or a command's own)
+    // would have this one wait inside its loop, and the user's one click
+    // would answer both: the client is told, as Close is.
+    if (app && app->in_modal_input()) {
+      QDBusConnection::sessionBus().send(
+          call.createErrorReply(QDBusError::AccessDenied, QStringLiteral("a point is being picked")));
+      return;
+    }
+    command::InputRequest request;
     bool picked = false;
     if (app && service_->IsOpen(doc_)) {
       // The point is picked in this drawing: its window comes forward with
