@@ -23,6 +23,7 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
 #include <QtDBus/QDBusPendingCall>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -462,5 +463,57 @@ TEST(AutomationJourney, APickAskedWhileAnotherWaitsIsRefusedAndEachClickAnswersO
   ExpectOnlyTheTypedLineAdded(before, room);
 }
 
+
+// The user saves a drawing under another name while a client asks to
+// close it: the Close is refused while the save dialog waits for its
+// answer (it went through, and the dialog, once answered, saved a drawing
+// that was no longer there). The user types the new name and the drawing
+// is saved under it and stays open; the file, read back independently,
+// holds the room's faces, arc and text as they were, and nothing else.
+TEST(AutomationJourney, CloseWhileTheUserChoosesANameToSaveUnderIsRefused) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
+  const std::filesystem::path renamed = journey.folder() / "ROOM-B.MPX";
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("closing-client"));
+  ASSERT_TRUE(client.connected());
+  const QString room_path = client.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  ASSERT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == room; })) << "the drawing is not in front";
+
+  QDBusMessage close_answer;
+  QStringList windows_while;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    close_answer = client.Call(journey, room_path, QStringLiteral("Close"));
+    windows_while = Windows(journey);
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(renamed.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  ASSERT_TRUE(journey.answers_used()) << "名前をつけて保存 did not show its dialog";
+  EXPECT_EQ(close_answer.type(), QDBusMessage::ErrorMessage)
+      << "Close went through under the save dialog: " << ErrorOf(close_answer).toStdString();
+  EXPECT_TRUE(HasTitle(windows_while, QStringLiteral("ROOM.MPX"))) << windows_while.join(QStringLiteral(", ")).toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == renamed && std::filesystem::exists(renamed); }))
+      << "the drawing is not saved as " << renamed;
+  EXPECT_TRUE(HasTitle(Windows(journey), QStringLiteral("ROOM-B.MPX")))
+      << Windows(journey).join(QStringLiteral(", ")).toStdString();
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, renamed, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 0);
+
+  // With the dialog answered, the client's Close goes through.
+  EXPECT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("Close"))), QString());
+  EXPECT_TRUE(journey.WaitUntil([&] { return Windows(journey).isEmpty(); }))
+      << Windows(journey).join(QStringLiteral(", ")).toStdString();
+}
 
 }  // namespace

@@ -521,7 +521,13 @@ void AutomationDrawing::Close() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }
-  if (RefuseWhileHeld()) return;
+  // A dialog waiting for the user's answer (the name to save under, a
+  // question) lets the call in from its loop and goes on with the drawing
+  // once answered: closing it would pull the drawing from under it.
+  if (LongOperationRunning(service_->frame())) {
+    sendErrorReply(QDBusError::AccessDenied, kBusy);
+    return;
+  }
   // Without a person to ask, changes are never thrown away.
   if (doc->IsModified()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has unsaved changes; save it first"));
