@@ -137,6 +137,19 @@ std::filesystem::path WriteRoom(Journey& journey, std::filesystem::path* before)
   return room;
 }
 
+// The client opens the file and brings its window forward; the drawing's
+// object path (empty, with a failure, when it does not come forward).
+QString OpenInFront(Journey& journey, Client& client, const std::filesystem::path& file) {
+  const QString path = client.Open(journey, file);
+  if (path.isEmpty()) return {};
+  const QString shown = ErrorOf(client.Call(journey, path, QStringLiteral("ShowWindow")));
+  if (!shown.isEmpty() || !journey.WaitUntil([&] { return journey.DrawingPath() == file; })) {
+    ADD_FAILURE() << file << " does not come forward: " << shown.toStdString();
+    return {};
+  }
+  return path;
+}
+
 // The independent reader's diff of the saved room against the one opened:
 // the typed line, with the room's current layer and colour, and nothing
 // else.
@@ -416,10 +429,8 @@ TEST(AutomationJourney, APickAskedWhileAnotherWaitsIsRefusedAndEachClickAnswersO
   journey.StartForAutomation();
   Client a(bus, QStringLiteral("first-picker")), b(bus, QStringLiteral("second-picker"));
   ASSERT_TRUE(a.connected() && b.connected());
-  const QString room_path = a.Open(journey, room);
+  const QString room_path = OpenInFront(journey, a, room);
   ASSERT_FALSE(room_path.isEmpty());
-  ASSERT_EQ(ErrorOf(a.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view() != nullptr; }));
 
   const DrawingPoint first_target = journey.ViewPoint(0.3, 0.6);
   bool asked = false, second_answered = false;
@@ -463,7 +474,6 @@ TEST(AutomationJourney, APickAskedWhileAnotherWaitsIsRefusedAndEachClickAnswersO
   ExpectOnlyTheTypedLineAdded(before, room);
 }
 
-
 // The user saves a drawing under another name while a client asks to
 // close it: the Close is refused while the save dialog waits for its
 // answer (it went through, and the dialog, once answered, saved a drawing
@@ -481,10 +491,8 @@ TEST(AutomationJourney, CloseWhileTheUserChoosesANameToSaveUnderIsRefused) {
   journey.StartForAutomation();
   Client client(bus, QStringLiteral("closing-client"));
   ASSERT_TRUE(client.connected());
-  const QString room_path = client.Open(journey, room);
+  const QString room_path = OpenInFront(journey, client, room);
   ASSERT_FALSE(room_path.isEmpty());
-  ASSERT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == room; })) << "the drawing is not in front";
 
   QDBusMessage close_answer;
   QStringList windows_while;
