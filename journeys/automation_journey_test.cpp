@@ -23,6 +23,7 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
 #include <QtDBus/QDBusPendingCall>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -134,6 +135,19 @@ std::filesystem::path WriteRoom(Journey& journey, std::filesystem::path* before)
   *before = journey.folder() / "BEFORE.MPX";
   std::filesystem::copy_file(room, *before);
   return room;
+}
+
+// The client opens the file and brings its window forward; the drawing's
+// object path (empty, with a failure, when it does not come forward).
+QString OpenInFront(Journey& journey, Client& client, const std::filesystem::path& file) {
+  const QString path = client.Open(journey, file);
+  if (path.isEmpty()) return {};
+  const QString shown = ErrorOf(client.Call(journey, path, QStringLiteral("ShowWindow")));
+  if (!shown.isEmpty() || !journey.WaitUntil([&] { return journey.DrawingPath() == file; })) {
+    ADD_FAILURE() << file << " does not come forward: " << shown.toStdString();
+    return {};
+  }
+  return path;
 }
 
 // The independent reader's diff of the saved room against the one opened:
@@ -394,6 +408,120 @@ TEST(AutomationJourney, ADrawingClosedByTheClientStaysClosedForItsObject) {
 
   ASSERT_NO_FATAL_FAILURE(DrawTypedLineAndSave(journey, client, room_path, room));
   ExpectOnlyTheTypedLineAdded(before, room);
+}
+
+// Two clients ask the user for a point at once: the second pick, asked
+// while the first waits, is refused with its reason at once (it waited
+// inside the first's loop, where the user's one click answered both
+// clients with the same point). The user's click answers the
+// first client alone, with the point clicked; the second client's pick
+// asked afterwards waits for a click of its own. The program's input is
+// then as before the picks: the user types a line and saves, and the file,
+// read back independently, holds that line, with the room's current layer
+// and colour, beside its faces, arc and text as they were.
+TEST(AutomationJourney, APickAskedWhileAnotherWaitsIsRefusedAndEachClickAnswersOneClient) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
+  journey.StartForAutomation();
+  Client a(bus, QStringLiteral("first-picker")), b(bus, QStringLiteral("second-picker"));
+  ASSERT_TRUE(a.connected() && b.connected());
+  const QString room_path = OpenInFront(journey, a, room);
+  ASSERT_FALSE(room_path.isEmpty());
+
+  const DrawingPoint first_target = journey.ViewPoint(0.3, 0.6);
+  bool asked = false, second_answered = false;
+  QString prompt_after_refusal;
+  std::optional<QDBusPendingCall> second;
+  QDBusPendingCall first = a.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] {
+    second = b.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+    second_answered = journey.WaitUntil([&] { return second->isFinished(); }, 10000);
+    prompt_after_refusal = journey.prompt();
+    journey.Click(first_target);
+  }, &asked);
+  const PickAnswer first_answer = PickOf(Client::Answer(journey, first, 30000));
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_TRUE(second_answered) << "the second pick waited inside the first";
+  const QDBusMessage refusal = Client::Answer(journey, *second, 10000);
+  EXPECT_EQ(refusal.type(), QDBusMessage::ErrorMessage) << ErrorOf(refusal).toStdString();
+  EXPECT_TRUE(refusal.errorMessage().contains(QStringLiteral("point is being picked")))
+      << ErrorOf(refusal).toStdString();
+  EXPECT_EQ(prompt_after_refusal, kPickPrompt) << "the refused pick ended the first";
+  ASSERT_TRUE(first_answer.answered) << "the click did not answer the first pick";
+  EXPECT_TRUE(first_answer.picked);
+  const DrawingPoint first_landed = journey.Landed(first_target);
+  EXPECT_NEAR(first_answer.x, first_landed.x, 1e-6);
+  EXPECT_NEAR(first_answer.y, first_landed.y, 1e-6);
+
+  // Asked now, the second client's pick takes the next click.
+  const DrawingPoint second_target = journey.ViewPoint(0.7, 0.35);
+  QDBusPendingCall again = b.Send(room_path, QStringLiteral("GCIN"), {0.0, 0.0});
+  WhenPickAsked(journey, [&] { journey.Click(second_target); }, &asked);
+  const PickAnswer second_answer = PickOf(Client::Answer(journey, again, 30000));
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(second_answer.answered) << "the second client's own pick was never answered";
+  EXPECT_TRUE(second_answer.picked);
+  const DrawingPoint second_landed = journey.Landed(second_target);
+  EXPECT_NEAR(second_answer.x, second_landed.x, 1e-6);
+  EXPECT_NEAR(second_answer.y, second_landed.y, 1e-6);
+
+  ASSERT_NO_FATAL_FAILURE(DrawTypedLineAndSave(journey, a, room_path, room));
+  ExpectOnlyTheTypedLineAdded(before, room);
+}
+
+// The user saves a drawing under another name while a client asks to
+// close it: the Close is refused while the save dialog waits for its
+// answer (it went through, and the dialog, once answered, saved a drawing
+// that was no longer there). The user types the new name and the drawing
+// is saved under it and stays open; the file, read back independently,
+// holds the room's faces, arc and text as they were, and nothing else.
+TEST(AutomationJourney, CloseWhileTheUserChoosesANameToSaveUnderIsRefused) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
+  const std::filesystem::path renamed = journey.folder() / "ROOM-B.MPX";
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("closing-client"));
+  ASSERT_TRUE(client.connected());
+  const QString room_path = OpenInFront(journey, client, room);
+  ASSERT_FALSE(room_path.isEmpty());
+
+  QDBusMessage close_answer;
+  QStringList windows_while;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    close_answer = client.Call(journey, room_path, QStringLiteral("Close"));
+    windows_while = Windows(journey);
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                             QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"));
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(renamed.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  ASSERT_TRUE(journey.answers_used()) << "名前をつけて保存 did not show its dialog";
+  EXPECT_EQ(close_answer.type(), QDBusMessage::ErrorMessage)
+      << "Close went through under the save dialog: " << ErrorOf(close_answer).toStdString();
+  EXPECT_TRUE(HasTitle(windows_while, QStringLiteral("ROOM.MPX"))) << windows_while.join(QStringLiteral(", ")).toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == renamed && std::filesystem::exists(renamed); }))
+      << "the drawing is not saved as " << renamed;
+  EXPECT_TRUE(HasTitle(Windows(journey), QStringLiteral("ROOM-B.MPX")))
+      << Windows(journey).join(QStringLiteral(", ")).toStdString();
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, renamed, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 0);
+
+  // With the dialog answered, the client's Close goes through.
+  EXPECT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("Close"))), QString());
+  EXPECT_TRUE(journey.WaitUntil([&] { return Windows(journey).isEmpty(); }))
+      << Windows(journey).join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

@@ -454,8 +454,16 @@ bool AutomationDrawing::GCIN(double x, double y, double& x_out, double& y_out) {
           QDBusError::AccessDenied, rendering ? QStringLiteral("the drawing is being rendered") : kBusy));
       return;
     }
-    command::InputRequest request;
     COrvaneApp* app = service_->app();
+    // A pick that waits already (another client's, or a command's own)
+    // would have this one wait inside its loop, and the user's one click
+    // would answer both: the client is told, as Close is.
+    if (app && app->in_modal_input()) {
+      QDBusConnection::sessionBus().send(
+          call.createErrorReply(QDBusError::AccessDenied, QStringLiteral("a point is being picked")));
+      return;
+    }
+    command::InputRequest request;
     bool picked = false;
     if (app && service_->IsOpen(doc_)) {
       // The point is picked in this drawing: its window comes forward with
@@ -513,7 +521,13 @@ void AutomationDrawing::Close() {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing is being rendered"));
     return;
   }
-  if (RefuseWhileHeld()) return;
+  // A dialog waiting for the user's answer (the name to save under, a
+  // question) lets the call in from its loop and goes on with the drawing
+  // once answered: closing it would pull the drawing from under it.
+  if (LongOperationRunning(service_->frame())) {
+    sendErrorReply(QDBusError::AccessDenied, kBusy);
+    return;
+  }
   // Without a person to ask, changes are never thrown away.
   if (doc->IsModified()) {
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the drawing has unsaved changes; save it first"));
