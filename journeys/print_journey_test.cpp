@@ -16,6 +16,7 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtPrintSupport/QPrintPreviewWidget>
 
 #include <utime.h>
@@ -29,6 +30,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/qt/main_window.h"
 #include "document/attribute_tables.h"
@@ -1030,6 +1032,125 @@ TEST(PrintJourney, PrintingLeavesTheDrawingUnchangedAndClosingAsksNothing) {
   EXPECT_EQ(journey.answers_left(), 1);
   journey.DropAnswers();
   EXPECT_EQ(BytesOf(plan), written) << "the drawing file was written";
+}
+
+// An A3 landscape plan at 1:100 with a figure in each quarter of its
+// paper, each on a layer and in a colour of its own, at fractional places:
+// a line (top left), a circle (top right), an arc (bottom left) and an
+// upright line (bottom right).
+void DrawQuarters(document::COrvaneDoc& doc) {
+  pdfcheck::PlacePaper(&doc.page_settings(), 420, 297, 0.01);
+  doc.page_settings().paper_size_index = 4;
+  doc.page_settings().paper_orientation = 0;
+  const auto y = [](double mm_down) { return 29700 - mm_down * 100; };
+  SetRecordStyle(doc, doc.AddLine(5025, y(40.75), 11075, y(40.75), 0, 0), 2, 3, 1);
+  SetRecordStyle(doc, doc.AddCircle(30050, y(70.25), 2050, 0, 0), 5, 6, 2);
+  SetRecordStyle(doc, doc.AddArc(9050.5, y(220.25), 3000.25, 0.5, 180.5, 0, 0), 7, 4, 1);
+  SetRecordStyle(doc, doc.AddLine(33050, y(180.25), 33050, y(260.75), 0, 0), 9, 2, 3);
+}
+
+// The print dialog's choice of pages: "Pages from" ticked, `from` and `to`
+// typed into its boxes.
+void ChoosePagesInPrintDialog(QWidget* dialog, int from, int to) {
+  // The range sits in the options the dialog folds away.
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->isVisible() && b->text().endsWith(QStringLiteral(">>"))) QTest::mouseClick(b, Qt::LeftButton);
+  auto* range = dialog->findChild<QRadioButton*>("printRange");
+  ASSERT_NE(range, nullptr) << "the print dialog offers no pages";
+  ASSERT_TRUE(range->isVisible()) << "the print dialog shows no pages";
+  QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(6, range->height() / 2));
+  ASSERT_TRUE(range->isChecked());
+  for (const auto& [name, page] : {std::pair{"from", from}, std::pair{"to", to}}) {
+    auto* box = dialog->findChild<QSpinBox*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    ASSERT_TRUE(box->isEnabled()) << name;
+    journeys::TypeOver(box, QString::number(page));
+    EXPECT_EQ(box->value(), page) << name;
+  }
+}
+
+// The ink box of each page of `pdf` at ten pixels a millimetre.
+std::vector<QRect> InkOfEveryPage(journeys::Journey& journey, const QString& pdf) {
+  std::vector<QRect> boxes;
+  const int pages = pdfcheck::PageCount(pdf);
+  for (int page = 1; page <= pages; ++page) {
+    const QImage image = pdfcheck::RasterisePage(
+        pdf, QString::fromStdString((journey.folder() / "page").string()), 254, page);
+    EXPECT_FALSE(image.isNull()) << "pdftoppm (poppler-utils) rasterises page " << page;
+    boxes.push_back(image.isNull() ? QRect() : pdfcheck::DarkBox(image));
+  }
+  return boxes;
+}
+
+// The plan tiled at 1:50 by the print settings (PSETUP: 分割出力, 指定する
+// 1/50) takes sheets of the printable area, three across and three down
+// (four, the A3 paper at twice its size, less the unprintable strips);
+// pages 4 to 5 typed into the print dialog print the first two sheets of
+// the middle row only, each as the whole print has it: the arc 120 mm wide
+// on the first, the upright line 161 mm long on the second.
+TEST(PrintJourney, OnlyThePagesTypedIntoThePrintDialogArePrinted) {
+  journeys::Journey journey;
+  journey.Start(journey.WriteDrawing("QUARTERS.MPX", DrawQuarters));
+  ASSERT_NE(journey.view(), nullptr);
+  AnswerPrintSettings(journey, [](QWidget* dialog) {
+    auto* tiles = Titled<QCheckBox>(dialog, "分割出力");
+    ASSERT_NE(tiles, nullptr) << "the print settings offer no tiles";
+    QTest::mouseClick(tiles, Qt::LeftButton, {}, QPoint(6, tiles->height() / 2));
+    EXPECT_TRUE(tiles->isChecked());
+    auto* specified = Titled<QRadioButton>(dialog, "指定する");
+    ASSERT_NE(specified, nullptr) << "the print settings offer no scale of their own";
+    QTest::mouseClick(specified, Qt::LeftButton, {}, QPoint(6, specified->height() / 2));
+    EXPECT_TRUE(specified->isChecked());
+    QComboBox* scale = nullptr;
+    for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+      if (combo->isEditable()) scale = combo;
+    ASSERT_NE(scale, nullptr) << "the print settings have no scale box";
+    journeys::TypeOver(scale, QStringLiteral("50"));
+  });
+
+  // Every page first: the nine sheets.
+  const std::vector<QRect> all = [&] {
+    const QString pdf = QString::fromStdString((journey.folder() / "all.pdf").string());
+    AnswerPrintDialogWithPdf(journey, pdf);
+    journey.Key(Qt::Key_P, Qt::ControlModifier);
+    journey.Settle();
+    EXPECT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+    return InkOfEveryPage(journey, pdf);
+  }();
+  ASSERT_GE(all.size(), 5u) << "A3 at 1:50 on A3 sheets";
+
+  const QString pdf = QString::fromStdString((journey.folder() / "pages.pdf").string());
+  journey.AnswerNextDialog([pdf](QWidget* dialog) {
+    if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+      printers->setFocus();
+      QTest::keyClick(printers, Qt::Key_End);
+    }
+    ChoosePagesInPrintDialog(dialog, 4, 5);
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr) << "the print dialog offers a file";
+    journeys::TypeOver(file, pdf);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  journey.Key(Qt::Key_P, Qt::ControlModifier);
+  journey.Settle();
+  ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+  const std::vector<QRect> chosen = InkOfEveryPage(journey, pdf);
+  ASSERT_EQ(chosen.size(), 2u) << "pages 4 and 5 only";
+  for (int i = 0; i < 2; ++i) {
+    const QRect& want = all[i + 3];
+    SCOPED_TRACE(i + 4);
+    ASSERT_FALSE(chosen[i].isEmpty());
+    EXPECT_NEAR(chosen[i].left(), want.left(), 2);
+    EXPECT_NEAR(chosen[i].top(), want.top(), 2);
+    EXPECT_NEAR(chosen[i].right(), want.right(), 2);
+    EXPECT_NEAR(chosen[i].bottom(), want.bottom(), 2);
+  }
+  // Twice the paper's millimetres: the arc of radius 30.0025 mm from 0.5
+  // to 180.5 degrees, the line from 180.25 to 260.75 mm down.
+  EXPECT_NEAR(chosen[0].width(), 1200, 5);
+  EXPECT_NEAR(chosen[1].height(), 1610, 5);
 }
 
 }  // namespace

@@ -109,6 +109,12 @@ void PageTarget::PaintPage(const PrintJob& job, const PrintSources& sources, int
   PaintPrintPage(job, sources, PageTransform(job, page), canvas, measurer());
 }
 
+bool PagesOfJob(const PrintJob& job, int* from, int* to) {
+  if (*to < 1 || *to > job.page_count) *to = job.page_count;
+  *from = std::max(*from, 1);
+  return *from <= *to;
+}
+
 PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,
                        int from, int to) {
   PrintResult result;
@@ -116,8 +122,10 @@ PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTar
     result.error = job.error;
     return result;
   }
-  if (to < 1 || to > job.page_count) to = job.page_count;
-  from = std::max(from, 1);
+  if (!PagesOfJob(job, &from, &to)) {
+    result.error = "no page of the job is in the range";
+    return result;
+  }
   for (int page = from; page <= to; ++page) {
     Canvas* canvas = target.BeginPage(page);
     if (canvas == nullptr) {

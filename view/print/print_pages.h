@@ -83,7 +83,12 @@ struct PrintResult {
 void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const ViewTransform& t,
                     Canvas& canvas, const text::TextMeasurer* measurer = nullptr);
 
-// Prints pages `from` .. `to` (from 1; to < 1 means the last).
+// The pages `from` .. `to` (from 1; to < 1 means the last) held to the
+// job's pages; false when none of them is a page of the job.
+bool PagesOfJob(const PrintJob& job, int* from, int* to);
+
+// Prints pages `from` .. `to` (from 1; to < 1 means the last); a range
+// holding no page of the job prints nothing and fails.
 PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,
                        int from = 1, int to = 0);
 

@@ -133,6 +133,12 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
       MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view);
   RasterReport report;
   PrintResult result;
+  PrintOptions options = OptionsOf(drawing, false);
+  // The printer leaves the choice of pages to the program: only the pages
+  // (tiles) the dialog's range names are printed. A print without the
+  // dialog (a list of drawings) prints every page, whatever range the last
+  // dialog left on the printer.
+  if (ask && printer.printRange() == QPrinter::PageRange) options.pages = printer.pageRanges();
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     // A PDF file is made whole in memory first: a file that cannot be
     // written is told, and a good file is never replaced by half a page.
@@ -140,10 +146,10 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
     if (path.empty()) result.error = "no file to print to";
     else
       result = PrintToPdf(path, printer.pageLayout(), printer.resolution(), input,
-                          drawing.sources, OptionsOf(drawing, false), &report);
+                          drawing.sources, options, &report);
   } else {
     result = PrintToDevice(&printer, PlanPrintJob(input, PageDeviceOf(printer)), drawing.sources,
-                           OptionsOf(drawing, false), &report);
+                           options, &report);
   }
   if (!result.ok) {
     Tell(kMsgPrintNotStarted);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -187,12 +189,31 @@ PrintResult PrintToDevice(QPagedPaintDevice* device, const PrintJob& job,
     result.error = job.error;
     return result;
   }
+  // The spans of pages that are pages of the job. Nothing is begun on the
+  // device for a range without any: a printer would feed a blank sheet, a
+  // PDF hold an empty page.
+  std::vector<std::pair<int, int>> spans;
+  const auto keep = [&](int from, int to) {
+    if (PagesOfJob(job, &from, &to)) spans.emplace_back(from, to);
+  };
+  if (options.pages.isEmpty()) keep(1, 0);
+  for (const QPageRanges::Range& r : options.pages.toRangeList()) keep(r.from, r.to);
+  if (spans.empty()) {
+    result.error = "no page of the job is in the range";
+    return result;
+  }
   DeviceTarget target(device, job, sources, options, report);
   if (!target.Start()) {
     result.error = "the printer cannot be started";
     return result;
   }
-  result = PrintPages(job, sources, target);
+  for (const auto& [from, to] : spans) {
+    const PrintResult part = PrintPages(job, sources, target, from, to);
+    result.ok = part.ok;
+    result.error = part.error;
+    result.pages += part.pages;
+    if (!part.ok) break;
+  }
   target.Finish();
   return result;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtGui/QPageLayout>
+#include <QtGui/QPageRanges>
 
 #include <string>
 
@@ -23,6 +24,7 @@ struct PrintOptions {
   bool raster = false;          // paint pages into images first
   RasterSettings raster_settings;
   long long free_bytes = kPrintFreeBytes;  // memory the whole-page image budget is a share of
+  QPageRanges pages;                       // the pages printed; empty: every page
 };
 
 // What the raster path decided, for the caller's messages.

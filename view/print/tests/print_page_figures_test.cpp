@@ -9,13 +9,16 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPageRanges>
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
@@ -295,6 +298,75 @@ TEST_F(PageFigures, ThePreviewShowsTheSameFiguresAtTheSamePlaces) {
   EXPECT_NEAR(read.ink_mm.right(), 150, read.tolerance_mm);
   EXPECT_NEAR(read.ink_mm.top(), 147, read.tolerance_mm);
   EXPECT_NEAR(read.ink_mm.bottom(), 197, read.tolerance_mm);
+}
+
+// The print dialog answered with a range of pages, as a user types it.
+class PagesDialog : public PrintDialogs {
+ public:
+  bool AskPrint(QPrinter* printer, QWidget*) override {
+    printer->setPrintRange(QPrinter::PageRange);
+    printer->setPageRanges(QPageRanges::fromString(QString::fromLatin1(pages)));
+    return true;
+  }
+  bool AskPrinterSetup(QPrinter*, QWidget*) override { return true; }
+  const char* pages = "";
+};
+
+// Pages chosen in the print dialog: only those tiles are printed, in
+// their order; a range past the last tile prints nothing and says so; a
+// print without the dialog afterwards prints every tile again.
+TEST_F(PageFigures, OnlyThePagesChosenInThePrintDialogArePrinted) {
+  PagesDialog dialog;
+  SetPrintDialogs(&dialog);
+  const struct Restore {
+    ~Restore() { SetPrintDialogs(nullptr); }
+  } restore;
+  SetPaper(210, 297, 1.0);
+  // An area three sheets wide and two high, tiled: six pages. A line of
+  // its own length near the top of each of the first three tiles.
+  settings.print.split_output = 1;
+  settings.print_range_on = 1;
+  const double range[4] = {0, 0, 500, 400};
+  std::copy(range, range + 4, settings.print_range);
+  doc.AddLine(30, 380, 50, 380, 0, 0);    // tile 1: 20 mm
+  doc.AddLine(240, 380, 280, 380, 0, 0);  // tile 2: 40 mm
+  doc.AddLine(440, 380, 465, 380, 0, 0);  // tile 3: 25 mm
+  ASSERT_TRUE(PrintDrawing(drawing, printer, false).ok);
+  ASSERT_EQ(pdfcheck::PageCount(Pdf()), 6) << "every tile without a range";
+
+  const struct {
+    const char* pages;
+    std::vector<double> lengths_mm;  // of the tiles printed, in order
+  } cases[] = {{"2-3", {40, 25}}, {"1,3", {20, 25}}};
+  for (const auto& c : cases) {
+    dialog.pages = c.pages;
+    const PrintResult r = PrintDrawing(drawing, printer, true);
+    ASSERT_TRUE(r.ok) << c.pages << ": " << r.error;
+    EXPECT_EQ(r.pages, 2) << c.pages;
+    ASSERT_EQ(pdfcheck::PageCount(Pdf()), 2) << c.pages;
+    for (int page = 1; page <= 2; ++page) {
+      const QImage image = pdfcheck::RasterisePage(Pdf(), dir.filePath("sheet"), kDpi, page);
+      ASSERT_FALSE(image.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
+      EXPECT_NEAR(DarkBox(image).width(), c.lengths_mm[page - 1] * kPixelsPerMm, kHalfMm)
+          << c.pages << ": page " << page;
+    }
+  }
+  EXPECT_TRUE(user.messages.empty());
+
+  // Pages 7 to 8 of six: nothing printed, the last PDF kept, the user told.
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(Pdf().toStdString(), &before));
+  dialog.pages = "7-8";
+  const PrintResult none = PrintDrawing(drawing, printer, true);
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.pages, 0);
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(Pdf().toStdString(), &after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(user.messages.size(), 1u);
+
+  ASSERT_TRUE(PrintDrawing(drawing, printer, false).ok);
+  EXPECT_EQ(pdfcheck::PageCount(Pdf()), 6) << "a print without the dialog prints every tile";
 }
 
 TEST_F(PageFigures, APrintThatCannotBeWrittenSaysSoAndPrintsNothing) {
