@@ -119,6 +119,37 @@ QTableWidget* MasterWindowWithOneItem(Journey& journey, const QString& id, const
   return items;
 }
 
+// 集計実行 from the master window: the count asks for the figures and a
+// window drag gives them; the result dialog's list, holding one row.
+QTableWidget* CountTheDraggedFigures(Journey& journey) {
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("操作"), QStringLiteral("集計実行"));
+  journey.Settle();
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "the master window stays over the selection";
+  EXPECT_FALSE(journey.running_command().isEmpty()) << "the count does not run";
+  journey.Drag(kDragFrom, kDragTo);
+  if (journey.ActiveDialogTitle() != QStringLiteral("数量集計表")) {
+    ADD_FAILURE() << "the result dialog did not come: " << journey.ActiveDialogTitle().toStdString();
+    return nullptr;
+  }
+  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  EXPECT_NE(results, nullptr) << "no list in the result dialog";
+  if (results) EXPECT_EQ(results->rowCount(), 1);
+  return results && results->rowCount() == 1 ? results : nullptr;
+}
+
+// 閉じる asks for figures again; the right button ends the count and
+// brings the master window back, whose 閉じる ends it.
+void CloseTheCountAndTheMasterWindow(Journey& journey) {
+  journey.ClickDialogButton(QStringLiteral("閉じる"));
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
+  journey.RightClick({57000, 40000});
+  journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
+}
+
 TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   Journey journey(std::chrono::seconds(120));
   StartOnThePlan(journey);
@@ -141,15 +172,8 @@ TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   EXPECT_NE(masters_html.find(Sj("部材")), std::string::npos) << masters_html;
 
   // 集計実行: the count asks for the figures, a window drag gives them.
-  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("操作"), QStringLiteral("集計実行"));
-  journey.Settle();
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "the master window stays over the selection";
-  EXPECT_FALSE(journey.running_command().isEmpty()) << "the count does not run";
-  journey.Drag(kDragFrom, kDragTo);
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計表")) << "the result dialog did not come";
-  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  QTableWidget* results = CountTheDraggedFigures(journey);
   ASSERT_NE(results, nullptr);
-  ASSERT_EQ(results->rowCount(), 1);
   EXPECT_EQ(results->item(0, 2)->text(), QStringLiteral("部材"));
   EXPECT_EQ(results->item(0, 5)->text(), QStringLiteral("4"));
 
@@ -177,16 +201,7 @@ TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   EXPECT_NE(html.find(Sj("<td>1</td><td>/</td><td>部材</td><td>個数</td><td>本</td><td>4</td>")), std::string::npos)
       << html;
 
-  // 閉じる asks for figures again; the right button ends the count and
-  // brings the master window back, whose 閉じる ends it.
-  journey.ClickDialogButton(QStringLiteral("閉じる"));
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
-  journey.RightClick({57000, 40000});
-  journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
-  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
-  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
+  ASSERT_NO_FATAL_FAILURE(CloseTheCountAndTheMasterWindow(journey));
 
   // The program goes on: a point is drawn, and the masters are saved with
   // the drawing.
@@ -280,13 +295,8 @@ TEST(TakeOffJourney, AJapaneseUnitKeepsItsPictureInTheCountAndItsReport) {
                                                 QStringLiteral("個数"), QStringLiteral("ケース[##.00]"));
   ASSERT_NE(items, nullptr);
 
-  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("操作"), QStringLiteral("集計実行"));
-  journey.Settle();
-  journey.Drag(kDragFrom, kDragTo);
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計表")) << "the result dialog did not come";
-  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  QTableWidget* results = CountTheDraggedFigures(journey);
   ASSERT_NE(results, nullptr);
-  ASSERT_EQ(results->rowCount(), 1);
   EXPECT_EQ(results->item(0, 4)->text(), QStringLiteral("ケース"));
   EXPECT_EQ(results->item(0, 5)->text(), QStringLiteral("4.00"));
 
@@ -298,13 +308,7 @@ TEST(TakeOffJourney, AJapaneseUnitKeepsItsPictureInTheCountAndItsReport) {
   EXPECT_EQ(FileBytes(report), Sj("ID\t分類\t名前\t種別\t単位\t集計値\r\n"
                                   "7\t/\t梱包\t個数\tケース\t4.00\r\n"));
 
-  journey.ClickDialogButton(QStringLiteral("閉じる"));
-  journey.RightClick({57000, 40000});
-  journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
-  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
-  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
+  ASSERT_NO_FATAL_FAILURE(CloseTheCountAndTheMasterWindow(journey));
   journey.Save();
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
