@@ -1,11 +1,13 @@
 // The sun-shadow condition string a drawing keeps, and the condition fields
 // read from it: whatever the bytes, the reader gives ten fields, the string
 // built from them reads back to the same fields, and every field reader
-// answers one of its codes with a finite value.
+// answers one of its codes with a finite value; a date read gives the
+// arrow's declination and equation texts, which their readers take.
 #include <cmath>
 #include <cstdlib>
 
 #include "analysis/sunshadow/shadow_conditions.h"
+#include "analysis/sunshadow/sun_position.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -46,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int y, m, d;
     const int status = ParseDate(*field, &y, &m, &d);
     if (status == kFieldOk && (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))) std::abort();
+    if (status == kFieldOk) {
+      const DeclinationAndEquation arrow = CalcSunDeclination(y, m, d, 0.0);
+      if (std::isfinite(arrow.declination) && std::fabs(arrow.declination) < 360 &&
+          ParseSignedAngle(FormatDeclinationText(arrow.declination), &v) != kFieldOk)
+        std::abort();
+      if (std::isfinite(arrow.equation_of_time) && std::fabs(arrow.equation_of_time) < 60 &&
+          ParseSignedMinutes(FormatEquationText(arrow.equation_of_time), &v) != kFieldOk)
+        std::abort();
+    }
     std::vector<double> values;
     ParseValueList(0, *field, &values);
     for (double t : values) {

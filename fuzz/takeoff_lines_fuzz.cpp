@@ -1,10 +1,14 @@
 // Take-off master lines as the master window reads them: a TAB text file,
 // a comma text file and the clipboard text. Every item read has a name the
-// line format can carry, and its line reads back to the same item.
+// line format can carry, and its line reads back to the same item; its
+// unit splits into a shown part and a picture on character boundaries, and
+// its total formats without failing.
 #include <cstdlib>
 
+#include "analysis/takeoff/takeoff_item.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "fuzz/fuzz_input.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -24,6 +28,11 @@ bool SameItem(const TakeOffMasterItem& a, const TakeOffMasterItem& b) {
 void CheckItems(const TakeOffMasterItemArray& items, int kind) {
   for (const TakeOffMasterItem& item : items) {
     if (item.name.empty() || !IsStorableText(item.name, TextRole::Name)) std::abort();
+    const UnitParts unit = SplitUnitText(item.unit);
+    if (item.unit.compare(0, unit.shown.size(), unit.shown) != 0 ||
+        platform::TruncateCp932(item.unit, unit.shown.size()).size() != unit.shown.size())
+      std::abort();
+    (void)FormatQuantity(item);
     const std::string line = item.ToTextLine(kind);
     if (line.empty()) continue;  // a bare name without a category
     TakeOffMasterItem again;

@@ -13,13 +13,16 @@
 // that shadow. While the time shadows are calculated, another program's
 // Quit over a bus of the journey's own is refused: the calculation would
 // draw into a drawing the quit had closed. So are its Quit and its pick
-// while a chart is calculated without a window.
+// while a chart is calculated without a window. The any date's arrow
+// writes conditions that OK takes as they stand, also where the equation
+// of time lies a breath below a whole minute.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QObject>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
 #include <algorithm>
@@ -733,6 +736,51 @@ TEST(ShadowDiagramJourney, TheSheetOfAzimuthsAndMagnificationsFollowsTheLatitude
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(added.Strings(), expected) << added.Describe();
   }
+}
+
+// 任意日 2026/12/11 and the arrow: its equation of time, 6.9998 minutes,
+// is written as whole minutes, and OK takes the conditions the arrow wrote
+// without a message: the outlines of every hour are drawn, the cuboid
+// stays as it was.
+TEST(ShadowDiagramJourney, TheConditionsAnAnyDatesArrowWritesAreTakenByOk) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "SUNDATE.MPX", FillCuboid);
+  journey.Save();
+  const journeys::IndependentDrawing before = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(before.read) << before.error;
+  ASSERT_EQ(before.faces.size(), 6u) << before.Describe();
+
+  OpenTimeShadowDialog(journey);
+  journeys::TypeOverControl(journey, sun::kLatitude, "35");
+  journeys::ChooseWithKeys(journeys::DialogControl(journey, sun::kDayKind), QStringLiteral("任意日"));
+  journeys::TypeOverControl(journey, sun::kAnyDate, "2026/12/11");
+  journey.ClickDialogButton(QStringLiteral("↓"));
+  auto* equation = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, sun::kEquation));
+  auto* declination = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, sun::kDeclination));
+  ASSERT_NE(equation, nullptr);
+  ASSERT_NE(declination, nullptr);
+  EXPECT_EQ(equation->text(), QStringLiteral("7/0.0"));
+  EXPECT_EQ(declination->text(), QStringLiteral("-22/58/31"));
+  journeys::TypeOverControl(journey, sun::kPitch, "60");
+  // The watcher outlives this test when no box comes.
+  static QString told;
+  told.clear();
+  journeys::AnswerMessageBoxWithin(&told);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey, 60000))
+      << "OK refused the arrow's conditions: " << told.toStdString();
+  EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  journey.Save();
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  const journeys::IndependentDrawing added = saved.AddedSince(before);
+  EXPECT_EQ(added.faces.size(), 9u) << added.Describe();
+  std::vector<std::string> labels = {"8:00", "9:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00"};
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(added.Strings(), labels) << added.Describe();
+  EXPECT_EQ(saved.faces.size(), before.faces.size() + added.faces.size()) << "a face of the cuboid changed";
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 // items as HTML, and both pages name the drawing they came from; the
 // masters are in the saved drawing and the program goes on drawing. An
 // item named with a comma comes back whole from the CSV file the master
-// window exports.
+// window exports. A unit typed in Japanese with a number picture shows
+// whole in the count's list and tab report, its total by the picture.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
@@ -87,9 +89,10 @@ void StartOnThePlan(Journey& journey) {
 }
 
 // Typed ADMASTER opens the master window, whose tool bar and item dialog
-// add one item of the ID, name and kind; the window's list, holding it.
+// add one item of the ID, name and kind (and the unit typed over the
+// kind's first, when one is given); the window's list, holding it.
 QTableWidget* MasterWindowWithOneItem(Journey& journey, const QString& id, const QString& name,
-                                      const QString& kind) {
+                                      const QString& kind, const QString& unit = {}) {
   journey.TypeLine(QStringLiteral("ADMASTER"));
   EXPECT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理"));
   journey.ClickDialogButton(QStringLiteral("アイテム追加"));
@@ -100,6 +103,11 @@ QTableWidget* MasterWindowWithOneItem(Journey& journey, const QString& id, const
   journeys::TypeOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kId), id);
   TypeTextOver(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kName), name);
   journeys::ChooseWithKeys(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kKind), kind);
+  if (!unit.isEmpty()) {
+    auto* units = qobject_cast<QComboBox*>(journeys::DialogControl(journey, analysis::takeoff::CTakeOffItemDlg::kUnit));
+    EXPECT_TRUE(units && units->lineEdit()) << "no unit box to type into";
+    if (units && units->lineEdit()) TypeTextOver(units->lineEdit(), unit);
+  }
   journey.ClickDialogButton(QStringLiteral("OK"));
   if (journey.ActiveDialogTitle() != QStringLiteral("数量集計マスター管理")) {
     ADD_FAILURE() << "the master window did not come back: " << journey.ActiveDialogTitle().toStdString();
@@ -109,6 +117,37 @@ QTableWidget* MasterWindowWithOneItem(Journey& journey, const QString& id, const
   EXPECT_NE(items, nullptr) << "no list in the master window";
   if (items) EXPECT_EQ(items->rowCount(), 1) << "the item is not in the master window's list";
   return items;
+}
+
+// 集計実行 from the master window: the count asks for the figures and a
+// window drag gives them; the result dialog's list, holding one row.
+QTableWidget* CountTheDraggedFigures(Journey& journey) {
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("操作"), QStringLiteral("集計実行"));
+  journey.Settle();
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "the master window stays over the selection";
+  EXPECT_FALSE(journey.running_command().isEmpty()) << "the count does not run";
+  journey.Drag(kDragFrom, kDragTo);
+  if (journey.ActiveDialogTitle() != QStringLiteral("数量集計表")) {
+    ADD_FAILURE() << "the result dialog did not come: " << journey.ActiveDialogTitle().toStdString();
+    return nullptr;
+  }
+  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  EXPECT_NE(results, nullptr) << "no list in the result dialog";
+  if (results) EXPECT_EQ(results->rowCount(), 1);
+  return results && results->rowCount() == 1 ? results : nullptr;
+}
+
+// 閉じる asks for figures again; the right button ends the count and
+// brings the master window back, whose 閉じる ends it.
+void CloseTheCountAndTheMasterWindow(Journey& journey) {
+  journey.ClickDialogButton(QStringLiteral("閉じる"));
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
+  journey.RightClick({57000, 40000});
+  journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
+  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
 }
 
 TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
@@ -133,15 +172,8 @@ TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   EXPECT_NE(masters_html.find(Sj("部材")), std::string::npos) << masters_html;
 
   // 集計実行: the count asks for the figures, a window drag gives them.
-  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("操作"), QStringLiteral("集計実行"));
-  journey.Settle();
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "the master window stays over the selection";
-  EXPECT_FALSE(journey.running_command().isEmpty()) << "the count does not run";
-  journey.Drag(kDragFrom, kDragTo);
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計表")) << "the result dialog did not come";
-  auto* results = journey.ActiveDialog()->findChild<QTableWidget*>();
+  QTableWidget* results = CountTheDraggedFigures(journey);
   ASSERT_NE(results, nullptr);
-  ASSERT_EQ(results->rowCount(), 1);
   EXPECT_EQ(results->item(0, 2)->text(), QStringLiteral("部材"));
   EXPECT_EQ(results->item(0, 5)->text(), QStringLiteral("4"));
 
@@ -169,16 +201,7 @@ TEST(TakeOffJourney, CountReportAndMasterExportNameTheDrawing) {
   EXPECT_NE(html.find(Sj("<td>1</td><td>/</td><td>部材</td><td>個数</td><td>本</td><td>4</td>")), std::string::npos)
       << html;
 
-  // 閉じる asks for figures again; the right button ends the count and
-  // brings the master window back, whose 閉じる ends it.
-  journey.ClickDialogButton(QStringLiteral("閉じる"));
-  EXPECT_EQ(journey.ActiveDialogTitle(), QString());
-  journey.RightClick({57000, 40000});
-  journeys::DialogTitled(journey, QStringLiteral("数量集計マスター管理"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("数量集計マスター管理")) << "the master window did not come back";
-  journeys::WindowMenu(journey.ActiveDialog(), QStringLiteral("ファイル"), QStringLiteral("閉じる"));
-  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString() << " stays";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << "ADMASTER still runs";
+  ASSERT_NO_FATAL_FAILURE(CloseTheCountAndTheMasterWindow(journey));
 
   // The program goes on: a point is drawn, and the masters are saved with
   // the drawing.
@@ -255,6 +278,47 @@ TEST(TakeOffJourney, AnItemNamedWithACommaComesBackWholeFromItsCsvExport) {
   EXPECT_EQ(stored.items[0].name, Sj("外壁,南面"));
   EXPECT_EQ(stored.items[0].id, "12");
   EXPECT_EQ(stored.items[0].count_kind, analysis::takeoff::kCountArea);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit typed in Japanese with a number picture: "ケース" and "メートル"
+// hold the byte of "[" inside their "ー". The count's list and its tab
+// report show the unit whole and the total by the picture; the item keeps
+// the unit as typed in the saved drawing.
+TEST(TakeOffJourney, AJapaneseUnitKeepsItsPictureInTheCountAndItsReport) {
+  Journey journey(std::chrono::seconds(120));
+  StartOnThePlan(journey);
+  QTableWidget* items = MasterWindowWithOneItem(journey, QStringLiteral("7"), QStringLiteral("梱包"),
+                                                QStringLiteral("個数"), QStringLiteral("ケース[##.00]"));
+  ASSERT_NE(items, nullptr);
+
+  QTableWidget* results = CountTheDraggedFigures(journey);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->item(0, 4)->text(), QStringLiteral("ケース"));
+  EXPECT_EQ(results->item(0, 5)->text(), QStringLiteral("4.00"));
+
+  const std::filesystem::path report = journey.folder() / "COUNT.txt";
+  QString report_title;
+  AnswerSaveDialogWith(journey, report, &report_title);
+  journey.ClickDialogButton(QStringLiteral("ファイル出力"));
+  ASSERT_TRUE(journey.answers_used()) << "ファイル出力 asked for no file";
+  EXPECT_EQ(FileBytes(report), Sj("ID\t分類\t名前\t種別\t単位\t集計値\r\n"
+                                  "7\t/\t梱包\t個数\tケース\t4.00\r\n"));
+
+  ASSERT_NO_FATAL_FAILURE(CloseTheCountAndTheMasterWindow(journey));
+  journey.Save();
+  const auto back = journey.ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 4u);
+  EXPECT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_CIRCLE).size(), 2u);
+  const analysis::takeoff::TakeOffMasters stored = analysis::takeoff::LoadMasters(*back);
+  ASSERT_EQ(stored.items.size(), 1u);
+  EXPECT_EQ(stored.items[0].name, Sj("梱包"));
+  EXPECT_EQ(stored.items[0].unit, Sj("ケース[##.00]"));
+  EXPECT_EQ(stored.items[0].count_kind, analysis::takeoff::kCountPieces);
 }
 
 }  // namespace

@@ -184,9 +184,15 @@ std::string FormatDeclinationText(double x) {
 
 std::string FormatEquationText(double x) {
   const double a = std::fabs(x);
-  const int d = static_cast<int>(a + 0.00001);
+  int d = static_cast<int>(a + 0.00001);
   double r = (a - d) * 60;
   if (r < 0) r = 0;
+  // Seconds written as 60.0 are refused when read back: carry them into
+  // the minutes, as 6.9998 minutes is written 7/0.0.
+  if (r >= 59.95) {
+    ++d;
+    r = 0;
+  }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%s%d/%3.1f", x < 0 && a >= 0.0005 ? "-" : "", d, r);
   return buffer;

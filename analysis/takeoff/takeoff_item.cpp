@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "text/number_format.h"
+#include "text/string_utils.h"
 #include "text/units.h"
 
 namespace analysis::takeoff {
@@ -176,10 +177,13 @@ std::string CountKindName(int kind) {
 }
 
 UnitParts SplitUnitText(std::string_view unit) {
-  const std::size_t open = unit.find('[');
+  // Japanese units such as "ケース" hold the bytes of "[" and "]" as second
+  // bytes of their characters; only a bracket of its own splits the text.
+  const std::size_t open = text::FindAtCharacterBoundary(unit, "[");
   if (open == std::string_view::npos) return {std::string(unit), {}};
   std::string_view picture = unit.substr(open + 1);
-  if (const std::size_t close = picture.find(']'); close != std::string_view::npos)
+  if (const std::size_t close = text::FindAtCharacterBoundary(picture, "]");
+      close != std::string_view::npos)
     picture = picture.substr(0, close);
   return {std::string(unit.substr(0, open)), std::string(picture)};
 }

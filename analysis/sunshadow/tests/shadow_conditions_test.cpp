@@ -1,4 +1,5 @@
 #include "analysis/sunshadow/shadow_conditions.h"
+#include "analysis/sunshadow/sun_position.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,22 @@ TEST(ConditionFields, ArrowTextsReadBackToTheirValues) {
   EXPECT_EQ(FormatDeclinationText(-23.45), "-23/27/0");
   EXPECT_EQ(FormatEquationText(1.86), "1/51.6");
   EXPECT_EQ(FormatEquationText(-0.5), "-0/30.0");
-  for (double x : {1.86, -14.2, -0.5, 16.4}) {
+  // The arrow's values for 2026/12/11, 2023/7/8 and 2030/3/22 lie within
+  // a twentieth of a second below whole minutes.
+  EXPECT_EQ(FormatEquationText(6.99980812146218), "7/0.0");
+  EXPECT_EQ(FormatEquationText(-4.999785911266161), "-5/0.0");
+  EXPECT_EQ(FormatEquationText(59.9995), "60/0.0");
+  EXPECT_EQ(FormatEquationText(3.999), "3/59.9");
+  for (double x : {1.86, -14.2, -0.5, 16.4, 6.99980812146218, -4.999785911266161,
+                   -6.99945489586804, 59.9995}) {
     double back = 0;
     ASSERT_EQ(ParseSignedMinutes(FormatEquationText(x), &back), kFieldOk) << x;
     EXPECT_NEAR(back, x, 0.06 / 60 + 1e-9) << FormatEquationText(x);
   }
+  double back = 0;
+  const DeclinationAndEquation arrow = CalcSunDeclination(2026, 12, 11, 0.0);
+  EXPECT_EQ(ParseSignedMinutes(FormatEquationText(arrow.equation_of_time), &back), kFieldOk)
+      << FormatEquationText(arrow.equation_of_time);
 }
 
 TEST(ConditionString, TenTabTerminatedFieldsReadBack) {

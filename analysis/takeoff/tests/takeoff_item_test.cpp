@@ -169,6 +169,23 @@ TEST(TakeOffItem, UnitTextAndQuantity) {
   EXPECT_EQ(SplitUnitText("m2[##.00]").picture, "##.00");
   EXPECT_EQ(SplitUnitText("m2[##.0").picture, "##.0");
   EXPECT_EQ(SplitUnitText("m").picture, "");
+  // Units typed in Japanese: "ー" (81 5B) and "‐" (81 5D) end in the bytes
+  // of "[" and "]", which only a character of their own opens or closes.
+  const struct {
+    const char* unit;
+    const char* shown;
+    const char* picture;
+  } japanese[] = {
+      {"ケース[##.00]", "ケース", "##.00"},
+      {"メートル", "メートル", ""},
+      {"ｍ[#‐##]", "ｍ", "#‐##"},
+      {"シート[#]ー", "シート", "#"},
+  };
+  for (const auto& c : japanese) {
+    const UnitParts parts = SplitUnitText(Sj(c.unit));
+    EXPECT_EQ(parts.shown, Sj(c.shown)) << c.unit;
+    EXPECT_EQ(parts.picture, Sj(c.picture)) << c.unit;
+  }
   TakeOffMasterItem length;
   length.count_kind = kCountLength;
   length.unit = "m";
@@ -179,6 +196,8 @@ TEST(TakeOffItem, UnitTextAndQuantity) {
   pieces.count_kind = kCountPieces;
   pieces.count = 7;
   EXPECT_EQ(FormatQuantity(pieces), "7");
+  pieces.unit = Sj("ケース[##.00]");
+  EXPECT_EQ(FormatQuantity(pieces), "7.00");
   EXPECT_EQ(CountKindName(7), "");
   EXPECT_EQ(CountKindName(2), Sj("長さ"));
 }
