@@ -14,8 +14,8 @@ namespace {
 
 using geometry::PrimitiveRecord;
 
-constexpr int kEllipseArcThreePoints = 33293, kPolygon = 32790, kTwoPointBox = 32791,
-              kArcThreePoints = 32924;
+constexpr int kEllipseArcThreePoints = 33293, kEllipseThreePoints = 33290, kPolygon = 32790,
+              kTwoPointBox = 32791, kArcThreePoints = 32924, kCircleThreePoints = 32922;
 
 void SetOffDefaultLook(document::COrvaneDoc& doc) {
   document::CurrentAttributes& c = doc.current_attributes();
@@ -96,6 +96,51 @@ TEST(CurrentLookTest, FiguresOfFractionalPointsTakeTheWholeCurrentLook) {
     SetOffDefaultLook(h.doc());
     c.draw(h);
     ExpectOffDefaultLook(h.doc());
+  }
+}
+
+// A step that keeps to the drawing of its first point takes no point typed
+// while another drawing's window is active: the error beep, and the next
+// point typed in its own window finishes the figure there. A click there is
+// refused by the view already; a typed point went through, so an arc, a
+// circle, an ellipse, a polygon or a box of this drawing was drawn through a
+// point of the other drawing's coordinates.
+TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
+  const struct {
+    const char* name;
+    int id;
+    bool without_dialog;
+    int points;
+  } cases[] = {
+      {"arc by three points", kArcThreePoints, false, 3},
+      {"ellipse by three points", kEllipseThreePoints, false, 3},
+      {"circle by three points", kCircleThreePoints, false, 3},
+      {"regular polygon", kPolygon, true, 2},
+      {"two-point box", kTwoPointBox, true, 2},
+  };
+  const char* typed[] = {"*0.5,0.25", "*10.5,0.25", "*5.25,3.5"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawHarness h;
+    SetOffDefaultLook(h.doc());
+    if (c.without_dialog)
+      h.StartMenuWithoutDialog(c.id);
+    else
+      h.StartMenu(c.id);
+    h.Type(typed[0]);
+    const int beeps = h.beeps();
+    h.app().SetActiveCommandView(&h.other_view());
+    h.Type(typed[1]);
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    // A distance typed with an arrow key is a point as well.
+    h.Key(command::kKeyLeft, "2.5");
+    EXPECT_EQ(h.beeps(), beeps + 2);
+    EXPECT_TRUE(h.Live().empty());
+    EXPECT_EQ(h.other_doc().used_count(), 0);
+    h.app().SetActiveCommandView(&h.view());
+    for (int k = 1; k < c.points; ++k) h.Type(typed[k]);
+    ExpectOffDefaultLook(h.doc());
+    EXPECT_EQ(h.other_doc().used_count(), 0);
   }
 }
 
