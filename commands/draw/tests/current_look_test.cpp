@@ -15,7 +15,8 @@ namespace {
 using geometry::PrimitiveRecord;
 
 constexpr int kEllipseArcThreePoints = 33293, kEllipseThreePoints = 33290, kPolygon = 32790,
-              kTwoPointBox = 32791, kArcThreePoints = 32924, kCircleThreePoints = 32922;
+              kTwoPointBox = 32791, kArcThreePoints = 32924, kCircleThreePoints = 32922,
+              kPolygonalArcThreePoints = 32930, kPolygonalCircleThreePoints = 32928;
 
 void SetOffDefaultLook(document::COrvaneDoc& doc) {
   document::CurrentAttributes& c = doc.current_attributes();
@@ -103,8 +104,8 @@ TEST(CurrentLookTest, FiguresOfFractionalPointsTakeTheWholeCurrentLook) {
 // while another drawing's window is active: the error beep, and the next
 // point typed in its own window finishes the figure there. A click there is
 // refused by the view already; a typed point went through, so an arc, a
-// circle, an ellipse, a polygon or a box of this drawing was drawn through a
-// point of the other drawing's coordinates.
+// circle, an ellipse, a polygon, a box or a polygonal arc or circle of this
+// drawing was drawn through a point of the other drawing's coordinates.
 TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
   const struct {
     const char* name;
@@ -117,6 +118,8 @@ TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
       {"circle by three points", kCircleThreePoints, false, 3},
       {"regular polygon", kPolygon, true, 2},
       {"two-point box", kTwoPointBox, true, 2},
+      {"polygonal arc by three points", kPolygonalArcThreePoints, false, 3},
+      {"polygonal circle by three points", kPolygonalCircleThreePoints, false, 3},
   };
   const char* typed[] = {"*0.5,0.25", "*10.5,0.25", "*5.25,3.5"};
   for (const auto& c : cases) {
@@ -127,6 +130,7 @@ TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
       h.StartMenuWithoutDialog(c.id);
     else
       h.StartMenu(c.id);
+    if (h.app().CurrentOptionDialog()) h.DialogOk();
     h.Type(typed[0]);
     const int beeps = h.beeps();
     h.app().SetActiveCommandView(&h.other_view());
