@@ -646,6 +646,22 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_NEAR(rx * (base.x - added.x1) + ry * (base.y - added.y1), 0, 1e-3);
        EXPECT_GT(added.y1, 5000) << "the tangent touches the circle away from the click";
      }},
+    // An arc from its two ends through a point, the first end clicked in
+    // PLAN.MPX: the point typed in OTHER.MPX's window is refused, and the
+    // arc runs through the three points clicked in PLAN.MPX, which keeps
+    // its figures.
+    {"ARC3", {journeys::MenuItem("作図/円弧(両端点と１点)"), At(30000.5, 20000.25)}, {30000, 9000},
+     {At(40000.75, 20000.25), At(35000.5, 23000.5), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ExpectPlanFiguresKept(plan);
+       ASSERT_EQ(plan.arcs.size(), 1u) << plan.Describe();
+       const journeys::SavedRound& arc = plan.arcs[0];
+       for (const DrawingPoint& p : {journeys::Landed(30000.5, 20000.25), journeys::Landed(40000.75, 20000.25),
+                                     journeys::Landed(35000.5, 23000.5)})
+         EXPECT_NEAR(std::hypot(p.x - arc.x, p.y - arc.y), arc.r, 1e-6) << p.x << "," << p.y;
+       EXPECT_EQ(plan.lines.size(), 2u);
+       EXPECT_EQ(plan.circles.size(), 1u);
+     }},
     // The circle touching three lines: the two lines, then the polyline's
     // upright segment; the one on the right of it is chosen.
     {"TANCIRCLE", {journeys::MenuItem("作図/接円(３接線指定)"), At(30000, 3000)}, {30000, 9000},
@@ -796,6 +812,7 @@ TEST(MdiCommandJourney, Parallel3DAlongABaselineKeepsItsBaselineInItsDrawing) {
 }
 TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysInItsDrawing("TEDIT"); }
 TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
+TEST(MdiCommandJourney, ArcByThreePointsKeepsItsFirstEndInItsDrawing) { HeldPickStaysInItsDrawing("ARC3"); }
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
 TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }

@@ -175,6 +175,10 @@ void CArc::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  if (step_ >= 1 && RefusedFromOtherDrawing(view, doc_)) {
+    BeginStep();
+    return;
+  }
   const Point2d p{request_.world.x, request_.world.y};
   const bool ctrl = CtrlHeld(request_);
   const double ratio = UnitRatio(doc_);

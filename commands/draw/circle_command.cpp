@@ -324,6 +324,10 @@ void CCircle::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  if (step_ >= 1 && RefusedFromOtherDrawing(view, doc_)) {
+    BeginStep();
+    return;
+  }
   OnLeftClick(view);
 }
 

@@ -131,6 +131,12 @@ bool FollowCursorView(command::CommandView** view, document::COrvaneDoc** doc) {
   return true;
 }
 
+bool RefusedFromOtherDrawing(command::CommandView* view, const document::COrvaneDoc* doc) {
+  if (!view || !doc || !view->Document() || view->Document() == doc) return false;
+  platform::ErrorBeep();
+  return true;
+}
+
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc) {
   command.InitInputRequest(request);

@@ -102,6 +102,12 @@ void PostStep(command::CCommand& command, command::InputRequest* request, const 
 // command goes on.
 void RefuseWithMessage(int message);
 
+// An answer from a view of another drawing than `doc` at a step that keeps
+// to `doc`: the view takes no click there, but a point typed while that
+// window is active still comes, in the other drawing's coordinates. True
+// (with the error beep) when the answer must be refused.
+bool RefusedFromOtherDrawing(command::CommandView* view, const document::COrvaneDoc* doc);
+
 // A preview that follows the cursor into views of other drawings (steps
 // whose row does not keep to this document): the view the cursor is in
 // becomes *view, and its drawing *doc. True when the drawing changed; the

@@ -393,7 +393,8 @@ void CEllipse::OnPoint(command::CommandView* view) {
     StepBack();
     return;
   }
-  if (request_.button == 1 && view) OnLeftClick(view, CtrlHeld(request_));
+  if (request_.button == 1 && view && !(state_ >= 1 && RefusedFromOtherDrawing(view, doc_)))
+    OnLeftClick(view, CtrlHeld(request_));
   BeginStep();
 }
 

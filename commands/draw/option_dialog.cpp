@@ -222,7 +222,11 @@ bool TakeTwoClickAnswer(command::CCommand& command, const command::InputRequest&
     again();
     return false;
   }
-  if (*clicks.step != 0) return true;
+  if (*clicks.step != 0) {
+    if (!RefusedFromOtherDrawing(view, *clicks.doc)) return true;
+    again();
+    return false;
+  }
   *clicks.first = {request.world.x, request.world.y};
   *clicks.view = view;
   if (view->Document()) *clicks.doc = view->Document();

@@ -233,8 +233,9 @@ double TurnByCtrl(double angle, bool clockwise);
 // BackFromFirstStep with the dialog; any other answer than a left click in
 // a view asks again (`again`); the first click is kept in `*first` with the
 // view and its drawing (a view without one keeps the drawing held) and the
-// second is asked. True when the answer is the second click, which the
-// caller takes from the request.
+// second is asked; a second point from a view of another drawing is
+// refused (RefusedFromOtherDrawing). True when the answer is the second
+// click, which the caller takes from the request.
 struct TwoClicks {
   int* step;
   command::Point2d* first;

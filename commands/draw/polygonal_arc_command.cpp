@@ -103,6 +103,8 @@ void CPArc::OnPoint(command::CommandView* view) {
   if (view && request_.button == 1) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
       platform::ErrorBeep();
+    } else if (step_ >= 1 && RefusedFromOtherDrawing(view, doc_)) {
+      // Asked again below.
     } else {
       if (!OnLeftClick(view, p)) return;
     }

@@ -168,6 +168,8 @@ void CPCircle::OnPoint(command::CommandView* view) {
   if (view && request_.button == 1) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
       platform::ErrorBeep();
+    } else if (values_.type != 0 && step_ >= 1 && RefusedFromOtherDrawing(view, doc_)) {
+      // Asked again below.
     } else if (!OnLeftClick(view, p, CtrlHeld(request_))) {
       return;
     }

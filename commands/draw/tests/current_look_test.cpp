@@ -1,0 +1,152 @@
+// Figures drawn while the current look is off the defaults: every record a
+// command stores (members, arcs, elliptic arcs included) carries the current
+// layer, colour, line type, width and group, and the command leaves the
+// current look as it found it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "commands/draw/hatch_command.h"
+#include "commands/draw/tests/draw_test_support.h"
+
+namespace commands::draw::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+
+constexpr int kEllipseArcThreePoints = 33293, kEllipseThreePoints = 33290, kPolygon = 32790,
+              kTwoPointBox = 32791, kArcThreePoints = 32924, kCircleThreePoints = 32922,
+              kPolygonalArcThreePoints = 32930, kPolygonalCircleThreePoints = 32928;
+
+void SetOffDefaultLook(document::COrvaneDoc& doc) {
+  document::CurrentAttributes& c = doc.current_attributes();
+  c.layer = 7, c.color = 5, c.ltype = 3, c.width = 4, c.group = 9;
+}
+
+// Every stored record from `first` on has the look SetOffDefaultLook gave,
+// and the current look is still that.
+void ExpectOffDefaultLook(const document::COrvaneDoc& doc, int first = 0) {
+  int seen = 0;
+  for (int i = first; i < doc.used_count(); ++i) {
+    const PrimitiveRecord& r = doc.records()[i];
+    if (r.type() == geometry::EMARK) break;
+    if (r.type() < 1 || r.type() >= geometry::kFirstSystemType) continue;
+    ++seen;
+    SCOPED_TRACE(::testing::Message() << "record " << i << " type " << int(r.type()));
+    EXPECT_EQ(r.layer(), 7);
+    EXPECT_EQ(r.color(), 5);
+    EXPECT_EQ(r.ltype(), 3);
+    EXPECT_EQ(r.width(), 4);
+    EXPECT_EQ(r.group(), 9);
+  }
+  EXPECT_GT(seen, 0) << "nothing was stored";
+  const document::CurrentAttributes& c = doc.current_attributes();
+  EXPECT_EQ(c.layer, 7);
+  EXPECT_EQ(c.color, 5);
+  EXPECT_EQ(c.ltype, 3);
+  EXPECT_EQ(c.width, 4);
+  EXPECT_EQ(c.group, 9);
+}
+
+TEST(CurrentLookTest, FiguresOfFractionalPointsTakeTheWholeCurrentLook) {
+  const struct {
+    const char* name;
+    std::function<void(DrawHarness&)> draw;
+  } cases[] = {
+      {"elliptic arc by three points",
+       [](DrawHarness& h) {
+         h.StartMenu(kEllipseArcThreePoints);
+         h.ClickAt(-10.5, 0.25);
+         h.ClickAt(10.5, 0.25);
+         h.ClickAt(0, 5.75);
+         h.ClickAt(10.5, 0.25);
+         h.MoveTo(0, 5.75);
+         h.ClickAt(0, 5.75);
+       }},
+      {"arc by three points, clockwise",
+       [](DrawHarness& h) {
+         h.StartMenu(kArcThreePoints);
+         h.ClickAt(-10.5, 0.25);
+         h.ClickAt(0.5, 0.25);
+         h.MoveTo(-5, 5.125);
+         h.ClickAt(-5, 5.125);
+       }},
+      {"regular polygon",
+       [](DrawHarness& h) {
+         h.StartMenuWithoutDialog(kPolygon);
+         h.ClickAt(0, 0);
+         h.ClickAt(10.5, 3.25);
+       }},
+      {"two-point box",
+       [](DrawHarness& h) {
+         h.StartMenuWithoutDialog(kTwoPointBox);
+         h.ClickAt(-0.5, 0.125);
+         h.ClickAt(10.5, 3.25);
+       }},
+      {"hatch of a selected outline",
+       [](DrawHarness& h) {
+         h.profile().WriteInt("Hatch", "bSpecial", 1);
+         h.AddRectangle(400.5, 300.25);
+         h.SelectAll();
+         h.StartMenuWithoutDialog(CHatch::kCommandId);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawHarness h;
+    SetOffDefaultLook(h.doc());
+    c.draw(h);
+    ExpectOffDefaultLook(h.doc());
+  }
+}
+
+// A step that keeps to the drawing of its first point takes no point typed
+// while another drawing's window is active: the error beep, and the next
+// point typed in its own window finishes the figure there. A click there is
+// refused by the view already; a typed point went through, so an arc, a
+// circle, an ellipse, a polygon, a box or a polygonal arc or circle of this
+// drawing was drawn through a point of the other drawing's coordinates.
+TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
+  const struct {
+    const char* name;
+    int id;
+    bool without_dialog;
+    int points;
+  } cases[] = {
+      {"arc by three points", kArcThreePoints, false, 3},
+      {"ellipse by three points", kEllipseThreePoints, false, 3},
+      {"circle by three points", kCircleThreePoints, false, 3},
+      {"regular polygon", kPolygon, true, 2},
+      {"two-point box", kTwoPointBox, true, 2},
+      {"polygonal arc by three points", kPolygonalArcThreePoints, false, 3},
+      {"polygonal circle by three points", kPolygonalCircleThreePoints, false, 3},
+  };
+  const char* typed[] = {"*0.5,0.25", "*10.5,0.25", "*5.25,3.5"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawHarness h;
+    SetOffDefaultLook(h.doc());
+    if (c.without_dialog)
+      h.StartMenuWithoutDialog(c.id);
+    else
+      h.StartMenu(c.id);
+    if (h.app().CurrentOptionDialog()) h.DialogOk();
+    h.Type(typed[0]);
+    const int beeps = h.beeps();
+    h.app().SetActiveCommandView(&h.other_view());
+    h.Type(typed[1]);
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    // A distance typed with an arrow key is a point as well.
+    h.Key(command::kKeyLeft, "2.5");
+    EXPECT_EQ(h.beeps(), beeps + 2);
+    EXPECT_TRUE(h.Live().empty());
+    EXPECT_EQ(h.other_doc().used_count(), 0);
+    h.app().SetActiveCommandView(&h.view());
+    for (int k = 1; k < c.points; ++k) h.Type(typed[k]);
+    ExpectOffDefaultLook(h.doc());
+    EXPECT_EQ(h.other_doc().used_count(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace commands::draw::testing
