@@ -97,6 +97,19 @@ TEST(HatchJourney, SingleClicksPickTheBoundary) {
   EXPECT_GT(back->live_count(), static_cast<int>(before)) << "no hatch was made";
 }
 
+// A running LEADER, its dialog answered: the leader placed from
+// (20000.5, 20000.25) to (25000.5, 24000.25), then the right button brings
+// the dialog back, whose キャンセル ends the command.
+void PlaceLeaderAndEnd(journeys::Journey& journey) {
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
+  journey.Click({20000.5, 20000.25});
+  journey.Click({25000.5, 24000.25});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.RightClick({57000, 40000});
+  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+}
+
 // LEADER in its figure mode with the elliptic frame chosen on the text
 // page, a text of two lines (kanji and full-width letters), the leader's
 // lines on layer 7 in colour 3 and its text in colour 4: the frame, made
@@ -125,13 +138,7 @@ TEST(LeaderJourney, AnEllipticFrameGoesRoundTheWholeText) {
   });
   journey.TypeLine(QStringLiteral("LEADER"));
   ASSERT_TRUE(journey.answers_used()) << "LEADER showed no option dialog";
-  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
-  journey.Click({20000.5, 20000.25});
-  journey.Click({25000.5, 24000.25});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.RightClick({57000, 40000});
-  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  ASSERT_NO_FATAL_FAILURE(PlaceLeaderAndEnd(journey));
   journey.Save();
   const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "AFTER.MPX");
 
@@ -209,13 +216,7 @@ TEST(LeaderJourney, TheTextKeptInTheSettingsIsShownAndTheTypedOneKept) {
   journey.TypeLine(QStringLiteral("LEADER"));
   ASSERT_TRUE(journey.answers_used()) << "LEADER showed no option dialog";
   EXPECT_EQ(shown.toStdString(), "仕上げ表示");
-  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
-  journey.Click({20000.5, 20000.25});
-  journey.Click({25000.5, 24000.25});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.RightClick({57000, 40000});
-  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  ASSERT_NO_FATAL_FAILURE(PlaceLeaderAndEnd(journey));
   journey.Save();
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
   ASSERT_TRUE(saved.read) << saved.error;

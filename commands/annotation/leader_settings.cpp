@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "command/command_app.h"
-#include "platform/cp932.h"
+#include "geometry/settings_values.h"
 #include "platform/settings_store.h"
 
 namespace commands::annotation {
@@ -118,19 +118,14 @@ void ClampLeaderSettings(LeaderSettings* s) {
 
 void LoadLeaderSettings(command::CommandApp& app, LeaderSettings* s) {
   draw::LoadSettings(app, kLeaderSection, AllLeaderBindings(*s));
-  // The settings keep texts in UTF-8 (user profiles and the environment
-  // file convert them so); the leader's text is CP932. Bytes that are no
-  // UTF-8 were stored as CP932 by earlier builds and are the text itself.
-  const std::string stored =
-      app.CommandProfile().GetString(kLeaderSection, "Text", platform::Cp932ToUtf8(s->Text));
-  s->Text = platform::IsUtf8(stored) ? platform::Utf8ToCp932(stored) : stored;
+  s->Text = settings_values::ReadCp932Text(app.CommandProfile(), kLeaderSection, "Text", s->Text);
   s->TemplatePath = app.CommandProfile().GetString(kLeaderSection, "TemplatePath", s->TemplatePath);
   ClampLeaderSettings(s);
 }
 
 void SaveLeaderSettings(command::CommandApp& app, LeaderSettings& s, int mode) {
   draw::SaveSettings(app, kLeaderSection, LeaderBindings(s, mode));
-  app.CommandProfile().WriteString(kLeaderSection, "Text", platform::Cp932ToUtf8(s.Text));
+  settings_values::WriteCp932Text(app.CommandProfile(), kLeaderSection, "Text", s.Text);
   app.CommandProfile().WriteString(kLeaderSection, "TemplatePath", s.TemplatePath);
 }
 
