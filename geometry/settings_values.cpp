@@ -25,6 +25,17 @@ std::string ReadText(const platform::Profile& profile, std::string_view section,
   return value->text;
 }
 
+std::string ReadCp932Text(const platform::Profile& profile, std::string_view section,
+                          std::string_view key, std::string_view cp932_default) {
+  const std::string stored = profile.GetString(section, key, platform::Cp932ToUtf8(cp932_default));
+  return platform::IsUtf8(stored) ? platform::Utf8ToCp932(stored) : stored;
+}
+
+void WriteCp932Text(platform::Profile& profile, std::string_view section, std::string_view key,
+                    std::string_view cp932) {
+  profile.WriteString(section, key, platform::Cp932ToUtf8(cp932));
+}
+
 double ReadDouble(const platform::Profile& profile, std::string_view section,
                   std::string_view key, double default_value) {
   auto value = profile.store().GetValue(profile.SectionKey(section), key);

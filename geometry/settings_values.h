@@ -19,6 +19,14 @@ int ReadInt(const platform::Profile& profile, std::string_view section, std::str
             int default_value);
 std::string ReadText(const platform::Profile& profile, std::string_view section,
                      std::string_view key, std::string_view default_value);
+// A CP932 text kept in the settings, which hold texts in UTF-8 (user
+// profiles and the environment file convert them so): converted both ways.
+// A stored value that is no UTF-8 was written as CP932 bytes by earlier
+// builds and is the text itself.
+std::string ReadCp932Text(const platform::Profile& profile, std::string_view section,
+                          std::string_view key, std::string_view cp932_default);
+void WriteCp932Text(platform::Profile& profile, std::string_view section, std::string_view key,
+                    std::string_view cp932);
 // Formats the default as text, reads the text, converts it with the C
 // library's rules; text that is no number (or a value of another type) is 0.
 double ReadDouble(const platform::Profile& profile, std::string_view section,

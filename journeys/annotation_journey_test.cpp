@@ -3,8 +3,12 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <QtWidgets/QPlainTextEdit>
 
 #include "app/qt/main_window.h"
 #include "geometry/primitive_record.h"
@@ -93,6 +97,19 @@ TEST(HatchJourney, SingleClicksPickTheBoundary) {
   EXPECT_GT(back->live_count(), static_cast<int>(before)) << "no hatch was made";
 }
 
+// A running LEADER, its dialog answered: the leader placed from
+// (20000.5, 20000.25) to (25000.5, 24000.25), then the right button brings
+// the dialog back, whose キャンセル ends the command.
+void PlaceLeaderAndEnd(journeys::Journey& journey) {
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
+  journey.Click({20000.5, 20000.25});
+  journey.Click({25000.5, 24000.25});
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.RightClick({57000, 40000});
+  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+}
+
 // LEADER in its figure mode with the elliptic frame chosen on the text
 // page, a text of two lines (kanji and full-width letters), the leader's
 // lines on layer 7 in colour 3 and its text in colour 4: the frame, made
@@ -121,13 +138,7 @@ TEST(LeaderJourney, AnEllipticFrameGoesRoundTheWholeText) {
   });
   journey.TypeLine(QStringLiteral("LEADER"));
   ASSERT_TRUE(journey.answers_used()) << "LEADER showed no option dialog";
-  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("引き出し線の開始点を指示")));
-  journey.Click({20000.5, 20000.25});
-  journey.Click({25000.5, 24000.25});
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.RightClick({57000, 40000});
-  EXPECT_TRUE(journey.answers_used()) << "the right button did not bring the dialog back";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  ASSERT_NO_FATAL_FAILURE(PlaceLeaderAndEnd(journey));
   journey.Save();
   const std::filesystem::path after = journeys::KeepSavedDrawing(journey, "AFTER.MPX");
 
@@ -173,6 +184,55 @@ TEST(LeaderJourney, AnEllipticFrameGoesRoundTheWholeText) {
   journey.Save();
   const journeys::DrawingDiff redone = journeys::DiffSinceKept(journey, after);
   EXPECT_TRUE(redone.same()) << "Ctrl+A gave\n" << redone.Describe();
+}
+
+// LEADER's text as the settings keep it (UTF-8, as a loaded user profile
+// leaves it): the dialog's text page shows it as written; a text typed over
+// it (kanji whose second byte is a backslash's, ソ and 能) is the one the
+// saved drawing's leader holds, on the colour the settings give, and the
+// one the settings file the program's end writes keeps, readable.
+TEST(LeaderJourney, TheTextKeptInTheSettingsIsShownAndTheTypedOneKept) {
+  constexpr int kTextWanted = 119, kTextBox = 1070;
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Leader", "Mode", 1u);
+  journey.SetSetting("Leader", "TColor", 4u);
+  journey.SetSetting("Leader", "Text", std::string("仕上げ表示"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(30000.5, 12000.25, 1500.75, 300, 60, 0, 0), {3, 5, 0, 2, 1});
+  }));
+  QString shown;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    ASSERT_TRUE(journeys::ClickTab(dialog, QStringLiteral("文字")));
+    if (!journeys::BoxTicked(journey, kTextWanted)) journeys::ClickControl(journey, kTextWanted);
+    QWidget* box = journeys::DialogControl(journey, kTextBox);
+    auto* edit = box ? qobject_cast<QPlainTextEdit*>(box) : nullptr;
+    if (!edit && box) edit = box->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr) << "no text box";
+    shown = edit->toPlainText();
+    journeys::TypeOverMultiLine(journey, kTextBox, "壁ソ能");
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.TypeLine(QStringLiteral("LEADER"));
+  ASSERT_TRUE(journey.answers_used()) << "LEADER showed no option dialog";
+  EXPECT_EQ(shown.toStdString(), "仕上げ表示");
+  ASSERT_NO_FATAL_FAILURE(PlaceLeaderAndEnd(journey));
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.texts[0].string, "壁ソ能");
+  EXPECT_EQ(saved.texts[0].color, 4);
+  ASSERT_EQ(saved.arcs.size(), 1u) << "the arc the drawing held\n" << saved.Describe();
+  EXPECT_EQ(saved.arcs[0].layer, 3);
+  EXPECT_EQ(saved.arcs[0].r, 1500.75);
+
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  ASSERT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not end";
+  journey.EndProgram();
+  std::ifstream in(journey.SettingsFile(), std::ios::binary);
+  const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("壁ソ能"), std::string::npos) << "the settings file does not keep the typed text readable";
 }
 
 // ARROW with the cut-back head (the dialog's second figure) at both ends,

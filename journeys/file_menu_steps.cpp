@@ -17,11 +17,21 @@ namespace journeys {
 
 void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
                           bool write_sheet, QString* write_sheet_title) {
-  journey.AnswerNextDialog([&journey, file, type, write_sheet, write_sheet_title](QWidget* dialog) {
+  std::function<void(QWidget*)> on_sheet;
+  if (write_sheet)
+    on_sheet = [write_sheet_title](QWidget* sheet) {
+      if (write_sheet_title) *write_sheet_title = sheet->windowTitle();
+    };
+  SaveAsThroughTheMenu(journey, file, type, on_sheet);
+}
+
+void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
+                          const std::function<void(QWidget* sheet)>& on_sheet) {
+  journey.AnswerNextDialog([&journey, file, type, on_sheet](QWidget* dialog) {
     ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type);
-    if (write_sheet)
-      AnswerModalWithin([&journey, write_sheet_title](QWidget* sheet) {
-        if (write_sheet_title) *write_sheet_title = sheet->windowTitle();
+    if (on_sheet)
+      AnswerModalWithin([&journey, on_sheet](QWidget* sheet) {
+        on_sheet(sheet);
         journey.ClickDialogButton(QStringLiteral("OK"));
       });
     TypeFileNameAndReturn(dialog, QString::fromStdString(file.string()));

@@ -22,6 +22,9 @@ namespace journeys {
 // closed and the drawing stands for the file.
 void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
                           bool write_sheet, QString* write_sheet_title = nullptr);
+// The same with the write sheet worked by `on_sheet` before its OK.
+void SaveAsThroughTheMenu(Journey& journey, const std::filesystem::path& file, const QString& type,
+                          const std::function<void(QWidget* sheet)>& on_sheet);
 
 // The numbers a Python script run by /usr/bin/python3 prints (separated by
 // blanks or lines), the arguments after it; a failure naming its error

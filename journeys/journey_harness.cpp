@@ -12,6 +12,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -948,7 +949,28 @@ void TypeOver(QWidget* control, const QString& text) {
   ASSERT_NE(edit, nullptr) << "the control takes no typing";
   QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, text);
+  TypeKeys(edit, text);
+}
+
+void TypeKeys(QWidget* control, const QString& text) {
+  for (qsizetype at = 0; at < text.size();) {
+    const bool keyed = text[at].unicode() < 0x80;
+    qsizetype end = at;
+    while (end < text.size() && (text[end].unicode() < 0x80) == keyed) ++end;
+    const QString run = text.mid(at, end - at);
+    if (keyed) {
+      const QStringList lines = run.split(QLatin1Char('\n'));
+      for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (line > 0) QTest::keyClick(control, Qt::Key_Return);
+        QTest::keyClicks(control, lines[line]);
+      }
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(run);
+      QApplication::sendEvent(control, &commit);
+    }
+    at = end;
+  }
 }
 
 void ChooseWithKeys(QWidget* control, const QString& text) {

@@ -359,8 +359,12 @@ std::vector<DrawingPoint> PolylineCorners(const geometry::PrimitiveRecord* head)
 // The shown control `id` of the active dialog or of one of its shown pages
 // (null when there is none).
 QWidget* DialogControl(const Journey& journey, int id);
+// Types `text` into the focused `control` as a Japanese user enters it:
+// keys for what a keyboard types (a line break as Return), the rest (kana,
+// kanji, full-width letters) committed by the input method.
+void TypeKeys(QWidget* control, const QString& text);
 // Types `text` over the text of an edit, or of an editable list box, as a
-// user does: a click into it, Ctrl+A, the keys.
+// user does: a click into it, Ctrl+A, the keys (TypeKeys).
 void TypeOver(QWidget* control, const QString& text);
 // Chooses the entry of a list box whose text starts with `text` as the
 // keyboard does: a click gives it the focus (and opens its list, which

@@ -7,7 +7,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QInputMethodEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -555,27 +554,7 @@ void TypeOverMultiLine(const Journey& journey, int id, const char* text) {
   ASSERT_NE(edit, nullptr) << "control " << id << " is no multi-line edit";
   QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->viewport()->rect().center());
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  // Keys for what a keyboard types; the rest (kana, kanji, full-width
-  // letters) committed by the input method, as a Japanese user enters it.
-  const QString typed = QString::fromUtf8(text);
-  for (qsizetype at = 0; at < typed.size();) {
-    const bool keyed = typed[at].unicode() < 0x80;
-    qsizetype end = at;
-    while (end < typed.size() && (typed[end].unicode() < 0x80) == keyed) ++end;
-    const QString run = typed.mid(at, end - at);
-    if (keyed) {
-      const QStringList lines = run.split(QLatin1Char('\n'));
-      for (qsizetype line = 0; line < lines.size(); ++line) {
-        if (line > 0) QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClicks(edit, lines[line]);
-      }
-    } else {
-      QInputMethodEvent commit;
-      commit.setCommitString(run);
-      QApplication::sendEvent(edit, &commit);
-    }
-    at = end;
-  }
+  TypeKeys(edit, QString::fromUtf8(text));
 }
 
 void AnswerMessageBoxWithin(QString* told) {

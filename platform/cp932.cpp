@@ -154,6 +154,15 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return cp932;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
 bool TryUtf8ToCp932(std::string_view utf8, std::string* cp932) {
   return EncodeCp932(utf8, cp932, true);
 }

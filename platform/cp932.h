@@ -30,6 +30,10 @@ std::string Utf8ToCp932(std::string_view utf8);
 // Like Utf8ToCp932 but fails on the first character CP932 cannot hold.
 bool TryUtf8ToCp932(std::string_view utf8, std::string* cp932);
 
+// Whether the text is well-formed UTF-8 (every sequence whole). Texts that
+// may have been stored as CP932 bytes tell which they are by this.
+bool IsUtf8(std::string_view text);
+
 // Case-insensitive comparison of CP932 texts: ASCII letters in single-byte
 // characters are folded; trail bytes of double-byte characters never are.
 // Returns <0, 0 or >0 like strcmp (bytes compared unsigned).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/command_app.h"
+#include "geometry/settings_values.h"
 #include "platform/settings_store.h"
 
 namespace commands::annotation {
@@ -117,14 +118,14 @@ void ClampLeaderSettings(LeaderSettings* s) {
 
 void LoadLeaderSettings(command::CommandApp& app, LeaderSettings* s) {
   draw::LoadSettings(app, kLeaderSection, AllLeaderBindings(*s));
-  s->Text = app.CommandProfile().GetString(kLeaderSection, "Text", s->Text);
+  s->Text = settings_values::ReadCp932Text(app.CommandProfile(), kLeaderSection, "Text", s->Text);
   s->TemplatePath = app.CommandProfile().GetString(kLeaderSection, "TemplatePath", s->TemplatePath);
   ClampLeaderSettings(s);
 }
 
 void SaveLeaderSettings(command::CommandApp& app, LeaderSettings& s, int mode) {
   draw::SaveSettings(app, kLeaderSection, LeaderBindings(s, mode));
-  app.CommandProfile().WriteString(kLeaderSection, "Text", s.Text);
+  settings_values::WriteCp932Text(app.CommandProfile(), kLeaderSection, "Text", s.Text);
   app.CommandProfile().WriteString(kLeaderSection, "TemplatePath", s.TemplatePath);
 }
 

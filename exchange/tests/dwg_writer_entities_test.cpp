@@ -478,6 +478,35 @@ TEST_F(WriterEntitiesTest, StylesAreNamedUniquelyAfterTheirFaces) {
   EXPECT_NE(Convert().find("7=MAIN "), std::string::npos);
 }
 
+// The settings keep texts in UTF-8, as the environment file reads and
+// writes them; line-type and face names of the drawing are CP932.
+TEST_F(WriterEntitiesTest, JapaneseLineTypeAndFaceMappingsAreSettingsTexts) {
+  using platform::Utf8ToCp932;
+  doc.ltype_table()[6].set_name(Utf8ToCp932("破線ソ"));
+  AddText("AB", 0, 0, 2, 0, 0, [](PrimitiveRecord* r) {
+    geometry::Set(r, tf::fonttype, 1);
+    geometry::SetText(r, tf::facename, Utf8ToCp932("ＭＳ 明朝"));
+  });
+  profile.WriteString("DWGWrite", "LType:破線ソ", "ハセン表");
+  profile.WriteString("DWGWrite", "Shape:ＭＳ 明朝", "明朝体");
+  DwgWriteSettings settings;
+  DwgOutTables tables = BuildOutTables(doc, settings, &profile);
+  EXPECT_EQ(tables.linetypes[6].output, Utf8ToCp932("ハセン表"));
+  ASSERT_EQ(tables.styles.size(), 3u);
+  EXPECT_EQ(tables.styles[2].output, Utf8ToCp932("明朝体"));
+  // Names typed on the sheet are stored under the same keys, readable.
+  tables.linetypes[6].output = Utf8ToCp932("点線ﾃﾝ");
+  tables.styles[2].output = Utf8ToCp932("ゴシック能");
+  SaveOutTables(&profile, tables);
+  EXPECT_EQ(profile.GetString("DWGWrite", "LType:破線ソ", ""), "点線ﾃﾝ");
+  EXPECT_EQ(profile.GetString("DWGWrite", "Shape:ＭＳ 明朝", ""), "ゴシック能");
+  EXPECT_EQ(profile.GetString("DWGWrite", "LType:" + Utf8ToCp932("破線ソ"), "none"), "none");
+  EXPECT_EQ(profile.GetString("DWGWrite", "Shape:" + Utf8ToCp932("ＭＳ 明朝"), "none"), "none");
+  const DwgOutTables again = BuildOutTables(doc, settings, &profile);
+  EXPECT_EQ(again.linetypes[6].output, Utf8ToCp932("点線ﾃﾝ"));
+  EXPECT_EQ(again.styles[2].output, Utf8ToCp932("ゴシック能"));
+}
+
 TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   document::DimensionValues v = document::StraightDimensionValues();
   geometry::RecordBuffer run;

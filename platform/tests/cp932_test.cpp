@@ -103,5 +103,20 @@ TEST(Cp932, TruncationNeverSplitsACharacter) {
   EXPECT_EQ(TruncateCp932(text, 0), "");
 }
 
+TEST(Cp932, TellsUtf8FromCp932Bytes) {
+  const struct {
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"ASCII only", true},
+      {"表示ソ", true},
+      {Utf8ToCp932("表示ソ"), false},
+      {Utf8ToCp932("ﾃﾝ"), false},
+      {"\xE8\xA1", false},  // a sequence cut off
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+}
+
 }  // namespace
 }  // namespace platform

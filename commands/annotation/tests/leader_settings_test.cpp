@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/testing/command_harness.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 
 namespace commands::annotation {
@@ -64,6 +65,26 @@ TEST(LeaderSettings, StoredValuesAreClampedOnRead) {
     EXPECT_DOUBLE_EQ(s.Angle, 60.0) << text;
     EXPECT_DOUBLE_EQ(s.Magnify, 0.4) << text;
   }
+}
+
+// The settings keep texts in UTF-8, as user profiles and the environment
+// file read and write them; the leader's text is CP932.
+TEST(LeaderSettings, TheTextIsASettingsTextInUtf8) {
+  CommandHarness h;
+  LeaderSettings s;
+  s.Text = platform::Utf8ToCp932("引出ソ表ﾃｷｽﾄ①");
+  SaveLeaderSettings(h.app(), s, kClassicLeaderMode);
+  EXPECT_EQ(h.profile().GetString("Leader", "Text", ""), "引出ソ表ﾃｷｽﾄ①");
+  // A text a loaded user profile left reads as the user wrote it.
+  h.profile().WriteString("Leader", "Text", "仕上げ能");
+  LeaderSettings loaded;
+  LoadLeaderSettings(h.app(), &loaded);
+  EXPECT_EQ(loaded.Text, platform::Utf8ToCp932("仕上げ能"));
+  // CP932 bytes stored by earlier builds are still the same text.
+  h.profile().WriteString("Leader", "Text", platform::Utf8ToCp932("旧表ｱ"));
+  LeaderSettings earlier;
+  LoadLeaderSettings(h.app(), &earlier);
+  EXPECT_EQ(earlier.Text, platform::Utf8ToCp932("旧表ｱ"));
 }
 
 TEST(LeaderSettings, EachModeWritesItsOwnKeysAndTheText) {

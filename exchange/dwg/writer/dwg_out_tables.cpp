@@ -56,6 +56,23 @@ void MakeUnique(std::vector<DwgOutName>* names, bool rename_standard) {
   }
 }
 
+// The settings keep texts in UTF-8 (the environment file converts them so),
+// while the names here are CP932: both the key, named after the drawing's
+// line type or face, and the output name are converted at this boundary.
+std::string MappingKey(std::string_view prefix, const DwgOutName& name) {
+  return std::string(prefix) + platform::Cp932ToUtf8(name.drawing);
+}
+
+void ReadMapping(const platform::Profile& profile, std::string_view prefix, DwgOutName* name) {
+  const std::string mapped =
+      profile.GetString(kSection, MappingKey(prefix, *name), platform::Cp932ToUtf8(name->output));
+  name->output = CutOutputName(platform::Utf8ToCp932(mapped));
+}
+
+void SaveMapping(platform::Profile* profile, std::string_view prefix, const DwgOutName& name) {
+  profile->WriteString(kSection, MappingKey(prefix, name), platform::Cp932ToUtf8(name.output));
+}
+
 }  // namespace
 
 std::string CutOutputName(std::string_view cp932) {
@@ -92,10 +109,8 @@ DwgOutTables BuildOutTables(document::COrvaneDoc& doc, const DwgWriteSettings& s
     for (int c = 1; c <= 252; ++c)
       t.colors[c] = std::clamp(profile->GetInt(kSection, platform::FormatC("Color%d", c), t.colors[c]), 1, 255);
     for (DwgOutName& ltype : t.linetypes)
-      if (ltype.number >= 1 && !ltype.drawing.empty())
-        ltype.output = CutOutputName(profile->GetString(kSection, "LType:" + ltype.drawing, ltype.output));
-    for (DwgOutName& style : t.styles)
-      style.output = CutOutputName(profile->GetString(kSection, "Shape:" + style.drawing, style.output));
+      if (ltype.number >= 1 && !ltype.drawing.empty()) ReadMapping(*profile, "LType:", &ltype);
+    for (DwgOutName& style : t.styles) ReadMapping(*profile, "Shape:", &style);
   }
   if (settings.remove_space) RemoveSpacesFromNames(&t);
   return t;
@@ -105,9 +120,9 @@ void SaveOutTables(platform::Profile* profile, const DwgOutTables& tables) {
   for (int c = 1; c <= 252; ++c) profile->WriteInt(kSection, platform::FormatC("Color%d", c), tables.colors[c]);
   for (const DwgOutName& ltype : tables.linetypes)
     if (ltype.number >= 1 && !ltype.drawing.empty())
-      profile->WriteString(kSection, "LType:" + ltype.drawing, ltype.output);
+      SaveMapping(profile, "LType:", ltype);
   for (const DwgOutName& style : tables.styles)
-    if (!style.drawing.empty()) profile->WriteString(kSection, "Shape:" + style.drawing, style.output);
+    if (!style.drawing.empty()) SaveMapping(profile, "Shape:", style);
 }
 
 void NameLayers(DwgOutTables* tables, int mode, bool remove_space) {
