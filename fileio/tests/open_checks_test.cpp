@@ -250,6 +250,33 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutFillsUntilItsRecordsChange) {
   }
 }
 
+// A drawing read without an embedded item's placement record anywhere is
+// known to hold none until its records change, so that activating its
+// window walks no records for the placements' rectangles.
+TEST_F(OpenChecks, OpenKnowsADrawingWithoutPlacementsUntilItsRecordsChange) {
+  const int early = 42, late = 46002;  // circles
+  const struct {
+    const char* name;
+    int turned;  // the record made a placement's head, or -1
+    bool known_without;
+  } cases[] = {{"no placement", -1, true},
+               {"an early placement", early, false},
+               {"a late placement", late, false}};
+  const std::string saved = SavedFigures("SAVED.MPX");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlatFile file{saved};
+    if (c.turned >= 0) file.Record(c.turned)[0] = geometry::OBJ_RECTITEM;
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / "ITEMS.MPX", file.bytes));
+    COrvaneDoc opened;
+    DrawingFileState state;
+    ASSERT_TRUE(OpenDrawing(folder / "ITEMS.MPX", &opened, &state));
+    EXPECT_EQ(opened.KnownToHoldNoRectItemRecords(), c.known_without);
+    opened.RecordAt(0);
+    EXPECT_FALSE(opened.KnownToHoldNoRectItemRecords());
+  }
+}
+
 // The compound file goes through its own reader to the same copying.
 TEST_F(OpenChecks, CompoundFileOpensToTheSameDrawingAsTheFlatOne) {
   const std::string flat = SavedFigures("SAME.MPX");
