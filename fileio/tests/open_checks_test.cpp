@@ -109,6 +109,13 @@ class OpenChecks : public ::testing::Test {
     FinishReadDrawing(*reference, FileFormat::Mpx, folder / name, reference_state.reference_mode);
   }
 
+  // Opens `file` written as `name` into `opened`.
+  void OpenFile(const FlatFile& file, const char* name, COrvaneDoc* opened) {
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / name, file.bytes));
+    DrawingFileState state;
+    ASSERT_TRUE(OpenDrawing(folder / name, opened, &state));
+  }
+
   static std::vector<PrimitiveRecord> Records(const COrvaneDoc& doc) {
     return {doc.records(), doc.records() + doc.used_count() + 1};
   }
@@ -239,10 +246,8 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutFillsUntilItsRecordsChange) {
     SCOPED_TRACE(c.name);
     FlatFile file{saved};
     c.change(file);
-    ASSERT_TRUE(platform::WriteFileAtomically(folder / "FILLS.MPX", file.bytes));
     COrvaneDoc opened;
-    DrawingFileState state;
-    ASSERT_TRUE(OpenDrawing(folder / "FILLS.MPX", &opened, &state));
+    OpenFile(file, "FILLS.MPX", &opened);
     EXPECT_EQ(opened.KnownToHoldNoFilledFigures(), c.known_without_fills);
     // A writable address handed out may change any record.
     opened.RecordAt(0);
@@ -267,10 +272,8 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutPlacementsUntilItsRecordsChange) {
     SCOPED_TRACE(c.name);
     FlatFile file{saved};
     if (c.turned >= 0) file.Record(c.turned)[0] = geometry::OBJ_RECTITEM;
-    ASSERT_TRUE(platform::WriteFileAtomically(folder / "ITEMS.MPX", file.bytes));
     COrvaneDoc opened;
-    DrawingFileState state;
-    ASSERT_TRUE(OpenDrawing(folder / "ITEMS.MPX", &opened, &state));
+    OpenFile(file, "ITEMS.MPX", &opened);
     EXPECT_EQ(opened.KnownToHoldNoRectItemRecords(), c.known_without);
     opened.RecordAt(0);
     EXPECT_FALSE(opened.KnownToHoldNoRectItemRecords());
