@@ -790,7 +790,7 @@ RecordRenumbering* DerivedRecordRenumbering() {
   return &renumbering;
 }
 
-int COrvaneDoc::RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks) {
+int COrvaneDoc::RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks, bool curves_held) {
   RegenerateBlockReferences(0);
   // The packages freed here are closed by the compaction that regenerating
   // the curves makes after removing the generated ones: its walks step over
@@ -798,7 +798,7 @@ int COrvaneDoc::RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks) {
   // A drawing without curves (most large ones) skips the walks that would
   // number and generate none, and the compaction that would find nothing.
   bool curves = false;
-  RemoveGeneratedCurves(0, &curves);
+  if (curves_held) RemoveGeneratedCurves(0, &curves);
   Compact();
   if (curves) {
     GenerateCurves(0);

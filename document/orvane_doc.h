@@ -978,7 +978,9 @@ class COrvaneDoc {
   // that order with compaction between, then (when asked) unused blocks are
   // purged; before a save the generated block packages and curves are
   // removed.
-  int RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks = true);
+  // `curves_held` false: no record is a curve or a generated polyline, nor
+  // can a block expanded here make one; the curves' walk is spared.
+  int RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks = true, bool curves_held = true);
   int RemoveDerivedRecordsBeforeSave();
 
   // --- The expanded copy for 3D work (expanded_copy.cpp). While active

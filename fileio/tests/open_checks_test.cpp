@@ -13,6 +13,8 @@
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "fileio/tests/test_drawings.h"
+#include "geometry/curve_polyline.h"
+#include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -277,6 +279,41 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutPlacementsUntilItsRecordsChange) {
     EXPECT_EQ(opened.KnownToHoldNoRectItemRecords(), c.known_without);
     opened.RecordAt(0);
     EXPECT_FALSE(opened.KnownToHoldNoRectItemRecords());
+  }
+}
+
+// A curve's generated polyline is saved without it and made again by the
+// open, among plain polylines or alone; plain polylines get none.
+TEST_F(OpenChecks, CurvesOpenWithTheirGeneratedPolylines) {
+  const struct {
+    const char* name;
+    std::uint8_t kinds[3];
+    int generated;
+  } cases[] = {{"plain polylines", {geometry::kPolyPlain, geometry::kPolyPlain, geometry::kPolyPlain}, 0},
+               {"a curve among them", {geometry::kPolyPlain, geometry::kPolyCubicBSpline, geometry::kPolyPlain}, 1},
+               {"curves only", {geometry::kPolyQuadBSpline, geometry::kPolyBezier, geometry::kPolyQuadBSpline}, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    doc.AddLine(0.5, 1.25, 30.75, 2.5, 0, 0);
+    for (int k = 0; k < 3; ++k) {
+      const double xs[] = {0.5 + k, 4.25 + k, 8.75 + k, 12.5 + k, 16.0 + k}, ys[] = {0, 6.5, 0.25, 6, 1};
+      std::vector<PrimitiveRecord> polyline(6);
+      polyline.resize(static_cast<std::size_t>(
+          doc.MakePolyline(polyline.data(), 5, xs, ys, c.kinds[k], 0, 0, 0, 0)));
+      polyline[0].bytes[19] = 3;  // divisions a span
+      doc.AddPrimitive(static_cast<int>(polyline.size()), polyline.data());
+    }
+    ASSERT_TRUE(SaveDrawing(folder / "CURVES.MPX", &doc, &state));
+    COrvaneDoc opened;
+    DrawingFileState opened_state;
+    ASSERT_TRUE(OpenDrawing(folder / "CURVES.MPX", &opened, &opened_state));
+    int generated = 0;
+    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(opened.records(), opened.used_count()))
+      generated += geometry::IsGeneratedPolyline(opened.records()[p.index]);
+    EXPECT_EQ(generated, c.generated);
   }
 }
 
