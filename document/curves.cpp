@@ -125,7 +125,7 @@ int COrvaneDoc::FindCurvePolyline(int refno, int start) const {
   return -1;
 }
 
-int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package) {
+int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package, bool* curves_met) {
   int removed = 0;
   for (int i = package + 1; i < used_count() && i < package + records()[package].nrec();) {
     const PrimitiveRecord* rec = std::as_const(*this).records();
@@ -134,6 +134,7 @@ int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package) {
     PrimitiveRecord& r = records()[i];
     if (r.type() == geometry::EMARK) break;
     if (IsGeneratedPolyline(r)) {
+      if (curves_met != nullptr) *curves_met = true;
       const int n = std::min(RecordStep(r), package + records()[package].nrec() - i);
       const int used = used_count();
       // Everything behind it, the end marker included, moves down.
@@ -144,10 +145,13 @@ int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package) {
       removed += n;
       continue;
     }
-    if (IsCurvePolyline(r)) SetRefNo(r, 0);
+    if (IsCurvePolyline(r)) {
+      if (curves_met != nullptr) *curves_met = true;
+      SetRefNo(r, 0);
+    }
     if (r.type() == geometry::OBJ_PACKAGE &&
         Fits(records(), i, package + records()[package].nrec())) {
-      const int inner = RemoveGeneratedCurvesInPackage(i);
+      const int inner = RemoveGeneratedCurvesInPackage(i, curves_met);
       records()[package].set_nrec(static_cast<std::uint16_t>(records()[package].nrec() - inner));
       removed += inner;
     }
@@ -156,17 +160,19 @@ int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package) {
   return removed;
 }
 
-int COrvaneDoc::RemoveGeneratedCurves(int start) {
+int COrvaneDoc::RemoveGeneratedCurves(int start, bool* curves_met) {
   if (records() == nullptr) return 1;
   for (int i = std::max(start, 0); i < used_count();) {
     PrimitiveRecord& r = records()[i];
     if (r.type() == geometry::EMARK) break;
     if (IsGeneratedPolyline(r)) {
+      if (curves_met != nullptr) *curves_met = true;
       r.set_type(geometry::OBJ_FREE);
     } else if (IsCurvePolyline(r)) {
+      if (curves_met != nullptr) *curves_met = true;
       SetRefNo(r, 0);
     } else if (r.type() == geometry::OBJ_PACKAGE && Fits(records(), i, used_count())) {
-      RemoveGeneratedCurvesInPackage(i);
+      RemoveGeneratedCurvesInPackage(i, curves_met);
     }
     i += RecordStep(records()[i]);
   }
@@ -242,6 +248,10 @@ int COrvaneDoc::GenerateCurvesInPackage(int package, int* value) {
 int COrvaneDoc::RegenerateCurves(int start) {
   RemoveGeneratedCurves(start);
   Compact();
+  return GenerateCurves(start);
+}
+
+int COrvaneDoc::GenerateCurves(int start) {
   int value = GetNextCurveRefNo(1);
   // Polylines appended here are generated ones, which the walk passes over.
   for (int i = std::max(start, 0); i < used_count();) {

@@ -790,13 +790,20 @@ RecordRenumbering* DerivedRecordRenumbering() {
   return &renumbering;
 }
 
-int COrvaneDoc::RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks) {
+int COrvaneDoc::RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks, bool curves_held) {
   RegenerateBlockReferences(0);
   // The packages freed here are closed by the compaction that regenerating
   // the curves makes after removing the generated ones: its walks step over
   // a freed package whole, as the compaction does.
-  RegenerateCurves(0);
+  // A drawing without curves (most large ones) skips the walks that would
+  // number and generate none, and the compaction that would find nothing.
+  bool curves = false;
+  if (curves_held) RemoveGeneratedCurves(0, &curves);
   Compact();
+  if (curves) {
+    GenerateCurves(0);
+    Compact();
+  }
   // Dimensions and leaders, and the compaction behind each, only when the
   // drawing holds any: a compaction right after one with nothing changed
   // between them finds nothing to close. Both are looked for in one pass.

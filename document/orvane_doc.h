@@ -169,12 +169,14 @@ class COrvaneDoc {
   // at all of them: known until the records change (records_stamp), so
   // that a paint pass of a large drawing need not look again.
   // Passes on other threads (previews, prints) may note it at once.
-  void NoteNoFilledFigures() const {
-    no_fills_at_.store(records_stamp_ + 1, std::memory_order_relaxed);
-  }
-  bool KnownToHoldNoFilledFigures() const {
-    return no_fills_at_.load(std::memory_order_relaxed) == records_stamp_ + 1;
-  }
+  void NoteNoFilledFigures() const { no_fills_.Note(records_stamp_); }
+  bool KnownToHoldNoFilledFigures() const { return no_fills_.Holds(records_stamp_); }
+  // That no record is an embedded item's placement, as the open found
+  // while it read them: known until the records change, so that the
+  // window's first activations need not walk a large drawing for their
+  // rectangles.
+  void NoteNoRectItemRecords() const { no_rect_items_.Note(records_stamp_); }
+  bool KnownToHoldNoRectItemRecords() const { return no_rect_items_.Holds(records_stamp_); }
 
   // The list-priority display's data (its BSP tree and stamp): made and
   // read by the 3D display, held here without its type so that all views
@@ -791,10 +793,15 @@ class COrvaneDoc {
   // Removes every generated polyline from `start` on, compacts, and
   // generates them again, numbering the pairs from the next free number; 1.
   int RegenerateCurves(int start);
+  // The generating half of RegenerateCurves, for a compacted array whose
+  // generated polylines are gone; 1.
+  int GenerateCurves(int start);
   // Frees generated polylines (cut out at once inside packages) and sets
-  // every curve's number to 0; 1.
-  int RemoveGeneratedCurves(int start);
-  int RemoveGeneratedCurvesInPackage(int package);
+  // every curve's number to 0; 1. *curves_met (when given) is set when a
+  // curve or a generated polyline was met, so that a caller can pass over
+  // generating for a drawing that holds none.
+  int RemoveGeneratedCurves(int start, bool* curves_met = nullptr);
+  int RemoveGeneratedCurvesInPackage(int package, bool* curves_met = nullptr);
   // Generates the curves inside the package right behind each curve,
   // numbering from *value (0: a free number each); the records added.
   int GenerateCurvesInPackage(int package, int* value);
@@ -971,7 +978,9 @@ class COrvaneDoc {
   // that order with compaction between, then (when asked) unused blocks are
   // purged; before a save the generated block packages and curves are
   // removed.
-  int RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks = true);
+  // `curves_held` false: no record is a curve or a generated polyline, nor
+  // can a block expanded here make one; the curves' walk is spared.
+  int RebuildDerivedRecordsAfterOpen(bool purge_unused_blocks = true, bool curves_held = true);
   int RemoveDerivedRecordsBeforeSave();
 
   // --- The expanded copy for 3D work (expanded_copy.cpp). While active
@@ -1023,9 +1032,15 @@ class COrvaneDoc {
   std::unique_ptr<std::uint8_t, FreeDeleter> header_;
   geometry::RecordBuffer records_;  // count = used count
   std::uint64_t records_stamp_ = 0;
-  // The records_stamp() plus one at which no filled figure was found; 0
-  // while none was noted.
-  mutable std::atomic<std::uint64_t> no_fills_at_{0};
+  // A fact about the records noted at one records_stamp(): it holds while
+  // the stamp stays. Kept as the stamp plus one, 0 while none was noted.
+  struct StampedFact {
+    mutable std::atomic<std::uint64_t> at{0};
+    void Note(std::uint64_t stamp) const { at.store(stamp + 1, std::memory_order_relaxed); }
+    bool Holds(std::uint64_t stamp) const { return at.load(std::memory_order_relaxed) == stamp + 1; }
+  };
+  StampedFact no_fills_;
+  StampedFact no_rect_items_;
   int live_count_ = 0;
   int selected_count_ = 0;
   CurrentAttributes current_;

@@ -9,6 +9,7 @@
 
 #include "document/orvane_doc.h"
 #include "fileio/file_hooks.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/packages.h"
 #include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
@@ -158,7 +159,7 @@ HeldKinds PrepareFileRecordsUnmeasured(COrvaneDoc& doc, double bx, double by,
 namespace {
 // The byte of a circle's or ellipse's second record that holds its fill
 // colour, and the byte of a polyline's head that holds its fill.
-constexpr int kRoundFillByte = 48, kPolylineFillByte = 18;
+constexpr int kRoundFillByte = 48, kPolylineFillByte = 18, kPolylineKindByte = 16;
 }  // namespace
 
 void KindsTally::Add(const PrimitiveRecord* records, int count) {
@@ -167,7 +168,7 @@ void KindsTally::Add(const PrimitiveRecord* records, int count) {
   any_ = true;
   // In locals: a store into the type bytes might be a store into any
   // member, which would then be written and read again for every record.
-  unsigned undo = undo_, flags = flags_, block_packages = block_packages_;
+  unsigned undo = undo_, flags = flags_, block_packages = block_packages_, curves = curves_;
   unsigned round_head = ends_in_round_head_, fills = fills_;
   for (int i = 0; i < count; ++i) {
     const PrimitiveRecord& r = records[i];
@@ -176,6 +177,9 @@ void KindsTally::Add(const PrimitiveRecord* records, int count) {
     undo |= r.bytes[12] | r.bytes[13];  // deleted at, created at
     flags |= r.flag();
     block_packages |= static_cast<unsigned>(type == OBJ_PACKAGE) & (r.bytes[kPackageKindByte] == 1);
+    curves |= static_cast<unsigned>(type == OBJ_POLYLINE) &
+              (static_cast<unsigned>(r.bytes[kPolylineKindByte] - geometry::kPolyGenerated) <=
+               static_cast<unsigned>(geometry::kPolyBezier - geometry::kPolyGenerated));
     fills |= (round_head & r.bytes[kRoundFillByte]) |
              (-static_cast<unsigned>(type == OBJ_POLYLINE || type == OBJ_3DPOLY) &
               r.bytes[kPolylineFillByte]);
@@ -186,6 +190,7 @@ void KindsTally::Add(const PrimitiveRecord* records, int count) {
   undo_ = undo;
   flags_ = flags;
   block_packages_ = block_packages;
+  curves_ = curves;
   ends_in_round_head_ = round_head;
   fills_ = fills;
 }
@@ -195,6 +200,7 @@ void KindsTally::Add(const KindsTally& other) {
   undo_ |= other.undo_;
   flags_ |= other.flags_;
   block_packages_ |= other.block_packages_;
+  curves_ |= other.curves_;
   if (!other.any_) return;
   fills_ |= other.fills_ | (ends_in_round_head_ & other.opens_with_fill_colour_);
   if (!any_) opens_with_fill_colour_ = other.opens_with_fill_colour_;
@@ -206,6 +212,7 @@ HeldKinds KindsTally::Held() const {
   const auto met = [this](int type) { return types_[type] != 0; };
   HeldKinds held;
   held.polylines = met(OBJ_POLYLINE);
+  held.curves = curves_ != 0;
   held.blocks = met(OBJ_BLOCK) || block_packages_ != 0;
   held.rect_items = met(OBJ_RECTITEM);
   held.annotations = met(OBJ_DIM) || met(OBJ_LEADER) || met(OBJ_PACKAGE);

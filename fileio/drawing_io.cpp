@@ -290,6 +290,9 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
     // need not look for fills again.
     if (!kinds.fills && !kinds.polylines && !kinds.blocks && !kinds.annotations)
       doc->NoteNoFilledFigures();
+    // Nor any placement of an embedded item, where no block was expanded
+    // into the drawing after the read.
+    if (!kinds.rect_items && !kinds.blocks) doc->NoteNoRectItemRecords();
   }
   state->path = path;
   state->title = path.filename().string();

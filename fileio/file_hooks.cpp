@@ -68,7 +68,7 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::
   // may well hold blocks it does not place yet.
   const bool purge = format != FileFormat::Mpx && format != FileFormat::Mpz && format != FileFormat::Jwc;
   if (held.polylines || held.blocks || held.annotations)
-    doc.RebuildDerivedRecordsAfterOpen(purge);
+    doc.RebuildDerivedRecordsAfterOpen(purge, held.curves || held.blocks);
   else if (purge)
     doc.PurgeUnusedBlocks();
   // File references are made current against the file's folder: symbols

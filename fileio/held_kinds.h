@@ -13,6 +13,8 @@ namespace fileio {
 // primitive's head.
 struct HeldKinds {
   bool polylines = false;
+  // A polyline record of a curve's kind or a generated polyline's.
+  bool curves = false;
   bool blocks = false;  // references or block packages
   bool rect_items = false;
   bool annotations = false;  // dimensions, leaders or packages of any kind
@@ -54,7 +56,7 @@ class KindsTally {
   // record's store waits on no earlier one), and the undo and flag bytes of
   // every record ORed together: a walk without a branch on what it finds.
   std::uint8_t types_[256] = {};
-  unsigned undo_ = 0, flags_ = 0, block_packages_ = 0;
+  unsigned undo_ = 0, flags_ = 0, block_packages_ = 0, curves_ = 0;
   // Fills met; whether (all ones) the last record added is a circle's or ellipse's
   // head, whose fill the next run's first record holds; whether the first
   // record added holds a fill colour, for the run before; and whether any

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -97,6 +99,59 @@ TEST_F(Curves, FailedGenerationLeavesTheArrayUnchanged) {
   // In memory a curve without divisions is a head alone.
   EXPECT_EQ(doc_.MakeCurveRecords(no_divisions.data(), 5).count(), 1);
   EXPECT_EQ(doc_.GenerateCurve(0 + 100), -1);
+}
+
+// The rebuild after an open leaves the records as regenerating the curves
+// and compacting does, whether the drawing holds curves (only inside a
+// package, or at the top) or none at all, with a freed figure's gap in it.
+TEST_F(Curves, RebuildAfterOpenMatchesRegeneratingWithOrWithoutCurves) {
+  const struct {
+    const char* what;
+    bool top_curve, package_curve;
+  } cases[] = {{"no curves", false, false},
+               {"a curve inside a package only", false, true},
+               {"curves at the top and inside", true, true}};
+  for (const auto& c : cases) {
+    auto build = [&](COrvaneDoc& doc) {
+      ASSERT_EQ(doc.InitDrawingData(), 1);
+      doc.AddLine(0.5, 1.25, 7.75, 3.5, 0, 0);
+      const double xs[] = {0, 1, 2.5}, ys[] = {0, 1.5, 0};
+      std::vector<PrimitiveRecord> plain(4);
+      plain.resize(static_cast<std::size_t>(doc.MakePolyline(plain.data(), 3, xs, ys, 0, 0, 0, 0, 0)));
+      doc.AddPrimitive(static_cast<int>(plain.size()), plain.data());
+      const int freed = doc.AddLine(1, 1, 2, 2, 0, 0);
+      doc.RecordAt(freed)->set_type(geometry::OBJ_FREE);
+      if (c.top_curve) {
+        const auto curve = Curve(2, {0, 1, 2}, {0, 1, 0}, 2);
+        doc.AddPrimitive(static_cast<int>(curve.size()), curve.data());
+      }
+      if (c.package_curve) {
+        auto inner = Curve(3, {0, 1, 2}, {0, 1, 0}, 3);
+        std::vector<PrimitiveRecord> package(1);
+        package[0].set_type(geometry::OBJ_PACKAGE);
+        package[0].set_nrec(static_cast<std::uint16_t>(1 + inner.size()));
+        package.insert(package.end(), inner.begin(), inner.end());
+        doc.AddPrimitive(static_cast<int>(package.size()), package.data());
+      }
+      doc.AddText("ABC", 3.5, 4.25, 2.5);
+    };
+    COrvaneDoc rebuilt, regenerated;
+    build(rebuilt);
+    build(regenerated);
+    ASSERT_EQ(rebuilt.RebuildDerivedRecordsAfterOpen(false), 1);
+    ASSERT_EQ(regenerated.RegenerateCurves(0), 1);
+    regenerated.Compact();
+    ASSERT_EQ(rebuilt.used_count(), regenerated.used_count()) << c.what;
+    EXPECT_EQ(rebuilt.live_count(), regenerated.live_count()) << c.what;
+    for (int i = 0; i <= rebuilt.used_count(); ++i)
+      EXPECT_EQ(0, std::memcmp(std::as_const(rebuilt).RecordAt(i)->bytes,
+                               std::as_const(regenerated).RecordAt(i)->bytes, 64))
+          << c.what << " record " << i;
+    int generated = 0;
+    for (int i = 0; i < rebuilt.used_count(); ++i)
+      generated += geometry::IsGeneratedPolyline(*std::as_const(rebuilt).RecordAt(i));
+    EXPECT_EQ(generated, int{c.top_curve} + int{c.package_curve}) << c.what;
+  }
 }
 
 TEST_F(Curves, RegenerateNumbersPairsInWalkOrderAlsoInsidePackages) {

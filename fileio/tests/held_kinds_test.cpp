@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fileio/held_kinds.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/primitive_record.h"
 
 namespace fileio {
@@ -24,6 +25,31 @@ HeldKinds Whole(const std::vector<PrimitiveRecord>& records) {
   KindsTally tally;
   tally.Add(records.data(), static_cast<int>(records.size()));
   return tally.Held();
+}
+
+// Whatever the runs the records are cut into, the tally answers as one of
+// the whole array does.
+void ExpectTheSameWhereverCut(const std::vector<PrimitiveRecord>& records) {
+  const int n = static_cast<int>(records.size());
+  for (int cut = 0; cut <= n; ++cut) {
+    SCOPED_TRACE(cut);
+    // Two runs added to one tally, and two tallies of a run each joined.
+    KindsTally added, first, second;
+    added.Add(records.data(), cut);
+    added.Add(records.data() + cut, n - cut);
+    first.Add(records.data(), cut);
+    second.Add(records.data() + cut, n - cut);
+    first.Add(second);
+    EXPECT_EQ(added.Held(), Whole(records));
+    EXPECT_EQ(first.Held(), Whole(records));
+    // Three tallies, the middle one empty.
+    KindsTally a, empty, b;
+    a.Add(records.data(), cut);
+    b.Add(records.data() + cut, n - cut);
+    a.Add(empty);
+    a.Add(b);
+    EXPECT_EQ(a.Held(), Whole(records));
+  }
 }
 
 TEST(KindsTally, FillsWhereverTheRunsAreCut) {
@@ -48,27 +74,31 @@ TEST(KindsTally, FillsWhereverTheRunsAreCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int n = static_cast<int>(c.records.size());
     EXPECT_EQ(Whole(c.records).fills, c.fills);
-    for (int cut = 0; cut <= n; ++cut) {
-      SCOPED_TRACE(cut);
-      // Two runs added to one tally, and two tallies of a run each joined.
-      KindsTally added, first, second;
-      added.Add(c.records.data(), cut);
-      added.Add(c.records.data() + cut, n - cut);
-      first.Add(c.records.data(), cut);
-      second.Add(c.records.data() + cut, n - cut);
-      first.Add(second);
-      EXPECT_EQ(added.Held(), Whole(c.records));
-      EXPECT_EQ(first.Held(), Whole(c.records));
-      // Three tallies, the middle one empty.
-      KindsTally a, empty, b;
-      a.Add(c.records.data(), cut);
-      b.Add(c.records.data() + cut, n - cut);
-      a.Add(empty);
-      a.Add(b);
-      EXPECT_EQ(a.Held(), Whole(c.records));
-    }
+    ExpectTheSameWhereverCut(c.records);
+  }
+}
+
+// A curve or a generated polyline anywhere keeps the open's walk over the
+// curves; plain polylines and a kind byte in another figure do not.
+TEST(KindsTally, CurvesWhereverTheRunsAreCut) {
+  using namespace geometry;
+  const struct {
+    const char* name;
+    std::vector<PrimitiveRecord> records;
+    bool curves;
+  } cases[] = {
+      {"plain polylines", {Record(OBJ_LINE), Record(OBJ_POLYLINE), Record(OBJ_POLYLINE, 16, kPolyPlain)}, false},
+      {"a generated polyline", {Record(OBJ_LINE), Record(OBJ_POLYLINE, 16, kPolyGenerated)}, true},
+      {"a quadratic spline", {Record(OBJ_POLYLINE, 16, kPolyQuadBSpline), Record(OBJ_LINE)}, true},
+      {"a Bezier curve", {Record(OBJ_POINT), Record(OBJ_POLYLINE, 16, kPolyBezier)}, true},
+      {"a kind past the curves'", {Record(OBJ_POLYLINE, 16, kPolyBezier + 1)}, false},
+      {"the kind byte of a package", {Record(OBJ_PACKAGE, 16, kPolyQuadBSpline)}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Whole(c.records).curves, c.curves);
+    ExpectTheSameWhereverCut(c.records);
   }
 }
 

@@ -13,6 +13,8 @@
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "fileio/tests/test_drawings.h"
+#include "geometry/curve_polyline.h"
+#include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -107,6 +109,13 @@ class OpenChecks : public ::testing::Test {
     const FileSessionFlags& flags = SessionFlags();
     FileHooks().MergeTextStylesAfterRead(*reference, !flags.quiet_open && flags.merge_text_styles);
     FinishReadDrawing(*reference, FileFormat::Mpx, folder / name, reference_state.reference_mode);
+  }
+
+  // Opens `file` written as `name` into `opened`.
+  void OpenFile(const FlatFile& file, const char* name, COrvaneDoc* opened) {
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / name, file.bytes));
+    DrawingFileState state;
+    ASSERT_TRUE(OpenDrawing(folder / name, opened, &state));
   }
 
   static std::vector<PrimitiveRecord> Records(const COrvaneDoc& doc) {
@@ -239,14 +248,72 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutFillsUntilItsRecordsChange) {
     SCOPED_TRACE(c.name);
     FlatFile file{saved};
     c.change(file);
-    ASSERT_TRUE(platform::WriteFileAtomically(folder / "FILLS.MPX", file.bytes));
     COrvaneDoc opened;
-    DrawingFileState state;
-    ASSERT_TRUE(OpenDrawing(folder / "FILLS.MPX", &opened, &state));
+    OpenFile(file, "FILLS.MPX", &opened);
     EXPECT_EQ(opened.KnownToHoldNoFilledFigures(), c.known_without_fills);
     // A writable address handed out may change any record.
     opened.RecordAt(0);
     EXPECT_FALSE(opened.KnownToHoldNoFilledFigures());
+  }
+}
+
+// A drawing read without an embedded item's placement record anywhere is
+// known to hold none until its records change, so that activating its
+// window walks no records for the placements' rectangles.
+TEST_F(OpenChecks, OpenKnowsADrawingWithoutPlacementsUntilItsRecordsChange) {
+  const int early = 42, late = 46002;  // circles
+  const struct {
+    const char* name;
+    int turned;  // the record made a placement's head, or -1
+    bool known_without;
+  } cases[] = {{"no placement", -1, true},
+               {"an early placement", early, false},
+               {"a late placement", late, false}};
+  const std::string saved = SavedFigures("SAVED.MPX");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlatFile file{saved};
+    if (c.turned >= 0) file.Record(c.turned)[0] = geometry::OBJ_RECTITEM;
+    COrvaneDoc opened;
+    OpenFile(file, "ITEMS.MPX", &opened);
+    EXPECT_EQ(opened.KnownToHoldNoRectItemRecords(), c.known_without);
+    opened.RecordAt(0);
+    EXPECT_FALSE(opened.KnownToHoldNoRectItemRecords());
+  }
+}
+
+// A curve's generated polyline is saved without it and made again by the
+// open, among plain polylines or alone; plain polylines get none.
+TEST_F(OpenChecks, CurvesOpenWithTheirGeneratedPolylines) {
+  const struct {
+    const char* name;
+    std::uint8_t kinds[3];
+    int generated;
+  } cases[] = {{"plain polylines", {geometry::kPolyPlain, geometry::kPolyPlain, geometry::kPolyPlain}, 0},
+               {"a curve among them", {geometry::kPolyPlain, geometry::kPolyCubicBSpline, geometry::kPolyPlain}, 1},
+               {"curves only", {geometry::kPolyQuadBSpline, geometry::kPolyBezier, geometry::kPolyQuadBSpline}, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    doc.AddLine(0.5, 1.25, 30.75, 2.5, 0, 0);
+    for (int k = 0; k < 3; ++k) {
+      const double xs[] = {0.5 + k, 4.25 + k, 8.75 + k, 12.5 + k, 16.0 + k}, ys[] = {0, 6.5, 0.25, 6, 1};
+      std::vector<PrimitiveRecord> polyline(6);
+      polyline.resize(static_cast<std::size_t>(
+          doc.MakePolyline(polyline.data(), 5, xs, ys, c.kinds[k], 0, 0, 0, 0)));
+      polyline[0].bytes[19] = 3;  // divisions a span
+      doc.AddPrimitive(static_cast<int>(polyline.size()), polyline.data());
+    }
+    ASSERT_TRUE(SaveDrawing(folder / "CURVES.MPX", &doc, &state));
+    COrvaneDoc opened;
+    DrawingFileState opened_state;
+    ASSERT_TRUE(OpenDrawing(folder / "CURVES.MPX", &opened, &opened_state));
+    int generated = 0;
+    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(opened.records(), opened.used_count()))
+      generated += geometry::IsGeneratedPolyline(opened.records()[p.index]);
+    EXPECT_EQ(generated, c.generated);
   }
 }
 

@@ -118,14 +118,23 @@ bool PlaceholderTracker::ScreenRectOf(int record, ItemScreenRect* rect) const {
 void PlaceholderTracker::UpdateItemRects() {
   const document::COrvaneDoc& doc = read_only();
   items_.clear();
-  for (geometry::PrimitiveSpan p :
-       geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
-    const geometry::PrimitiveRecord* r = doc.RecordAt(p.index);
-    if (r->type() != geometry::OBJ_RECTITEM) continue;
+  if (found_at_stamp_ != doc.records_stamp() + 1 || found_in_ != doc.records() ||
+      found_used_ != doc.used_count()) {
+    found_records_.clear();
+    if (!doc.KnownToHoldNoRectItemRecords())
+      for (geometry::PrimitiveSpan p :
+           geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+        if (doc.RecordAt(p.index)->type() == geometry::OBJ_RECTITEM) found_records_.push_back(p.index);
+    found_at_stamp_ = doc.records_stamp() + 1;
+    found_in_ = doc.records();
+    found_used_ = doc.used_count();
+  }
+  for (const int record : found_records_) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(record);
     document::ItemPlacement item;
     item.number = r->Get<std::uint32_t>(48);
-    item.record = p.index;
-    ScreenRectOf(p.index, &item.rect);
+    item.record = record;
+    ScreenRectOf(record, &item.rect);
     item.previous = item.rect;
     items_.push_back(item);
   }

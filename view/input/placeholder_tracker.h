@@ -7,6 +7,7 @@
 // edited. The selected placeholder shows its tracker frame over the view.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -125,6 +126,15 @@ class PlaceholderTracker : public ItemTracker {
   int press_x_ = 0, press_y_ = 0;
   document::ItemScreenRect start_, current_;
   std::vector<document::ItemPlacement> items_;
+  // Where the live placement records were found, and the records they were
+  // found in (their stamp plus one, address and count): every activation of
+  // the window takes the rectangles again, and walking a drawing of
+  // millions of figures for them each time held up the first paint. The
+  // rectangles themselves follow the view, so they are taken every time.
+  std::uint64_t found_at_stamp_ = 0;
+  const void* found_in_ = nullptr;
+  int found_used_ = 0;
+  std::vector<int> found_records_;
 
   bool ScreenRectOf(int record, document::ItemScreenRect* rect) const;
   void InvalidateItem(int record);

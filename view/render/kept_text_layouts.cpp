@@ -1,6 +1,9 @@
 #include "view/render/kept_text_layouts.h"
 
+#include <new>
+
 #include "document/orvane_doc.h"
+#include "platform/fresh_memory.h"
 
 namespace view {
 
@@ -12,10 +15,26 @@ KeptTextLayouts::KeptTextLayouts(std::uint64_t stamp, const void* records, int u
       drawing_scale_(drawing_scale),
       half_width_ratio_(half_width_ratio),
       group_count_(used_ / kRecordsPerSlot + 1),
-      slot_of_group_(new std::atomic<std::uint32_t>[static_cast<std::size_t>(group_count_)]),
-      slots_(new Slot[static_cast<std::size_t>(group_count_)]),
+      slot_of_group_(static_cast<std::atomic<std::uint32_t>*>(MapZeroed(
+                         static_cast<std::size_t>(group_count_) * sizeof(std::atomic<std::uint32_t>))),
+                     MappedBlock{static_cast<std::size_t>(group_count_) * sizeof(std::atomic<std::uint32_t>)}),
+      slots_(static_cast<Slot*>(MapZeroed(static_cast<std::size_t>(group_count_) * sizeof(Slot))),
+             MappedBlock{static_cast<std::size_t>(group_count_) * sizeof(Slot)}),
       looks_(new Look[kMostLooks]) {
-  for (int i = 0; i < group_count_; ++i) slot_of_group_[i].store(kNoSlot, std::memory_order_relaxed);
+  static_assert(kNoSlot == 0, "a fresh mapping's zeros name no slot");
+  static_assert(std::atomic<std::uint32_t>::is_always_lock_free &&
+                    sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t),
+                "the index's entries are plain words in the mapping");
+}
+
+void* KeptTextLayouts::MapZeroed(std::size_t bytes) {
+  void* block = platform::MapBlock(bytes);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void KeptTextLayouts::MappedBlock::operator()(void* block) const noexcept {
+  platform::UnmapBlock(block, bytes);
 }
 
 KeptTextLayouts::~KeptTextLayouts() = default;
@@ -58,7 +77,6 @@ bool KeptTextLayouts::Keep(int index, const double box[4], double ox, double oy,
   s.look = static_cast<std::uint16_t>(look);
   s.cells = static_cast<std::uint8_t>(cells);
   entry.store(slot + 1, std::memory_order_release);
-  kept_.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 

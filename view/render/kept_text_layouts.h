@@ -96,7 +96,7 @@ class KeptTextLayouts {
 
   // How many layouts are kept, and the memory held: the index, the layouts
   // kept so far and the looks.
-  int kept() const { return kept_.load(std::memory_order_relaxed); }
+  int kept() const { return static_cast<int>(slots_taken_.load(std::memory_order_relaxed)); }
   std::size_t bytes() const;
 
  private:
@@ -121,10 +121,21 @@ class KeptTextLayouts {
   // drawing of texts alone, and the walk reads the slots' numbers from an
   // array sixteen times smaller than the slots. The slots are left as the
   // system hands them out: only the pages of those taken are ever touched.
-  std::unique_ptr<std::atomic<std::uint32_t>[]> slot_of_group_;
-  std::unique_ptr<Slot[]> slots_;
+  // Both arrays are mapped on their own in large pages: a drawing seen whole
+  // fills tens of megabytes of slots from every painter thread at once, and
+  // faulting them in small page by small page made the threads queue on the
+  // kernel's page-table lock. A fresh mapping reads zero, which is kNoSlot
+  // in every entry, so the index costs no clearing pass either.
+  struct MappedBlock {
+    std::size_t bytes = 0;
+    void operator()(void* block) const noexcept;
+  };
+  static void* MapZeroed(std::size_t bytes);
+  std::unique_ptr<std::atomic<std::uint32_t>[], MappedBlock> slot_of_group_;
+  std::unique_ptr<Slot[], MappedBlock> slots_;
+  // Every slot taken is a layout kept: one counter on one cache line serves
+  // both, so the painters contend on it once per text, not twice.
   std::atomic<std::uint32_t> slots_taken_{0};
-  std::atomic<int> kept_{0};
   std::mutex looks_mutex_;
   std::unique_ptr<Look[]> looks_;
   int look_count_ = 0;  // under looks_mutex_

@@ -205,6 +205,54 @@ TEST_F(PlaceholderTrackerTest, PressesFindItemsWhereTheViewShowsThemNow) {
   EXPECT_EQ(left, 0);
 }
 
+// The rectangles taken again on each activation follow the view as it is
+// now and the records as they are now, as a tracker made afresh takes them:
+// the view zoomed with the records unchanged, an item added, an item freed.
+TEST_F(PlaceholderTrackerTest, RectanglesTakenAgainFollowTheViewAndTheRecords) {
+  struct ZoomedView : PlainView {
+    double zoom = 1;
+    void WorldToScreen(double x, double y, int* px, int* py) const override {
+      *px = static_cast<int>(std::lround(x * zoom));
+      *py = static_cast<int>(std::lround(400 - y * zoom));
+    }
+    double PixelsPerUnitX() const override { return zoom; }
+    double PixelsPerUnitY() const override { return zoom; }
+  } zoomed;
+  PlaceholderTracker tracker(doc, zoomed, host);
+  auto taken = [](const PlaceholderTracker& t) {
+    std::vector<std::vector<int>> out;
+    for (const document::ItemPlacement& item : t.items())
+      out.push_back({item.record, item.rect.left, item.rect.top, item.rect.right, item.rect.bottom});
+    return out;
+  };
+  int second = -1;
+  struct Row {
+    const char* what;
+    std::function<void()> step;
+    std::size_t items;
+  };
+  const Row rows[] = {
+      {"taken", [] {}, 1},
+      {"zoomed in", [&] { zoomed.zoom = 2.5; }, 1},
+      {"an item added", [&] { second = doc.AddRectItem(300, 300, 50, 50, 0); }, 2},
+      {"zoomed out", [&] { zoomed.zoom = 0.5; }, 2},
+      {"the first freed", [&] { doc.RecordAt(record)->set_type(geometry::OBJ_FREE); }, 1},
+  };
+  std::vector<std::vector<int>> before;
+  for (const Row& row : rows) {
+    row.step();
+    tracker.UpdateItemRects();
+    PlaceholderTracker fresh(doc, zoomed, host);
+    fresh.UpdateItemRects();
+    EXPECT_EQ(tracker.items().size(), row.items) << row.what;
+    EXPECT_EQ(taken(tracker), taken(fresh)) << row.what;
+    EXPECT_NE(taken(tracker), before) << row.what;
+    before = taken(tracker);
+  }
+  ASSERT_EQ(tracker.items().size(), 1u);
+  EXPECT_EQ(tracker.items()[0].record, second);
+}
+
 // Taking the items' rectangles (on each focus change of the view),
 // selecting one and a press let go where it was only read the records: the
 // records' stamp stays, so nothing kept of the drawing is built again; an
