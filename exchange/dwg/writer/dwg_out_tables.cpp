@@ -7,6 +7,7 @@
 #include "document/orvane_doc.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "geometry/record_walk.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
@@ -56,21 +57,19 @@ void MakeUnique(std::vector<DwgOutName>* names, bool rename_standard) {
   }
 }
 
-// The settings keep texts in UTF-8 (the environment file converts them so),
-// while the names here are CP932: both the key, named after the drawing's
-// line type or face, and the output name are converted at this boundary.
+// The mappings are keyed by the drawing's line type or face; the key, like
+// the output name, is a settings text, in UTF-8.
 std::string MappingKey(std::string_view prefix, const DwgOutName& name) {
   return std::string(prefix) + platform::Cp932ToUtf8(name.drawing);
 }
 
 void ReadMapping(const platform::Profile& profile, std::string_view prefix, DwgOutName* name) {
-  const std::string mapped =
-      profile.GetString(kSection, MappingKey(prefix, *name), platform::Cp932ToUtf8(name->output));
-  name->output = CutOutputName(platform::Utf8ToCp932(mapped));
+  name->output = CutOutputName(
+      settings_values::ReadCp932Text(profile, kSection, MappingKey(prefix, *name), name->output));
 }
 
 void SaveMapping(platform::Profile* profile, std::string_view prefix, const DwgOutName& name) {
-  profile->WriteString(kSection, MappingKey(prefix, name), platform::Cp932ToUtf8(name.output));
+  settings_values::WriteCp932Text(*profile, kSection, MappingKey(prefix, name), name.output);
 }
 
 }  // namespace
