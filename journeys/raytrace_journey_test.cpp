@@ -16,14 +16,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/qt/main_window.h"
 #include "display3d/qt/qt_gl_context.h"
+#include "document/orvane_doc.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "journeys/raytrace_steps.h"
 #include "view/qt/drawing_view.h"
 
@@ -95,6 +99,84 @@ TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsI
   EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
   journey.RightClick(journey.ViewPoint(0.1, 0.1));
   EXPECT_TRUE(journey.running_command().isEmpty());
+}
+
+// A terrain of quads whose corners leave their planes (as imported
+// terrains and twisted skins have them) over a floor, written as a user's
+// drawing: seen from the south-west, the picture rendered with the
+// settings' grid of 50 cells a side is the one rendered with a grid of one
+// cell, which holds every face; before, rays through cells beyond a face's
+// corners missed it and the floor showed through the terrain. The trace
+// changes nothing: the drawing saved after it holds, as the independent
+// reader reads it, every figure as it was.
+TEST(RayTraceJourney, TwistedFacesShowTheSameWhateverTheGridOfTheSettings) {
+  const auto fill = [](document::COrvaneDoc& doc) {
+    const auto add = [&](const std::vector<std::array<double, 3>>& corners, int colour) {
+      doc.current_attributes().color = static_cast<std::uint8_t>(colour);
+      doc.current_attributes().layer = 3;
+      std::vector<geometry::PrimitiveRecord> face = journeys::Make3DPolyline(doc, corners, true);
+      ASSERT_FALSE(face.empty());
+      ASSERT_GE(doc.AddPrimitive(static_cast<int>(face.size()), face.data()), 0);
+    };
+    add({{2000, 6000, -9000.5}, {46000, 6000, -9000.5}, {46000, 50000, -9000.5}, {2000, 50000, -9000.5}}, 5);
+    const auto height = [](double x, double y) { return 1900 * std::sin(x / 2230.0) * std::cos(y / 2780.0); };
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        const double x0 = 8000 + 4800.25 * i, y0 = 12000 + 4800.25 * j, x1 = x0 + 4800.25, y1 = y0 + 4800.25;
+        add({{x0, y0, height(x0, y0)}, {x1, y0, height(x1, y0)}, {x1, y1, height(x1, y1)}, {x0, y1, height(x0, y1)}}, 3);
+      }
+  };
+  std::vector<PillowPicture> pictures;
+  for (const std::uint32_t cells : {1u, 50u}) {
+    SCOPED_TRACE(std::to_string(cells) + " cells a side");
+    journeys::Journey journey(std::chrono::seconds(90));
+    journey.SetSetting("General", "SnapMode", 0u);
+    journey.SetSetting("3D", "nUse3d", 2u);
+    journey.SetSetting("Raytrace", "ScreenCheck", 1u);
+    journey.SetSetting("Raytrace", "ScreenWidth", 160u);
+    journey.SetSetting("Raytrace", "ScreenHeight", 120u);
+    for (const char* key : {"ListX", "ListY", "ListZ"}) journey.SetSetting("Raytrace", key, cells);
+    const std::filesystem::path drawing = journey.WriteDrawing("TERRAIN.MPX", fill);
+    const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+    std::filesystem::copy_file(drawing, before);
+    journey.Start(drawing);
+    journey.TypeLine(QStringLiteral("SW"));
+    ASSERT_TRUE(journeys::CommandEnds(journey)) << "SW runs on";
+    QMdiSubWindow* window = StartRendering(journey);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForRenderingEnd(journey, window, 60000))
+        << "the rendering does not end: " << window->windowTitle().toStdString();
+    const std::filesystem::path picture = journey.folder() / "TERRAIN.bmp";
+    ASSERT_TRUE(journeys::SaveRayTracePicture(journey, picture));
+    pictures.push_back(ReadWithPillow(picture));
+    ASSERT_TRUE(pictures.back().error.empty()) << pictures.back().error;
+    ASSERT_EQ(pictures.back().width, 160);
+    ASSERT_EQ(pictures.back().height, 120);
+
+    ASSERT_TRUE(journeys::BackToTheDrawing(journey));
+    journey.Save();
+    const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
+    ASSERT_TRUE(diff.read) << diff.error;
+    EXPECT_TRUE(diff.FigureChanges().empty() && diff.OnlyBefore().empty() && diff.OnlyAfter().empty())
+        << "the trace changed the drawing: " << diff.Describe();
+  }
+  ASSERT_EQ(pictures.size(), 2u);
+  // The terrain and the floor fill much of the picture: not a picture of
+  // the background alone.
+  const std::array<int, 3> corner = pictures[0].At(0, 0);
+  int terrain = 0, differing = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const std::array<int, 3> one = pictures[0].At(x, y), fifty = pictures[1].At(x, y);
+      terrain += one != corner;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(one[c] - fifty[c]) > 1) {
+          ++differing;
+          break;
+        }
+    }
+  EXPECT_GT(terrain, 160 * 120 / 8);
+  EXPECT_EQ(differing, 0) << "pixels of the picture of 50 cells a side differ from the picture of one cell";
 }
 
 // A picture larger than the window area of the 1280 x 1024 screen: the

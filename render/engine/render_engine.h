@@ -685,10 +685,11 @@ class RenderEngine {
   FogRecord fog_{};  // as the last PrepareBackground found it
   void ConvertFace(int k, int n, bool with_holes, int package);
   // ConvertFace writing the face's entries of `scene_table` to entries[0 …
-  // n), which start zeroed, and its box: whether the face is to be entered
-  // into the grid.
+  // n), which start zeroed, the box of its vertices and the box of every
+  // point where it can be hit: whether the face is to be entered into the
+  // grid.
   bool ConvertFaceInto(int k, int n, bool with_holes, int package, SceneEntry* entries,
-                       CRtVector* box_lo, CRtVector* box_hi);
+                       CRtVector* box_lo, CRtVector* box_hi, CRtVector* bin_lo, CRtVector* bin_hi);
   // Whether any point the scene box could take from a face or a light lies
   // outside the grid's extents (every edge's end, the first points after
   // every face and light head): without one, the grid never grows.

@@ -41,6 +41,26 @@ void FaceBox(const PrimitiveRecord* r, int k, int n, int first_edge, CRtVector* 
   for (int i = first_edge; i < k + n; ++i)
     if (r[i].type() == geometry::OBJ_3DLINE) Widen(lo, hi, SecondPoint(r[i]));
 }
+// A face whose vertices leave its plane (a twisted quad, an imported
+// terrain facet) is hit where its outline, as its 2D frame sees it, meets
+// the plane: the frame's axes U and W take a vertex to the plane along
+// U × W, which for such a face is not the normal, and those points can lie
+// outside the vertices' box, in cells the box does not reach, where no ray
+// would find the face. The box is widened by every vertex so taken to the
+// plane that lies off it.
+void WidenToPlaneFeet(const PrimitiveRecord* r, int k, int n, int first_edge, const CRtPlane& plane,
+                      const CRtVector& u, const CRtVector& w, CRtVector* lo, CRtVector* hi) {
+  const CRtVector normal(plane.x, plane.y, plane.z), across = u.Cross(w);
+  const double slant = normal.Dot(across);
+  if (!(std::fabs(slant) > kBand)) return;
+  auto widen = [&](const CRtVector& p) {
+    const double off = normal.Dot(p) + plane.w;
+    if (off > kBand || off < -kBand) Widen(lo, hi, p - across.Scaled(off / slant));
+  };
+  widen(FirstPoint(r[first_edge]));
+  for (int i = first_edge; i < k + n; ++i)
+    if (r[i].type() == geometry::OBJ_3DLINE) widen(SecondPoint(r[i]));
+}
 }  // namespace
 
 void RenderEngine::BinFace(int face, const CRtVector& minimum, const CRtVector& maximum) {
@@ -62,7 +82,10 @@ void RenderEngine::BinSceneFaces() {
         !(projected[k].Dot(projected[k]) > 0))
       continue;
     CRtVector lo, hi;
-    FaceBox(r, k, r[k].nrec(), type == geometry::OBJ_3DHOLE ? k + 2 : k + 1, &lo, &hi);
+    const int first_edge = type == geometry::OBJ_3DHOLE ? k + 2 : k + 1;
+    FaceBox(r, k, r[k].nrec(), first_edge, &lo, &hi);
+    WidenToPlaneFeet(r, k, r[k].nrec(), first_edge, FacePlane(k), projected[k], projected[k + 1],
+                     &lo, &hi);
     BinFace(k, lo, hi);
   }
 }
@@ -259,20 +282,23 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
   } else if (table_in_place_) {
     std::fill_n(entries, n, SceneEntry());
   }
-  CRtVector lo, hi;
-  const bool entered = ConvertFaceInto(k, n, with_holes, package, entries, &lo, &hi);
+  CRtVector lo, hi, bin_lo, bin_hi;
+  const bool entered =
+      ConvertFaceInto(k, n, with_holes, package, entries, &lo, &hi, &bin_lo, &bin_hi);
   if (aside) std::copy_n(face_entries_.data(), n, table);
   if (table_in_place_) table_cleared_ = k + n;
   // Binned once the face's entries lie in the table, where the cells'
-  // walks read them.
+  // walks read them. The scene box keeps to the vertices, which the grid
+  // was sized for: feet beyond it lie in its border cells.
   if (entered) {
-    BinFace(k, lo, hi);
+    BinFace(k, bin_lo, bin_hi);
     Include(lo, hi);
   }
 }
 
 bool RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
-                                   SceneEntry* entries, CRtVector* box_lo, CRtVector* box_hi) {
+                                   SceneEntry* entries, CRtVector* box_lo, CRtVector* box_hi,
+                                   CRtVector* bin_lo, CRtVector* bin_hi) {
   const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
   // entries[i - k] is the entry of record i for the face's records.
   const int first_edge = with_holes ? k + 2 : k + 1;
@@ -287,8 +313,15 @@ bool RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
   CRtVector& hi = *box_hi;
   FaceBox(r, k, n, first_edge, &lo, &hi);
   if (!Finite(lo) || !Finite(hi)) return false;  // left out of everything
-  const CRtVector centre = lo + (hi - lo).Scaled(0.5);
-  FaceShares::SetSphere(entries, {centre.x, centre.y, centre.z, (hi - lo).Length() / 2});
+  *bin_lo = lo;
+  *bin_hi = hi;
+  // The sphere holds every point where the face can be hit (the box's, or
+  // once the plane is known the wider box of its feet).
+  const auto set_sphere = [&] {
+    const CRtVector centre = *bin_lo + (*bin_hi - *bin_lo).Scaled(0.5);
+    FaceShares::SetSphere(entries, {centre.x, centre.y, centre.z, (*bin_hi - *bin_lo).Length() / 2});
+  };
+  set_sphere();
 
   bool entered = false;
   CRtVector normal;
@@ -344,6 +377,14 @@ bool RenderEngine::ConvertFaceInto(int k, int n, bool with_holes, int package,
       if (framed) {
         entries[0].projected = u_axis;
         entries[1].projected = w_axis;
+        WidenToPlaneFeet(r, k, n, first_edge, {normal.x, normal.y, normal.z, w}, u_axis, w_axis,
+                         bin_lo, bin_hi);
+        if (Finite(*bin_lo) && Finite(*bin_hi)) {
+          set_sphere();
+        } else {
+          *bin_lo = lo;
+          *bin_hi = hi;
+        }
         auto project = [&](int i) {
           entries[i - k].projected =
               ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);

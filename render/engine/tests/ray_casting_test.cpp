@@ -325,5 +325,65 @@ TEST_F(RayCastTest, EndSoundTimeReportAndPalette) {
   platform::SetSound(nullptr);
 }
 
+// A terrain of quads whose corners leave their planes, as imported
+// terrains and twisted skins have them: such a face is hit across its
+// outline as its 2D frame takes it to the plane, which reaches past its
+// corners' box into cells the box does not. Every grid division shows the
+// terrain as the grid of one cell, which holds every face, shows it;
+// without the wider box, rays through those cells missed the face and saw
+// the floor or the background through the terrain.
+TEST(RayCastTwistedFaces, EveryGridDivisionShowsWhatOneCellShows) {
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(4000), 1);
+  auto& tables = doc.reference_expansion().tables;
+  for (int i = 1; i <= 2; ++i) {
+    MaterialRecord m;
+    InitMaterial(&m);
+    m.Diffuse = {0, static_cast<std::uint8_t>(i == 1 ? 200 : 40), 90, static_cast<std::uint8_t>(i == 1 ? 40 : 200)};
+    RecordToBytes(m, tables.material(i));
+  }
+  auto floor = Contour({{-1, -1, -3}, {11, -1, -3}, {11, 11, -3}, {-1, 11, -3}});
+  floor[0].set_material(1);
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(floor.size()), floor.data()), 0);
+  const auto height = [](double x, double y) { return 1.7 * std::sin(1.3 * x) * std::cos(0.9 * y); };
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      const double x0 = 1.6 * i, y0 = 1.6 * j, x1 = x0 + 1.6, y1 = y0 + 1.6;
+      auto quad = Contour({{x0, y0, height(x0, y0)}, {x1, y0, height(x1, y0)},
+                           {x1, y1, height(x1, y1)}, {x0, y1, height(x0, y1)}});
+      quad[0].set_material(2);
+      ASSERT_GE(doc.AddPrimitive(static_cast<int>(quad.size()), quad.data()), 0);
+    }
+  doc.CalcExtents(0);
+  const auto render = [&](int division, int mode) {
+    RenderEngine engine;
+    engine.document = &doc;
+    engine.list_x = engine.list_y = engine.list_z = division;
+    LookAt(&engine, {-6, -9, 16}, {5, 5, 0});
+    engine.focal_distance = 35;
+    engine.pixel_width = engine.pixel_height = 0.45;
+    StoppingWindow window;
+    EXPECT_EQ(engine.CreatePicture(&window, &doc, 48, 36, 24), 1);
+    engine.window = &window;
+    engine.render_right = 47;
+    engine.render_bottom = 35;
+    engine.mode = mode;
+    EXPECT_EQ(engine.RayTrace(), 1);
+    return std::vector<std::uint8_t>(engine.picture.bits(),
+                                     engine.picture.bits() + engine.picture.row_bytes() * engine.picture.height());
+  };
+  for (int mode : {0, 1}) {
+    const auto whole = render(1, mode);
+    for (int division = 2; division <= 9; ++division) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(division) + " cells a side");
+      const auto divided = render(division, mode);
+      ASSERT_EQ(divided.size(), whole.size());
+      int differing = 0;
+      for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(divided[i] - whole[i]) > 1;
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace render::engine
