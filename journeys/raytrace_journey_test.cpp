@@ -130,16 +130,14 @@ TEST(RayTraceJourney, TwistedFacesShowTheSameWhateverTheGridOfTheSettings) {
   for (const std::uint32_t cells : {1u, 50u}) {
     SCOPED_TRACE(std::to_string(cells) + " cells a side");
     journeys::Journey journey(std::chrono::seconds(90));
-    journey.SetSetting("General", "SnapMode", 0u);
-    journey.SetSetting("3D", "nUse3d", 2u);
     journey.SetSetting("Raytrace", "ScreenCheck", 1u);
     journey.SetSetting("Raytrace", "ScreenWidth", 160u);
     journey.SetSetting("Raytrace", "ScreenHeight", 120u);
     for (const char* key : {"ListX", "ListY", "ListZ"}) journey.SetSetting("Raytrace", key, cells);
-    const std::filesystem::path drawing = journey.WriteDrawing("TERRAIN.MPX", fill);
+    journeys::StartWith3D(journey, "TERRAIN.MPX", fill);
+    // The file as opened, before anything is done in it.
     const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-    std::filesystem::copy_file(drawing, before);
-    journey.Start(drawing);
+    std::filesystem::copy_file(journey.DrawingPath(), before);
     journey.TypeLine(QStringLiteral("SW"));
     ASSERT_TRUE(journeys::CommandEnds(journey)) << "SW runs on";
     QMdiSubWindow* window = StartRendering(journey);
