@@ -11,6 +11,7 @@
 #include "geometry/attribute_word.h"
 #include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "geometry/records_ahead.h"
 
 namespace document {
 namespace {
@@ -298,7 +299,9 @@ int COrvaneDoc::ValidateRecords(int mask, int start) {
   const int used = used_count();
   const bool old_version = header_version() >= 1 && header_version() <= 3;
   int freed = 0;
+  RecordsAhead ahead(rec, used);
   for (int i = std::max(start, 0); i < used;) {
+    ahead.At(i);
     PrimitiveRecord& r = rec[i];
     if (r.type() == EMARK) break;
     if (!IsPrimitiveType(r.type())) {
