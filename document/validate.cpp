@@ -158,10 +158,15 @@ int COrvaneDoc::OrientPolylineArcs(int head) {
   PrimitiveRecord* rec = records();
   const int n = PrimitiveSpanAt(head);
   if (n == 0 || rec[head].type() != OBJ_POLYLINE) return 0;
+  // Only arcs are turned: a polyline of lines alone (most of them) is
+  // spared the list below, made for every polyline of a drawing as it opens.
+  const auto is_arc = [&](PrimitiveSpan m) { return rec[m.index].type() == OBJ_ARC && m.count >= 2; };
+  const PrimitiveWalk members = WalkMembers(rec, head, head + n);
+  if (std::none_of(members.begin(), members.end(), is_arc)) return 0;
   std::vector<int> segments;
-  for (PrimitiveSpan m : WalkMembers(rec, head, head + n)) {
+  for (PrimitiveSpan m : members) {
     const int type = rec[m.index].type();
-    if (type == OBJ_LINE || (type == OBJ_ARC && m.count >= 2)) segments.push_back(m.index);
+    if (type == OBJ_LINE || is_arc(m)) segments.push_back(m.index);
   }
   const auto anchor = std::find_if(segments.begin(), segments.end(),
                                    [&](int i) { return rec[i].type() == OBJ_LINE; });
