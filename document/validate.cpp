@@ -299,6 +299,10 @@ int COrvaneDoc::ValidateRecords(int mask, int start) {
       }
     }
   }
+  // A check of the pictures alone has nothing to do in records that hold
+  // none and stand as the open checked them; the walk would also count as
+  // a change of the records and lose what is known of them.
+  if (mask == kValidateImages && KnownToHoldNoLinkedFileRecords()) return 0;
   PrimitiveRecord* rec = records();
   if (rec == nullptr) return 0;
   const int used = used_count();

@@ -1210,7 +1210,7 @@ bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, 
 }
 
 void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas) {
-  if (!painter.draw_overlay || doc.records() == nullptr) return;
+  if (!painter.draw_overlay || doc.records() == nullptr || doc.KnownToHoldNoLinkedFileRecords()) return;
   const PaintSettings& s = painter.settings();
   const bool printer = canvas.IsPrinter();
   const int rop = canvas.rop();
