@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "document/orvane_doc.h"
+#include "geometry/records_ahead.h"
 
 namespace document {
 namespace {
@@ -28,6 +29,7 @@ CompactResult CompactRun(PrimitiveRecord* rec, int used) {
   int write = 0;
   int run_start = 0;  // start of the kept run not yet copied down
   int i = 0;
+  RecordsAhead ahead(rec, used);
   auto flush = [&](int run_end) {
     const int n = run_end - run_start;
     if (n > 0 && write != run_start)
@@ -35,6 +37,7 @@ CompactResult CompactRun(PrimitiveRecord* rec, int used) {
     write += n;
   };
   while (i < used) {
+    ahead.At(i);
     const PrimitiveRecord& r = rec[i];
     const int type = r.type();
     if (type == EMARK) break;

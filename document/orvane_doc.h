@@ -177,6 +177,12 @@ class COrvaneDoc {
   // rectangles.
   void NoteNoRectItemRecords() const { no_rect_items_.Note(records_stamp_); }
   bool KnownToHoldNoRectItemRecords() const { return no_rect_items_.Holds(records_stamp_); }
+  // That no record is a symbol, overlay or picture reference, noted by the
+  // open where its records stand as its checks left them: known until the
+  // records change, so that a paint need not walk a large drawing for
+  // overlays, nor its first window check every record again for pictures.
+  void NoteNoLinkedFileRecords() const { no_linked_files_.Note(records_stamp_); }
+  bool KnownToHoldNoLinkedFileRecords() const { return no_linked_files_.Holds(records_stamp_); }
 
   // The list-priority display's data (its BSP tree and stamp): made and
   // read by the 3D display, held here without its type so that all views
@@ -1041,6 +1047,7 @@ class COrvaneDoc {
   };
   StampedFact no_fills_;
   StampedFact no_rect_items_;
+  StampedFact no_linked_files_;
   int live_count_ = 0;
   int selected_count_ = 0;
   CurrentAttributes current_;

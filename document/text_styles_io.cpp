@@ -9,6 +9,7 @@
 
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
+#include "geometry/records_ahead.h"
 #include "text/text_services.h"
 #include "text/style_record.h"
 
@@ -32,7 +33,9 @@ bool StepsWhole(std::uint8_t type) {
 template <typename Visit>
 void ForEachText(PrimitiveRecord* records, int used, bool live_only, Visit visit) {
   if (records == nullptr) return;
+  RecordsAhead ahead(records, used);
   for (int i = 0; i < used;) {
+    ahead.At(i);
     PrimitiveRecord& r = records[i];
     if (r.type() == EMARK) break;
     const bool live = IsLive(r);

@@ -11,6 +11,7 @@
 #include "geometry/attribute_word.h"
 #include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "geometry/records_ahead.h"
 
 namespace document {
 namespace {
@@ -157,10 +158,15 @@ int COrvaneDoc::OrientPolylineArcs(int head) {
   PrimitiveRecord* rec = records();
   const int n = PrimitiveSpanAt(head);
   if (n == 0 || rec[head].type() != OBJ_POLYLINE) return 0;
+  // Only arcs are turned: a polyline of lines alone (most of them) is
+  // spared the list below, made for every polyline of a drawing as it opens.
+  const auto is_arc = [&](PrimitiveSpan m) { return rec[m.index].type() == OBJ_ARC && m.count >= 2; };
+  const PrimitiveWalk members = WalkMembers(rec, head, head + n);
+  if (std::none_of(members.begin(), members.end(), is_arc)) return 0;
   std::vector<int> segments;
-  for (PrimitiveSpan m : WalkMembers(rec, head, head + n)) {
+  for (PrimitiveSpan m : members) {
     const int type = rec[m.index].type();
-    if (type == OBJ_LINE || (type == OBJ_ARC && m.count >= 2)) segments.push_back(m.index);
+    if (type == OBJ_LINE || is_arc(m)) segments.push_back(m.index);
   }
   const auto anchor = std::find_if(segments.begin(), segments.end(),
                                    [&](int i) { return rec[i].type() == OBJ_LINE; });
@@ -293,12 +299,18 @@ int COrvaneDoc::ValidateRecords(int mask, int start) {
       }
     }
   }
+  // A check of the pictures alone has nothing to do in records that hold
+  // none and stand as the open checked them; the walk would also count as
+  // a change of the records and lose what is known of them.
+  if (mask == kValidateImages && KnownToHoldNoLinkedFileRecords()) return 0;
   PrimitiveRecord* rec = records();
   if (rec == nullptr) return 0;
   const int used = used_count();
   const bool old_version = header_version() >= 1 && header_version() <= 3;
   int freed = 0;
+  RecordsAhead ahead(rec, used);
   for (int i = std::max(start, 0); i < used;) {
+    ahead.At(i);
     PrimitiveRecord& r = rec[i];
     if (r.type() == EMARK) break;
     if (!IsPrimitiveType(r.type())) {

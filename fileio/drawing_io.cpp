@@ -293,6 +293,9 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
     // Nor any placement of an embedded item, where no block was expanded
     // into the drawing after the read.
     if (!kinds.rect_items && !kinds.blocks) doc->NoteNoRectItemRecords();
+    // Nor any file reference, where nothing was rebuilt after the checks.
+    if (!kinds.linked_files && !kinds.blocks && !kinds.annotations && !kinds.curves)
+      doc->NoteNoLinkedFileRecords();
   }
   state->path = path;
   state->title = path.filename().string();

@@ -67,10 +67,16 @@ void FinishReadDrawing(document::COrvaneDoc& doc, FileFormat format, const std::
   // A native or JWC drawing keeps its unused block definitions: a drawing
   // may well hold blocks it does not place yet.
   const bool purge = format != FileFormat::Mpx && format != FileFormat::Mpz && format != FileFormat::Jwc;
-  if (held.polylines || held.blocks || held.annotations)
+  if (held.curves || held.blocks || held.annotations) {
     doc.RebuildDerivedRecordsAfterOpen(purge, held.curves || held.blocks);
-  else if (purge)
-    doc.PurgeUnusedBlocks();
+  } else {
+    // Nothing to rebuild: no curve, block reference or annotation, nor any
+    // package, is held anywhere, so the rebuild's looks for them (each a
+    // pass over every record) would find none. Its compaction of plain
+    // polylines stays.
+    if (held.polylines) doc.Compact();
+    if (purge) doc.PurgeUnusedBlocks();
+  }
   // File references are made current against the file's folder: symbols
   // (but not in a cached symbol drawing) for native and SXF drawings,
   // overlays (only in a user's drawing) and images for native ones.

@@ -17,6 +17,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "geometry/records_ahead.h"
 #include "platform/cpu_count.h"
 #include "view/band_canvas.h"
 
@@ -74,27 +75,7 @@ constexpr int kLeastThreadsForGatherer = 5;
 constexpr std::size_t kGatherLimit = 262144;
 // The bands see the gathered records in steps of this many.
 constexpr std::size_t kPublishEvery = 256;
-// A walk that reads only each primitive's first record learns where the
-// next one starts only once that record has come from memory: without the
-// painter reading every record in turn the processor sees no stream to
-// fetch ahead of, and each primitive of several records would wait for its
-// first one. The records ahead of such a walk are fetched in turn instead.
-class RecordsAhead {
- public:
-  RecordsAhead(const geometry::PrimitiveRecord* records, int used)
-      : records_(records), used_(used) {}
-  // The walk is at record `index` (a walk may start again further back).
-  void At(int index) {
-    if (fetched_ < index || fetched_ > index + kAhead) fetched_ = index;
-    for (const int until = std::min(index + kAhead, used_); fetched_ < until; ++fetched_)
-      __builtin_prefetch(records_ + fetched_);
-  }
-
- private:
-  static constexpr int kAhead = 48;
-  const geometry::PrimitiveRecord* records_;
-  int used_, fetched_ = 0;
-};
+using geometry::RecordsAhead;
 
 // The kinds the painter draws by itself in a plan view, touching no state
 // shared with other painters.
@@ -1229,7 +1210,7 @@ bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, 
 }
 
 void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas) {
-  if (!painter.draw_overlay || doc.records() == nullptr) return;
+  if (!painter.draw_overlay || doc.records() == nullptr || doc.KnownToHoldNoLinkedFileRecords()) return;
   const PaintSettings& s = painter.settings();
   const bool printer = canvas.IsPrinter();
   const int rop = canvas.rop();

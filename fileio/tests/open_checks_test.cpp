@@ -282,6 +282,44 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutPlacementsUntilItsRecordsChange) {
   }
 }
 
+// A drawing read without a symbol, overlay or picture reference anywhere,
+// and with nothing rebuilt after its checks, is known to hold none until its
+// records change: its paints walk no records for overlays, and the check of
+// its pictures as its first window attaches them has nothing to do, so that
+// it leaves what is known of the records (the placements' absence).
+TEST_F(OpenChecks, OpenKnowsADrawingWithoutFileReferencesUntilItsRecordsChange) {
+  const int early = 42, late = 46002;  // circles
+  const struct {
+    const char* name;
+    int turned;  // the record made a head of `type`, or -1
+    std::uint8_t type;
+    bool known_without;
+  } cases[] = {{"no reference", -1, 0, true},
+               {"an early overlay", early, geometry::OBJ_OVERLAY, false},
+               {"a late picture", late, geometry::OBJ_IMAGE, false},
+               {"a symbol", late, geometry::OBJ_SYMBOL, false},
+               {"a dimension, rebuilt after the checks", late, geometry::OBJ_DIM, false}};
+  const std::string saved = SavedFigures("SAVED.MPX");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlatFile file{saved};
+    if (c.turned >= 0) file.Record(c.turned)[0] = c.type;
+    COrvaneDoc opened;
+    OpenFile(file, "REFERENCES.MPX", &opened);
+    EXPECT_EQ(opened.KnownToHoldNoLinkedFileRecords(), c.known_without);
+    const std::uint64_t stamp = opened.records_stamp();
+    opened.ValidateRecords(document::kValidateImages);
+    EXPECT_EQ(opened.records_stamp() == stamp, c.known_without);
+    EXPECT_EQ(opened.KnownToHoldNoRectItemRecords(), c.known_without);
+    // Once the records may have changed, the pictures are checked again.
+    opened.RecordAt(0);
+    EXPECT_FALSE(opened.KnownToHoldNoLinkedFileRecords());
+    const std::uint64_t changed = opened.records_stamp();
+    opened.ValidateRecords(document::kValidateImages);
+    EXPECT_NE(opened.records_stamp(), changed);
+  }
+}
+
 // A curve's generated polyline is saved without it and made again by the
 // open, among plain polylines or alone; plain polylines get none.
 TEST_F(OpenChecks, CurvesOpenWithTheirGeneratedPolylines) {

@@ -7,6 +7,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "geometry/records_ahead.h"
 
 namespace view::input {
 
@@ -121,10 +122,14 @@ void PlaceholderTracker::UpdateItemRects() {
   if (found_at_stamp_ != doc.records_stamp() + 1 || found_in_ != doc.records() ||
       found_used_ != doc.used_count()) {
     found_records_.clear();
-    if (!doc.KnownToHoldNoRectItemRecords())
+    if (!doc.KnownToHoldNoRectItemRecords()) {
+      geometry::RecordsAhead ahead(doc.records(), doc.used_count());
       for (geometry::PrimitiveSpan p :
-           geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+           geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+        ahead.At(p.index);
         if (doc.RecordAt(p.index)->type() == geometry::OBJ_RECTITEM) found_records_.push_back(p.index);
+      }
+    }
     found_at_stamp_ = doc.records_stamp() + 1;
     found_in_ = doc.records();
     found_used_ = doc.used_count();
