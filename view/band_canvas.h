@@ -22,6 +22,17 @@ class BandLayer {
   // from nothing lit, in the state the target canvas had when the layer
   // was made.
   virtual Canvas& Begin(int top, int bottom) = 0;
+  // The same, for figures painted from the last back: a pixel the layer
+  // has lit keeps its colour, so each pixel takes the colour of the last
+  // figure in order that lights it. Laid onto the target, that is the
+  // figures painted in order while they draw by plain copies alone.
+  virtual Canvas& BeginBeneath(int top, int bottom) = 0;
+  // Whether every pixel of `rect` that lies in the layer's rows and the
+  // target is lit: a figure beneath them all would change nothing.
+  virtual bool AllLit(const PixelRect& rect) const = 0;
+  // Whether the layer drew otherwise than by plain copies since it began:
+  // it will lay nothing.
+  virtual bool Spoiled() const = 0;
   virtual Canvas& canvas() = 0;
   // Lays what the layer lit onto the target's rows and leaves the layer
   // with nothing lit. False when nothing could be laid: the layer drew

@@ -95,6 +95,8 @@ struct RowSpan {
 };
 constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
 
+}  // namespace
+
 // What widens a primitive's rows beyond its box in a pass. `wide`: strokes
 // may take their true widths; `marker`: the size of point markers in
 // pixels; `vertex_marks`: the half size of polyline vertex marks in pixels;
@@ -104,7 +106,11 @@ struct RowMargins {
   bool wide = false;
   int marker = 0, vertex_marks = 0;
   bool text_frames = false;
+  // Line types may be drawn as dashes placed by the painter.
+  bool patterns = false;
 };
+
+namespace {
 
 // The rows a primitive of the pass may change: its box in the view widened
 // by its pen, its point marker or vertex marks and rounding; all rows for
@@ -218,6 +224,90 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
   const double bottom = std::ceil(std::max(a, b) + margin);
   if (!(top >= INT_MIN / 2 && bottom <= INT_MAX / 2)) return kAllRows;
   return {static_cast<int>(top), static_cast<int>(bottom) + 1};
+}
+
+// What widens the primitives' rows in a pass of `painter` on `canvas`:
+// point markers and stroke widths as the painter sizes them for the pass
+// (draw modes of the records' own attributes on the screen).
+RowMargins MarginsOfPass(const PrimitivePainter& painter, const PaintSettings& s,
+                         const Canvas& canvas) {
+  const bool fixed_points = painter.device_line_work && s.bPointSizeFix;
+  const double marker =
+      fixed_points ? s.PointDrawLength
+                   : s.PrintPointSize / painter.tables().drawing_scale *
+                         painter.transform().m_ScaleX * 0.5;
+  RowMargins margins;
+  margins.wide = s.bDrawPrintLineWidth == 1 || painter.device_line_work == 0;
+  margins.marker =
+      std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002;
+  margins.vertex_marks = s.PolylineBoxDraw == 1 ? std::clamp(s.PolylineBoxSize, 0, 16000) : 0;
+  if (s.PolylineBoxSize > 16000) margins.vertex_marks = INT_MAX / 4;
+  margins.text_frames = canvas.rop() == kRopXor;
+  margins.patterns = s.bDrawPrintLineType == 1;
+  return margins;
+}
+
+// The pixels a primitive of the pass may change, for the kinds whose
+// pixels are known closely enough to tell which of them lie beneath what
+// later figures lit: texts drawn as crosses from their kept layouts, and
+// polylines of lines alone, unfilled, in one-pixel pens. False for any
+// other primitive.
+bool PixelBoxOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
+                int mode, const RowMargins& m, PixelRect* box) {
+  switch (r->type()) {
+    case geometry::OBJ_TEXT: case geometry::OBJ_NUMTEXT:
+      return painter.KeptTextPixelBox(r, count, PlainArgs(mode), box);
+    case geometry::OBJ_POLYLINE: {
+      namespace l = geometry::fields::line;
+      namespace p = geometry::fields::polyline;
+      const ViewTransform& t = painter.transform();
+      if (m.wide || t.DrafterRotates() || (geometry::Get(r, p::polyflag) & 1) != 0) return false;
+      const int n = std::min<int>(std::max<int>(r->nrec(), 1), count);
+      double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+      // Every coordinate a number: min and max pass over those that are not.
+      double sum = 0;
+      for (int i = 1; i < n;) {
+        const geometry::PrimitiveRecord* member = r + i;
+        if (member->type() != geometry::OBJ_LINE) return false;
+        const double ends[4] = {geometry::Get(member, l::x1), geometry::Get(member, l::y1),
+                                geometry::Get(member, l::x2), geometry::Get(member, l::y2)};
+        for (int e = 0; e < 4; e += 2) {
+          const double x = ends[e], y = ends[e + 1];
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+          sum += x + y;
+        }
+        i += std::max<int>(member->nrec(), 1);
+      }
+      if (!std::isfinite(sum)) return false;
+      // An end's pixel is its offset from the view's corner cut to a whole
+      // pixel (WorldToScreen, where every value is near), which never
+      // decreases as the offset grows: the strokes from one end's pixel to
+      // another's and the marks about them reach no farther than the marks'
+      // reach beyond the pixels of the ends' least and greatest values. A
+      // stroke cut at the view's edge, or dashes the painter places, may
+      // round to a pixel more.
+      if (!(x0 <= x1) || !(y0 <= y1)) return false;  // no ends
+      constexpr double kNear = 1 << 28;
+      const double v[4] = {(x0 - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - y1) * t.m_ScaleY,
+                           (x1 - t.m_WinXMin) * t.m_ScaleX, (t.m_WinYMax - y0) * t.m_ScaleY};
+      bool near = std::fabs(t.m_ScrLeft) < kNear && std::fabs(t.m_ScrTop) < kNear &&
+                  m.vertex_marks < kNear;
+      for (double value : v) near &= std::fabs(value) < kNear;
+      if (!near) return false;
+      const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
+      const bool uncut = x0 >= t.m_ClipXMin && x1 <= t.m_ClipXMax && y0 >= t.m_ClipYMin &&
+                         y1 <= t.m_ClipYMax;
+      const int reach = m.vertex_marks + (uncut && !m.patterns ? 0 : 1);
+      *box = {static_cast<int>(v[0]) + left - reach, static_cast<int>(v[1]) + top - reach,
+              static_cast<int>(v[2]) + left + reach + 1,
+              static_cast<int>(v[3]) + top + reach + 1};
+      return true;
+    }
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -913,6 +1003,7 @@ PaintPass::PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc,
 PaintPass::~PaintPass() {
   if (started_ && state_ == State::kRunning) {
     EndBands();
+    EndBeneath();
     state_ = State::kStopped;
     Finish();
   }
@@ -961,10 +1052,165 @@ bool PaintPass::DrawOne(int index, int count) {
     gathered_.push_back({index, count, mode});
     if (gathered_.size() % kPublishEvery == 0) bands_->Publish(gathered_.size());
     if (gathered_.size() >= kGatherLimit) PaintGathered();
+  } else if (beneath_ && PaintedByItself(r.type())) {
+    GatherBeneath(index, count, mode);
   } else {
+    // What was gathered lies beneath this one.
+    if (beneath_ && !gathered_.empty()) PaintGatheredBeneath();
     painter_.DrawPrimitive(canvas_, &r, count, PlainArgs(mode));
   }
   return true;
+}
+
+namespace {
+// Gathered records painted from the last back, kept from pass to pass on
+// each thread: no pass gathers into fresh memory.
+struct BeneathBuffers {
+  std::vector<PassItem> items;
+  std::vector<PixelRect> boxes;
+  std::vector<std::uint8_t> boxed;
+};
+thread_local BeneathBuffers beneath_buffers;
+// Fewer gathered records than this are painted in order: the layer's rows
+// cost more to lay than so few figures could save.
+constexpr std::size_t kLeastBeneath = 1024;
+// The first records of a pass whose pixels tell whether its figures lie
+// many to a pixel.
+constexpr std::size_t kBeneathSample = 4096;
+}  // namespace
+
+void PaintPass::StartBeneath() {
+  // As for the bands: each figure selects its own pens and brushes, and
+  // touches no state other figures read.
+  const ViewTransform& t = painter_.transform();
+  if (canvas_.IsPrinter() || canvas_.rop() != 13 || !canvas_.IsRaster() ||
+      t.m_nProjection != kPlan2D || t.DrafterRotates() || doc_.records() == nullptr)
+    return;
+  if (!painter_.OwnsShapeRenderers() || painter_.make_curve_polyline || s_.bDrawPrintLineColor)
+    return;
+  auto* split = dynamic_cast<BandSplitCanvas*>(&canvas_);
+  if (split == nullptr) return;
+  beneath_ = split->MakeLayer();
+  if (!beneath_) return;
+  // A text's pixels are known by its pen, made now rather than by the
+  // first figure of its colour.
+  painter_.MakeTablePens(canvas_);
+  beneath_margins_ = std::make_unique<RowMargins>(MarginsOfPass(painter_, s_, canvas_));
+  gathered_.clear();
+  gathered_.swap(beneath_buffers.items);
+  boxes_.swap(beneath_buffers.boxes);
+  boxed_.swap(beneath_buffers.boxed);
+  boxes_.clear();
+  boxed_.clear();
+}
+
+void PaintPass::EndBeneath() {
+  if (!beneath_) return;
+  PaintGatheredBeneath();
+  if (!beneath_) return;  // ended there
+  beneath_.reset();
+  gathered_.clear();
+  gathered_.swap(beneath_buffers.items);
+  boxes_.swap(beneath_buffers.boxes);
+  boxed_.swap(beneath_buffers.boxed);
+}
+
+void PaintPass::GatherBeneath(int index, int count, int mode) {
+  // Measured while the records are at hand: read again from the last
+  // back, a large drawing's would come from memory one by one.
+  PixelRect box;
+  const bool boxed =
+      PixelBoxOf(painter_, doc_.records() + index, count, mode, *beneath_margins_, &box);
+  gathered_.push_back({index, count, mode});
+  boxes_.push_back(box);
+  boxed_.push_back(boxed);
+  if (boxed) {
+    ++known_;
+    reach_.left = std::min(reach_.left, box.left);
+    reach_.top = std::min(reach_.top, box.top);
+    reach_.right = std::max(reach_.right, box.right);
+    reach_.bottom = std::max(reach_.bottom, box.bottom);
+  }
+  if (gathered_.size() == kBeneathSample && !Crowded()) {
+    // The figures lie apart: the pass goes on in order.
+    PaintGatheredBeneath();
+    EndBeneath();
+    return;
+  }
+  if (gathered_.size() >= kGatherLimit) PaintGatheredBeneath();
+}
+
+bool PaintPass::Crowded() const {
+  // Painted from the last back, a figure is passed over only where later
+  // ones lit every pixel it could change: that pays where figures lie many
+  // to a pixel, and costs their measuring elsewhere. Most figures' pixels
+  // are to be known, and more of them than the pixels they reach.
+  const std::size_t n = gathered_.size();
+  if (n < kLeastBeneath || known_ * 2 < n) return false;
+  const long long area = static_cast<long long>(reach_.right - reach_.left) *
+                         static_cast<long long>(reach_.bottom - reach_.top);
+  return area < static_cast<long long>(known_);
+}
+
+void PaintPass::PaintGatheredBeneath() {
+  const std::size_t n = gathered_.size();
+  if (n == 0) return;
+  const geometry::PrimitiveRecord* records = doc_.records();
+  auto draw = [&](Canvas& c, std::size_t k) {
+    const PassItem& item = gathered_[k];
+    painter_.DrawPrimitive(c, records + item.index, item.count, PlainArgs(item.mode));
+  };
+  auto done = [&] {
+    gathered_.clear();
+    boxes_.clear();
+    boxed_.clear();
+    known_ = 0;
+    reach_ = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  };
+  auto in_order = [&] {
+    for (std::size_t k = 0; k < n; ++k) draw(canvas_, k);
+    done();
+  };
+  if (!Crowded()) return in_order();
+  // The layer's rows: those a figure may change.
+  const PixelRect clip = canvas_.ClipBox();
+  int first = clip.top, last = clip.bottom;
+  if (known_ == n) {
+    first = std::clamp(reach_.top, clip.top, clip.bottom);
+    last = std::clamp(reach_.bottom, clip.top, clip.bottom);
+  }
+  if (first >= last) return in_order();
+  Canvas& layer = beneath_->BeginBeneath(first, last);
+  painter_.BeginPass(&layer);
+  // The canvas goes on in the state the last figure left, the first
+  // painted here.
+  PenDescription pen = canvas_.pen();
+  BrushDescription brush = canvas_.brush();
+  bool painted = false;
+  for (std::size_t k = n; k-- > 0;) {
+    if (boxed_[k] && beneath_->AllLit(boxes_[k])) continue;
+    draw(layer, k);
+    if (!painted) {
+      pen = layer.pen();
+      brush = layer.brush();
+      painted = true;
+    }
+    // The rest would be painted for nothing.
+    if (beneath_->Spoiled()) break;
+  }
+  // What the canvas queued lies beneath the layer.
+  canvas_.Flush();
+  const bool laid = beneath_->LayOntoTarget();
+  painter_.BeginPass(&canvas_);
+  if (!laid) {
+    // The drawing is likely to draw so again: the pass goes on in order.
+    in_order();
+    EndBeneath();
+    return;
+  }
+  canvas_.SetPen(pen);
+  canvas_.SetBrush(brush);
+  done();
 }
 
 void PaintPass::StartBands() {
@@ -995,20 +1241,7 @@ void PaintPass::StartBands() {
     std::unique_ptr<PrimitivePainter> painter = painter_.MakeBandPainter(s_, *band_pens_, *band);
     bands.push_back({std::move(band), std::move(painter), top, bottom});
   }
-  // Point markers and stroke widths as the painter sizes them for the pass
-  // (draw modes of the records' own attributes on the screen).
-  const bool fixed_points = painter_.device_line_work && s_.bPointSizeFix;
-  const double marker =
-      fixed_points ? s_.PointDrawLength
-                   : s_.PrintPointSize / painter_.tables().drawing_scale *
-                         painter_.transform().m_ScaleX * 0.5;
-  RowMargins margins;
-  margins.wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
-  margins.marker =
-      std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002;
-  margins.vertex_marks = s_.PolylineBoxDraw == 1 ? std::clamp(s_.PolylineBoxSize, 0, 16000) : 0;
-  if (s_.PolylineBoxSize > 16000) margins.vertex_marks = INT_MAX / 4;
-  margins.text_frames = canvas_.rop() == kRopXor;
+  const RowMargins margins = MarginsOfPass(painter_, s_, canvas_);
   band_count_ = n;
   const int helpers = gatherer ? n : n - 1;
   // A drawing that lies in a few rows crowds a few bands while the others
@@ -1033,6 +1266,7 @@ void PaintPass::StartBands() {
 }
 
 void PaintPass::PaintGathered() {
+  if (beneath_) PaintGatheredBeneath();
   if (!bands_ || gathered_.empty()) return;
   bands_->Finish(gathered_.size());
   gathered_.clear();
@@ -1112,6 +1346,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       layer_ = 255;
     }
     StartBands();
+    if (!bands_) StartBeneath();
   }
 
   printer_ = printer;
@@ -1167,6 +1402,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
   PaintGathered();
   if (state_ == State::kRunning) return state_;
   EndBands();
+  EndBeneath();
 
   if (state_ == State::kDone && !printer && s_.HighLight) {
     if (!RedrawSelected(painter_, doc_, canvas_, 0, cancel)) state_ = State::kStopped;

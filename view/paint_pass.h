@@ -4,6 +4,7 @@
 // be stopped early by the user.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,7 +42,9 @@ struct Display3DHooks {
   std::function<bool(Canvas&, const ViewTransform& page)> print_hidden_line;
 };
 
+class BandLayer;
 class BandWorkers;
+struct RowMargins;
 
 // One primitive of a pass as the bands paint it: where its records start,
 // how many can be read, and its draw mode.
@@ -96,6 +99,22 @@ class PaintPass {
   // Paints the records gathered for the bands, and ends the bands.
   void PaintGathered();
   void EndBands();
+  // On one thread, on a target that takes layers of plain copies, takes a
+  // layer for the records the painter draws by itself (see
+  // PaintGatheredBeneath).
+  void StartBeneath();
+  // Paints the records gathered on one thread. A drawing whose figures lie
+  // many to a pixel (a large drawing seen whole) is painted from its last
+  // figure back into a layer in which a pixel keeps the first colour it
+  // takes, and a figure whose every pixel is lit there already is passed
+  // over; the layer is then laid onto the canvas. Where a figure drew in a
+  // way the layer cannot hold, or the figures lie apart, they are painted
+  // in order on the canvas. The picture is the one painting in order gives.
+  void PaintGatheredBeneath();
+  void GatherBeneath(int index, int count, int mode);
+  // Whether the figures gathered lie many to a pixel.
+  bool Crowded() const;
+  void EndBeneath();
   void Finish();
   bool Poll(CancelSource* cancel, int records);
 
@@ -132,6 +151,15 @@ class PaintPass {
   std::unique_ptr<BandWorkers> bands_;
   int band_count_ = 0;
   std::vector<PassItem> gathered_;
+  std::unique_ptr<BandLayer> beneath_;
+  // The gathered figures' pixels (PaintGatheredBeneath), and which are
+  // known.
+  std::vector<PixelRect> boxes_;
+  std::vector<std::uint8_t> boxed_;
+  // How many are known, and the box of those.
+  std::size_t known_ = 0;
+  PixelRect reach_{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  std::unique_ptr<RowMargins> beneath_margins_;
 };
 
 // Every selected, live primitive on a visible layer from `start` on, drawn

@@ -34,11 +34,18 @@ inline quint32 OpaquePixel(ColorValue color) {
          (static_cast<quint32>(GreenOf(color)) << 8) | static_cast<quint32>(BlueOf(color));
 }
 
+// A copy beneath what a layer painted from the last figure back has lit:
+// a pixel takes the first colour copied onto it, which is the last one a
+// painting in order would leave. Never a canvas's raster operation, only
+// the way its pixels are written.
+constexpr int kRopBeneath = -13;
+
 // One raster operation on a 32-bit pixel.
 template <int kRop>
 inline void Apply(quint32* p, quint32 pixel) {
   if constexpr (kRop == 7) *p = (*p ^ pixel) | 0xFF000000u;
   else if constexpr (kRop == 15) *p |= pixel;
+  else if constexpr (kRop == kRopBeneath) *p = *p != 0 ? *p : pixel;
   else *p = pixel;
 }
 
@@ -113,6 +120,8 @@ inline void ApplyIf(quint32* p, quint32 pixel, bool on) {
   const quint32 mask = 0u - static_cast<quint32>(on);
   if constexpr (kRop == 7) *p = (*p ^ (pixel & mask)) | (0xFF000000u & mask);
   else if constexpr (kRop == 15) *p |= pixel & mask;
+  else if constexpr (kRop == kRopBeneath)
+    *p |= pixel & mask & (0u - static_cast<quint32>(*p == 0));
   else *p = (*p & ~mask) | (pixel & mask);
 }
 
@@ -313,6 +322,10 @@ bool QPainterCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_
   return true;
 }
 
+void QPainterCanvas::UpdateWriteRop() {
+  write_rop_ = beneath_ && rop_ == 13 ? kRopBeneath : rop_;
+}
+
 inline void QPainterCanvas::UpdateFastPath() {
   // Every raster operation but XOR and merge copies (ModeOf): a solid
   // one-pixel stroke takes the same pixels whatever the operation, so that
@@ -334,9 +347,10 @@ inline void QPainterCanvas::Plot(int x, int y) {
       static_cast<unsigned>(y - band_top_) >= static_cast<unsigned>(band_bottom_ - band_top_))
     return;
   quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_) + x;
-  switch (rop_) {
+  switch (write_rop_) {
     case 7: *p = (*p ^ pen_pixel_) | 0xFF000000u; break;
     case 15: *p |= pen_pixel_; break;
+    case kRopBeneath: Apply<kRopBeneath>(p, pen_pixel_); break;
     default: *p = pen_pixel_; break;
   }
 }
@@ -381,9 +395,13 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
   };
   if (inside(x0, y0) && inside(x1, y1)) {
     // The common case: no pixel needs a bounds check.
-    switch (rop_) {
+    switch (write_rop_) {
       case 7:
         BresenhamInside<7>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+      case kRopBeneath:
+        BresenhamInside<kRopBeneath>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1,
+                                     include_end);
         break;
       case 15:
         BresenhamInside<15>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
@@ -394,10 +412,14 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
     }
     return;
   }
-  switch (rop_) {
+  switch (write_rop_) {
     case 7:
       BresenhamClipped<7>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
                           image_width_, band_top_, band_bottom_);
+      break;
+    case kRopBeneath:
+      BresenhamClipped<kRopBeneath>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1,
+                                    include_end, image_width_, band_top_, band_bottom_);
       break;
     case 15:
       BresenhamClipped<15>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end,
@@ -605,6 +627,7 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       }
     };
     if (rop_ == 15) by_wedge(std::integral_constant<int, 15>{});
+    else if (write_rop_ == kRopBeneath) by_wedge(std::integral_constant<int, kRopBeneath>{});
     else by_wedge(std::integral_constant<int, 13>{});
     return;
   }
@@ -637,6 +660,7 @@ int QPainterCanvas::SetRop(int rop) {
   if (rop == rop_) return old;
   Flush();
   rop_ = rop;
+  UpdateWriteRop();
   if (rop != 13) drew_otherwise_ = true;
   // Raster operations other than a copy only exist on raster targets.
   if (image_) painter_.setCompositionMode(ModeOf(rop));
@@ -699,6 +723,7 @@ void QPainterCanvas::RowRuns(int y, const int* runs, int count) {
     const long long end = std::min<long long>(a < b ? b : a + 1LL, image_width_);
     for (long long x = first; x < end; ++x) {
       if (rop_ == 15) row[x] |= pen_pixel_;
+      else if (write_rop_ == kRopBeneath) Apply<kRopBeneath>(row + x, pen_pixel_);
       else row[x] = pen_pixel_;
     }
   }
@@ -724,9 +749,10 @@ void QPainterCanvas::Polyline(const PixelPoint* points, int count) {
           static_cast<unsigned>(cy_ - band_top_) < static_cast<unsigned>(band_bottom_ - band_top_)) {
         quint32* p = reinterpret_cast<quint32*>(bits_ + cy_ * bytes_per_line_) + cx_;
         const bool step = (dx | dy) != 0;
-        switch (rop_) {
+        switch (write_rop_) {
           case 7: ApplyIf<7>(p, pen_pixel_, step); break;
           case 15: ApplyIf<15>(p, pen_pixel_, step); break;
+          case kRopBeneath: ApplyIf<kRopBeneath>(p, pen_pixel_, step); break;
           default: ApplyIf<13>(p, pen_pixel_, step); break;
         }
       }
@@ -790,6 +816,7 @@ void QPainterCanvas::FillSquares(const PixelPoint* centres, int count, int reach
     }
   };
   if (rop_ == 15) fill(std::integral_constant<int, 15>{});
+  else if (write_rop_ == kRopBeneath) fill(std::integral_constant<int, kRopBeneath>{});
   else fill(std::integral_constant<int, 13>{});
 }
 
@@ -938,6 +965,8 @@ void QPainterCanvas::FillImageRows(long long left, long long top, long long righ
     quint32* row = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_);
     if (rop_ == 15)
       for (long long x = left; x < right; ++x) row[x] |= pixel;
+    else if (write_rop_ == kRopBeneath)
+      for (long long x = left; x < right; ++x) Apply<kRopBeneath>(row + x, pixel);
     else
       std::fill(row + left, row + right, pixel);
   }
@@ -1132,12 +1161,34 @@ class QPainterLayer : public BandLayer {
   }
   bool usable() const { return canvas_ != nullptr; }
 
-  Canvas& Begin(int top, int bottom) override {
+  Canvas& Start(int top, int bottom, bool beneath) {
     canvas_->SetBandRows(top, bottom);
     canvas_->drew_otherwise_ = canvas_->rop_ != 13;
+    canvas_->beneath_ = beneath;
+    canvas_->UpdateWriteRop();
     top_ = top;
     bottom_ = bottom;
     return *canvas_;
+  }
+
+  Canvas& Begin(int top, int bottom) override { return Start(top, bottom, false); }
+  Canvas& BeginBeneath(int top, int bottom) override { return Start(top, bottom, true); }
+  bool AllLit(const PixelRect& rect) const override {
+    const int width = target_.image_width_;
+    const int left = std::max(rect.left, 0), right = std::min(rect.right, width);
+    const int top = std::max(rect.top, top_), bottom = std::min(rect.bottom, bottom_);
+    for (int y = top; y < bottom; ++y) {
+      const quint32* row = pixels_.get() + static_cast<std::size_t>(y) * width;
+      // Told for the whole row at once: most rows asked about are lit.
+      bool unlit = false;
+      for (int x = left; x < right; ++x) unlit |= row[x] == 0;
+      if (unlit) return false;
+    }
+    return true;
+  }
+  bool Spoiled() const override {
+    // Strokes queued for the general painter draw otherwise once drawn.
+    return canvas_->drew_otherwise_ || !canvas_->lines_.empty() || !canvas_->points_.empty();
   }
   Canvas& canvas() override { return *canvas_; }
   bool LayOntoTarget() override {

@@ -103,6 +103,8 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   // drawn straight into its pixels: far cheaper than QPainter's general
   // path for the many short strokes of a drawing.
   void UpdateFastPath();
+  // Sets write_rop_ from the raster operation and beneath_.
+  void UpdateWriteRop();
   // Whether the squares in `color` cover a stroke in `pen` wherever they
   // cover the pixels of its walk: a pen this canvas draws straight into the
   // image (UpdateFastPath), lighting the pixels of its walks alone, in the
@@ -126,6 +128,11 @@ class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
   qsizetype bytes_per_line_ = 0;
   int image_width_ = 0, image_height_ = 0;
   bool fast_ = false;
+  // A layer painted from the last figure back: copies leave a pixel lit
+  // before as it is. The raster operation the pixels are written by, which
+  // is the canvas's own but for such copies.
+  bool beneath_ = false;
+  int write_rop_ = 13;
   // Whether anything was drawn otherwise than by copying opaque pixels
   // into the image, which a layer cannot lay onto its target.
   bool drew_otherwise_ = false;

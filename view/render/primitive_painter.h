@@ -354,6 +354,12 @@ class alignas(64) PrimitivePainter {
   // false when they are not known here (an outline font, a turned view).
   bool TextRows(const PrimitiveRecord* r, int available, const DrawArgs& a, int* top,
                 int* bottom) const;
+  // The pixels a text drawn as crosses from its kept layout, in the
+  // table's solid pen a pixel wide, may change when painted on the screen
+  // with `a`: the pixels of its crosses' ends bound them. False for any
+  // other text.
+  bool KeptTextPixelBox(const PrimitiveRecord* r, int available, const DrawArgs& a,
+                        PixelRect* box) const;
   // Field values of the drawing for the texts' field codes.
   // The drawing whose facts the texts' field codes show (may be null).
   const text::FieldCodeSource* text_fields = nullptr;

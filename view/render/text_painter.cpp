@@ -182,9 +182,11 @@ bool CrossesBox(const text::VectorTextBlock& b, const double ends[4], double rea
 // An end's pixel never decreases as its coordinate grows (its row never
 // increases), so the pixels of the box's edges, computed as the ends' own
 // are, bound the ends'.
-bool SpreadOfBox(const ViewTransform& t, const double box[4], PixelPoint* pixel,
-                 CrossSpread* spread) {
-  *spread = CrossSpread::kAnywhere;
+// The columns of the box's left and right edges and the rows of its top
+// and bottom edges, computed as the ends' own are: false unless every one
+// of them is near.
+bool PixelsOfBox(const ViewTransform& t, const double box[4], int* c0, int* c1, int* r0,
+                 int* r1) {
   if (!(t.m_ScaleX > 0) || !(t.m_ScaleY > 0)) return false;
   const double v[4] = {(box[0] - t.m_WinXMin) * t.m_ScaleX, (box[1] - t.m_WinXMin) * t.m_ScaleX,
                        (t.m_WinYMax - box[3]) * t.m_ScaleY, (t.m_WinYMax - box[2]) * t.m_ScaleY};
@@ -192,8 +194,18 @@ bool SpreadOfBox(const ViewTransform& t, const double box[4], PixelPoint* pixel,
   for (double value : v) near &= std::fabs(value) < kNearPixels;
   if (!near) return false;
   const int left = static_cast<int>(t.m_ScrLeft), top = static_cast<int>(t.m_ScrTop);
-  const int c0 = static_cast<int>(v[0]) + left, c1 = static_cast<int>(v[1]) + left;
-  const int r0 = static_cast<int>(v[2]) + top, r1 = static_cast<int>(v[3]) + top;
+  *c0 = static_cast<int>(v[0]) + left;
+  *c1 = static_cast<int>(v[1]) + left;
+  *r0 = static_cast<int>(v[2]) + top;
+  *r1 = static_cast<int>(v[3]) + top;
+  return true;
+}
+
+bool SpreadOfBox(const ViewTransform& t, const double box[4], PixelPoint* pixel,
+                 CrossSpread* spread) {
+  *spread = CrossSpread::kAnywhere;
+  int c0, c1, r0, r1;
+  if (!PixelsOfBox(t, box, &c0, &c1, &r0, &r1)) return false;
   *pixel = {c0, r0};
   if (r0 != r1) *spread = c0 == c1 ? CrossSpread::kOneColumn : CrossSpread::kAnywhere;
   else *spread = c0 == c1 ? CrossSpread::kOnePixel : CrossSpread::kOneRow;
@@ -1042,6 +1054,28 @@ bool PrimitivePainter::TextRows(const PrimitiveRecord* r, int available, const D
   if (!std::isfinite(reach) || !std::isfinite(y + reach)) return false;
   return rows_between((t_->m_WinYMax - (y + reach)) * t_->m_ScaleY + t_->m_ScrTop,
                       (t_->m_WinYMax - (y - reach)) * t_->m_ScaleY + t_->m_ScrTop);
+}
+
+bool PrimitivePainter::KeptTextPixelBox(const PrimitiveRecord* r, int available,
+                                        const DrawArgs& a, PixelRect* box) const {
+  // The texts DrawVectorText draws from their kept layouts in crosses.
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  if (n < 4 || t_->DrafterRotates() || Get(r, tf::rectflag) != 0) return false;
+  if (Get(r, tf::fonttype) != 0 && s_->DrawTextVelFont != 1) return false;
+  const KeptTextLayouts::Layout* kept = KeptLayoutOf(r);
+  if (kept == nullptr) return false;
+  const KeptTextLayouts::Look& look = kept_texts_->look(kept->look);
+  if (!(std::fabs(t_->m_ScaleY) * look.height < s_->FontHeightX)) return false;
+  // A wider or broken pen reaches past the ends' pixels.
+  if (!VectorTextTakesTablePen(r, a)) return false;
+  const PenDescription& pen = TablePen(ResolveIndex(a.mode, r->color(), a.color_arg), 0);
+  if (!pen.exists || pen.style != 0 || pen.width > 1) return false;
+  // Every stroke runs between two ends, each within the box's pixels (see
+  // SpreadOfBox), and lights no pixel beyond them.
+  int c0, c1, r0, r1;
+  if (!PixelsOfBox(*t_, kept->box, &c0, &c1, &r0, &r1)) return false;
+  *box = {c0, r0, c1 + 1, r1 + 1};
+  return true;
 }
 
 int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,

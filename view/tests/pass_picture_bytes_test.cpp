@@ -7,6 +7,7 @@
 // however small.
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -724,6 +725,22 @@ class PassPictureBytes : public ViewFixture {
     }
   }
 
+  // A polyline of up to six points from (x, y), each a step from the one
+  // before, the steps drawn in turn.
+  template <typename Step>
+  void AddSteppedPolyline(double x, double y, int points, std::mt19937& rng, Step& step,
+                          std::uint8_t polyflag = 0) {
+    double xs[6], ys[6];
+    xs[0] = x;
+    ys[0] = y;
+    for (int p = 1; p < std::min(points, 6); ++p) {
+      xs[p] = xs[p - 1] + step(rng);
+      ys[p] = ys[p - 1] + step(rng);
+    }
+    PrimitiveRecord b[8];
+    doc.AddPrimitive(doc.MakePolyline(b, std::min(points, 6), xs, ys, 0, polyflag, 0, 0, 0), b);
+  }
+
   QImage PaintWindow(int width, int height, QRgb background, int rop, double x0, double y0,
                      double x1, double y1, int threads, PixelPoint corner = {0, 0}) {
     transform.SetScreenRect(corner.x, corner.y, corner.x + width, corner.y + height);
@@ -1338,20 +1355,9 @@ TEST_F(PassPictureBytes, CrowdedBandsStayByteForByte) {
     const double px = x(rng);
     const double py = y(rng);
     switch (k % 6) {
-      case 0: case 1: case 2: {
-        const int points = 2 + k % 4;
-        double xs[6], ys[6];
-        xs[0] = px;
-        ys[0] = py;
-        for (int p = 1; p < points; ++p) {
-          xs[p] = xs[p - 1] + step(rng);
-          ys[p] = ys[p - 1] + step(rng);
-        }
-        PrimitiveRecord b[8];
-        const int n = doc.MakePolyline(b, points, xs, ys, 0, 0, 0, 0, 0);
-        doc.AddPrimitive(n, b);
+      case 0: case 1: case 2:
+        AddSteppedPolyline(px, py, 2 + k % 4, rng, step);
         break;
-      }
       case 3: {
         const double dx = step(rng) * 3;
         const double dy = step(rng) * 3;
@@ -1396,6 +1402,92 @@ TEST_F(PassPictureBytes, CrowdedBandsStayByteForByte) {
     app.settings.bDrawPrintLineWidth = c.true_widths;
     pen_width_mm = c.true_widths ? 35 : 0;
     ExpectPictureOnThreads({1, 3, 5, 8}, 640, 400, c.rop, 0, 0, 25600, 16000, 1000, c.picture);
+  }
+}
+
+// A large drawing seen whole lies many figures to a pixel: on one thread
+// its figures are painted from the last back, each pixel keeping the
+// colour of the last figure in order that lights it, and a figure beneath
+// pixels all lit already is passed over. The picture is the one painting in
+// order gives: texts under a pixel, level and turned, and polylines of
+// line members in eight colours each over the others, in two layers, solid
+// and dashed, among figures whose pixels are not known ahead (lines,
+// circles, texts in glyphs, closed polylines), with marks of each reach and
+// hidden, on the view's edges and within it, on one thread (the second
+// time from the layouts the first kept) and in bands; merged and in true
+// widths painted in order.
+TEST_F(PassPictureBytes, FiguresManyToAPixelStayByteForByte) {
+  geometry::LoadVectorFontResource();
+  namespace tf = geometry::fields::text;
+  // `dashed`: every eleventh figure in a dashed line type, which the
+  // canvas's general painter draws.
+  auto make = [&](bool dashed) {
+    std::mt19937 rng(2031);
+    // 40 units a pixel: the figures lie in columns 300-340 and rows 180-210.
+    std::uniform_real_distribution<double> x(300 * 40.0, 340 * 40.0),
+        y(16000 - 210 * 40.0, 16000 - 180 * 40.0), step(-25, 25), frac(0, 1);
+    doc.InitDrawingData(300000);
+    const char* strings[] = {"Plan A-12", "\x95\xbd\x96\xca\x90\x7d", "W1 3.5m"};
+    for (int k = 0; k < 24000; ++k) {
+      auto& attr = doc.current_attributes();
+      attr.color = static_cast<std::uint8_t>(1 + k % 8);
+      attr.ltype = static_cast<std::uint8_t>(dashed && k % 11 == 4 ? 2 : 1);
+      attr.layer = static_cast<std::uint16_t>(1 + k % 2);
+      // One draw a statement: the order of a call's arguments is the
+      // compiler's to choose.
+      const double px = x(rng);
+      const double py = y(rng);
+      if (k % 2 == 0) {
+        const int at = doc.AddText(strings[k / 2 % 3], px, py, 0);
+        PrimitiveRecord* t = doc.RecordAt(at);
+        Set(t, tf::fonttype, static_cast<std::uint8_t>(0));
+        // Under a pixel, and now and then a glyph of a few pixels.
+        const double h = k % 97 == 0 ? 240.0 : 6.0 + 3.0 * (k % 5) + frac(rng);
+        Set(t, tf::takasa, h);
+        Set(t, tf::haba, h);
+        Set(t, tf::kaiten, k % 10 == 2 ? 30.0 : k % 10 == 6 ? 90.0 : 0.0);
+      } else if (k % 89 == 1) {
+        const double r = 5 + 60 * frac(rng);
+        doc.AddCircle(px, py, r, 0, 0);
+      } else if (k % 83 == 3) {
+        const double dx = step(rng) * 8;
+        const double dy = step(rng) * 8;
+        doc.AddLine(px, py, px + dx, py + dy, 0, 0);
+      } else {
+        AddSteppedPolyline(px, py, 3 + k / 2 % 3, rng, step, k % 53 == 7 ? 1 : 0);
+      }
+    }
+  };
+  struct Case {
+    const char* name;
+    bool dashed;
+    int draw_or, vertex_marks, mark_size, true_widths;
+    // The world window painted into 640 x 400 pixels.
+    double x0, y0;
+    std::uint64_t picture;
+  };
+  const Case cases[] = {
+      {"marks", false, 0, 1, 1, 0, 0, 0, 0xf0654d4e700b667bull},
+      {"one-pixel marks", false, 0, 1, 0, 0, 0, 0, 0xa3f562a9039a1a9aull},
+      {"bigger marks", false, 0, 1, 3, 0, 0, 0, 0xd5420e78f76d08abull},
+      {"no marks", false, 0, 0, 2, 0, 0, 0, 0x13360b637d093bc4ull},
+      {"marks, on the view's corner", false, 0, 1, 1, 0, 12800, -7800, 0xaa6a8aaf83ce930full},
+      {"no marks, on the view's corner", false, 0, 0, 1, 0, 12800, -7800, 0x14bd70178b8281f0ull},
+      {"no marks, some dashed", true, 0, 0, 2, 0, 0, 0, 0xdd0252fa15eb7875ull},
+      {"marks, merged", false, 1, 1, 2, 0, 0, 0, 0x169ab92fe4b508adull},
+      {"true widths", false, 0, 1, 1, 1, 0, 0, 0x13360b637d093bc4ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make(c.dashed);
+    app.settings.FontHeightX = 5;
+    app.settings.bDrawOR = c.draw_or;
+    app.settings.PolylineBoxDraw = c.vertex_marks;
+    app.settings.PolylineBoxSize = c.mark_size;
+    app.settings.bDrawPrintLineWidth = c.true_widths;
+    pen_width_mm = c.true_widths ? 35 : 0;
+    ExpectPictureOnThreads({1, 1, 5}, 640, 400, 13, c.x0, c.y0, c.x0 + 25600, c.y0 + 16000, 300,
+                           c.picture);
   }
 }
 
