@@ -83,6 +83,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::s
     }
     line.arguments.files.push_back(word);
   }
+  // Refused here, before Qt starts: a run without a display would stop at
+  // Qt's platform error before it could say so.
+  if (!opens_files && !line.arguments.files.empty()) {
+    for (const std::string& file : line.arguments.files)
+      line.error += program + ": " + file + ": opens no files (see --help)\n";
+    line.exit_status = 2;
+  }
   return line;
 }
 

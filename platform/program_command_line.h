@@ -33,7 +33,7 @@ struct CommandLine {
 // `words` are the arguments after the program's name. An unknown option
 // "--word" is refused; every other word that is not an option is a file.
 // A program that opens no files (`opens_files` false) offers none in its
-// usage line; the files named are still handed to it, to refuse by name.
+// usage line and refuses the files named, each by its name (status 2).
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::string& program,
                              const std::string& description, const std::string& version,
                              bool opens_files = true);

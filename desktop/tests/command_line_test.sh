@@ -71,10 +71,16 @@ run qrx "$qrx" -platform offscreen --screenshot "$work/qrx.png" "$work/broken.pn
 [ $status -eq 1 ] || fail "qrx with a broken picture ended with $status: $(cat "$work/qrx.err")"
 has qrx "^qrx: broken.png: "
 
-# kuvasel opens no files and says which it was given.
+# kuvasel opens no files and says which it was given, with a display and
+# without one (where Qt's platform error stopped it before it could say
+# so).
 run kuvasel "$kuvasel" -platform offscreen "$work/first.mpx"
-[ $status -ne 0 ] || fail "kuvasel took a file"
+[ $status -eq 2 ] || fail "kuvasel given a file ended with $status"
 has kuvasel "^kuvasel: .*first.mpx: opens no files"
+run kuvasel-nodisplay env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kuvasel" "$work/first.mpx"
+[ $status -eq 2 ] || fail "kuvasel given a file without a display ended with $status: $(cat "$work/kuvasel-nodisplay.err")"
+has kuvasel-nodisplay "^kuvasel: .*first.mpx: opens no files"
+lacks kuvasel-nodisplay "qt.qpa"
 # ... and its usage offers none, where the other two offer files.
 for program in "$orvane" "$qrx" "$kuvasel"; do
   name=$(basename "$program")

@@ -67,6 +67,15 @@ TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
   // A program that opens no files offers none.
   const CommandLine fileless = ParseCommandLine({"--help"}, "prog", "a program", "1.2.3", false);
   EXPECT_EQ(fileless.output.rfind("Usage: prog [options]\na program\n", 0), 0u) << fileless.output;
+  // ... and refuses every file it is given by its name, among Qt's options,
+  // before Qt would need a display.
+  const CommandLine files =
+      ParseCommandLine({"-platform", "offscreen", "a.mpx", "--", "-b.mpz"}, "prog", "a program", "1.2.3", false);
+  EXPECT_EQ(files.exit_status, 2);
+  EXPECT_EQ(files.error, "prog: a.mpx: opens no files (see --help)\nprog: -b.mpz: opens no files (see --help)\n");
+  const CommandLine none = ParseCommandLine({"-platform", "offscreen"}, "prog", "a program", "1.2.3", false);
+  EXPECT_EQ(none.exit_status, -1);
+  EXPECT_EQ(none.error, "");
   const CommandLine version = ParseCommandLine({"--version"}, "prog", "a program", "1.2.3");
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.output, "prog 1.2.3\n");
