@@ -4,6 +4,7 @@
 // which are kept for Qt, and the files to open, in their order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct ProgramArguments {
 // or an option with its value after "=" ("-reverse", "-style=fusion"), 0
 // when the word is not one of Qt's. Qt takes them with one dash or two.
 int QtOptionWords(const std::vector<std::string>& words, std::size_t at);
+
+// Whether a run has nothing to show its window on: no platform named (the
+// environment's QT_QPA_PLATFORM, Qt's -platform) and no display (DISPLAY,
+// WAYLAND_DISPLAY, Qt's -display), where Qt would end the program with an
+// abort. `environment` reads a variable (std::getenv).
+bool NoDisplayToShowOn(const std::vector<std::string>& qt_options,
+                       const std::function<const char*(const char*)>& environment);
 
 // What the command line asks: a run, or an exit with `exit_status` after
 // writing `output` (help, version) to standard output and `error` to

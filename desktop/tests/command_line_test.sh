@@ -81,7 +81,15 @@ run kuvasel-nodisplay env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kuv
 [ $status -eq 2 ] || fail "kuvasel given a file without a display ended with $status: $(cat "$work/kuvasel-nodisplay.err")"
 has kuvasel-nodisplay "^kuvasel: .*first.mpx: opens no files"
 lacks kuvasel-nodisplay "qt.qpa"
-# ... and its usage offers none, where the other two offer files.
+# Without a display and without a platform named, each program says so
+# and ends, where Qt ended it with an abort.
+for program in "$orvane" "$qrx" "$kuvasel"; do
+  name=$(basename "$program")
+  run "nodisplay-$name" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program"
+  [ $status -eq 1 ] || fail "$name without a display ended with $status: $(cat "$work/nodisplay-$name.err")"
+  has "nodisplay-$name" "^$name: no display to show the window on"
+done
+# kuvasel's usage offers no files, where the other two offer them.
 for program in "$orvane" "$qrx" "$kuvasel"; do
   name=$(basename "$program")
   usage=$("$program" --help | head -n 1)

@@ -81,5 +81,36 @@ TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(version.output, "prog 1.2.3\n");
 }
 
+// Without a platform named and without a display Qt ends the program with
+// an abort: the program says so itself first. Any one of them is enough.
+TEST(ProgramCommandLine, ARunWithoutADisplayIsToldBeforeQtStarts) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    Words qt_options;
+    bool missing;
+  } cases[] = {
+      {{}, {}, true},
+      {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {"-style", "fusion"}, true},
+      {{{"DISPLAY", ":0"}}, {}, false},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+      {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+      {{}, {"-platform", "offscreen"}, false},
+      {{}, {"--platform", "minimal"}, false},
+      {{}, {"-display", ":5"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+    for (const std::string& word : c.qt_options) shown += word + " ";
+    SCOPED_TRACE(shown);
+    const auto environment = [&c](const char* name) -> const char* {
+      for (const auto& [variable, value] : c.environment)
+        if (variable == name) return value.c_str();
+      return nullptr;
+    };
+    EXPECT_EQ(NoDisplayToShowOn(c.qt_options, environment), c.missing);
+  }
+}
+
 }  // namespace
 }  // namespace platform
