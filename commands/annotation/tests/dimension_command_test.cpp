@@ -721,17 +721,6 @@ TEST_F(DimensionCommandTest, AFullDrawingEndsTheCommandKeepingTheCommittedPart) 
 // error beep, and the dimension finished in its own window is the one
 // drawn there without the detour, record for record.
 TEST_F(DimensionCommandTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
-  const auto away = [this](bool detour) {
-    if (!detour) return;
-    const int beeps = h().beeps();
-    h().app().SetActiveCommandView(&h().other_view());
-    h().Type("*9000.5,-40.25");
-    EXPECT_EQ(h().beeps(), beeps + 1);
-    h().Key(command::kKeyLeft, "2.5");
-    EXPECT_EQ(h().beeps(), beeps + 2);
-    EXPECT_EQ(h().other_doc().used_count(), 0);
-    h().app().SetActiveCommandView(&h().view());
-  };
   const struct {
     const char* name;
     int kind;
@@ -752,7 +741,7 @@ TEST_F(DimensionCommandTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) 
       ASSERT_NE(Start(c.kind), nullptr);
       bool first = true;
       for (const char* point : c.points) {
-        if (!first && *point == '*') away(detour);
+        if (detour && !first && *point == '*') h().ExpectTypedInOtherWindowRefused();
         first = false;
         if (*point == '*') {
           h().Type(point);

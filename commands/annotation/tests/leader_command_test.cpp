@@ -688,16 +688,7 @@ TEST_F(LeaderCommandTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
     ASSERT_NE(cmd, nullptr);
     h().Type("*100.5,200.25");
     for (const char* next : {"*300.75,420.5", "*-250.25,420.5"}) {
-      if (detour) {
-        const int beeps = h().beeps();
-        h().app().SetActiveCommandView(&h().other_view());
-        h().Type("*9000.5,-40.25");
-        EXPECT_EQ(h().beeps(), beeps + 1);
-        h().Key(command::kKeyLeft, "2.5");
-        EXPECT_EQ(h().beeps(), beeps + 2);
-        EXPECT_EQ(h().other_doc().used_count(), 0);
-        h().app().SetActiveCommandView(&h().view());
-      }
+      if (detour) h().ExpectTypedInOtherWindowRefused();
       h().Type(next);
     }
     EXPECT_EQ(Count(geometry::OBJ_LINE), 2);

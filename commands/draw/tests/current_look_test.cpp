@@ -137,16 +137,8 @@ TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
       h.StartMenu(c.id);
     if (h.app().CurrentOptionDialog()) h.DialogOk();
     h.Type(typed[0]);
-    const int beeps = h.beeps();
-    h.app().SetActiveCommandView(&h.other_view());
-    h.Type(typed[1]);
-    EXPECT_EQ(h.beeps(), beeps + 1);
-    // A distance typed with an arrow key is a point as well.
-    h.Key(command::kKeyLeft, "2.5");
-    EXPECT_EQ(h.beeps(), beeps + 2);
+    h.ExpectTypedInOtherWindowRefused(typed[1]);
     EXPECT_TRUE(h.Live().empty());
-    EXPECT_EQ(h.other_doc().used_count(), 0);
-    h.app().SetActiveCommandView(&h.view());
     for (int k = 1; k < c.points; ++k) h.Type(typed[k]);
     ExpectOffDefaultLook(h.doc());
     EXPECT_EQ(h.other_doc().used_count(), 0);
@@ -180,15 +172,8 @@ TEST(CurrentLookTest, LaterPointsOfPolylinesAndCurvesTypedInAnotherDrawingsWindo
     }
     h.Type(typed[0]);
     if (detour) {
-      const int beeps = h.beeps();
-      h.app().SetActiveCommandView(&h.other_view());
-      h.Type("*300.5,-40.25");
-      EXPECT_EQ(h.beeps(), beeps + 1);
-      h.Key(command::kKeyLeft, "2.5");
-      EXPECT_EQ(h.beeps(), beeps + 2);
+      h.ExpectTypedInOtherWindowRefused();
       EXPECT_TRUE(h.Live().empty());
-      EXPECT_EQ(h.other_doc().used_count(), 0);
-      h.app().SetActiveCommandView(&h.view());
     }
     for (int k = 1; k < 4; ++k) h.Type(typed[k]);
     h.ClickAt(500, 500, 2);
