@@ -120,12 +120,15 @@ const std::vector<CancelledRow> kMoreAnnotationAnd3DRows = {
 
 // Edit dialogs closed with OK and nothing changed in them: no step of their
 // own either (the text modify dialog on the Japanese text; the property
-// sheet on a line, the arc and the text).
+// sheet on a line, the arc and the text; the attribute change with no box
+// ticked and the dimension attribute change, each given a line).
 const std::vector<CancelledRow> kUnchangedOkRows = {
     {"TMOD", {Typed("TMOD"), Answer("OK"), At(20100.25, 30100.5)}},
     {"PROPERTY of a line", {Typed("PROPERTY"), Answer("OK"), At(kOnLine.x, kOnLine.y)}},
     {"PROPERTY of the arc", {Typed("PROPERTY"), Answer("OK"), At(kOnArc.x, kOnArc.y)}},
     {"PROPERTY of the text", {Typed("PROPERTY"), Answer("OK"), At(20100.25, 30100.5)}},
+    {"ACHANGE with nothing ticked", {Answer("OK"), Typed("ACHANGE"), At(kOnLine.x, kOnLine.y)}},
+    {"DCHANGE of a line", {Answer("OK"), Typed("DCHANGE"), At(kOnLine.x, kOnLine.y)}},
 };
 
 // Escape until the command ends, then the right button, which takes a
