@@ -119,16 +119,17 @@ class R12Writer {
 
   // --- Tables.
   void CollectTables() {
-    // An entry whose name this version cannot hold is refused on its own,
-    // as the toolkit refuses one: what uses it falls back as for an entry
-    // that is missing (a layer to "0", a line type to CONTINUOUS, a style
-    // to the standard one, a block's references left out).
-    const auto entries = [&](const char* kind) {
+    // A layer, line type, style or block whose name this version cannot
+    // hold is refused on its own, as the toolkit refuses one: what uses it
+    // falls back as for an entry that is missing (a layer to "0", a line
+    // type to CONTINUOUS, a style to the standard one, a block's
+    // references left out). The other tables' names are cut as before.
+    const auto entries = [&](const char* kind, bool refuse_long = false) {
       std::vector<const TableEntry*> list;
       if (const toolkit::SymbolTable* table = d_.FindTable(kind))
         for (const TableEntry& e : table->entries) {
           if (e.name.empty()) continue;
-          if (!Holds(e.name)) {
+          if (refuse_long && !Holds(e.name)) {
             ++report_.names_left_out;
             refused_.insert(toolkit::HandleNumber(e.handle));
             continue;
@@ -137,7 +138,7 @@ class R12Writer {
         }
       return list;
     };
-    for (const TableEntry* e : entries("LTYPE")) {
+    for (const TableEntry* e : entries("LTYPE", true)) {
       const std::string folded = toolkit::FoldedName(e->name);
       if (folded == "BYLAYER") by_layer_ = toolkit::HandleNumber(e->handle);
       else if (folded == "BYBLOCK") by_block_ = toolkit::HandleNumber(e->handle);
@@ -147,12 +148,12 @@ class R12Writer {
         linetypes_.push_back(e);
       }
     }
-    for (const TableEntry* e : entries("LAYER")) {
+    for (const TableEntry* e : entries("LAYER", true)) {
       layer_index_[toolkit::HandleNumber(e->handle)] = static_cast<int>(layers_.size());
       layer_by_name_[toolkit::FoldedName(e->name)] = static_cast<int>(layers_.size());
       layers_.push_back(e);
     }
-    for (const TableEntry* e : entries("STYLE")) {
+    for (const TableEntry* e : entries("STYLE", true)) {
       style_by_name_[toolkit::FoldedName(e->name)] = static_cast<int>(styles_.size());
       styles_.push_back(e);
     }
