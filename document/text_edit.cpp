@@ -237,6 +237,25 @@ int FindNextSelectedDisplayText(const COrvaneDoc& doc, std::string* s, int start
   return -1;
 }
 
+bool TextHoldsString(const COrvaneDoc& doc, int index, std::string_view s) {
+  if (index < 0 || index >= doc.used_count() || !IsText(*doc.RecordAt(index))) return false;
+  std::string held;
+  ::text::GetTextStringRaw(doc.RecordAt(index), Available(doc, index), &held);
+  return held == s;
+}
+
+bool PackageTextsHoldString(const COrvaneDoc& doc, int package, std::string_view s) {
+  if (package < 0 || package >= doc.used_count()) return false;
+  const int end = std::min(doc.used_count(), package + std::max(1, static_cast<int>(doc.RecordAt(package)->nrec())));
+  bool any = false;
+  for (int i = package + 1; i < end; i += geometry::RecordStep(*doc.RecordAt(i))) {
+    if (!IsText(*doc.RecordAt(i))) continue;
+    if (!TextHoldsString(doc, i, s)) return false;
+    any = true;
+  }
+  return any;
+}
+
 int RebuildTextWithString(COrvaneDoc& doc, int index, std::string_view s) {
   if (index < 0 || index >= doc.used_count()) return -1;
   const PrimitiveRecord* old = doc.RecordAt(index);
@@ -252,6 +271,8 @@ int ReplaceTextOfPrimitive(COrvaneDoc& doc, int index, std::string_view s) {
   if (index < 0 || index >= doc.used_count()) return -1;
   const PrimitiveRecord* run = doc.records();
   const int outer = geometry::FindPackageContaining(run, index, 0, index);
+  // The same string again is no edit: no step to take back.
+  if (outer < 0 || outer == index ? TextHoldsString(doc, index, s) : PackageTextsHoldString(doc, outer, s)) return -1;
   if (outer < 0 || outer == index) {
     if (!IsText(run[index])) return -1;
     const int added = RebuildTextWithString(doc, index, s);

@@ -37,6 +37,13 @@ int FindNextSelectedText(const COrvaneDoc& doc, std::string* text, int start, in
 int FindNextSelectedDisplayText(const COrvaneDoc& doc, std::string* text, int start, int end,
                                 bool packages, bool dimension_packages);
 
+// Whether the text (or numeric text) at `index` holds `text` as its raw
+// string already.
+bool TextHoldsString(const COrvaneDoc& doc, int index, std::string_view text);
+// Whether the package at `package` holds a text and every text in it holds
+// `text` already, so that giving them `text` would change nothing.
+bool PackageTextsHoldString(const COrvaneDoc& doc, int package, std::string_view text);
+
 // Adds a copy of the text at `index` that carries `text` (every attribute,
 // the header and a numeric text's value kept). Its index, or -1. Opens no
 // undo step and leaves the old text.

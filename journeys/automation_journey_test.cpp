@@ -524,4 +524,53 @@ TEST(AutomationJourney, CloseWhileTheUserChoosesANameToSaveUnderIsRefused) {
       << Windows(journey).join(QStringLiteral(", ")).toStdString();
 }
 
+// A line whose two ends are one point is refused as the client's other
+// bad input is: the save's record check drops such a line, so the client
+// was given the index of a line its file never held, and the drawing was
+// left with unsaved changes that saved nothing. The drawing stays as it
+// was (the client may close it at once); a line with length added after
+// it is saved by the user with the room's current layer and colour, and
+// the file, read back independently, holds that line alone beside the
+// room's faces, arc and text.
+TEST(AutomationJourney, ALineWithBothEndsAtOnePointIsRefusedAndTheFileHoldsWhatTheClientWasTold) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "no bus daemon";
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  std::filesystem::path before;
+  const std::filesystem::path room = WriteRoom(journey, &before);
+  journey.StartForAutomation();
+  Client client(bus, QStringLiteral("line-client"));
+  ASSERT_TRUE(client.connected());
+  QString room_path = client.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  const QDBusMessage dot =
+      client.Call(journey, room_path, QStringLiteral("SetLine"), {4100.25, 5200.75, 4100.25, 5200.75});
+  EXPECT_NE(ErrorOf(dot), QString()) << "a line without length was taken: index "
+                                     << (dot.arguments().isEmpty() ? -1 : dot.arguments().front().toInt());
+  // Nothing came in: the drawing closes without its changes being asked for.
+  EXPECT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("Close"))), QString())
+      << "the refused line left the drawing with unsaved changes";
+  ASSERT_TRUE(journey.WaitUntil([&] { return !HasTitle(Windows(journey), QStringLiteral("ROOM.MPX")); }))
+      << "ROOM stays open";
+
+  room_path = client.Open(journey, room);
+  ASSERT_FALSE(room_path.isEmpty());
+  const QDBusMessage added =
+      client.Call(journey, room_path, QStringLiteral("SetLine"), {1200.5, 800.25, 6400.75, 3300.125});
+  ASSERT_EQ(ErrorOf(added), QString());
+  ASSERT_EQ(added.arguments().size(), 1);
+  EXPECT_GE(added.arguments().front().toInt(), 0);
+  ASSERT_EQ(ErrorOf(client.Call(journey, room_path, QStringLiteral("ShowWindow"))), QString());
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == room; })) << "the room is not in front";
+  journey.Save();
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, room, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 1);
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", 1200.5}, {"y1", 800.25}, {"x2", 6400.75}, {"y2", 3300.125},
+                          {"layer", kRoomLayer}, {"color", kRoomColor}}});
+}
+
 }  // namespace

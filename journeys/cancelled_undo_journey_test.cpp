@@ -1,7 +1,8 @@
 // An editing command left half way with Escape or its dialog's Cancel,
 // then Ctrl+Z: the command made no step of its own, so Ctrl+Z takes back
 // the step before it (a line the user drew) and leaves every figure the
-// command had picked as it was; Ctrl+A brings the line back. The figures
+// command had picked as it was; Ctrl+A brings the line back. So does an
+// edit dialog closed with OK and nothing changed in it. The figures
 // stand off the drawing's current attributes (another layer, colour,
 // group, line type and width; an arc and a Japanese text) at fractional
 // coordinates, and each state is saved with Ctrl+S and compared with the
@@ -117,6 +118,19 @@ const std::vector<CancelledRow> kMoreAnnotationAnd3DRows = {
     {"PARALLEL3", {Answer("OK"), Typed("PARALLEL3"), At(kOnLine.x, kOnLine.y)}},
 };
 
+// Edit dialogs closed with OK and nothing changed in them: no step of their
+// own either (the text modify dialog on the Japanese text; the property
+// sheet on a line, the arc and the text; the attribute change with no box
+// ticked and the dimension attribute change, each given a line).
+const std::vector<CancelledRow> kUnchangedOkRows = {
+    {"TMOD", {Typed("TMOD"), Answer("OK"), At(20100.25, 30100.5)}},
+    {"PROPERTY of a line", {Typed("PROPERTY"), Answer("OK"), At(kOnLine.x, kOnLine.y)}},
+    {"PROPERTY of the arc", {Typed("PROPERTY"), Answer("OK"), At(kOnArc.x, kOnArc.y)}},
+    {"PROPERTY of the text", {Typed("PROPERTY"), Answer("OK"), At(20100.25, 30100.5)}},
+    {"ACHANGE with nothing ticked", {Answer("OK"), Typed("ACHANGE"), At(kOnLine.x, kOnLine.y)}},
+    {"DCHANGE of a line", {Answer("OK"), Typed("DCHANGE"), At(kOnLine.x, kOnLine.y)}},
+};
+
 // Escape until the command ends, then the right button, which takes a
 // command back to its dialog; the dialog is cancelled.
 void LeaveCommand(journeys::Journey& journey) {
@@ -180,6 +194,10 @@ TEST(CancelledUndoJourney, MoreEditCommandsLeftHalfWayLeaveCtrlZToTheStepBefore)
 
 TEST(CancelledUndoJourney, AnnotationAnd3DCommandsLeftHalfWayLeaveCtrlZToTheStepBefore) {
   LeaveEachHalfWayThenUndoAndRedo(kMoreAnnotationAnd3DRows);
+}
+
+TEST(CancelledUndoJourney, AnEditDialogClosedWithOkAndNoChangeLeavesCtrlZToTheStepBefore) {
+  LeaveEachHalfWayThenUndoAndRedo(kUnchangedOkRows);
 }
 
 // With the undo limit at 3, five lines drawn one step each: Ctrl+Z five

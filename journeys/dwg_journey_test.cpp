@@ -612,4 +612,64 @@ TEST(DwgJourney, TextsWithCaretsReadAsWrittenInThePeerAndWhenOpenedAgain) {
   EXPECT_EQ(strings, wanted) << saved.Describe();
 }
 
+// A layer whose written name runs past the 31 bytes a Release 12 record
+// holds ("%d_%s" of layer 12 and a 29-byte name, 32 bytes): the save as
+// AC1009 through 名前をつけて保存 and the write sheet's OK writes the file,
+// that layer alone left out and its line on layer "0", where the save
+// used to refuse the whole file. The peer reads every figure at its place;
+// the program's reader finds the arc and the text on their own layer.
+TEST(DwgJourney, ALayerNameTooLongForRelease12LeavesOnlyThatLayerOut) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("DWGWrite", "DwgVersion", 1u);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", 2u);
+  const std::string long_name = "OUTER_WALL_FINISH_LAYER_ABCDE";
+  ASSERT_EQ(long_name.size(), 29u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [&](document::COrvaneDoc& doc) {
+    doc.layer_table()[12].set_name(long_name);
+    doc.layer_table()[13].set_name("DOOR");
+    journeys::GiveAttributes(doc, doc.AddLine(1000.25, 2000.5, 7000.75, 2600.125, 0, 0), {12, 2, 0, 1, 1});
+    journeys::GiveAttributes(doc, doc.AddArc(4000.5, 5000.25, 1200.75, 30, 210, 0, 0), {13, 5, 0, 1, 1});
+    journeys::GiveAttributes(doc, doc.AddText("D-1", 6000.5, 4000.25, 0), {13, 3, 0, 1, 1});
+  });
+  journey.Start(plan);
+  ASSERT_NE(journey.view(), nullptr);
+  const std::filesystem::path saved = journey.folder() / "plan_r12.dwg";
+  QString sheet_title;
+  journeys::SaveAsThroughTheMenu(journey, saved, QStringLiteral("DWGﾌｧｲﾙ"), /*write_sheet=*/true, &sheet_title);
+  EXPECT_FALSE(sheet_title.isEmpty()) << "no write sheet was shown";
+  EXPECT_EQ(journey.ActiveDialogTitle(), QString()) << "a dialog stays open";
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(saved, &bytes)) << "nothing was written";
+  EXPECT_EQ(bytes.substr(0, 6), "AC1009");
+
+  const PeerDrawing peer = ReadWithPeer(saved, "libredwg");
+  ASSERT_TRUE(peer.read) << peer.error;
+  EXPECT_EQ(peer.version, "AC1009");
+  bool line = false, arc = false, text = false;
+  for (const PeerEntity& e : peer.entities) {
+    if (e.block != "*Model_Space") continue;
+    if (e.type == "LINE" && std::abs(e.points[0][0] - 1000.25) < 1e-6 && std::abs(e.points[1][1] - 2600.125) < 1e-6)
+      line = true;
+    if (e.type == "ARC" && std::abs(e.values[0] - 1200.75) < 1e-6) arc = true;
+    if (e.type == "TEXT" && e.text == "D-1") text = true;
+  }
+  EXPECT_TRUE(line && arc && text) << "line " << line << ", arc " << arc << ", text " << text;
+
+  const auto back = ReadDwg(saved);
+  ASSERT_TRUE(back);
+  // The reader puts "13_DOOR" on layer 13 named DOOR; no layer holds the
+  // long name.
+  for (const std::string& name : UsedLayers(*back)) EXPECT_EQ(name.find("OUTER_WALL"), std::string::npos) << name;
+  ASSERT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 1u);
+  ASSERT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_ARC).size(), 1u);
+  ASSERT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_TEXT).size(), 1u);
+  for (int type : {geometry::OBJ_ARC, geometry::OBJ_TEXT}) {
+    const geometry::PrimitiveRecord* r = journeys::LivePrimitives(*back, type)[0];
+    EXPECT_EQ(r->layer(), 13) << "type " << type;
+    EXPECT_EQ(back->layer_table()[r->layer()].name(), "DOOR") << "type " << type;
+  }
+  EXPECT_NE(journeys::LivePrimitives(*back, geometry::OBJ_LINE)[0]->layer(), 13);
+}
+
 }  // namespace

@@ -662,6 +662,46 @@ const std::vector<HeldPickRow> kHeldPickRows = {
        EXPECT_EQ(plan.lines.size(), 2u);
        EXPECT_EQ(plan.circles.size(), 1u);
      }},
+    // A polyline and a spline from their first point clicked in PLAN.MPX:
+    // the point typed in OTHER.MPX's window is refused, and the figure
+    // runs through the points clicked in PLAN.MPX, which keeps its own.
+    {"PLINE", {Typed("PLINE"), At(30000.5, 20000.25)}, {30000, 9000},
+     {At(40000.75, 20000.25), At(35000.5, 23000.5), journeys::Choose("作図終了"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       ASSERT_EQ(plan.polylines.size(), 2u) << plan.Describe();
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000, 5000}, {15000, 10000}});
+       ExpectCorners(plan.polylines[1], {journeys::Landed(30000.5, 20000.25), journeys::Landed(40000.75, 20000.25),
+                                         journeys::Landed(35000.5, 23000.5)});
+       EXPECT_EQ(plan.lines.size(), 2u);
+       EXPECT_EQ(plan.circles.size(), 1u);
+     }},
+    {"SPLINE", {journeys::Answer("OK"), Typed("SPLINE"), At(30000.5, 20000.25)}, {30000, 9000},
+     {At(40000.75, 20000.25), At(35000.5, 23000.5), journeys::Choose("作図終了"), Right()},
+     [](const journeys::IndependentDrawing& plan) {
+       const auto curve = std::find_if(plan.polylines.begin(), plan.polylines.end(),
+                                       [](const journeys::SavedPolyline& p) { return p.kind == 2; });
+       ASSERT_NE(curve, plan.polylines.end()) << plan.Describe();
+       ExpectCorners(*curve, {journeys::Landed(30000.5, 20000.25), journeys::Landed(40000.75, 20000.25),
+                              journeys::Landed(35000.5, 23000.5)});
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000, 5000}, {15000, 10000}});
+       EXPECT_EQ(plan.lines.size(), 2u);
+       EXPECT_EQ(plan.circles.size(), 1u);
+     }},
+    // A leader from its start clicked in PLAN.MPX, at a free angle: the
+    // point typed in OTHER.MPX's window is refused, and the leader's line
+    // runs from the start to the bend clicked in PLAN.MPX.
+    {"LEADER", {journeys::Answer("OK"), Typed("LEADER"), At(30000.5, 20000.25)}, {30000, 9000},
+     {At(35000.5, 23000.5), At(42000.75, 23000.5), Esc()},
+     [](const journeys::IndependentDrawing& plan) {
+       const DrawingPoint start = journeys::Landed(30000.5, 20000.25), bend = journeys::Landed(35000.5, 23000.5);
+       EXPECT_TRUE(plan.HoldsLine({start.x, start.y}, {bend.x, bend.y})) << plan.Describe();
+       // The shelf from the bend, to the side of the last click.
+       EXPECT_TRUE(plan.HoldsLine({bend.x, bend.y}, {bend.x + 1000, bend.y})) << plan.Describe();
+       EXPECT_EQ(plan.lines.size(), 4u);
+       ExpectCorners(plan.polylines[0], {{5000, 5000}, {15000, 5000}, {15000, 10000}});
+       EXPECT_EQ(plan.circles.size(), 1u);
+     },
+     false, {{"AngleFlag", 0u}, {"TextFlag", 0u}, {"ArrowFlag", 0u}}, "Leader"},
     // The circle touching three lines: the two lines, then the polyline's
     // upright segment; the one on the right of it is chosen.
     {"TANCIRCLE", {journeys::MenuItem("作図/接円(３接線指定)"), At(30000, 3000)}, {30000, 9000},
@@ -813,6 +853,9 @@ TEST(MdiCommandJourney, Parallel3DAlongABaselineKeepsItsBaselineInItsDrawing) {
 TEST(MdiCommandJourney, TextMergeKeepsItsFirstTextInItsDrawing) { HeldPickStaysInItsDrawing("TEDIT"); }
 TEST(MdiCommandJourney, TangentLineKeepsItsBasePointInItsDrawing) { HeldPickStaysInItsDrawing("TANLINE"); }
 TEST(MdiCommandJourney, ArcByThreePointsKeepsItsFirstEndInItsDrawing) { HeldPickStaysInItsDrawing("ARC3"); }
+TEST(MdiCommandJourney, PolylineKeepsItsFirstPointInItsDrawing) { HeldPickStaysInItsDrawing("PLINE"); }
+TEST(MdiCommandJourney, SplineKeepsItsFirstPointInItsDrawing) { HeldPickStaysInItsDrawing("SPLINE"); }
+TEST(MdiCommandJourney, LeaderKeepsItsStartInItsDrawing) { HeldPickStaysInItsDrawing("LEADER"); }
 TEST(MdiCommandJourney, TangentCircleKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("TANCIRCLE"); }
 TEST(MdiCommandJourney, CircleOnThreeLinesKeepsItsFirstLineInItsDrawing) { HeldPickStaysInItsDrawing("CIRCLET"); }
 TEST(MdiCommandJourney, MakePolylineKeepsItsSelectionsBaseInItsDrawing) { HeldPickStaysInItsDrawing("MAKEPLINE"); }

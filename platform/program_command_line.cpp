@@ -32,6 +32,19 @@ int QtOptionWords(const std::vector<std::string>& words, std::size_t at) {
   return 0;
 }
 
+bool NoDisplayToShowOn(const std::vector<std::string>& qt_options,
+                       const std::function<const char*(const char*)>& environment) {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = environment(variable);
+    if (value && *value) return false;
+  }
+  for (std::string_view option : qt_options) {
+    option.remove_prefix(option.size() > 1 && option[1] == '-' ? 2 : 1);
+    if (option == "platform" || option == "display") return false;
+  }
+  return true;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::string& program,
                              const std::string& description, const std::string& version,
                              bool opens_files) {
@@ -82,6 +95,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::s
       return line;
     }
     line.arguments.files.push_back(word);
+  }
+  // Refused here, before Qt starts: a run without a display would stop at
+  // Qt's platform error before it could say so.
+  if (!opens_files && !line.arguments.files.empty()) {
+    for (const std::string& file : line.arguments.files)
+      line.error += program + ": " + file + ": opens no files (see --help)\n";
+    line.exit_status = 2;
   }
   return line;
 }

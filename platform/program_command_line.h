@@ -4,6 +4,7 @@
 // which are kept for Qt, and the files to open, in their order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct ProgramArguments {
 // when the word is not one of Qt's. Qt takes them with one dash or two.
 int QtOptionWords(const std::vector<std::string>& words, std::size_t at);
 
+// Whether a run has nothing to show its window on: no platform named (the
+// environment's QT_QPA_PLATFORM, Qt's -platform) and no display (DISPLAY,
+// WAYLAND_DISPLAY, Qt's -display), where Qt would end the program with an
+// abort. `environment` reads a variable (std::getenv).
+bool NoDisplayToShowOn(const std::vector<std::string>& qt_options,
+                       const std::function<const char*(const char*)>& environment);
+
 // What the command line asks: a run, or an exit with `exit_status` after
 // writing `output` (help, version) to standard output and `error` to
 // standard error. `program` is the command name the lines start with.
@@ -33,7 +41,7 @@ struct CommandLine {
 // `words` are the arguments after the program's name. An unknown option
 // "--word" is refused; every other word that is not an option is a file.
 // A program that opens no files (`opens_files` false) offers none in its
-// usage line; the files named are still handed to it, to refuse by name.
+// usage line and refuses the files named, each by its name (status 2).
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const std::string& program,
                              const std::string& description, const std::string& version,
                              bool opens_files = true);

@@ -596,6 +596,12 @@ int AutomationDrawing::SetLine(double x1, double y1, double x2, double y2) {
   document::COrvaneDoc* doc = Drawing();
   if (!doc) return -1;
   if (!Finite({x1, y1, x2, y2})) return RefuseNumbers();
+  // A line without length is dropped by the save's record check: the
+  // client would hold the index of a line its file never gets.
+  if (x1 == x2 && y1 == y2) {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("the line's two ends are the same point"));
+    return -1;
+  }
   if (RefuseWhileHeld()) return -1;
   const int index = doc->AddLine(x1, y1, x2, y2, 0, 0);
   if (index < 0) {

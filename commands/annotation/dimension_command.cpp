@@ -948,8 +948,14 @@ void CDimension::OnPoint(command::CommandView* view) {
       BeginStep();
       return;
     }
+    // A dimension stays in the drawing it began in: a point typed while
+    // another drawing's window is active is refused aloud, a step back
+    // from there quietly.
+    if (dim_.Step > 0 && !back && draw::RefusedFromOtherDrawing(view, Document)) {
+      BeginStep();
+      return;
+    }
     if (view && Document && view->Document() != Document && dim_.Step > 0) {
-      // A dimension stays in the drawing it began in.
       BeginStep();
       return;
     }

@@ -12,6 +12,7 @@
 #include "commands/annotation/annotation_scale.h"
 #include "commands/annotation/annotation_subdialogs.h"
 #include "commands/annotation/dimension_settings.h"
+#include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/stretch_geometry.h"
 #include "commands/layer/attribute_boxes.h"
@@ -265,7 +266,7 @@ void CLeader::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (PreviewRecords.empty()) {
+  if (PreviewRecords.empty() || draw::RefusedFromOtherDrawing(view, Document)) {
     BeginStep();
     return;
   }

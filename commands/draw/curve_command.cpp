@@ -53,6 +53,8 @@ void CCurveCommand::OnPoint(command::CommandView* view) {
     const command::Point2d point{request_.world.x, request_.world.y};
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
       platform::ErrorBeep();
+    } else if (Started() && RefusedFromOtherDrawing(view, doc_)) {
+      // The curve's later points keep to the drawing of its first.
     } else {
       TakeClick(view, point);
     }

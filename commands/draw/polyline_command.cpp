@@ -298,6 +298,10 @@ void CPolyline::OnPoint(command::CommandView* view) {
       BeginStep();
       return;
     }
+    if (RefusedFromOtherDrawing(view, doc_)) {
+      BeginStep();
+      return;
+    }
     if (step_ == 1) {
       answered_ = point;
       DrawFigure(false);

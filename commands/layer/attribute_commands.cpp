@@ -683,6 +683,15 @@ void CAtrChg::ApplyToSelection() {
   const bool highlight = app && app->settings.HighLight != 0;
   constexpr int kCopyPen = 13;
   doc->DrawSelection(highlight ? 1 : 0, 0, 0, kCopyPen);
+  // With no box ticked nothing changes: no undo step (Ctrl+Z would take
+  // back nothing the user could see) and no change to mark.
+  bool ticked = false;
+  for (int box = 0; box < kAttributeBoxCount; ++box) ticked = ticked || flags_[box];
+  if (!ticked) {
+    doc->DrawSelection(keep && highlight ? 1 : 0, 1, 0, kCopyPen);
+    if (!keep) doc->SelectAll(0, 0, 1);
+    return;
+  }
   doc->BeginUndoStep();
   int first = doc->CloneSelectionForEdit();
   if (first < 0) {

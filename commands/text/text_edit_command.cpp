@@ -226,6 +226,7 @@ int CTextEdit::ShowOptionDialog() {
     case kNumericDialog: {
       CNumEditDlg& d = *numeric_dialog_;
       d.Value = ::text::ConvertUnitValue(numeric_value_, UnitOf(style_));
+      shown_value_ = d.Value;
       std::string suffix;
       ::text::GetUnitSuffix(UnitOf(style_), &suffix);
       d.UnitSuffix = platform::Cp932ToUtf8(suffix);
@@ -288,7 +289,10 @@ int CTextEdit::OptionDialogClosed(int result) {
       return 0;
     }
     case kNumericDialog:
-      numeric_value_ = ::text::ConvertToBaseUnit(numeric_dialog_->Value, UnitOf(style_));
+      // A value left as shown stays the stored one: converted there and
+      // back it may differ in its last digits.
+      if (numeric_dialog_->Value != shown_value_)
+        numeric_value_ = ::text::ConvertToBaseUnit(numeric_dialog_->Value, UnitOf(style_));
       change_to_text_ = numeric_dialog_->ChangeToText;
       ModifyNumericText();
       AfterModify();
@@ -441,6 +445,8 @@ void CTextEdit::ModifyText() {
   if (!doc_) return;
   if (!UseSelection()) {
     if (text1_ < 0 || text1_ >= doc_->used_count() || !IsText(*doc_->RecordAt(text1_))) return;
+    // OK on the string as it was changes nothing: no step to take back.
+    if (document::TextHoldsString(*doc_, text1_, text_)) return;
     doc_->BeginUndoStep();
     doc_->HighlightPrimitive(text1_, 0, document::kR2CopyPen);
     const int made = document::RebuildTextWithString(*doc_, text1_, text_);
@@ -455,8 +461,14 @@ void CTextEdit::ModifyText() {
   doc_->DrawSelection(edit::HighLightOn() ? 1 : 0, 0, 0, document::kR2CopyPen);
   // Every changed primitive is rebuilt as a new one in this step, so the
   // selection needs no copy of its own first (a copied dimension package
-  // would be renumbered away from its dimension).
-  doc_->BeginUndoStep();
+  // would be renumbered away from its dimension). The step opens with the
+  // first primitive that changes: texts that hold the string already are
+  // left as they are, and OK on an unchanged string makes no step.
+  bool step_open = false;
+  const auto open_step = [&] {
+    if (!step_open) doc_->BeginUndoStep();
+    step_open = true;
+  };
   // Primitives made by this pass lie beyond the end noted here.
   const int end = doc_->used_count();
   for (int i = 0; i < end;) {
@@ -465,6 +477,11 @@ void CTextEdit::ModifyText() {
     const int step = geometry::RecordStep(r);
     if (Chosen(*doc_, r)) {
       if (IsText(r)) {
+        if (document::TextHoldsString(*doc_, i, text_)) {
+          i += step;
+          continue;
+        }
+        open_step();
         const int made = document::RebuildTextWithString(*doc_, i, text_);
         if (made >= 0) {
           doc_->DrawPrimitive(made, 1);
@@ -477,7 +494,9 @@ void CTextEdit::ModifyText() {
         const int number = r.Get<std::uint16_t>(kPackageRefNoWord);
         const int owner = dimension ? doc_->FindDimension(number, 0) : doc_->FindLeader(number, 0);
         const std::uint8_t keeps = dimension ? kDimensionKeepsText : kLeaderKeepsText;
-        if (owner >= 0 && !(doc_->RecordAt(owner)->bytes[kOwnerFlagsByte] & keeps)) {
+        if (owner >= 0 && !(doc_->RecordAt(owner)->bytes[kOwnerFlagsByte] & keeps) &&
+            !document::PackageTextsHoldString(*doc_, i, text_)) {
+          open_step();
           const int made = dimension ? document::ReplaceDimensionText(*doc_, owner, text_)
                                      : document::ReplaceLeaderText(*doc_, owner, text_);
           if (made >= 0) {
@@ -510,6 +529,11 @@ void CTextEdit::DeleteTexts() {
   doc_->DeletePrimitive(text1_, 1);
   doc_->SetModifiedFlag();
   text1_ = -1;
+}
+
+bool CTextEdit::NumericTextKept(int index) const {
+  TextRead t;
+  return !change_to_text_ && ReadText(*doc_, index, &t) && t.value == numeric_value_;
 }
 
 bool CTextEdit::ReplaceNumericText(int index) {
@@ -553,19 +577,24 @@ void CTextEdit::ModifyNumericText() {
     if (text1_ < 0 || text1_ >= doc_->used_count() ||
         doc_->RecordAt(text1_)->type() != geometry::OBJ_NUMTEXT)
       return;
+    // OK on the value as it was changes nothing: no step to take back.
+    if (NumericTextKept(text1_)) return;
     doc_->BeginUndoStep();
     doc_->HighlightPrimitive(text1_, 0, document::kR2CopyPen);
     if (!ReplaceNumericText(text1_)) platform::ErrorBeep();
     return;
   }
   doc_->DrawSelection(edit::HighLightOn() ? 1 : 0, 0, 0, document::kR2CopyPen);
-  doc_->BeginUndoStep();
+  // The step opens with the first numeric text that changes.
+  bool step_open = false;
   const int end = doc_->used_count();
   for (int i = 0; i < end;) {
     const PrimitiveRecord r = *doc_->RecordAt(i);
     if (r.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(r);
-    if (r.type() == geometry::OBJ_NUMTEXT && Chosen(*doc_, r)) {
+    if (r.type() == geometry::OBJ_NUMTEXT && Chosen(*doc_, r) && !NumericTextKept(i)) {
+      if (!step_open) doc_->BeginUndoStep();
+      step_open = true;
       doc_->SetPrimitiveFlags(i, geometry::kFlagSelected, 0);
       doc_->DrawPrimitive(i, 0);
       ReplaceNumericText(i);

@@ -127,6 +127,9 @@ class CTextEdit : public command::CCommand {
   void OnPointLineMerge(command::CommandView* view, command::Point2d p);
   // Replaces one numeric text by the numeric value (or its formatted text).
   bool ReplaceNumericText(int index);
+  // Whether the numeric dialog's answer leaves the numeric text at `index` as
+  // it is (its value kept, not changed to a plain text).
+  bool NumericTextKept(int index) const;
   // The split or merge step taken back; the counts move as Undo does.
   void UndoPendingStep();
   // Asks 44236 when confirm is on; the right button takes the step back.
@@ -152,6 +155,7 @@ class CTextEdit : public command::CCommand {
   int pick_request_ = 0;
   std::string text_, before_caret_, after_caret_;  // CP932
   double numeric_value_ = 0.0;
+  double shown_value_ = 0.0;  // the value the numeric dialog opened with, in its unit
   int change_to_text_ = 0;
   ::text::TextStyle style_{};
   int start_mode_ = 0;

@@ -71,11 +71,25 @@ run qrx "$qrx" -platform offscreen --screenshot "$work/qrx.png" "$work/broken.pn
 [ $status -eq 1 ] || fail "qrx with a broken picture ended with $status: $(cat "$work/qrx.err")"
 has qrx "^qrx: broken.png: "
 
-# kuvasel opens no files and says which it was given.
+# kuvasel opens no files and says which it was given, with a display and
+# without one (where Qt's platform error stopped it before it could say
+# so).
 run kuvasel "$kuvasel" -platform offscreen "$work/first.mpx"
-[ $status -ne 0 ] || fail "kuvasel took a file"
+[ $status -eq 2 ] || fail "kuvasel given a file ended with $status"
 has kuvasel "^kuvasel: .*first.mpx: opens no files"
-# ... and its usage offers none, where the other two offer files.
+run kuvasel-nodisplay env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kuvasel" "$work/first.mpx"
+[ $status -eq 2 ] || fail "kuvasel given a file without a display ended with $status: $(cat "$work/kuvasel-nodisplay.err")"
+has kuvasel-nodisplay "^kuvasel: .*first.mpx: opens no files"
+lacks kuvasel-nodisplay "qt.qpa"
+# Without a display and without a platform named, each program says so
+# and ends, where Qt ended it with an abort.
+for program in "$orvane" "$qrx" "$kuvasel"; do
+  name=$(basename "$program")
+  run "nodisplay-$name" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program"
+  [ $status -eq 1 ] || fail "$name without a display ended with $status: $(cat "$work/nodisplay-$name.err")"
+  has "nodisplay-$name" "^$name: no display to show the window on"
+done
+# kuvasel's usage offers no files, where the other two offer them.
 for program in "$orvane" "$qrx" "$kuvasel"; do
   name=$(basename "$program")
   usage=$("$program" --help | head -n 1)

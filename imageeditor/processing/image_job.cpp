@@ -283,8 +283,10 @@ Status ApplyImageJobResult(std::unique_ptr<ImageJobRecord> record) {
       if (r.result_mask) doc.mask_channel = std::move(r.result_mask);
     } else {
       // Taking the snapshot hands the old image (and the old mask channel
-      // when the result brings a new one) to undo.
-      if (!r.undo_taken) doc.SaveUndo(true, nullptr, kUndoImage | with_mask);
+      // when the result brings a new one) to undo; the selection dropped
+      // below goes to it too, so that undo brings back what the user had.
+      const unsigned with_selection = r.traits.no_cropping ? kUndoSelection : 0u;
+      if (!r.undo_taken) doc.SaveUndo(true, nullptr, kUndoImage | with_mask | with_selection);
       doc.image = std::move(r.result);
       if (r.result_mask) {
         doc.mask_channel = std::move(r.result_mask);

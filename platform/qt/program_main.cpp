@@ -212,6 +212,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
   if (!arguments.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM") &&
       !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (NoDisplayToShowOn(arguments.qt_options, [](const char* name) { return std::getenv(name); })) {
+    std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set; -platform offscreen runs without one)\n",
+                 info.name.c_str());
+    return 1;
+  }
 
   // Qt sees only its own options: it takes them off the line it is given,
   // and none of them is taken for a file.

@@ -67,9 +67,49 @@ TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
   // A program that opens no files offers none.
   const CommandLine fileless = ParseCommandLine({"--help"}, "prog", "a program", "1.2.3", false);
   EXPECT_EQ(fileless.output.rfind("Usage: prog [options]\na program\n", 0), 0u) << fileless.output;
+  // ... and refuses every file it is given by its name, among Qt's options,
+  // before Qt would need a display.
+  const CommandLine files =
+      ParseCommandLine({"-platform", "offscreen", "a.mpx", "--", "-b.mpz"}, "prog", "a program", "1.2.3", false);
+  EXPECT_EQ(files.exit_status, 2);
+  EXPECT_EQ(files.error, "prog: a.mpx: opens no files (see --help)\nprog: -b.mpz: opens no files (see --help)\n");
+  const CommandLine none = ParseCommandLine({"-platform", "offscreen"}, "prog", "a program", "1.2.3", false);
+  EXPECT_EQ(none.exit_status, -1);
+  EXPECT_EQ(none.error, "");
   const CommandLine version = ParseCommandLine({"--version"}, "prog", "a program", "1.2.3");
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.output, "prog 1.2.3\n");
+}
+
+// Without a platform named and without a display Qt ends the program with
+// an abort: the program says so itself first. Any one of them is enough.
+TEST(ProgramCommandLine, ARunWithoutADisplayIsToldBeforeQtStarts) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    Words qt_options;
+    bool missing;
+  } cases[] = {
+      {{}, {}, true},
+      {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {"-style", "fusion"}, true},
+      {{{"DISPLAY", ":0"}}, {}, false},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+      {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+      {{}, {"-platform", "offscreen"}, false},
+      {{}, {"--platform", "minimal"}, false},
+      {{}, {"-display", ":5"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+    for (const std::string& word : c.qt_options) shown += word + " ";
+    SCOPED_TRACE(shown);
+    const auto environment = [&c](const char* name) -> const char* {
+      for (const auto& [variable, value] : c.environment)
+        if (variable == name) return value.c_str();
+      return nullptr;
+    };
+    EXPECT_EQ(NoDisplayToShowOn(c.qt_options, environment), c.missing);
+  }
 }
 
 }  // namespace

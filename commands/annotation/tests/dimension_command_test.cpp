@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -712,6 +714,54 @@ TEST_F(DimensionCommandTest, AFullDrawingEndsTheCommandKeepingTheCommittedPart) 
   EXPECT_FALSE(h().app().ScaleLock);
   h().doc().OnEditUndo();
   EXPECT_TRUE(h().Live().empty());
+}
+
+// A dimension keeps its later points to the drawing of its first: a point
+// typed (or an arrow-key distance) while another drawing's window is active is refused with the
+// error beep, and the dimension finished in its own window is the one
+// drawn there without the detour, record for record.
+TEST_F(DimensionCommandTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
+  const struct {
+    const char* name;
+    int kind;
+    // Typed ("*x,y"), clicked ("@x,y": the direction, which takes no
+    // typed point), or "" for the chain's end from its menu.
+    std::vector<const char*> points;
+  } cases[] = {
+      {"linear", 1, {"*0.5,0.25", "*10000.75,0.25", "@5000,1000", "*20000.25,3000.5", ""}},
+      // Values of 1 unit do not fit: their positions are clicked after the chain.
+      {"serial, with the values' positions", 4, {"*0.5,0.25", "*1.5,0.25", "*2.5,0.25", "", "@0.5,5.25", "@1.5,5.25"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<PrimitiveRecord> records[2];
+    for (int detour = 0; detour < 2; ++detour) {
+      SCOPED_TRACE(detour ? "with the detour" : "plain");
+      Reset();
+      ASSERT_NE(Start(c.kind), nullptr);
+      bool first = true;
+      for (const char* point : c.points) {
+        if (detour && !first && *point == '*') h().ExpectTypedInOtherWindowRefused();
+        first = false;
+        if (*point == '*') {
+          h().Type(point);
+        } else if (*point == '@') {
+          double x = 0, y = 0;
+          ASSERT_EQ(std::sscanf(point + 1, "%lf,%lf", &x, &y), 2);
+          h().ClickAt(x, y);
+        } else {
+          h().ClickAt(500, 500, 2);
+          h().PickListItem(5);
+        }
+      }
+      EXPECT_GT(Texts(), 0);
+      EXPECT_EQ(h().other_doc().used_count(), 0);
+      records[detour].assign(h().doc().records(), h().doc().records() + h().doc().used_count());
+    }
+    EXPECT_EQ(records[1].size(), records[0].size());
+    for (std::size_t i = 0; i < records[0].size() && i < records[1].size(); ++i)
+      EXPECT_EQ(std::memcmp(&records[1][i], &records[0][i], sizeof(PrimitiveRecord)), 0) << "record " << i;
+  }
 }
 
 }  // namespace

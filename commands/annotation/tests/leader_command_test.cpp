@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -668,6 +669,35 @@ TEST_F(LeaderCommandTest, ModeSwitchAndSubDialogsReopenWhereTheyShould) {
   h().DialogOk();
   EXPECT_EQ(h().profile().GetInt("Leader", "Mode", -1), kFigureLeaderMode);
   EXPECT_EQ(h().last_prompt(), Text(43280));
+}
+
+// The leader's bend and end keep to the drawing of its start: a point
+// typed (or an arrow-key distance) while another drawing's window is
+// active is refused with the error beep, and the leader finished in its
+// own window is the one drawn there without the detour, record for record.
+TEST_F(LeaderCommandTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
+  std::vector<PrimitiveRecord> records[2];
+  for (int detour = 0; detour < 2; ++detour) {
+    SCOPED_TRACE(detour ? "with the detour" : "plain");
+    Reset();
+    Plain();
+    Int("AngleFlag", 0);
+    Int("TextFlag", 1);
+    h().profile().WriteString("Leader", "Text", "AB");
+    CLeader* cmd = Start();
+    ASSERT_NE(cmd, nullptr);
+    h().Type("*100.5,200.25");
+    for (const char* next : {"*300.75,420.5", "*-250.25,420.5"}) {
+      if (detour) h().ExpectTypedInOtherWindowRefused();
+      h().Type(next);
+    }
+    EXPECT_EQ(Count(geometry::OBJ_LINE), 2);
+    EXPECT_EQ(h().other_doc().used_count(), 0);
+    records[detour].assign(h().doc().records(), h().doc().records() + h().doc().used_count());
+  }
+  ASSERT_EQ(records[1].size(), records[0].size());
+  for (std::size_t i = 0; i < records[0].size(); ++i)
+    EXPECT_EQ(std::memcmp(&records[1][i], &records[0][i], sizeof(PrimitiveRecord)), 0) << "record " << i;
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 // current look as it found it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
+#include "commands/draw/bezier_command.h"
 #include "commands/draw/hatch_command.h"
+#include "commands/draw/polyline_command.h"
+#include "commands/draw/spline_command.h"
 #include "commands/draw/tests/draw_test_support.h"
 
 namespace commands::draw::testing {
@@ -132,19 +137,63 @@ TEST(CurrentLookTest, LaterPointsTypedInAnotherDrawingsWindowAreRefused) {
       h.StartMenu(c.id);
     if (h.app().CurrentOptionDialog()) h.DialogOk();
     h.Type(typed[0]);
-    const int beeps = h.beeps();
-    h.app().SetActiveCommandView(&h.other_view());
-    h.Type(typed[1]);
-    EXPECT_EQ(h.beeps(), beeps + 1);
-    // A distance typed with an arrow key is a point as well.
-    h.Key(command::kKeyLeft, "2.5");
-    EXPECT_EQ(h.beeps(), beeps + 2);
+    h.ExpectTypedInOtherWindowRefused(typed[1]);
     EXPECT_TRUE(h.Live().empty());
-    EXPECT_EQ(h.other_doc().used_count(), 0);
-    h.app().SetActiveCommandView(&h.view());
     for (int k = 1; k < c.points; ++k) h.Type(typed[k]);
     ExpectOffDefaultLook(h.doc());
     EXPECT_EQ(h.other_doc().used_count(), 0);
+  }
+}
+
+// Polylines and curves keep their later points to the drawing of the
+// first as well: a point typed (or an arrow-key distance) while another
+// drawing's window is active is refused with the error beep, and the
+// figure finished in its own window is the one drawn there without the
+// detour, record for record.
+TEST(CurrentLookTest, LaterPointsOfPolylinesAndCurvesTypedInAnotherDrawingsWindowAreRefused) {
+  const struct {
+    const char* name;
+    int id;
+    bool dialog;  // an option dialog to confirm first
+    int finish;   // the popup menu's item that ends the figure
+  } cases[] = {
+      {"polyline", CPolyline::kCommandId, false, CPolyline::kMenuFinish},
+      {"spline", CSpline::kCommandId, true, CSpline::kMenuFinish},
+      {"Bezier curve", CBezier::kCommandId, true, CBezier::kMenuFinish},
+  };
+  const char* typed[] = {"*0.5,0.25", "*10.5,0.25", "*12.25,8.5", "*20.75,3.125"};
+  const auto draw = [&](DrawHarness& h, const auto& c, bool detour) {
+    SetOffDefaultLook(h.doc());
+    if (c.dialog) {
+      ASSERT_TRUE(h.StartMenu(c.id));
+      h.DialogOk();
+    } else {
+      ASSERT_TRUE(h.Start(c.id));
+    }
+    h.Type(typed[0]);
+    if (detour) {
+      h.ExpectTypedInOtherWindowRefused();
+      EXPECT_TRUE(h.Live().empty());
+    }
+    for (int k = 1; k < 4; ++k) h.Type(typed[k]);
+    h.ClickAt(500, 500, 2);
+    h.PickListItem(c.finish);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One harness at a time: the commands reach the application through
+    // one global pointer.
+    std::vector<PrimitiveRecord> records[2];
+    for (int detour = 0; detour < 2; ++detour) {
+      DrawHarness h;
+      draw(h, c, detour != 0);
+      if (detour) ExpectOffDefaultLook(h.doc());
+      EXPECT_EQ(h.other_doc().used_count(), 0);
+      records[detour].assign(h.doc().records(), h.doc().records() + h.doc().used_count());
+    }
+    EXPECT_EQ(records[1].size(), records[0].size());
+    for (std::size_t i = 0; i < records[0].size() && i < records[1].size(); ++i)
+      EXPECT_EQ(std::memcmp(&records[1][i], &records[0][i], sizeof(PrimitiveRecord)), 0) << "record " << i;
   }
 }
 

@@ -3,7 +3,10 @@
 // that read the drawing's live primitives.
 #pragma once
 
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "command/command_picks.h"
 #include "command/testing/command_harness.h"
@@ -95,6 +98,21 @@ class DrawHarness : public command::testing::CommandHarness {
 
   bool Running() const {
     return const_cast<DrawHarness*>(this)->app().current_command() != nullptr;
+  }
+
+  // A point typed, then a distance typed with an arrow key (a point as
+  // well), while another drawing's window is active, and the drawing's own
+  // window active again: a step that keeps to this drawing refuses each
+  // with the error beep, and the other drawing gets nothing.
+  void ExpectTypedInOtherWindowRefused(std::string_view point = "*9000.5,-40.25") {
+    const int before = beeps();
+    app().SetActiveCommandView(&other_view());
+    Type(point);
+    EXPECT_EQ(beeps(), before + 1) << "the typed point was taken";
+    Key(command::kKeyLeft, "2.5");
+    EXPECT_EQ(beeps(), before + 2) << "the arrow-key distance was taken";
+    EXPECT_EQ(other_doc().used_count(), 0);
+    app().SetActiveCommandView(&view());
   }
 
   document::RecordingDocumentView drawn;

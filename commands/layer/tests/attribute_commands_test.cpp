@@ -338,6 +338,29 @@ TEST_F(AttributeChangeTest, TickedLayerChangesAndUndoRestores) {
   EXPECT_EQ(LiveLines()[0]->layer(), 1);
 }
 
+// OK with no box ticked changes nothing: no undo step (Ctrl+Z took back
+// nothing the user could see, and the edit before needed a second one),
+// the line stays the same record, the drawing stays unchanged, and the
+// selection is cleared as after a change.
+TEST_F(AttributeChangeTest, NoBoxTickedMakesNoUndoStep) {
+  const int line = AddSelectedLine(3, 5);
+  harness.doc().SetModifiedFlag(false);
+  const int steps = harness.undo_steps();
+  ASSERT_TRUE(Start(kAtrChangeId));
+  auto* dialog = DialogAs<CAtrChgDlg>();
+  ASSERT_NE(dialog, nullptr);
+  for (int id : {kInsLayerCheck, kInsColorCheck, kInsLineTypeCheck, kInsWidthCheck, kInsGroupCheck,
+                 kInsFillCheck, kInsMaterialCheck})
+    ASSERT_FALSE(dialog->Checked(id)) << id;
+  Ok();
+  EXPECT_EQ(harness.undo_steps(), steps) << "an undo step for no change";
+  EXPECT_FALSE(harness.doc().IsModified());
+  ASSERT_EQ(LiveLines().size(), 1u);
+  EXPECT_EQ(LiveLines()[0], harness.doc().RecordAt(line));
+  EXPECT_EQ(LiveLines()[0]->layer(), 3);
+  EXPECT_EQ(harness.doc().CountSelected(), 0);
+}
+
 TEST_F(AttributeChangeTest, GroupContinuationTakesTheNextFreeGroups) {
   for (int g = 1; g <= 3; ++g) {
     current().group = static_cast<std::uint16_t>(g);

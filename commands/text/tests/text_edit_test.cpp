@@ -319,6 +319,72 @@ TEST_F(TextEditTest, ModifyChangesTwoTextsAndADimensionInOneStep) {
   EXPECT_EQ(LiveStrings(), (std::vector<std::string>{"ONE", "TWO"}));
 }
 
+// OK on the string as it was is no edit: no undo step (Ctrl+Z then took
+// back nothing the user could see, and the edit before needed a second
+// one), the texts stay the same records, and the drawing stays unchanged.
+// In a selection only the texts whose string differs are rebuilt.
+TEST(TextEditUnchanged, OkOnTheStringAsItWasMakesNoStepAndRebuildsOnlyTextsThatDiffer) {
+  struct Case {
+    const char* name;
+    bool use_selection;
+    bool second_differs;  // a second selected text holds another string
+  };
+  const Case cases[] = {{"picked", false, false}, {"selection", true, false}, {"mixed selection", true, true}};
+  const std::string shown = platform::Utf8ToCp932("壁 W-12.5");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextEditBench b;
+    b.h.profile().WriteInt("Text", "EditUseSelect", c.use_selection ? 1 : 0);
+    const int first = b.AddText(shown, 10.25, 20.5, c.use_selection);
+    const int second = b.AddText(c.second_differs ? "OTHER" : shown, 10.25, 60.5, c.use_selection);
+    b.PickableAt(first, 11, 21);
+    b.h.doc().SetModifiedFlag(false);
+    const int steps = b.h.undo_steps();
+    ASSERT_TRUE(b.Start(kModifyItem));
+    if (!c.use_selection) b.Click(11, 21);
+    ASSERT_NE(b.Modify(), nullptr);
+    EXPECT_EQ(platform::Utf8ToCp932(b.Modify()->Control(CTextModifyDlg::kEdit).text), shown);
+    b.Press(1);
+    EXPECT_EQ(b.h.doc().RecordAt(first)->delundo(), 0) << "the unchanged text was rebuilt";
+    if (c.second_differs) {
+      EXPECT_EQ(b.h.undo_steps(), steps + 1);
+      EXPECT_GT(b.h.doc().RecordAt(second)->delundo(), 0);
+      EXPECT_TRUE(b.h.doc().IsModified());
+      EXPECT_EQ(b.LiveStrings(), (std::vector<std::string>{shown, shown}));
+    } else {
+      EXPECT_EQ(b.h.undo_steps(), steps) << "an undo step for no change";
+      EXPECT_EQ(b.h.doc().RecordAt(second)->delundo(), 0);
+      EXPECT_FALSE(b.h.doc().IsModified());
+      EXPECT_EQ(b.LiveTexts(), (std::vector<int>{first, second}));
+    }
+    b.EndCommand();
+  }
+}
+
+// The numeric edit dialog alike: OK on the value as it was makes no step
+// and keeps the numeric texts; of a selection only those holding another
+// value take the one given.
+TEST(TextEditUnchanged, OkOnTheValueAsItWasMakesNoStepAndRebuildsOnlyValuesThatDiffer) {
+  for (bool second_differs : {false, true}) {
+    SCOPED_TRACE(second_differs ? "mixed selection" : "same values");
+    TextEditBench b;
+    b.h.profile().WriteInt("Text", "NumTextEdit", 1);
+    const int first = b.AddNumber(1234.56, 10.25, 20.5, true);
+    const int second = b.AddNumber(second_differs ? 98.7 : 1234.56, 10.25, 60.5, true);
+    b.h.doc().SetModifiedFlag(false);
+    const int steps = b.h.undo_steps();
+    ASSERT_TRUE(b.Start(kModifyItem));
+    auto* d = dynamic_cast<CNumEditDlg*>(b.Dialog());
+    ASSERT_NE(d, nullptr);
+    b.Press(1);
+    EXPECT_EQ(b.h.doc().RecordAt(first)->delundo(), 0) << "the unchanged numeric text was rebuilt";
+    EXPECT_EQ(b.h.undo_steps(), steps + (second_differs ? 1 : 0));
+    EXPECT_EQ(b.h.doc().RecordAt(second)->delundo() > 0, second_differs);
+    EXPECT_EQ(b.h.doc().IsModified(), second_differs);
+    b.EndCommand();
+  }
+}
+
 TEST_F(TextEditTest, AnEmptyStringDeletesOnlyThePlainTextsOnYes) {
   AddText("A", 0, 0, true);
   const int number = AddNumber(1500, 0, 50, true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/dwg/binary/dwg_bytes.h"
@@ -118,14 +119,26 @@ class R12Writer {
 
   // --- Tables.
   void CollectTables() {
-    const auto entries = [&](const char* kind) {
+    // A layer, line type, style or block whose name this version cannot
+    // hold is refused on its own, as the toolkit refuses one: what uses it
+    // falls back as for an entry that is missing (a layer to "0", a line
+    // type to CONTINUOUS, a style to the standard one, a block's
+    // references left out). The other tables' names are cut as before.
+    const auto entries = [&](const char* kind, bool refuse_long = false) {
       std::vector<const TableEntry*> list;
       if (const toolkit::SymbolTable* table = d_.FindTable(kind))
-        for (const TableEntry& e : table->entries)
-          if (!e.name.empty()) list.push_back(&e);
+        for (const TableEntry& e : table->entries) {
+          if (e.name.empty()) continue;
+          if (refuse_long && !Holds(e.name)) {
+            ++report_.names_left_out;
+            refused_.insert(toolkit::HandleNumber(e.handle));
+            continue;
+          }
+          list.push_back(&e);
+        }
       return list;
     };
-    for (const TableEntry* e : entries("LTYPE")) {
+    for (const TableEntry* e : entries("LTYPE", true)) {
       const std::string folded = toolkit::FoldedName(e->name);
       if (folded == "BYLAYER") by_layer_ = toolkit::HandleNumber(e->handle);
       else if (folded == "BYBLOCK") by_block_ = toolkit::HandleNumber(e->handle);
@@ -135,12 +148,12 @@ class R12Writer {
         linetypes_.push_back(e);
       }
     }
-    for (const TableEntry* e : entries("LAYER")) {
+    for (const TableEntry* e : entries("LAYER", true)) {
       layer_index_[toolkit::HandleNumber(e->handle)] = static_cast<int>(layers_.size());
       layer_by_name_[toolkit::FoldedName(e->name)] = static_cast<int>(layers_.size());
       layers_.push_back(e);
     }
-    for (const TableEntry* e : entries("STYLE")) {
+    for (const TableEntry* e : entries("STYLE", true)) {
       style_by_name_[toolkit::FoldedName(e->name)] = static_cast<int>(styles_.size());
       styles_.push_back(e);
     }
@@ -156,22 +169,18 @@ class R12Writer {
     vports_ = entries("VPORT");
     for (const toolkit::BlockEntry& b : d_.blocks) {
       if (IsSpaceName(b.name) || b.name.empty()) continue;
+      if (!Holds(b.name)) {
+        ++report_.names_left_out;
+        continue;
+      }
       block_by_name_[toolkit::FoldedName(b.name)] = static_cast<int>(blocks_.size());
       blocks_.push_back(&b);
     }
-    for (std::size_t i = 0; i < layers_.size() || i < styles_.size(); ++i) {
-      if (i < layers_.size()) CheckName(layers_[i]->name);
-      if (i < styles_.size()) CheckName(styles_[i]->name);
-    }
-    for (const TableEntry* e : linetypes_) CheckName(e->name);
-    for (const toolkit::BlockEntry* b : blocks_) CheckName(b->name);
+    continuous_ = LinetypeIndexOfName("CONTINUOUS");
   }
 
-  static void CheckName(const std::string& name) {
-    if (name.size() > 31)
-      throw DwgCannotWrite{platform::FormatC("the name \"%s\" is longer than this DWG version takes (31 bytes)",
-                                          platform::Cp932ToUtf8(name).c_str())};
-  }
+  // A table record's name field: 32 bytes with the terminating zero.
+  static bool Holds(const std::string& name) { return name.size() <= 31; }
 
   // A record's start: flags, name and (AC1009) the use count.
   std::size_t BeginRecord(const TableEntry& e) {
@@ -599,7 +608,8 @@ class R12Writer {
     if (n == 0 || n == by_layer_) return -1;
     if (n == by_block_) return sentinels() ? kLinetypeByBlock1009 : kLinetypeByBlockOld;
     auto it = linetype_index_.find(n);
-    return it == linetype_index_.end() ? -1 : it->second;
+    if (it != linetype_index_.end()) return it->second;
+    return refused_.count(n) ? continuous_ : -1;
   }
   int IndexOf(const std::unordered_map<std::string, int>& map, std::string_view name) const {
     auto it = map.find(toolkit::FoldedName(name));
@@ -941,6 +951,8 @@ class R12Writer {
   std::vector<const TableEntry*> layers_, linetypes_, styles_, vports_, appids_, dimstyles_;
   std::vector<const toolkit::BlockEntry*> blocks_;
   std::unordered_map<std::uint64_t, int> layer_index_, linetype_index_;
+  std::unordered_set<std::uint64_t> refused_;  // handles of the entries left out
+  int continuous_ = 0;
   std::unordered_map<std::string, int> layer_by_name_, linetype_by_name_, style_by_name_,
       dimstyle_by_name_, block_by_name_, appid_by_name_;
   std::string xdata_;  // the extended data of the entity being written

@@ -18,6 +18,7 @@ namespace exchange::dwg::binary {
 struct R12WriteReport {
   int entities = 0;
   int left_out = 0;  // entities of kinds the version cannot hold
+  int names_left_out = 0;  // table entries and blocks whose names it cannot hold
 };
 
 // `version` is r12::kAC1006 or r12::kAC1009.

@@ -436,6 +436,48 @@ TEST(QrxJourneyTest, CroppingAPictureWithAMaskChannelLeavesNoSelectionBehind) {
   EXPECT_EQ(Differences(Read(png), cleared), "");
 }
 
+// A part of a picture selected through the range dialog, cropped with the
+// image menu's ﾄﾘﾐﾝｸﾞ and taken back with Ctrl+Z: the picture and the
+// selection the user had come back, so the Clear that follows clears that
+// part alone to the background colour, as Ctrl+S and Pillow show. The undo
+// used to bring the picture back without its selection.
+TEST(QrxJourneyTest, UndoOfACropBringsTheSelectionBackWithThePicture) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  journey.Start({png});
+  CQRXImageWindow* window = journey.ActiveImageWindow();
+  ASSERT_NE(window, nullptr);
+  CQRXDoc& doc = window->document();
+  SelectRangeWithTheDialog(journey, 6, 4, 19, 15);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !IsEmptyRect(doc.selection_rect); }));
+  const DibRect chosen = doc.selection_rect;
+
+  journey.Choose(QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ﾄﾘﾐﾝｸﾞ(&C)"));
+  ASSERT_TRUE(QrxJourney::WaitFor(
+      [&] { return !doc.IsBusy() && doc.width == static_cast<std::uint32_t>(chosen.right - chosen.left); }));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }))
+      << "Ctrl+Z did not bring the picture back";
+  EXPECT_EQ(doc.selection_rect.left, chosen.left);
+  EXPECT_EQ(doc.selection_rect.top, chosen.top);
+  EXPECT_EQ(doc.selection_rect.right, chosen.right);
+  EXPECT_EQ(doc.selection_rect.bottom, chosen.bottom);
+
+  journey.Choose(QString::fromUtf8("編集(&E)/ｸﾘｱ(&L)"));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsModified() && !doc.IsBusy(); }));
+  const RgbColour bg = doc.app().colours.background;
+  Picture cleared = original;
+  for (int y = chosen.top; y < chosen.bottom; ++y)
+    for (int x = chosen.left; x < chosen.right; ++x) {
+      std::uint8_t* at = &cleared.rgb[(static_cast<std::size_t>(y) * original.width + x) * 3];
+      at[0] = bg.red, at[1] = bg.green, at[2] = bg.blue;
+    }
+  EXPECT_EQ(Differences(Read(png), cleared), "") << "the Clear after the undo did not clear the selection alone";
+}
+
 // A blank mask channel made, edited in the picture's place and inverted
 // (all of it let through), then deleted while it is edited: the window
 // shows the picture again, and Ctrl+Z there leaves it, as the PNG saved

@@ -308,6 +308,51 @@ TEST_F(ImageJobTest, ThroughMaskChannelAndNoCroppingDropsSelection) {
   EXPECT_TRUE(IsEmptyRect(second->selection_rect));
 }
 
+// Crop, resize and canvas size give a new picture and drop the selection,
+// which would name another part of it: undo brings back the picture and
+// the selection the user had, its rectangle and its mask (partly
+// selected pixels included), as it was before the command.
+TEST_F(ImageJobTest, UndoOfAResizingCommandBringsTheSelectionBack) {
+  struct Case {
+    const char* name;
+    bool whole_image;             // as the image menu's table gives them
+    std::uint32_t width, height;  // of the result
+  };
+  const Case cases[] = {{"crop", true, 5, 3}, {"resize", false, 12, 9}, {"canvas size", true, 10, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = MakeDoc(8, 6);
+    const HDIB before = doc->image;
+    Select(*doc, {1, 2, 6, 5}, 180);
+    {
+      DibAccess m(doc->selection_mask);
+      m.row(1)[2] = 40;
+    }
+    const HDIB mask_before = doc->selection_mask;
+    FakeKind fake;
+    fake.traits.whole_image = c.whole_image;
+    fake.traits.no_cropping = true;
+    fake.engine = [&c](ImageJobRecord& r, EngineProgress&) {
+      CreateDIB(&r.result, c.width, c.height, 24, false, 7, 8, 9);
+      return kOk;
+    };
+    ASSERT_EQ(RunHere(*doc, fake), kOk);
+    ASSERT_EQ(doc->width, c.width);
+    ASSERT_TRUE(IsEmptyRect(doc->selection_rect));
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->image, before);
+    EXPECT_EQ(doc->width, 8u);
+    EXPECT_EQ(doc->selection_rect.left, 1);
+    EXPECT_EQ(doc->selection_rect.top, 2);
+    EXPECT_EQ(doc->selection_rect.right, 6);
+    EXPECT_EQ(doc->selection_rect.bottom, 5);
+    ASSERT_TRUE(doc->selection_mask);
+    EXPECT_EQ(doc->selection_mask, mask_before);
+    EXPECT_EQ(Pixel(doc->selection_mask, 2, 1), 40);
+    EXPECT_EQ(Pixel(doc->selection_mask, 0, 0), 180);
+  }
+}
+
 TEST_F(ImageJobTest, ResizedResultFitsTheView) {
   auto doc = MakeDoc(8, 6);
   FakeKind fake;

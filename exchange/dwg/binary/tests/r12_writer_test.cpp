@@ -243,6 +243,91 @@ TEST(R12Writer, ValuesTheVersionCannotHoldAreRefusedAndNothingIsKept) {
   EXPECT_NE(error.text.find("AC1015"), std::string::npos) << error.text;
 }
 
+// A name of 32 bytes does not fit a table record's name field: that entry
+// alone is left out, and what used it falls back to layer "0", CONTINUOUS,
+// the standard style, or (a block's references) is left out too. A name
+// of 31 bytes is written whole.
+std::unique_ptr<DwgDrawing> WithLongNames(const char* version, const std::string& fits, const std::string& too_long) {
+  auto d = EveryKind(version);
+  AddTableEntry(d.get(), "LTYPE", too_long, 0,
+                {V::Text(3, ""), V::Integer(72, 65), V::Integer(73, 2), V::Real(40, 3.75), V::Real(49, 2.5),
+                 V::Real(49, -1.25)});
+  const Handle long_ltype = d->FindEntryByName("LTYPE", too_long)->handle;
+  const Handle long_layer =
+      AddTableEntry(d.get(), "LAYER", too_long, 0, {V::Integer(62, 2), V::Text(6, too_long)}).handle;
+  const Handle kept_layer = AddTableEntry(d.get(), "LAYER", fits, 0, {V::Integer(62, 4), V::Text(6, too_long)}).handle;
+  AddTableEntry(d.get(), "STYLE", too_long, 0, {V::Real(40, 0), V::Real(41, 1), V::Text(3, "txt")});
+  const double origin[3] = {0, 0, 0};
+  BlockEntry& block = AddBlock(d.get(), too_long, 0, origin);
+  EntityHeader h;
+  h.layer = d->FindEntryByName("LAYER", "0")->handle;
+  h.type = kLine;
+  AddEntity(d.get(), &block, h, {V::Real(10, 0), V::Real(20, 0), V::Real(30, 0), V::Real(11, 1), V::Real(21, 1), V::Real(31, 0)});
+  BlockEntry& model = SpaceBlock(d.get(), false);
+  h.layer = long_layer;
+  h.linetype = long_ltype;
+  h.color = 3;
+  AddEntity(d.get(), &model, h, {V::Real(10, 1.25), V::Real(20, 2.5), V::Real(30, 0), V::Real(11, 40.75), V::Real(21, 2.5), V::Real(31, 0)});
+  h.layer = kept_layer;
+  h.type = kText;
+  AddEntity(d.get(), &model, h, {V::Real(10, 5.5), V::Real(20, 6.25), V::Real(30, 0), V::Real(40, 2.5), V::Text(1, kJapanese),
+                                 V::Text(7, too_long)});
+  h.type = kInsert;
+  AddEntity(d.get(), &model, h, {V::Text(2, too_long), V::Real(10, 9), V::Real(20, 9), V::Real(30, 0)});
+  return d;
+}
+
+TEST(R12Writer, ANameTheVersionCannotHoldLeavesOutOnlyItsEntry) {
+  const std::string fits = platform::Utf8ToCp932("12_") + std::string(28, 'W');  // 31 bytes
+  const std::string too_long = std::string(30, 'L') + platform::Utf8ToCp932("壁");  // 32 bytes
+  ASSERT_EQ(fits.size(), 31u);
+  ASSERT_EQ(too_long.size(), 32u);
+  for (const char* version : kVersions) {
+    SCOPED_TRACE(version);
+    auto d = WithLongNames(version, fits, too_long);
+    binary::R12WriteReport report;
+    auto back = ReadBack(Written(*d, &report));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(report.names_left_out, 4);  // the layer, the line type, the style and the block
+    EXPECT_EQ(report.left_out, 2);        // the ellipse, the reference to the block
+    EXPECT_TRUE(back->FindEntryByName("LAYER", fits));
+    EXPECT_TRUE(back->FindEntryByName("LAYER", "WALL"));
+    EXPECT_TRUE(back->FindEntryByName("LTYPE", "DASHED"));
+    EXPECT_TRUE(back->FindEntryByName("STYLE", "MINCHO"));
+    for (const char* kind : {"LAYER", "LTYPE", "STYLE"})
+      for (const TableEntry& e : back->FindTable(kind)->entries) EXPECT_LE(e.name.size(), 31u) << kind;
+    EXPECT_FALSE(back->FindBlockByName(too_long));
+    ASSERT_TRUE(back->FindBlockByName("DOOR"));
+    // Model space: every entity of the drawing but the ellipse and the
+    // reference, in order; the line on layer "0" drawn CONTINUOUS in its
+    // own colour; the text on the layer of 31 bytes.
+    const BlockEntry* model = back->FindBlockByName("*MODEL_SPACE");
+    ASSERT_TRUE(model);
+    std::vector<const Entity*> want;
+    for (const Entity& e : d->FindBlockByName("*MODEL_SPACE")->entities.entities) {
+      const int t = e.header.type;
+      if (t == kEllipse || t == kBlock || t == kEndBlk) continue;
+      if (t == kInsert && EntityData(*d, e).Text(2) == too_long) continue;
+      want.push_back(&e);
+    }
+    ASSERT_EQ(model->entities.entities.size(), want.size());
+    const Entity& line = model->entities.entities[want.size() - 2];
+    const Entity& text = model->entities.entities[want.size() - 1];
+    ASSERT_EQ(line.header.type, kLine);
+    EXPECT_EQ(LayerOf(*back, line), "0");
+    EXPECT_EQ(LinetypeOf(*back, line), "CONTINUOUS");
+    EXPECT_EQ(line.header.color, 3);
+    EXPECT_NEAR(EntityData(*back, line).Real(11), 40.75, 1e-12);
+    ASSERT_EQ(text.header.type, kText);
+    EXPECT_EQ(LayerOf(*back, text), fits);
+    EXPECT_EQ(EntityData(*back, text).Text(1), kJapanese);
+    const Group* style = EntityData(*back, text).Find(7);
+    EXPECT_TRUE(!style || FoldedName(EntityData(*back, text).TextOf(*style)) == "STANDARD");
+    // The layer whose own line type went draws CONTINUOUS.
+    EXPECT_EQ(FoldedName(back->FindEntryByName("LAYER", fits)->groups.Text(6)), "CONTINUOUS");
+  }
+}
+
 // --- The layout description as the test reads it: the Kaitai description's
 // types, their fields' sizes, and the sentinels' bytes, parsed here and not
 // taken from the writer or the reader.
@@ -503,6 +588,36 @@ TEST(R12WriterPeer, TheLibredwgPeerReadsWhatIsWrittenWithTheSameEntities) {
         }
       }
     }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The file written with an entry left out reads in the peer with every
+// entity kept: the line whose layer went, and the text.
+TEST(R12WriterPeer, TheLibredwgPeerReadsAFileWithANameLeftOut) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orv_dwg_peer_names_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string fits = std::string(31, 'K');
+  const std::string too_long = std::string(40, 'L');
+  for (const char* version : kVersions) {
+    SCOPED_TRACE(version);
+    const std::string file = (folder / (std::string(version) + ".dwg")).string();
+    std::ofstream(file, std::ios::binary) << Written(*WithLongNames(version, fits, too_long));
+    bool ran = false;
+    const std::vector<PeerEntity> peer = PeerDump(file, &ran);
+    ASSERT_TRUE(ran) << "the peer did not read " << file;
+    bool line = false, text = false;
+    int inserts = 0;
+    for (const PeerEntity& e : peer) {
+      if (e.block != "*Model_Space") continue;
+      if (e.type == "INSERT") ++inserts;
+      if (e.type == "LINE" && e.point.size() >= 2 && std::fabs(e.point[0] - 1.25) < 1e-9) line = true;
+      if (e.type == "TEXT" && e.text == platform::Cp932ToUtf8(kJapanese)) text = true;
+    }
+    EXPECT_TRUE(line) << "the line on the layer left out is missing";
+    EXPECT_TRUE(text) << "the text in the style left out is missing";
+    EXPECT_EQ(inserts, 2) << "the doors' references, and none to the block left out";
   }
   std::filesystem::remove_all(folder);
 }
