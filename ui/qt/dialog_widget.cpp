@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/qt/screen_fit.h"
+#include "ui/qt/cp932_length_validator.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
@@ -303,7 +304,10 @@ void DialogWidget::Build() {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setReadOnly(control.flags & kControlReadOnly);
-        if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
+        if (control.max_chars > 0) {
+          edit->setMaxLength(control.max_chars);
+          edit->setValidator(new Cp932LengthValidator(control.max_chars, edit));
+        }
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
