@@ -6,7 +6,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -466,6 +468,50 @@ TEST(LayerCommandJourney, LookingAtALayersInformationKeepsItsName) {
   ASSERT_TRUE(saved.read) << saved.error;
   EXPECT_EQ(saved.layer_names.count(2) ? saved.layer_names.at(2) : "", japanese);
   EXPECT_EQ(saved.layer_names.count(3) ? saved.layer_names.at(3) : "", letters);
+}
+
+// The layer list's name edits (tool bar "レイヤ名編集モード"): twenty
+// Japanese characters typed into a layer's cell, where the name keeps
+// fifteen: the cell's box takes fifteen, and the drawing keeps the name the
+// box showed.
+TEST(LayerCommandJourney, TheLayerListsNameBoxTakesWhatTheNameKeeps) {
+  Journey journey(std::chrono::seconds(90));
+  const auto path = journey.WriteDrawing("NAMES.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
+    r.set_attr(static_cast<std::uint16_t>((r.attr() & ~geometry::kLayerMask) | 2));
+    doc.AddPrimitive(1, &r);
+  });
+  journey.Start(path);
+  const QString typed = QString::fromUtf8("\u5efa\u5177\u5e73\u9762\u56f3\u4e00\u968e\u58c1\u82af\u7dda"
+                                          "\u5efa\u5177\u5e73\u9762\u56f3\u4e8c\u968e\u67f1\u82af\u7dda");
+  QString shown;
+  journey.AnswerNextDialog([&journey, &typed, &shown](QWidget* window) {
+    QAction* mode = nullptr;
+    QToolBar* bar = window->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr) << "the layer list has no tool bar";
+    for (QAction* a : bar->actions())
+      if (a->toolTip().startsWith(QString::fromUtf8("レイヤ名編集")) || a->text().startsWith(QString::fromUtf8("レイヤ名編集")))
+        mode = a;
+    ASSERT_NE(mode, nullptr) << "no name edit mode on the tool bar";
+    QTest::mouseClick(bar->widgetForAction(mode), Qt::LeftButton);
+    QLineEdit* box = nullptr;
+    for (auto* cell : window->findChildren<commands::layer::LayerCellWidget*>())
+      if (cell->layer() == 2 && cell->isVisible()) box = cell->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr) << "layer 2's cell shows no name box";
+    QTest::mouseClick(box, Qt::LeftButton);
+    journeys::TypeKeys(box, typed);
+    shown = box->text();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.TypeLine(QStringLiteral("LPREVIEW"));
+  EXPECT_TRUE(journey.answers_used()) << "no layer list window";
+  WaitIdle(journey);
+  EXPECT_EQ(shown, typed.left(15)) << "the name box took more than a layer's name keeps";
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(QString::fromStdString(saved.layer_names.count(2) ? saved.layer_names.at(2) : ""), shown);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ Cp932LengthValidator::Cp932LengthValidator(int max_bytes, QLineEdit* edit)
 
 QValidator::State Cp932LengthValidator::validate(QString& input, int& pos) const {
   const std::size_t limit = static_cast<std::size_t>(max_bytes_);
-  if (Cp932Bytes(input) <= limit) return Acceptable;
+  if (whole_ || Cp932Bytes(input) <= limit) return Acceptable;
   // The inserted part lies between what the text before and after share
   // at their starts and at their ends.
   const QString& before = before_;
@@ -29,9 +29,11 @@ QValidator::State Cp932LengthValidator::validate(QString& input, int& pos) const
          before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
     ++tail;
   const QString kept_head = input.left(head), kept_tail = input.right(tail);
+  const QString inserted = input.mid(head, input.size() - head - tail);
+  // A deletion is always taken, also from a text set longer than the limit.
+  if (inserted.isEmpty()) return Acceptable;
   const std::size_t kept = Cp932Bytes(kept_head) + Cp932Bytes(kept_tail);
   if (kept > limit) return Invalid;
-  const QString inserted = input.mid(head, input.size() - head - tail);
   QString taken;
   std::size_t room = limit - kept;
   for (qsizetype i = 0; i < inserted.size();) {
@@ -47,6 +49,12 @@ QValidator::State Cp932LengthValidator::validate(QString& input, int& pos) const
   input = kept_head + taken + kept_tail;
   pos = static_cast<int>(std::min<qsizetype>(head + taken.size(), input.size()));
   return Acceptable;
+}
+
+void Cp932LengthValidator::SetTextWhole(QLineEdit* edit, const QString& text) const {
+  whole_ = true;
+  edit->setText(text);
+  whole_ = false;
 }
 
 }  // namespace ui

@@ -304,10 +304,7 @@ void DialogWidget::Build() {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setReadOnly(control.flags & kControlReadOnly);
-        if (control.max_chars > 0) {
-          edit->setMaxLength(control.max_chars);
-          edit->setValidator(new Cp932LengthValidator(control.max_chars, edit));
-        }
+        if (control.max_chars > 0) edit->setValidator(new Cp932LengthValidator(control.max_chars, edit));
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
@@ -737,7 +734,12 @@ void DialogWidget::Sync(int id) {
   }
   const QString text = Q(state.text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) {
+      if (const auto* limit = dynamic_cast<const Cp932LengthValidator*>(edit->validator()))
+        limit->SetTextWhole(edit, text);
+      else
+        edit->setText(text);
+    }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     const QString shown = ShownLines(text);
     if (plain->toPlainText() != shown) plain->setPlainText(shown);

@@ -102,6 +102,18 @@ TEST(QtControls, EditLimitsCountShiftJisBytes) {
     edit.insert(c.inserted);
     EXPECT_EQ(edit.text(), c.result);
   }
+  // A text set longer than the limit (a name stored by another program)
+  // takes no more, but gives up characters one by one.
+  QLineEdit edit;
+  auto* limit = new Cp932LengthValidator(10, &edit);
+  edit.setValidator(limit);
+  limit->SetTextWhole(&edit, kana);
+  EXPECT_EQ(edit.text(), kana);
+  edit.end(false);
+  edit.insert(QStringLiteral("x"));
+  EXPECT_EQ(edit.text(), kana);
+  edit.backspace();
+  EXPECT_EQ(edit.text(), kana.left(5));
 }
 
 TEST(QtSpin, EnterEvaluatesAndArrowsStep) {
