@@ -44,7 +44,7 @@ std::string AttributeEntry::name() const {
 }
 
 void AttributeEntry::set_name(std::string_view cp932) {
-  const std::string_view kept = platform::TruncateCp932(cp932, kNameSize - 1);
+  const std::string_view kept = platform::TruncateCp932(cp932, AttributeEntry::kNameBytes);
   std::memset(bytes + kNameOffset, 0, kNameSize);
   std::memcpy(bytes + kNameOffset, kept.data(), kept.size());
 }

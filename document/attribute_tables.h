@@ -21,7 +21,8 @@ struct AttributeEntry {
   T Get(int offset) const { return geometry::le::Load<T>(bytes + offset); }
   template <typename T>
   void Set(int offset, T value) { geometry::le::Store<T>(bytes + offset, value); }
-  // The zero-terminated name at offset 32 (at most 31 bytes).
+  // The zero-terminated name at offset 32 (at most kNameBytes bytes).
+  static constexpr int kNameBytes = 31;
   std::string name() const;
   void set_name(std::string_view cp932);
 };

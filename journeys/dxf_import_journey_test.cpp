@@ -611,4 +611,37 @@ TEST(DxfImportJourney, ALayoutNotReadIsNamedInAMessageWithTheFile) {
   EXPECT_FALSE(journeys::LivePrimitives(journey.view()->document(), geometry::OBJ_LINE).empty());
 }
 
+// Another program's plan whose layer 7_PLAIN is off and 12_WALLS locked,
+// a line on each beside one on layer 0: the plan opens with 7_PLAIN's line
+// not shown, the others shown, and Ctrl+S writes 7_PLAIN off and 12_WALLS
+// locked again, as ezdxf reads the file.
+TEST(DxfImportJourney, LayersOffAndLockedKeepTheirStatesThroughOpenAndSave) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "STATES.DXF";
+  WritePlanByEzdxf(dxf,
+                   "doc.layers.get('7_PLAIN').off()\n"
+                   "doc.layers.get('12_WALLS').lock()\n"
+                   "msp.add_line((1000.5, 2000.25), (9000.75, 2000.25), dxfattribs={'layer': '7_PLAIN'})\n"
+                   "msp.add_line((1000.5, 4000.25), (9000.75, 4000.25), dxfattribs={'layer': '12_WALLS'})\n"
+                   "msp.add_line((1000.5, 6000.25), (9000.75, 6000.25), dxfattribs={'layer': '0'})\n");
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  EXPECT_FALSE(journey.ShowsFigureAt({5000.5, 2000.25}, 3)) << "the line of a layer that is off shows";
+  EXPECT_TRUE(journey.ShowsFigureAt({5000.5, 4000.25}, 3)) << "the locked layer's line does not show";
+  EXPECT_TRUE(journey.ShowsFigureAt({5000.5, 6000.25}, 3));
+
+  SaveThroughTheExportSheet(journey);
+  // For each line by its height: whether its layer is off and locked.
+  const std::vector<std::vector<double>> rows = RowsPrintedBy(
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for e in doc.modelspace().query('LINE'):\n"
+      "    layer = doc.layers.get(e.dxf.layer)\n"
+      "    print(round(e.dxf.start.y, 2), int(layer.is_off()), int(layer.is_locked()))\n",
+      journey.DrawingPath(), 3);
+  SCOPED_TRACE(testing::Message() << rows.size() << " lines");
+  EXPECT_TRUE(HoldsRow(rows, {2000.25, 1, 0}, 1e-6)) << "7_PLAIN is no longer off";
+  EXPECT_TRUE(HoldsRow(rows, {4000.25, 0, 1}, 1e-6)) << "12_WALLS is no longer locked";
+  EXPECT_TRUE(HoldsRow(rows, {6000.25, 0, 0}, 1e-6));
+}
+
 }  // namespace

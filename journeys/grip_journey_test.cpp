@@ -94,4 +94,23 @@ TEST(GripJourney, EscapeOrRightButtonDuringTheDragLeavesTheLine) {
   }
 }
 
+// The line selected, then every layer hidden with LALLOFF: the view shows
+// nothing, and a drag from where the line's end grip lay reshapes nothing;
+// the saved line runs where it did.
+TEST(GripJourney, ALineHiddenAfterItWasSelectedOffersNoGrip) {
+  journeys::Journey journey;
+  StartOnOneLine(journey);
+  journey.Click(kMiddle);
+  ASSERT_EQ(journey.view()->document().selected_count(), 1)
+      << "a click on the line did not select it";
+  journey.TypeLine(QStringLiteral("LALLOFF"));
+  journey.WaitUntil([&journey] { return !journey.ShowsFigureAt(kMiddle); }, 5000);
+  ASSERT_FALSE(journey.ShowsFigureAt(kMiddle)) << "the line still shows after LALLOFF";
+
+  journey.Drag(kEnd, kDropped);
+  journey.Settle();
+  EXPECT_TRUE(journey.running_command().isEmpty());
+  SaveAndExpectLine(journey, kStart, kEnd, 1e-9);
+}
+
 }  // namespace

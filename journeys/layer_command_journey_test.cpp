@@ -6,7 +6,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +20,8 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/when_window_shows.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -411,6 +415,103 @@ TEST(LayerCommandJourney, LayerStatesAndTheLayerList) {
   ASSERT_EQ(saved.layer_states.size(), 1u) << "the states stored with the drawing";
   EXPECT_EQ(saved.layer_states[0].name, "ONE HIDDEN");
   EXPECT_EQ(Describe(saved.layer_states[0].hidden), Describe(Layers({2})));
+}
+
+// A layer's information opened from the layer list by a double click on
+// its picture, stepped on to the next layer with ">" and closed with OK,
+// names untouched: both names stay whole, a Japanese one of fifteen
+// characters (30 bytes) and one of 31 letters, as another program's file
+// may bring; only a name the user types is cut to what the dialog takes.
+TEST(LayerCommandJourney, LookingAtALayersInformationKeepsItsName) {
+  Journey journey(std::chrono::seconds(90));
+  const std::string japanese = "\u5efa\u5177\u5e73\u9762\u56f3\u4e00\u968e\u58c1\u82af\u7dda\u5efa\u5177\u5e73\u9762\u56f3";
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde";
+  const auto path = journey.WriteDrawing("NAMES.MPX", [&](document::COrvaneDoc& doc) {
+    for (int layer : {2, 3}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, 3000, 10000.0 * layer, 30000, 10000.0 * layer);
+      r.set_attr(static_cast<std::uint16_t>((r.attr() & ~geometry::kLayerMask) | layer));
+      doc.AddPrimitive(1, &r);
+    }
+    doc.layer_table()[2].set_name(platform::Utf8ToCp932(japanese));
+    doc.layer_table()[3].set_name(letters);
+  });
+  ASSERT_EQ(platform::Utf8ToCp932(japanese).size(), 30u);
+  ASSERT_EQ(letters.size(), 31u);
+  journey.Start(path);
+
+  journey.AnswerNextDialog([&journey](QWidget* window) {
+    journeys::WhenWindowShows info(
+        [](const QWidget* w) { return w->windowTitle() == QStringLiteral("レイヤ情報"); },
+        [](QWidget* shown) {
+          for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral(">")) QTest::mouseClick(b, Qt::LeftButton);
+          for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+        });
+    bool opened = false;
+    for (auto* cell : window->findChildren<commands::layer::LayerCellWidget*>()) {
+      if (cell->layer() != 2 || !cell->isVisible()) continue;
+      QTest::mouseDClick(cell, Qt::LeftButton, Qt::NoModifier, cell->PictureRect().center());
+      opened = true;
+      break;
+    }
+    EXPECT_TRUE(opened) << "no cell of layer 2 in the layer list";
+    EXPECT_TRUE(info.ran()) << "the double click opened no layer information";
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.TypeLine(QStringLiteral("LPREVIEW"));
+  EXPECT_TRUE(journey.answers_used()) << "no layer list window";
+  WaitIdle(journey);
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.layer_names.count(2) ? saved.layer_names.at(2) : "", japanese);
+  EXPECT_EQ(saved.layer_names.count(3) ? saved.layer_names.at(3) : "", letters);
+}
+
+// The layer list's name edits (tool bar "レイヤ名編集モード"): twenty
+// Japanese characters typed into a layer's cell, where the name keeps
+// fifteen: the cell's box takes fifteen, and the drawing keeps the name the
+// box showed.
+TEST(LayerCommandJourney, TheLayerListsNameBoxTakesWhatTheNameKeeps) {
+  Journey journey(std::chrono::seconds(90));
+  const auto path = journey.WriteDrawing("NAMES.MPX", [](document::COrvaneDoc& doc) {
+    geometry::PrimitiveRecord r = journeys::LineRecord(doc, 3000, 20000, 30000, 20000);
+    r.set_attr(static_cast<std::uint16_t>((r.attr() & ~geometry::kLayerMask) | 2));
+    doc.AddPrimitive(1, &r);
+  });
+  journey.Start(path);
+  const QString typed = QString::fromUtf8("\u5efa\u5177\u5e73\u9762\u56f3\u4e00\u968e\u58c1\u82af\u7dda"
+                                          "\u5efa\u5177\u5e73\u9762\u56f3\u4e8c\u968e\u67f1\u82af\u7dda");
+  QString shown;
+  journey.AnswerNextDialog([&journey, &typed, &shown](QWidget* window) {
+    QAction* mode = nullptr;
+    QToolBar* bar = window->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr) << "the layer list has no tool bar";
+    for (QAction* a : bar->actions())
+      if (a->toolTip().startsWith(QString::fromUtf8("レイヤ名編集")) || a->text().startsWith(QString::fromUtf8("レイヤ名編集")))
+        mode = a;
+    ASSERT_NE(mode, nullptr) << "no name edit mode on the tool bar";
+    QTest::mouseClick(bar->widgetForAction(mode), Qt::LeftButton);
+    QLineEdit* box = nullptr;
+    for (auto* cell : window->findChildren<commands::layer::LayerCellWidget*>())
+      if (cell->layer() == 2 && cell->isVisible()) box = cell->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr) << "layer 2's cell shows no name box";
+    QTest::mouseClick(box, Qt::LeftButton);
+    journeys::TypeKeys(box, typed);
+    shown = box->text();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.TypeLine(QStringLiteral("LPREVIEW"));
+  EXPECT_TRUE(journey.answers_used()) << "no layer list window";
+  WaitIdle(journey);
+  EXPECT_EQ(shown, typed.left(15)) << "the name box took more than a layer's name keeps";
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(QString::fromStdString(saved.layer_names.count(2) ? saved.layer_names.at(2) : ""), shown);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "document/attribute_tables.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 
 namespace {
@@ -127,6 +128,42 @@ TEST(LayerJourney, LayerDialogRowClickLetsTheNameBeTyped) {
   const auto back = journey.ReadBack();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->layer_table()[5].name(), "WALLS");
+}
+
+// A Japanese name as long as the name box takes, typed into the layer
+// dialog: the box takes only what the layer's name holds (30 bytes of
+// Shift-JIS, 15 such characters), so the drawing keeps the name the user
+// saw, and the dialog shows it again when it comes back.
+TEST(LayerJourney, LayerDialogKeepsALongJapaneseNameAsTyped) {
+  journeys::Journey journey;
+  journey.Start(TwoLayerDrawing(journey, false));
+
+  // Twenty characters of two bytes each: more than the box may take.
+  const QString typed = QString::fromUtf8("\u5efa\u5177\u5e73\u9762\u56f3\u4e00\u968e\u58c1\u82af\u7dda"
+                                          "\u5efa\u5177\u5e73\u9762\u56f3\u4e8c\u968e\u67f1\u82af\u7dda");
+  ASSERT_EQ(typed.size(), 20);
+  ASSERT_NO_FATAL_FAILURE(ClickLayerDialogRow(journey, 5, 8));
+  QWidget* box = journeys::DialogControl(journey, 119);
+  ASSERT_NE(box, nullptr);
+  journeys::TypeKeys(box, typed);
+  auto* edit = qobject_cast<QLineEdit*>(box);
+  ASSERT_NE(edit, nullptr);
+  const QString shown = edit->text();
+  EXPECT_EQ(shown, typed.left(15)) << "the name box took more than a layer's name holds";
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  EXPECT_EQ(journey.ActiveDialog(), nullptr);
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.layer_names.count(5), 1u) << saved.Describe();
+  EXPECT_EQ(QString::fromStdString(saved.layer_names.at(5)), shown) << "the drawing kept another name than the box showed";
+
+  ASSERT_NO_FATAL_FAILURE(ClickLayerDialogRow(journey, 5, 8));
+  auto* again = qobject_cast<QLineEdit*>(journeys::DialogControl(journey, 119));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->text(), shown);
+  journey.ClickDialogButton(QStringLiteral("キャンセル"));
 }
 
 // The layer dialog's shown mark, clicked off for layer 2 and taken with OK:

@@ -1207,4 +1207,48 @@ TEST(MdiCommandJourney, LayerTableWritesTheDrawingItWasOpenedOn) { DrawingDialog
 TEST(MdiCommandJourney, TextModifyWritesTheTextItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("TMOD"); }
 TEST(MdiCommandJourney, PropertySheetWritesTheFigureItWasOpenedOn) { DrawingDialogStaysWithItsDrawing("PROPERTY"); }
 
+// LON inverts the display of PLAN.MPX, whose layer 2 is hidden: a click on
+// OTHER.MPX's line of layer 2, shown there as it is, beeps and leaves
+// OTHER.MPX alone; the click on PLAN.MPX's line then shows its layer 2 once
+// Escape turns the display back.
+TEST(MdiCommandJourney, LayerOnPicksOnlyInTheDrawingItInverted) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  auto write = [&journey](const char* file, bool hide_2) {
+    return journey.WriteDrawing(file, [hide_2](document::COrvaneDoc& doc) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, 3000.5, 20000.25, 30000.75, 20000.25);
+      r.set_attr(static_cast<std::uint16_t>((r.attr() & ~geometry::kLayerMask) | 2));
+      doc.AddPrimitive(1, &r);
+      const geometry::PrimitiveRecord q = journeys::LineRecord(doc, 3000.5, 10000.25, 30000.75, 10000.25);
+      doc.AddPrimitive(1, &q);
+      if (hide_2) doc.ShowLayer(2, 0, 0);
+    });
+  };
+  const auto plan = write("PLAN.MPX", true);
+  const auto other = write("OTHER.MPX", false);
+  const auto other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journey.TypeLine(QStringLiteral("LON"));
+  ASSERT_TRUE(CtrlTabToOther(journey));
+  const int beeps = journey.beeps();
+  journey.Click({15000.5, 20000.25});
+  EXPECT_GT(journey.beeps(), beeps) << "a pick in the drawing LON did not invert was taken";
+  EXPECT_TRUE(journey.ShowsFigureAt({15000.5, 20000.25})) << "OTHER.MPX's layer 2 vanished";
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  EXPECT_EQ(journey.running_command(), QStringLiteral("LON"));
+  journey.Click({15000.5, 20000.25});
+  journey.Escape();
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(other_before, other);
+  const journeys::IndependentDrawing read_other = journeys::ReadIndependently(other);
+  ASSERT_TRUE(read_other.read) << read_other.error;
+  EXPECT_TRUE(read_other.hidden_layers.empty());
+  const journeys::IndependentDrawing read_plan = journeys::ReadIndependently(plan);
+  ASSERT_TRUE(read_plan.read) << read_plan.error;
+  EXPECT_TRUE(read_plan.hidden_layers.empty()) << "PLAN.MPX's layer 2 picked in the inverted display stays hidden";
+  EXPECT_EQ(read_plan.lines.size(), 2u);
+}
+
 }  // namespace

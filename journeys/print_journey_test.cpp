@@ -341,6 +341,58 @@ TEST(PrintJourney, APrintTurnedAQuarterIsOnTheDrawingsPaperTurnedUpright) {
   EXPECT_NEAR(ink.bottom(), 4005, 5);
 }
 
+// The plan's rectangle on layer 1, a line to its right on a locked layer
+// and one below it on a hidden layer: Ctrl+P prints the rectangle and the
+// locked line, never the hidden one; with "ロックレイヤを印刷" unticked in
+// the print settings the locked line stays off the page too, and the
+// drawing saved and opened again keeps both the choice and the layers.
+TEST(PrintJourney, HiddenLayersNeverPrintAndLockedOnesOnlyWhenTheSettingsSaySo) {
+  journeys::Journey journey;
+  const auto path = journey.WriteDrawing("LAYERS.MPX", [](document::COrvaneDoc& doc) {
+    DrawPlan(doc);
+    const double top = 29700 - 3000, left = 4000;
+    // 160.5 to 240.25 mm across at the rectangle's top; 30 to 120 mm
+    // across 180 mm down.
+    SetRecordStyle(doc, doc.AddLine(left + 12050, top, left + 20025, top, 0, 0), 3, 4, 2);
+    SetRecordStyle(doc, doc.AddLine(left - 1000, top - 15000, left + 8000, top - 15000, 0, 0), 4, 5, 2);
+    namespace le = document::layer_entry;
+    doc.layer_table()[3].bytes[le::kFlags] |= le::kLocked;
+    doc.layer_table()[4].bytes[le::kFlags] |= le::kHidden;
+  });
+  journey.Start(path);
+  ASSERT_NE(journey.view(), nullptr);
+
+  const QRect both = PrintWithCtrlP(journey, "locked.pdf");
+  ASSERT_FALSE(both.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(both.left(), kLeft * 10, 5) << "the hidden line was printed";
+  EXPECT_NEAR(both.right(), 2402.5, 5) << "the locked line was not printed";
+  EXPECT_NEAR(both.bottom(), kBottom * 10, 5) << "the hidden line was printed";
+
+  AnswerPrintSettings(journey, [](QWidget* dialog) {
+    auto* locked = Titled<QCheckBox>(dialog, "ロックレイヤを印刷");
+    ASSERT_NE(locked, nullptr) << "the print settings offer no choice for locked layers";
+    EXPECT_TRUE(locked->isChecked());
+    QTest::mouseClick(locked, Qt::LeftButton, {}, QPoint(6, locked->height() / 2));
+    EXPECT_FALSE(locked->isChecked());
+  });
+  const QRect rectangle = PrintWithCtrlP(journey, "unlocked.pdf");
+  ASSERT_FALSE(rectangle.isEmpty()) << "the page is empty";
+  EXPECT_NEAR(rectangle.left(), kLeft * 10, 5);
+  EXPECT_NEAR(rectangle.right(), kRight * 10, 5) << "the locked line was printed";
+  EXPECT_NEAR(rectangle.bottom(), kBottom * 10, 5);
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.locked_layers, std::vector<int>{3});
+  EXPECT_EQ(saved.hidden_layers, std::vector<int>{4});
+  // The header's 32-bit flag at byte 732: locked layers are not printed.
+  std::ifstream file(journey.DrawingPath(), std::ios::binary);
+  std::array<unsigned char, 736> header{};
+  ASSERT_TRUE(file.read(reinterpret_cast<char*>(header.data()), header.size()));
+  EXPECT_EQ(header[732] | header[733] << 8 | header[734] << 16 | header[735] << 24, 1);
+}
+
 // The dark pixels of page 1 of `pdf` as poppler rasterises it at 100 dots
 // an inch and Pillow reads it; the picture's width and height too.
 struct PageInk {

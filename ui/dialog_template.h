@@ -61,7 +61,7 @@ struct ControlDecl {
   unsigned flags = 0;
   int width = 0;        // preferred width in average characters (0: natural)
   int height = 0;       // preferred height in lines (lists, pictures)
-  int max_chars = 0;    // longest text an edit takes (0: no limit)
+  int max_chars = 0;    // longest text an edit takes, in Shift-JIS bytes (0: no limit)
 };
 
 struct DialogTemplate {

@@ -200,7 +200,11 @@ bool FigureGripDrag::Grab(document::COrvaneDoc* doc, Point2d p, double tolerance
   GripSpot best_grip;
   for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(records, doc->used_count())) {
     const PrimitiveRecord* head = records + s.index;
-    if (!(head->flag() & geometry::kFlagSelected) || doc->IsLayerLocked(head->layer())) continue;
+    // A figure whose layer was hidden after it was selected shows no grips,
+    // so a press where one would lie must not reshape what cannot be seen.
+    if (!(head->flag() & geometry::kFlagSelected) || doc->IsLayerLocked(head->layer()) ||
+        doc->IsLayerHidden(head->layer()))
+      continue;
     for (const GripSpot& g : GripsOf(head, s.count)) {
       const double d = Distance2(g.at, p);
       // The nearer grip wins; between equally near ones the reshaping one,

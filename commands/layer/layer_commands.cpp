@@ -86,7 +86,13 @@ void CLayerPickCommand::BeginStep() {
 
 void CLayerPickCommand::OnPoint(command::CommandView* view) {
   COrvaneDoc* doc = view && view->Document() ? view->Document() : document();
-  if (request_.key == 13 && !request_.text.empty()) {
+  const bool typed = request_.key == 13 && !request_.text.empty();
+  if ((typed || (request_.button == 1 && request_.key != 27)) && !TakesAnswersFrom(doc)) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  if (typed) {
     if (!doc || TypedList(*doc, platform::Utf8ToCp932(request_.text))) last_layer_ = -1;
     BeginStep();
     return;

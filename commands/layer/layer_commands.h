@@ -78,6 +78,9 @@ class CLayerPickCommand : public command::CCommand {
   virtual bool TypedList(document::COrvaneDoc& doc, const std::string& list) = 0;
   virtual void Picked(document::COrvaneDoc& doc, int layer) = 0;
   virtual void TakeBack(document::COrvaneDoc& doc, int layer) = 0;
+  // Whether a pick or a typed list from a view of `doc` is taken; one
+  // that is not sounds the error beep and the step waits again.
+  virtual bool TakesAnswersFrom(const document::COrvaneDoc*) const { return true; }
   // Escape, or a right button with nothing to take back, or a miss.
   virtual void Finish() { End(); }
   void Forget() {
@@ -116,6 +119,12 @@ class CLayerOn : public CLayerOff {
   // Inverts the display back also when another command ends this one.
   int End() override;
   bool inverted() const { return inverted_doc_ != nullptr; }
+
+ protected:
+  // Only the drawing whose display it inverted: in another drawing, shown
+  // as it is, a pick or a list would hide the layers the user asked to see,
+  // and the end would not show them again.
+  bool TakesAnswersFrom(const document::COrvaneDoc* doc) const override { return doc == inverted_doc_; }
 
  private:
   document::COrvaneDoc* inverted_doc_ = nullptr;

@@ -9,7 +9,6 @@ namespace commands::layer {
 
 namespace {
 constexpr int kClickPixels = 5;
-constexpr std::size_t kNameBytes = 29;
 }  // namespace
 
 PixelRect LayerInfoPlacement(bool size_from_list, const PixelRect& list, int width, int height,
@@ -38,7 +37,7 @@ WorldWindow LayerInfoZoom(int press_x, int press_y, int release_x, int release_y
 void StoreLayerInfoName(document::AttributeEntry* table, int layer, const std::string& utf8) {
   if (!table || layer < 1 || layer > 255) return;
   const std::string cp932 = platform::Utf8ToCp932(utf8);
-  table[layer].set_name(platform::TruncateCp932(cp932, kNameBytes));
+  table[layer].set_name(platform::TruncateCp932(cp932, kLayerInfoNameBytes));
 }
 
 }  // namespace commands::layer

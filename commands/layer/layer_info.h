@@ -34,6 +34,7 @@ WorldWindow LayerInfoZoom(int press_x, int press_y, int release_x, int release_y
 
 // The name edit's text stored into the layer's record, cut to 29 bytes at a
 // whole CP932 character.
+inline constexpr int kLayerInfoNameBytes = 29;
 void StoreLayerInfoName(document::AttributeEntry* table, int layer, const std::string& utf8);
 
 }  // namespace commands::layer

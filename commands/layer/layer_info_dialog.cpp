@@ -30,6 +30,10 @@ std::string CLayerInfoModel::Name() const {
 }
 
 void CLayerInfoModel::StoreName(const std::string& utf8) {
+  // The edit shows the name as it is stored: left as shown, a name longer
+  // than the edit's 29 bytes (one of 30 or 31 from the layer dialog or
+  // another program's file) keeps its end.
+  if (utf8 == Name()) return;
   StoreLayerInfoName(session_.model().table(), layer_, utf8);
 }
 

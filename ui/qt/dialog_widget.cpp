@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/qt/screen_fit.h"
+#include "ui/qt/cp932_length_validator.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
@@ -303,7 +304,7 @@ void DialogWidget::Build() {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setReadOnly(control.flags & kControlReadOnly);
-        if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
+        if (control.max_chars > 0) edit->setValidator(new Cp932LengthValidator(control.max_chars, edit));
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
@@ -733,7 +734,12 @@ void DialogWidget::Sync(int id) {
   }
   const QString text = Q(state.text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) {
+      if (const auto* limit = dynamic_cast<const Cp932LengthValidator*>(edit->validator()))
+        limit->SetTextWhole(edit, text);
+      else
+        edit->setText(text);
+    }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     const QString shown = ShownLines(text);
     if (plain->toPlainText() != shown) plain->setPlainText(shown);

@@ -17,6 +17,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/qt/cp932_length_validator.h"
 #include "ui/qt/file_filters.h"
 #include "ui/qt/picker_windows.h"
 #include "ui/qt/small_controls.h"
@@ -67,6 +68,52 @@ TEST(QtFileDialogLabel, TheAcceptButtonKeepsItsLabelWhateverIsSelected) {
       EXPECT_EQ(accept->text(), label) << typed.toStdString();
     }
   }
+}
+
+// An edit limited to 10 bytes of Shift-JIS takes five Japanese characters
+// or ten letters: what a key, a paste or the input method inserts past the
+// limit is cut to the room left, and the text around it stays.
+TEST(QtControls, EditLimitsCountShiftJisBytes) {
+  struct Case {
+    const char* name;
+    QString start;
+    int cursor;        // where the insertion goes
+    QString inserted;  // typed, pasted or committed at once
+    QString result;
+  };
+  const QString kana = QString::fromUtf8("\u3042\u3044\u3046\u3048\u304a\u304b");  // six characters
+  const std::vector<Case> cases = {
+      {"letters to the limit", "", 0, "abcdefghij", "abcdefghij"},
+      {"letters past it", "", 0, "abcdefghijkl", "abcdefghij"},
+      {"Japanese past it", "", 0, kana, kana.left(5)},
+      {"a Japanese character that would be split", "abcdefghi", 9, kana.left(1), "abcdefghi"},
+      {"into the middle of a full box", kana.left(4), 2, QStringLiteral("xyz"),
+       kana.left(2) + QStringLiteral("xy") + kana.mid(2, 2)},
+      {"half-width kana count one byte", "", 0, QString::fromUtf8("\uff71\uff72\uff73\uff74\uff75\uff76\uff77\uff78\uff79\uff7a\uff7b"),
+       QString::fromUtf8("\uff71\uff72\uff73\uff74\uff75\uff76\uff77\uff78\uff79\uff7a")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QLineEdit edit;
+    edit.setMaxLength(10);
+    edit.setValidator(new Cp932LengthValidator(10, &edit));
+    edit.setText(c.start);
+    edit.setCursorPosition(c.cursor);
+    edit.insert(c.inserted);
+    EXPECT_EQ(edit.text(), c.result);
+  }
+  // A text set longer than the limit (a name stored by another program)
+  // takes no more, but gives up characters one by one.
+  QLineEdit edit;
+  auto* limit = new Cp932LengthValidator(10, &edit);
+  edit.setValidator(limit);
+  limit->SetTextWhole(&edit, kana);
+  EXPECT_EQ(edit.text(), kana);
+  edit.end(false);
+  edit.insert(QStringLiteral("x"));
+  EXPECT_EQ(edit.text(), kana);
+  edit.backspace();
+  EXPECT_EQ(edit.text(), kana.left(5));
 }
 
 TEST(QtSpin, EnterEvaluatesAndArrowsStep) {

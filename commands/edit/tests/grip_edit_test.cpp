@@ -244,5 +244,34 @@ TEST(GripDrag, NoGripWithoutSelectionOrWithLineDrawing) {
   }
 }
 
+// A selected figure whose layer is locked, or was hidden after it was
+// selected, offers no grip: a press where its grip would lie starts no
+// drag and leaves it as it was.
+TEST(GripDrag, NoGripOnAHiddenOrLockedLayer) {
+  for (const GripCase& c : Cases()) {
+    for (const bool hide : {true, false}) {
+      SCOPED_TRACE(c.name + (hide ? " hidden" : " locked"));
+      GripHarness h(c);
+      const RecordRun before = h.Figure();
+      ASSERT_FALSE(before.empty());
+      const int layer = before[0].layer();
+      if (layer < 1) continue;  // layer 0 is never hidden nor locked
+      if (hide)
+        h.doc().ShowLayer(layer, 0, 0);
+      else
+        h.doc().LockLayer(layer, 1, 0);
+      h.PressAndCarry(c);
+      EXPECT_FALSE(h.app().grip_dragging());
+      h.Release(c.drop);
+      // The release is a click on empty space, which may take the
+      // selection away; the figure itself stays as it was.
+      const RecordRun after = h.Figure();
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(std::memcmp(after[i].bytes + 2, before[i].bytes + 2, 62), 0) << "record " << i << " changed";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace commands::edit::testing

@@ -20,6 +20,7 @@
 #include "commands/layer/qt/layer_list_window.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "document/attribute_tables.h"
+#include "ui/qt/cp932_length_validator.h"
 #include "view/render/primitive_painter.h"
 
 namespace commands::layer {
@@ -137,6 +138,9 @@ LayerInfoWindow::LayerInfoWindow(CLayerInfoModel& model, const QRect& list, QWid
   previous_ = previous;
   next_ = next;
   name_edit_ = new QLineEdit(this);
+  // The box takes what the dialog stores of a name typed into it.
+  name_limit_ = new ui::Cp932LengthValidator(kLayerInfoNameBytes, name_edit_);
+  name_edit_->setValidator(name_limit_);
   picture_ = new LayerInfoPicture(model_, this);
   show_all_ = new QCheckBox(QStringLiteral("すべて表示(&A)"), this);
   auto* properties = new QPushButton(QStringLiteral("プロパティ(&P)"), this);
@@ -178,7 +182,7 @@ void LayerInfoWindow::done(int result) {
 void LayerInfoWindow::ShowLayer() {
   number_->setText(Q(model_.NumberText()));
   number_->adjustSize();
-  name_edit_->setText(Q(model_.Name()));
+  name_limit_->SetTextWhole(name_edit_, Q(model_.Name()));
   update();
   picture_->update();
 }

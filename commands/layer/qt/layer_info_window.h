@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+namespace ui {
+class Cp932LengthValidator;
+}
 
 namespace commands::layer {
 
@@ -46,6 +49,7 @@ class LayerInfoWindow : public QDialog {
   CLayerInfoModel& model_;
   QLabel* number_ = nullptr;
   QLineEdit* name_edit_ = nullptr;
+  ui::Cp932LengthValidator* name_limit_ = nullptr;
   LayerInfoPicture* picture_ = nullptr;
   QCheckBox* show_all_ = nullptr;
   QWidget* previous_ = nullptr;

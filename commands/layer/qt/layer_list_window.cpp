@@ -27,6 +27,7 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "ui/qt/cp932_length_validator.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/render/primitive_painter.h"
@@ -192,13 +193,16 @@ void LayerCellWidget::ShowNameEdit(bool on) {
   }
   if (!name_edit_) {
     name_edit_ = new QLineEdit(this);
+    // The box takes what the layer's name keeps.
+    name_limit_ = new ui::Cp932LengthValidator(document::AttributeEntry::kNameBytes, name_edit_);
+    name_edit_->setValidator(name_limit_);
     connect(name_edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
       window_.session().model().SetName(layer_, text.toStdString());
     });
   }
   const std::string name = window_.session().model().table()[layer_].name();
   const QString text = QString::fromStdString(platform::Cp932ToUtf8(name));
-  if (name_edit_->text() != text) name_edit_->setText(text);
+  if (name_edit_->text() != text) name_limit_->SetTextWhole(name_edit_, text);
   PlaceNameEdit();
   name_edit_->show();
 }

@@ -18,6 +18,9 @@
 
 class QAction;
 class QLineEdit;
+namespace ui {
+class Cp932LengthValidator;
+}
 class QScrollBar;
 class QToolBar;
 
@@ -79,6 +82,7 @@ class LayerCellWidget : public QWidget {
   LayerListWindow& window_;
   int layer_ = 0;
   QLineEdit* name_edit_ = nullptr;
+  ui::Cp932LengthValidator* name_limit_ = nullptr;
 };
 
 class LayerListWindow : public QDialog {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/layer/tests/attribute_command_fixture.h"
+#include "geometry/attribute_word.h"
 
 namespace commands::layer {
 namespace {
@@ -58,6 +59,43 @@ TEST_F(LayerCommandTest, LayerOnTypedListsShowOrHide) {
     harness.Key(27);
     EXPECT_EQ(doc().IsLayerHidden(5), c.hidden_after) << c.list << " " << c.hidden_before;
     EXPECT_EQ(HiddenLayers().size(), c.hidden_after ? 1u : 0u) << c.list;
+  }
+}
+
+// LAYERON inverts the display of its own drawing only: a pick or a typed
+// list in another drawing's window, shown as it is, beeps and changes
+// nothing there, and the command goes on. LAYEROFF hides the layer picked in
+// whichever drawing it is picked.
+TEST_F(LayerCommandTest, LayerOnTakesNoPickOrListFromAnotherDrawing) {
+  for (const int command : {kLayerOnId, kLayerOffId}) {
+    SCOPED_TRACE(command);
+    document::COrvaneDoc other;
+    other.InitDrawingData(2000);
+    command::testing::FakeView other_view(&other);
+    const int line = other.AddLine(95, 0, 105, 0, 0, 0);
+    geometry::SetPrimitiveLayer(6, other.RecordAt(line));
+    const command::Point2i pixel = command::testing::FakeView::WorldToScreen(100, 0);
+    other_view.picks[{pixel.x, pixel.y}] = line;
+    const int beeps = harness.beeps();
+    ASSERT_TRUE(Start(command));
+    harness.ClickAtIn(other_view, 100, 0);
+    harness.app().SetActiveCommandView(&other_view);
+    harness.Type("7");
+    harness.app().SetActiveCommandView(&harness.view());
+    EXPECT_TRUE(Running());
+    harness.Key(27);
+    EXPECT_FALSE(Running());
+    if (command == kLayerOnId) {
+      EXPECT_EQ(harness.beeps(), beeps + 2);
+      EXPECT_FALSE(other.IsLayerHidden(6)) << "LAYERON hid a layer of another drawing";
+      EXPECT_FALSE(other.IsLayerHidden(7));
+      EXPECT_FALSE(other.IsModified());
+    } else {
+      EXPECT_EQ(harness.beeps(), beeps);
+      EXPECT_TRUE(other.IsLayerHidden(6));
+      EXPECT_TRUE(other.IsLayerHidden(7));
+    }
+    EXPECT_TRUE(HiddenLayers().empty());
   }
 }
 

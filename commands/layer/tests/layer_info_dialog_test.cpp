@@ -37,6 +37,24 @@ TEST_F(LayerInfoDialogTest, StepsThroughListedLayersStoringTheNameFirst) {
   EXPECT_EQ(session.model().table()[9].name(), platform::Utf8ToCp932("壁"));
 }
 
+// Stepping on with the name as the edit showed it keeps the stored name
+// whole, however long; a name typed over it is cut to 29 bytes.
+TEST_F(LayerInfoDialogTest, ANameLeftAsShownKeepsItsLength) {
+  LayerPreviewSession session(harness.doc(), &harness.view());
+  document::AttributeEntry* table = session.model().table();
+  const std::string letters(31, 'b'), japanese = platform::Utf8ToCp932("建具平面図一階壁芯線建具平面図");
+  table[2].set_name(letters);
+  table[5].set_name(japanese);
+  CLayerInfoModel info(session, 2);
+  EXPECT_TRUE(info.Step(true, info.Name()));
+  EXPECT_EQ(table[2].name(), letters);
+  EXPECT_EQ(info.layer(), 5);
+  EXPECT_TRUE(info.Step(false, info.Name()));
+  EXPECT_EQ(table[5].name(), japanese);
+  EXPECT_TRUE(info.Step(true, std::string(31, 'c')));
+  EXPECT_EQ(table[2].name(), std::string(29, 'c'));
+}
+
 TEST_F(LayerInfoDialogTest, FlagButtonsAndShowAllWorkOnTheWorkingTable) {
   LayerPreviewSession session(harness.doc(), &harness.view());
   session.model().StorePicture(5, false, false, 10, 10);
