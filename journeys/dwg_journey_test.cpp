@@ -44,6 +44,7 @@
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/readers_agree.h"
 #include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
 
@@ -493,6 +494,128 @@ TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
     EXPECT_NEAR(std::hypot(got.points[1][0] - got.points[0][0], got.points[1][1] - got.points[0][1]), drawn.measure,
                 1e-6);
   }
+}
+
+// An arc of the wall and its length measured by an arc-length dimension
+// (the dimension command's 弧長), off the origin and the defaults: centre
+// (5000.25, 3000.5), radius 1500.5 from 30 to 120.5 degrees, the measured
+// points 1000 from the centre on the two radii.
+constexpr double kArcX = 5000.25, kArcY = 3000.5, kArcR = 1500.5, kArcFrom = 30, kArcTo = 120.5;
+std::array<double, 2> OnTheArc(double radius, double degrees) {
+  return {kArcX + radius * std::cos(degrees * M_PI / 180), kArcY + radius * std::sin(degrees * M_PI / 180)};
+}
+
+void DrawAnArcWithItsLength(document::COrvaneDoc& doc) {
+  doc.layer_table()[4].set_name("WALL");
+  doc.layer_table()[6].set_name("DIMS");
+  journeys::GiveAttributes(doc, doc.AddArc(kArcX, kArcY, kArcR, kArcFrom, kArcTo, 0, 0), {4, 5, 0, 2, 1});
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimid = 6;
+  v.cx = kArcX, v.cy = kArcY;
+  const auto p1 = OnTheArc(kArcR, kArcFrom), p2 = OnTheArc(kArcR, kArcTo);
+  const auto e1 = OnTheArc(1000, kArcFrom), e2 = OnTheArc(1000, kArcTo);
+  v.x1 = p1[0], v.y1 = p1[1], v.x2 = p2[0], v.y2 = p2[1];
+  v.ex1 = e1[0], v.ey1 = e1[1], v.ex2 = e2[0], v.ey2 = e2[1];
+  v.value = kArcR * (kArcTo - kArcFrom) * M_PI / 180;
+  geometry::RecordBuffer made;
+  const int count = document::MakeDimension(doc, v, &made);
+  ASSERT_GT(count, 0);
+  journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+}
+
+// What ezdxf reads of each DIMENSION of a DXF file: its type, its points
+// 10, 13, 14 and 15, the text it shows in place of its measure (-1 when
+// none), 1 when on DIMS.
+const char* const kEzdxfAngularDimensions =
+    "import sys, ezdxf\n"
+    "msp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    "for e in msp.query('DIMENSION'):\n"
+    "    d = e.dxf\n"
+    "    points = [d.get(n, (0, 0, 0)) for n in ('defpoint', 'defpoint2', 'defpoint3', 'defpoint4')]\n"
+    "    text = d.get('text', '')\n"
+    "    print(d.dimtype & 7, *[repr(c) for p in points for c in (p[0], p[1])],\n"
+    "          repr(float(text)) if text not in ('', '<>') else -1, int(d.layer == 'DIMS'))\n";
+
+// The arc-length dimension saved as DXF through 名前をつけて保存 (the write
+// sheet's OK) reads in ezdxf as the angular dimension of three points it
+// is drawn as, from the centre and the measured points it was drawn with,
+// showing the length the drawing shows; the file opened again through the
+// window (a copy, in a window of its own) and saved as the program's own
+// drawing holds the dimension on its arc with that length, read by the
+// independent reader. It went out as a linear dimension of no points: ezdxf
+// measured 0, and it came back as a dimension of length 0 at the origin
+// showing 0.
+TEST(DwgJourney, AnArcLengthDimensionSavedAsDxfKeepsItsArcAndItsLength) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", 1u);
+  // Dimensions are read as dimensions, not as what they are drawn with.
+  journey.SetSetting("DWGRead", "nDimExplode", 0u);
+  const std::filesystem::path drawn = journey.WriteDrawing("ARC.MPX", DrawAnArcWithItsLength);
+  std::string error;
+  std::string shown;
+  for (const journeys::DecodedFigure& f : journeys::IndependentFigures(drawn, &error))
+    if (f.type == geometry::OBJ_DIM) shown = f.strings.at("text");
+  ASSERT_FALSE(shown.empty()) << error;
+  EXPECT_NEAR(std::stod(shown), kArcR * (kArcTo - kArcFrom) * M_PI / 180, 1);
+  journey.Start(drawn);
+  ASSERT_NE(journey.view(), nullptr);
+
+  const std::filesystem::path dxf = journey.folder() / "ARC.DXF";
+  journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
+  const std::vector<double> read =
+      journeys::NumbersPrintedBy(kEzdxfAngularDimensions, {QString::fromStdString(dxf.string())});
+  ASSERT_EQ(read.size(), 11u);
+  EXPECT_EQ(read[0], 5) << "not an angular dimension of three points";
+  EXPECT_NEAR(std::hypot(read[1] - kArcX, read[2] - kArcY), kArcR, 1e-6) << "point 10 is off the arc";
+  const auto e1 = OnTheArc(1000, kArcFrom), e2 = OnTheArc(1000, kArcTo);
+  EXPECT_NEAR(read[3], e1[0], 1e-6);
+  EXPECT_NEAR(read[4], e1[1], 1e-6);
+  EXPECT_NEAR(read[5], e2[0], 1e-6);
+  EXPECT_NEAR(read[6], e2[1], 1e-6);
+  EXPECT_NEAR(read[7], kArcX, 1e-6);
+  EXPECT_NEAR(read[8], kArcY, 1e-6);
+  EXPECT_EQ(read[9], std::stod(shown)) << "the dimension does not show the arc's length";
+  EXPECT_EQ(read[10], 1) << "the dimension left its layer";
+
+  const std::filesystem::path copy = journey.folder() / "BACK.DXF", back = journey.folder() / "BACK.MPX";
+  std::filesystem::copy_file(dxf, copy);
+  journey.AnswerNextDialog([copy](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(copy.string()));
+  });
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog or the import sheet did not show";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == copy; })) << journey.DrawingPath();
+  journeys::SaveAsThroughTheMenu(journey, back, QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"), /*write_sheet=*/false);
+  int dimensions = 0;
+  for (const journeys::DecodedFigure& f : journeys::IndependentFigures(back, &error)) {
+    if (f.type != geometry::OBJ_DIM) continue;
+    ++dimensions;
+    EXPECT_EQ(f.strings.at("text"), shown);
+    const auto p1 = OnTheArc(kArcR, kArcFrom), p2 = OnTheArc(kArcR, kArcTo);
+    EXPECT_NEAR(f.numbers.at("diml.xdim1"), p1[0], 1e-6);
+    EXPECT_NEAR(f.numbers.at("diml.ydim1"), p1[1], 1e-6);
+    EXPECT_NEAR(f.numbers.at("diml.xdim2"), p2[0], 1e-6);
+    EXPECT_NEAR(f.numbers.at("diml.ydim2"), p2[1], 1e-6);
+    EXPECT_NEAR(f.numbers.at("dima.xdim"), kArcX, 1e-6);
+    EXPECT_NEAR(f.numbers.at("dima.ydim"), kArcY, 1e-6);
+  }
+  EXPECT_EQ(dimensions, 1) << error;
+  // The arc it measures stays as it was (the dimension's own arc is a
+  // member of what it shows).
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(back);
+  ASSERT_TRUE(saved.read) << saved.error;
+  std::vector<journeys::SavedRound> arcs;
+  for (const journeys::SavedRound& a : saved.arcs)
+    if (a.package < 0) arcs.push_back(a);
+  ASSERT_EQ(arcs.size(), 1u) << saved.Describe();
+  EXPECT_DOUBLE_EQ(arcs[0].r, kArcR);
+  EXPECT_DOUBLE_EQ(arcs[0].x, kArcX);
+  EXPECT_DOUBLE_EQ(arcs[0].start, kArcFrom);
+  EXPECT_DOUBLE_EQ(arcs[0].end, kArcTo);
+  EXPECT_EQ(arcs[0].color, 5);
 }
 
 // The plain text of each MTEXT a DXF file holds, as ezdxf reads it: its
