@@ -21,6 +21,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -94,6 +95,8 @@ struct PeerDrawing {
   // where they have one, 15 (the peer's "definitionPoint" and
   // "centerPoint") and their type.
   std::vector<PeerEntity> dimensions;
+  // The names of the file's layers, in its order.
+  std::vector<std::string> layers;
 };
 
 std::array<double, 2> Xy(const QJsonValue& v) {
@@ -142,6 +145,10 @@ PeerDrawing ReadWithPeer(const std::filesystem::path& dwg, const char* reader) {
     if (kind == QLatin1String("file")) {
       drawing.read = o.value(QStringLiteral("ok")).toBool();
       drawing.version = o.value(QStringLiteral("version")).toString().toStdString();
+      continue;
+    }
+    if (kind == QLatin1String("layer")) {
+      drawing.layers.push_back(o.value(QStringLiteral("name")).toString().toStdString());
       continue;
     }
     if (kind != QLatin1String("entity")) continue;
@@ -494,6 +501,67 @@ TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
     EXPECT_NEAR(std::hypot(got.points[1][0] - got.points[0][0], got.points[1][1] - got.points[0][1]), drawn.measure,
                 1e-6);
   }
+}
+
+// A plan whose layers are named by their number and their name (the write
+// sheet's "nLayerName" 2): layer 9 of 15 double-byte characters goes out as
+// "9_" and them, 32 bytes, which Release 12 cannot hold. Saved as a DWG of
+// Release 12 through 名前をつけて保存 (the write sheet's OK), the file is
+// written (the sheet's question whether to set the layer names again
+// answered いいえ), its layer named by its first 31 bytes at a whole
+// character, as libredwg reads it, with the plan's line and arc where they were drawn;
+// the drawing is saved under the new name. The save failed and wrote
+// nothing.
+TEST(DwgJourney, ALongLayerNameSavedAsRelease12DwgIsCutToWhatItHolds) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("DWGWrite", "DwgVersion", 1u);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", 2u);
+  journey.Start(journey.WriteDrawing("FLOOR.MPX", [](document::COrvaneDoc& doc) {
+    doc.layer_table()[9].set_name(platform::Utf8ToCp932("一階平面図既存部分壁芯線通り芯"));
+    journeys::GiveAttributes(doc, doc.AddLine(1000.25, 2000.5, 7000.75, 2000.5, 0, 0), {9, 3, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddArc(4000.5, 5000.25, 1200.5, 20.5, 200.25, 0, 0), {9, 6, 0, 1, 1});
+  }));
+  const std::filesystem::path dwg = journey.folder() / "FLOOR.DWG";
+  // The sheet's OK asks whether to set the layer names again, Release 12
+  // taking no double-byte ones: いいえ goes on with them.
+  QString asked;
+  journeys::SaveAsThroughTheMenu(journey, dwg, QStringLiteral("DWGﾌｧｲﾙ"), [&journey, &asked](QWidget*) {
+    journeys::AnswerModalWithin([&journey, &asked](QWidget* question) {
+      for (QLabel* label : question->findChildren<QLabel*>()) asked += label->text();
+      journey.ClickDialogButton(QStringLiteral("いいえ"));
+    });
+  });
+  EXPECT_TRUE(asked.contains(QStringLiteral("レイヤ名に不適切な文字が使われています。"))) << asked.toStdString();
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dwg, &bytes)) << dwg;
+  EXPECT_EQ(bytes.substr(0, 6), "AC1009");
+  const PeerDrawing read = ReadWithPeer(dwg, "libredwg");
+  ASSERT_TRUE(read.read) << read.error;
+  std::string layers;
+  for (const std::string& name : read.layers) layers += name + "|";
+  EXPECT_NE(std::find(read.layers.begin(), read.layers.end(), "9_一階平面図既存部分壁芯線通り"), read.layers.end())
+      << "the layer is not named by its first 31 bytes: " << layers;
+  // (libredwg reads every entity of a file before Release 13 on layer "0".)
+  std::vector<std::string> kinds;
+  for (const PeerEntity& e : read.entities) {
+    kinds.push_back(e.type);
+    if (e.type == "LINE") {
+      ASSERT_EQ(e.points.size(), 2u);
+      EXPECT_NEAR(e.points[0][0], 1000.25, 1e-9);
+      EXPECT_NEAR(e.points[1][0], 7000.75, 1e-9);
+      EXPECT_NEAR(e.points[0][1], 2000.5, 1e-9);
+    } else if (e.type == "ARC") {
+      EXPECT_NEAR(e.points[0][0], 4000.5, 1e-9);
+      EXPECT_NEAR(e.points[0][1], 5000.25, 1e-9);
+      EXPECT_NEAR(e.values[0], 1200.5, 1e-9);
+      EXPECT_NEAR(e.values[1], 20.5, 1e-9);
+      EXPECT_NEAR(e.values[2], 200.25, 1e-9);
+    }
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"ARC", "LINE"}));
+  EXPECT_EQ(journey.DrawingPath(), dwg);
 }
 
 // An arc of the wall and its length measured by an arc-length dimension

@@ -14,6 +14,7 @@
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
+#include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/writer/dwg_dim_styles.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "fileio/file_hooks.h"
@@ -396,6 +397,52 @@ TEST_F(WriterEntitiesTest, LayersWrittenByTheOutputSetting) {
     writer.SetTarget(&doc, &session, nullptr);
     ASSERT_EQ(writer.Run(), 1);
     EXPECT_EQ(static_cast<int>(session.drawing()->FindTable("LAYER")->entries.size()) - 1, c.layers);
+    session.Close();
+  }
+}
+
+// Layer names of 32 bytes, as a layer named by its number and its name
+// may go out (layer 9 of 15 double-byte characters, "9_" before them), and
+// (layer 10 of 14 and a letter, "10_" before them), for
+// Release 12 and before, which holds 31 bytes: cut at a whole character, so
+// that the DWG is written; a later release keeps all 32. The R12 DWG save
+// failed on the first such name.
+TEST_F(WriterEntitiesTest, Release12LayerNamesFitInThirtyOneBytes) {
+  doc.layer_table()[9].set_name(platform::Utf8ToCp932("層層層層層層層層層層層層層層層"));
+  doc.layer_table()[10].set_name(platform::Utf8ToCp932("壁壁壁壁壁壁壁壁壁壁壁壁壁壁A"));
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  for (int layer : {9, 10}) {
+    line[0].set_attr(static_cast<std::uint16_t>(layer));
+    Add(line);
+  }
+  const struct {
+    int version;
+    std::string layers;  // UTF-8, besides "0", each ended by "|"
+  } cases[] = {
+      {1, "9_層層層層層層層層層層層層層層|10_壁壁壁壁壁壁壁壁壁壁壁壁壁壁|"},
+      {3, "9_層層層層層層層層層層層層層層層|10_壁壁壁壁壁壁壁壁壁壁壁壁壁壁A|"},
+      {0, "9_層層層層層層層層層層層層層層|10_壁壁壁壁壁壁壁壁壁壁壁壁壁壁|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    CDwgSession session(environment);
+    ASSERT_TRUE(session.Init(false));
+    ASSERT_EQ(session.CreateDocument(), 0);
+    CDwgWriter writer;
+    DwgWriteSettings settings;
+    settings.version = c.version;
+    settings.layer_name = 2;
+    writer.UseSettings(settings);
+    writer.SetTarget(&doc, &session, nullptr);
+    ASSERT_EQ(writer.Run(), 1);
+    std::string layers;
+    for (const toolkit::TableEntry& e : session.drawing()->FindTable("LAYER")->entries)
+      if (e.name != "0") layers += platform::Cp932ToUtf8(e.name) + "|";
+    EXPECT_EQ(layers, c.layers);
+    std::string bytes;
+    binary::DwgError error;
+    EXPECT_TRUE(binary::WriteDwg(*session.drawing(), &bytes, &error)) << error.text;
     session.Close();
   }
 }
