@@ -427,6 +427,15 @@ const char* const kEzdxfDimensions =
     "    print(e.dxf.dimtype & 7, repr(float(e.get_measurement())), repr(p[0]), repr(p[1]), repr(q[0]), repr(q[1]),\n"
     "          int(e.dxf.layer == 'DIMS'))\n";
 
+// The write sheet set to start on `version` (0 AC1006 .. 3 AC1014), with
+// layers named as "nLayerName" `layer_name` says, and no progress windows
+// between the dialogs.
+void SetWriteSettings(journeys::Journey& journey, unsigned version, unsigned layer_name) {
+  journey.SetSetting("DWGWrite", "DwgVersion", version);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", layer_name);
+}
+
 // Saved through 名前をつけて保存 as DXF and as DWG of Release 14 (the write
 // sheet's OK), the dimensions read in the peers from the points they were
 // drawn with: ezdxf measures the radius, the diameter and the rotated
@@ -434,9 +443,7 @@ const char* const kEzdxfDimensions =
 // layers stay as they were.
 TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
   journeys::Journey journey(std::chrono::seconds(180));
-  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
-  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
-  journey.SetSetting("DWGWrite", "nLayerName", 1u);
+  SetWriteSettings(journey, 3, 1);
   journey.Start(journey.WriteDrawing("ROUND.MPX", DrawCircleWithItsDimensions));
   ASSERT_NE(journey.view(), nullptr);
 
@@ -514,9 +521,7 @@ TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
 // nothing.
 TEST(DwgJourney, ALongLayerNameSavedAsRelease12DwgIsCutToWhatItHolds) {
   journeys::Journey journey(std::chrono::seconds(180));
-  journey.SetSetting("DWGWrite", "DwgVersion", 1u);
-  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
-  journey.SetSetting("DWGWrite", "nLayerName", 2u);
+  SetWriteSettings(journey, 1, 2);
   journey.Start(journey.WriteDrawing("FLOOR.MPX", [](document::COrvaneDoc& doc) {
     doc.layer_table()[9].set_name(platform::Utf8ToCp932("一階平面図既存部分壁芯線通り芯"));
     journeys::GiveAttributes(doc, doc.AddLine(1000.25, 2000.5, 7000.75, 2000.5, 0, 0), {9, 3, 0, 2, 1});
@@ -615,9 +620,7 @@ const char* const kEzdxfAngularDimensions =
 // showing 0.
 TEST(DwgJourney, AnArcLengthDimensionSavedAsDxfKeepsItsArcAndItsLength) {
   journeys::Journey journey(std::chrono::seconds(180));
-  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
-  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
-  journey.SetSetting("DWGWrite", "nLayerName", 1u);
+  SetWriteSettings(journey, 3, 1);
   // Dimensions are read as dimensions, not as what they are drawn with.
   journey.SetSetting("DWGRead", "nDimExplode", 0u);
   const std::filesystem::path drawn = journey.WriteDrawing("ARC.MPX", DrawAnArcWithItsLength);

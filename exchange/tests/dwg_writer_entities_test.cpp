@@ -103,6 +103,21 @@ class WriterEntitiesTest : public ::testing::Test {
     return out;
   }
 
+  // The drawing the writer fills from `doc` with these settings, handed to
+  // `look` before the session closes.
+  void WithWrittenDrawing(const DwgWriteSettings& settings,
+                          const std::function<void(const toolkit::DwgDrawing&)>& look) {
+    CDwgSession session(environment);
+    ASSERT_TRUE(session.Init(false));
+    ASSERT_EQ(session.CreateDocument(), 0);
+    CDwgWriter writer;
+    writer.UseSettings(settings);
+    writer.SetTarget(&doc, &session, nullptr);
+    ASSERT_EQ(writer.Run(), 1);
+    look(*session.drawing());
+    session.Close();
+  }
+
   // A straight dimension whose text was moved to (40, 10).
   void AddMovedTextDimension() {
     document::DimensionValues v = document::StraightDimensionValues();
@@ -387,17 +402,11 @@ TEST_F(WriterEntitiesTest, LayersWrittenByTheOutputSetting) {
   } cases[] = {{0, 254}, {1, 2}, {2, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layer_out);
-    CDwgSession session(environment);
-    ASSERT_TRUE(session.Init(false));
-    ASSERT_EQ(session.CreateDocument(), 0);
-    CDwgWriter writer;
     DwgWriteSettings settings;
     settings.layer_out = c.layer_out;
-    writer.UseSettings(settings);
-    writer.SetTarget(&doc, &session, nullptr);
-    ASSERT_EQ(writer.Run(), 1);
-    EXPECT_EQ(static_cast<int>(session.drawing()->FindTable("LAYER")->entries.size()) - 1, c.layers);
-    session.Close();
+    WithWrittenDrawing(settings, [&](const toolkit::DwgDrawing& drawing) {
+      EXPECT_EQ(static_cast<int>(drawing.FindTable("LAYER")->entries.size()) - 1, c.layers);
+    });
   }
 }
 
@@ -426,24 +435,18 @@ TEST_F(WriterEntitiesTest, Release12LayerNamesFitInThirtyOneBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    CDwgSession session(environment);
-    ASSERT_TRUE(session.Init(false));
-    ASSERT_EQ(session.CreateDocument(), 0);
-    CDwgWriter writer;
     DwgWriteSettings settings;
     settings.version = c.version;
     settings.layer_name = 2;
-    writer.UseSettings(settings);
-    writer.SetTarget(&doc, &session, nullptr);
-    ASSERT_EQ(writer.Run(), 1);
-    std::string layers;
-    for (const toolkit::TableEntry& e : session.drawing()->FindTable("LAYER")->entries)
-      if (e.name != "0") layers += platform::Cp932ToUtf8(e.name) + "|";
-    EXPECT_EQ(layers, c.layers);
-    std::string bytes;
-    binary::DwgError error;
-    EXPECT_TRUE(binary::WriteDwg(*session.drawing(), &bytes, &error)) << error.text;
-    session.Close();
+    WithWrittenDrawing(settings, [&](const toolkit::DwgDrawing& drawing) {
+      std::string layers;
+      for (const toolkit::TableEntry& e : drawing.FindTable("LAYER")->entries)
+        if (e.name != "0") layers += platform::Cp932ToUtf8(e.name) + "|";
+      EXPECT_EQ(layers, c.layers);
+      std::string bytes;
+      binary::DwgError error;
+      EXPECT_TRUE(binary::WriteDwg(drawing, &bytes, &error)) << error.text;
+    });
   }
 }
 
