@@ -396,6 +396,14 @@ const DrawnDimension kDimensions[] = {
     {5, 3, 0x23, 3724.5, kCentreY, 6276, kCentreY, 2 * kRadius},
 };
 
+// The dimension of these values added on DIMS (layer 6) in colour 3.
+void AddDimensionOnDims(document::COrvaneDoc& doc, const document::DimensionValues& v) {
+  geometry::RecordBuffer made;
+  const int count = document::MakeDimension(doc, v, &made);
+  ASSERT_GT(count, 0);
+  journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+}
+
 void DrawCircleWithItsDimensions(document::COrvaneDoc& doc) {
   doc.layer_table()[4].set_name("COLUMN");
   doc.layer_table()[6].set_name("DIMS");
@@ -407,10 +415,7 @@ void DrawCircleWithItsDimensions(document::COrvaneDoc& doc) {
     // The measured points, 500 off the dimension line, square to it.
     v.ex1 = d.x1 + 300, v.ey1 = d.y1 - 400, v.ex2 = d.x2 + 300, v.ey2 = d.y2 - 400;
     v.value = d.measure;
-    geometry::RecordBuffer made;
-    const int count = document::MakeDimension(doc, v, &made);
-    ASSERT_GT(count, 0);
-    journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+    AddDimensionOnDims(doc, v);
   }
 }
 
@@ -590,10 +595,7 @@ void DrawAnArcWithItsLength(document::COrvaneDoc& doc) {
   v.x1 = p1[0], v.y1 = p1[1], v.x2 = p2[0], v.y2 = p2[1];
   v.ex1 = e1[0], v.ey1 = e1[1], v.ex2 = e2[0], v.ey2 = e2[1];
   v.value = kArcR * (kArcTo - kArcFrom) * M_PI / 180;
-  geometry::RecordBuffer made;
-  const int count = document::MakeDimension(doc, v, &made);
-  ASSERT_GT(count, 0);
-  journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+  AddDimensionOnDims(doc, v);
 }
 
 // What ezdxf reads of each DIMENSION of a DXF file: its type, its points
