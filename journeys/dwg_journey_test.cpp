@@ -21,6 +21,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -44,6 +45,7 @@
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "journeys/readers_agree.h"
 #include "platform/atomic_file.h"
 #include "view/qt/drawing_view.h"
 
@@ -93,6 +95,8 @@ struct PeerDrawing {
   // where they have one, 15 (the peer's "definitionPoint" and
   // "centerPoint") and their type.
   std::vector<PeerEntity> dimensions;
+  // The names of the file's layers, in its order.
+  std::vector<std::string> layers;
 };
 
 std::array<double, 2> Xy(const QJsonValue& v) {
@@ -141,6 +145,10 @@ PeerDrawing ReadWithPeer(const std::filesystem::path& dwg, const char* reader) {
     if (kind == QLatin1String("file")) {
       drawing.read = o.value(QStringLiteral("ok")).toBool();
       drawing.version = o.value(QStringLiteral("version")).toString().toStdString();
+      continue;
+    }
+    if (kind == QLatin1String("layer")) {
+      drawing.layers.push_back(o.value(QStringLiteral("name")).toString().toStdString());
       continue;
     }
     if (kind != QLatin1String("entity")) continue;
@@ -388,6 +396,14 @@ const DrawnDimension kDimensions[] = {
     {5, 3, 0x23, 3724.5, kCentreY, 6276, kCentreY, 2 * kRadius},
 };
 
+// The dimension of these values added on DIMS (layer 6) in colour 3.
+void AddDimensionOnDims(document::COrvaneDoc& doc, const document::DimensionValues& v) {
+  geometry::RecordBuffer made;
+  const int count = document::MakeDimension(doc, v, &made);
+  ASSERT_GT(count, 0);
+  journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+}
+
 void DrawCircleWithItsDimensions(document::COrvaneDoc& doc) {
   doc.layer_table()[4].set_name("COLUMN");
   doc.layer_table()[6].set_name("DIMS");
@@ -399,10 +415,7 @@ void DrawCircleWithItsDimensions(document::COrvaneDoc& doc) {
     // The measured points, 500 off the dimension line, square to it.
     v.ex1 = d.x1 + 300, v.ey1 = d.y1 - 400, v.ex2 = d.x2 + 300, v.ey2 = d.y2 - 400;
     v.value = d.measure;
-    geometry::RecordBuffer made;
-    const int count = document::MakeDimension(doc, v, &made);
-    ASSERT_GT(count, 0);
-    journeys::GiveAttributes(doc, doc.AddPrimitive(count, &made[0]), {6, 3, 0, 1, 1});
+    AddDimensionOnDims(doc, v);
   }
 }
 
@@ -419,6 +432,15 @@ const char* const kEzdxfDimensions =
     "    print(e.dxf.dimtype & 7, repr(float(e.get_measurement())), repr(p[0]), repr(p[1]), repr(q[0]), repr(q[1]),\n"
     "          int(e.dxf.layer == 'DIMS'))\n";
 
+// The write sheet set to start on `version` (0 AC1006 .. 3 AC1014), with
+// layers named as "nLayerName" `layer_name` says, and no progress windows
+// between the dialogs.
+void SetWriteSettings(journeys::Journey& journey, unsigned version, unsigned layer_name) {
+  journey.SetSetting("DWGWrite", "DwgVersion", version);
+  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
+  journey.SetSetting("DWGWrite", "nLayerName", layer_name);
+}
+
 // Saved through 名前をつけて保存 as DXF and as DWG of Release 14 (the write
 // sheet's OK), the dimensions read in the peers from the points they were
 // drawn with: ezdxf measures the radius, the diameter and the rotated
@@ -426,9 +448,7 @@ const char* const kEzdxfDimensions =
 // layers stay as they were.
 TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
   journeys::Journey journey(std::chrono::seconds(180));
-  journey.SetSetting("DWGWrite", "DwgVersion", 3u);
-  journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
-  journey.SetSetting("DWGWrite", "nLayerName", 1u);
+  SetWriteSettings(journey, 3, 1);
   journey.Start(journey.WriteDrawing("ROUND.MPX", DrawCircleWithItsDimensions));
   ASSERT_NE(journey.view(), nullptr);
 
@@ -493,6 +513,182 @@ TEST(DwgJourney, DimensionsSavedAsDxfAndDwgMeasureInThePeersAsDrawn) {
     EXPECT_NEAR(std::hypot(got.points[1][0] - got.points[0][0], got.points[1][1] - got.points[0][1]), drawn.measure,
                 1e-6);
   }
+}
+
+// A plan whose layers are named by their number and their name (the write
+// sheet's "nLayerName" 2): layer 9 of 15 double-byte characters goes out as
+// "9_" and them, 32 bytes, which Release 12 cannot hold. Saved as a DWG of
+// Release 12 through 名前をつけて保存 (the write sheet's OK), the file is
+// written (the sheet's question whether to set the layer names again
+// answered いいえ), its layer named by its first 31 bytes at a whole
+// character, as libredwg reads it, with the plan's line and arc where they were drawn;
+// the drawing is saved under the new name. The save failed and wrote
+// nothing.
+TEST(DwgJourney, ALongLayerNameSavedAsRelease12DwgIsCutToWhatItHolds) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  SetWriteSettings(journey, 1, 2);
+  journey.Start(journey.WriteDrawing("FLOOR.MPX", [](document::COrvaneDoc& doc) {
+    doc.layer_table()[9].set_name(platform::Utf8ToCp932("一階平面図既存部分壁芯線通り芯"));
+    journeys::GiveAttributes(doc, doc.AddLine(1000.25, 2000.5, 7000.75, 2000.5, 0, 0), {9, 3, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddArc(4000.5, 5000.25, 1200.5, 20.5, 200.25, 0, 0), {9, 6, 0, 1, 1});
+  }));
+  const std::filesystem::path dwg = journey.folder() / "FLOOR.DWG";
+  // The sheet's OK asks whether to set the layer names again, Release 12
+  // taking no double-byte ones: いいえ goes on with them.
+  QString asked;
+  journeys::SaveAsThroughTheMenu(journey, dwg, QStringLiteral("DWGﾌｧｲﾙ"), [&journey, &asked](QWidget*) {
+    journeys::AnswerModalWithin([&journey, &asked](QWidget* question) {
+      for (QLabel* label : question->findChildren<QLabel*>()) asked += label->text();
+      journey.ClickDialogButton(QStringLiteral("いいえ"));
+    });
+  });
+  EXPECT_TRUE(asked.contains(QStringLiteral("レイヤ名に不適切な文字が使われています。"))) << asked.toStdString();
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dwg, &bytes)) << dwg;
+  EXPECT_EQ(bytes.substr(0, 6), "AC1009");
+  const PeerDrawing read = ReadWithPeer(dwg, "libredwg");
+  ASSERT_TRUE(read.read) << read.error;
+  std::string layers;
+  for (const std::string& name : read.layers) layers += name + "|";
+  EXPECT_NE(std::find(read.layers.begin(), read.layers.end(), "9_一階平面図既存部分壁芯線通り"), read.layers.end())
+      << "the layer is not named by its first 31 bytes: " << layers;
+  // (libredwg reads every entity of a file before Release 13 on layer "0".)
+  std::vector<std::string> kinds;
+  for (const PeerEntity& e : read.entities) {
+    kinds.push_back(e.type);
+    if (e.type == "LINE") {
+      ASSERT_EQ(e.points.size(), 2u);
+      EXPECT_NEAR(e.points[0][0], 1000.25, 1e-9);
+      EXPECT_NEAR(e.points[1][0], 7000.75, 1e-9);
+      EXPECT_NEAR(e.points[0][1], 2000.5, 1e-9);
+    } else if (e.type == "ARC") {
+      EXPECT_NEAR(e.points[0][0], 4000.5, 1e-9);
+      EXPECT_NEAR(e.points[0][1], 5000.25, 1e-9);
+      EXPECT_NEAR(e.values[0], 1200.5, 1e-9);
+      EXPECT_NEAR(e.values[1], 20.5, 1e-9);
+      EXPECT_NEAR(e.values[2], 200.25, 1e-9);
+    }
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"ARC", "LINE"}));
+  EXPECT_EQ(journey.DrawingPath(), dwg);
+}
+
+// An arc of the wall and its length measured by an arc-length dimension
+// (the dimension command's 弧長), off the origin and the defaults: centre
+// (5000.25, 3000.5), radius 1500.5 from 30 to 120.5 degrees, the measured
+// points 1000 from the centre on the two radii.
+constexpr double kArcX = 5000.25, kArcY = 3000.5, kArcR = 1500.5, kArcFrom = 30, kArcTo = 120.5;
+std::array<double, 2> OnTheArc(double radius, double degrees) {
+  return {kArcX + radius * std::cos(degrees * M_PI / 180), kArcY + radius * std::sin(degrees * M_PI / 180)};
+}
+
+void DrawAnArcWithItsLength(document::COrvaneDoc& doc) {
+  doc.layer_table()[4].set_name("WALL");
+  doc.layer_table()[6].set_name("DIMS");
+  journeys::GiveAttributes(doc, doc.AddArc(kArcX, kArcY, kArcR, kArcFrom, kArcTo, 0, 0), {4, 5, 0, 2, 1});
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimid = 6;
+  v.cx = kArcX, v.cy = kArcY;
+  const auto p1 = OnTheArc(kArcR, kArcFrom), p2 = OnTheArc(kArcR, kArcTo);
+  const auto e1 = OnTheArc(1000, kArcFrom), e2 = OnTheArc(1000, kArcTo);
+  v.x1 = p1[0], v.y1 = p1[1], v.x2 = p2[0], v.y2 = p2[1];
+  v.ex1 = e1[0], v.ey1 = e1[1], v.ex2 = e2[0], v.ey2 = e2[1];
+  v.value = kArcR * (kArcTo - kArcFrom) * M_PI / 180;
+  AddDimensionOnDims(doc, v);
+}
+
+// What ezdxf reads of each DIMENSION of a DXF file: its type, its points
+// 10, 13, 14 and 15, the text it shows in place of its measure (-1 when
+// none), 1 when on DIMS.
+const char* const kEzdxfAngularDimensions =
+    "import sys, ezdxf\n"
+    "msp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    "for e in msp.query('DIMENSION'):\n"
+    "    d = e.dxf\n"
+    "    points = [d.get(n, (0, 0, 0)) for n in ('defpoint', 'defpoint2', 'defpoint3', 'defpoint4')]\n"
+    "    text = d.get('text', '')\n"
+    "    print(d.dimtype & 7, *[repr(c) for p in points for c in (p[0], p[1])],\n"
+    "          repr(float(text)) if text not in ('', '<>') else -1, int(d.layer == 'DIMS'))\n";
+
+// The arc-length dimension saved as DXF through 名前をつけて保存 (the write
+// sheet's OK) reads in ezdxf as the angular dimension of three points it
+// is drawn as, from the centre and the measured points it was drawn with,
+// showing the length the drawing shows; the file opened again through the
+// window (a copy, in a window of its own) and saved as the program's own
+// drawing holds the dimension on its arc with that length, read by the
+// independent reader. It went out as a linear dimension of no points: ezdxf
+// measured 0, and it came back as a dimension of length 0 at the origin
+// showing 0.
+TEST(DwgJourney, AnArcLengthDimensionSavedAsDxfKeepsItsArcAndItsLength) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  SetWriteSettings(journey, 3, 1);
+  // Dimensions are read as dimensions, not as what they are drawn with.
+  journey.SetSetting("DWGRead", "nDimExplode", 0u);
+  const std::filesystem::path drawn = journey.WriteDrawing("ARC.MPX", DrawAnArcWithItsLength);
+  std::string error;
+  std::string shown;
+  for (const journeys::DecodedFigure& f : journeys::IndependentFigures(drawn, &error))
+    if (f.type == geometry::OBJ_DIM) shown = f.strings.at("text");
+  ASSERT_FALSE(shown.empty()) << error;
+  EXPECT_NEAR(std::stod(shown), kArcR * (kArcTo - kArcFrom) * M_PI / 180, 1);
+  journey.Start(drawn);
+  ASSERT_NE(journey.view(), nullptr);
+
+  const std::filesystem::path dxf = journey.folder() / "ARC.DXF";
+  journeys::SaveAsThroughTheMenu(journey, dxf, QStringLiteral("DXFﾌｧｲﾙ"), /*write_sheet=*/true);
+  const std::vector<double> read =
+      journeys::NumbersPrintedBy(kEzdxfAngularDimensions, {QString::fromStdString(dxf.string())});
+  ASSERT_EQ(read.size(), 11u);
+  EXPECT_EQ(read[0], 5) << "not an angular dimension of three points";
+  EXPECT_NEAR(std::hypot(read[1] - kArcX, read[2] - kArcY), kArcR, 1e-6) << "point 10 is off the arc";
+  const auto e1 = OnTheArc(1000, kArcFrom), e2 = OnTheArc(1000, kArcTo);
+  EXPECT_NEAR(read[3], e1[0], 1e-6);
+  EXPECT_NEAR(read[4], e1[1], 1e-6);
+  EXPECT_NEAR(read[5], e2[0], 1e-6);
+  EXPECT_NEAR(read[6], e2[1], 1e-6);
+  EXPECT_NEAR(read[7], kArcX, 1e-6);
+  EXPECT_NEAR(read[8], kArcY, 1e-6);
+  EXPECT_EQ(read[9], std::stod(shown)) << "the dimension does not show the arc's length";
+  EXPECT_EQ(read[10], 1) << "the dimension left its layer";
+
+  const std::filesystem::path copy = journey.folder() / "BACK.DXF", back = journey.folder() / "BACK.MPX";
+  std::filesystem::copy_file(dxf, copy);
+  journey.AnswerNextDialog([copy](QWidget* dialog) {
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(copy.string()));
+  });
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("開く")});
+  ASSERT_TRUE(journey.answers_used()) << "the open dialog or the import sheet did not show";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == copy; })) << journey.DrawingPath();
+  journeys::SaveAsThroughTheMenu(journey, back, QStringLiteral("ORVANE単一図面ﾌｧｲﾙ"), /*write_sheet=*/false);
+  int dimensions = 0;
+  for (const journeys::DecodedFigure& f : journeys::IndependentFigures(back, &error)) {
+    if (f.type != geometry::OBJ_DIM) continue;
+    ++dimensions;
+    EXPECT_EQ(f.strings.at("text"), shown);
+    const auto p1 = OnTheArc(kArcR, kArcFrom), p2 = OnTheArc(kArcR, kArcTo);
+    EXPECT_NEAR(f.numbers.at("diml.xdim1"), p1[0], 1e-6);
+    EXPECT_NEAR(f.numbers.at("diml.ydim1"), p1[1], 1e-6);
+    EXPECT_NEAR(f.numbers.at("diml.xdim2"), p2[0], 1e-6);
+    EXPECT_NEAR(f.numbers.at("diml.ydim2"), p2[1], 1e-6);
+    EXPECT_NEAR(f.numbers.at("dima.xdim"), kArcX, 1e-6);
+    EXPECT_NEAR(f.numbers.at("dima.ydim"), kArcY, 1e-6);
+  }
+  EXPECT_EQ(dimensions, 1) << error;
+  // The arc it measures stays as it was (the dimension's own arc is a
+  // member of what it shows).
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(back);
+  ASSERT_TRUE(saved.read) << saved.error;
+  std::vector<journeys::SavedRound> arcs;
+  for (const journeys::SavedRound& a : saved.arcs)
+    if (a.package < 0) arcs.push_back(a);
+  ASSERT_EQ(arcs.size(), 1u) << saved.Describe();
+  EXPECT_DOUBLE_EQ(arcs[0].r, kArcR);
+  EXPECT_DOUBLE_EQ(arcs[0].x, kArcX);
+  EXPECT_DOUBLE_EQ(arcs[0].start, kArcFrom);
+  EXPECT_DOUBLE_EQ(arcs[0].end, kArcTo);
+  EXPECT_EQ(arcs[0].color, 5);
 }
 
 // The plain text of each MTEXT a DXF file holds, as ezdxf reads it: its

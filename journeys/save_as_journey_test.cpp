@@ -10,13 +10,13 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "journeys/immutable_path.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
@@ -51,20 +51,6 @@ TEST(SaveAsJourney, DialogTitleAndCancel) {
 
 namespace {
 
-// A file or folder made immutable for the life of this object (even the
-// system's administrator cannot write it); `holds` is false where the file
-// system does not allow it.
-struct Immutable {
-  explicit Immutable(const std::filesystem::path& path) : path(path) {
-    holds = std::system(("chattr +i '" + path.string() + "' 2>/dev/null").c_str()) == 0;
-  }
-  ~Immutable() {
-    if (holds) (void)std::system(("chattr -i '" + path.string() + "'").c_str());
-  }
-  std::filesystem::path path;
-  bool holds = false;
-};
-
 // A line drawn through the window, from (5000.5, 20000.5) to (15000.5,
 // 20000.5).
 void DrawALine(journeys::Journey& journey) {
@@ -85,7 +71,7 @@ TEST(SaveAsJourney, CtrlSOnAFileThatCannotBeWrittenAsksForAnotherName) {
   });
   std::string before;
   ASSERT_TRUE(platform::ReadWholeFile(path, &before));
-  const Immutable fixed(path);
+  const journeys::ImmutablePath fixed(path);
   if (!fixed.holds) GTEST_SKIP() << "chattr +i does not work here";
   journey.Start(path);
   DrawALine(journey);
@@ -129,7 +115,7 @@ TEST(SaveAsJourney, CtrlSInAFolderThatCannotBeWrittenSaysSoAndKeepsTheFile) {
   std::filesystem::rename(written, path);
   std::string before;
   ASSERT_TRUE(platform::ReadWholeFile(path, &before));
-  const Immutable fixed(folder);
+  const journeys::ImmutablePath fixed(folder);
   if (!fixed.holds) GTEST_SKIP() << "chattr +i does not work here";
   journey.Start(path);
   DrawALine(journey);

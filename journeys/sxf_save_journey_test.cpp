@@ -23,8 +23,10 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "journeys/file_menu_steps.h"
+#include "journeys/immutable_path.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "view/qt/drawing_view.h"
 #include "platform/cp932.h"
 #include "platform/atomic_file.h"
 
@@ -255,6 +257,62 @@ TEST(SxfSaveJourney, APointOfTheDefaultStyleGoesOutWithThatStylesMarker) {
   EXPECT_EQ(points[1].marker, 5) << "the point of style 5";
   EXPECT_NEAR(points[1].x - points[0].x, 2000.25, 1e-6);
   EXPECT_NEAR(points[1].y - points[0].y, 0, 1e-6);
+}
+
+
+// A plan saved as PLAN.SFC through 名前をつけて保存 in a folder that then
+// cannot be written (made immutable): a line drawn, Ctrl+S and the write
+// sheet's OK say in the program's words that the file was not written,
+// naming it, not in the file system's English; PLAN.SFC stays as it was
+// (its lines as the scan read them before), nothing is left beside it, and
+// the drawing keeps its name, its change and the drawn line.
+TEST(SxfSaveJourney, ASaveThatCannotWriteTheFolderSaysSoAndKeepsTheOldFile) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path written = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.layer_table()[4].set_name(platform::Utf8ToCp932("建具"));
+    const int at = doc.used_count();
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 3000.25, 22000.75, 12000.5, 22000.75);
+    doc.AddPrimitive(1, &line);
+    journeys::GiveAttributes(doc, at, {4, 6, 0, 3, 2});
+    doc.AddArc(30000.5, 12000.25, 2500.75, 30.5, 150.25, 0, 0);
+  });
+  const std::filesystem::path folder = journey.folder() / "fixed";
+  std::filesystem::create_directories(folder);
+  std::filesystem::rename(written, folder / "PLAN.MPX");
+  journey.Start(folder / "PLAN.MPX");
+  const std::filesystem::path sfc = folder / "PLAN.SFC";
+  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(sfc, &before));
+  const std::vector<FileLine> lines_before = FiguresOfTheFile(before).lines;
+  ASSERT_EQ(lines_before.size(), 1u) << before;
+  EXPECT_EQ(lines_before[0].layer, "建具");
+
+  const journeys::ImmutablePath fixed(folder);
+  if (!fixed.holds) GTEST_SKIP() << "chattr +i does not work here";
+  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(5000.5, 20000.5), journeys::At(15000.5, 20000.5),
+                               journeys::Esc(), journeys::Esc()});
+  QString told;
+  journeys::AnswerNextDialogWithOk(journey, [](QWidget*) {});
+  journey.AnswerNextDialog(journeys::KeepMessage(&told));
+  journey.Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(journey.WaitUntil([&journey] { return journey.answers_used(); })) << "Ctrl+S said nothing";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << "a dialog stays: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(told.toStdString(), "ファイルの書き込みエラーです。\n" + sfc.string());
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(sfc, &after));
+  EXPECT_TRUE(after == before) << "the old file changed";
+  const std::vector<FileLine> lines_after = FiguresOfTheFile(after).lines;
+  ASSERT_EQ(lines_after.size(), 1u) << after;
+  EXPECT_DOUBLE_EQ(lines_after[0].x2 - lines_after[0].x1, lines_before[0].x2 - lines_before[0].x1);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"PLAN.MPX", "PLAN.SFC"}));
+  EXPECT_EQ(journey.DrawingPath(), sfc);
+  EXPECT_TRUE(journey.view()->document().IsModified()) << "the drawing counts as saved";
+  EXPECT_TRUE(journey.ShowsFigureAt({10000.5, 20000.5}, 3)) << "the drawn line went";
 }
 
 }  // namespace

@@ -107,7 +107,10 @@ bool CSxfConverter::ExportFile(const std::filesystem::path& path, const SxfWrite
     return false;
   }
   if (file.Close() < 0) {
-    *error = PopAll(&file);
+    // The file system's reason is in its own (English) words: the person
+    // saving is told in the program's, the reason goes to the error stream.
+    std::clog << "SXF: " << PopAll(&file) << '\n';
+    *error = fileio::kWriteErrorMessage;
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
+#include "exchange/dwg/binary/dwg_file.h"
 #include "exchange/dwg/writer/dwg_dim_styles.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "fileio/file_hooks.h"
@@ -100,6 +101,21 @@ class WriterEntitiesTest : public ::testing::Test {
       }
     session.Close();
     return out;
+  }
+
+  // The drawing the writer fills from `doc` with these settings, handed to
+  // `look` before the session closes.
+  void WithWrittenDrawing(const DwgWriteSettings& settings,
+                          const std::function<void(const toolkit::DwgDrawing&)>& look) {
+    CDwgSession session(environment);
+    ASSERT_TRUE(session.Init(false));
+    ASSERT_EQ(session.CreateDocument(), 0);
+    CDwgWriter writer;
+    writer.UseSettings(settings);
+    writer.SetTarget(&doc, &session, nullptr);
+    ASSERT_EQ(writer.Run(), 1);
+    look(*session.drawing());
+    session.Close();
   }
 
   // A straight dimension whose text was moved to (40, 10).
@@ -386,17 +402,51 @@ TEST_F(WriterEntitiesTest, LayersWrittenByTheOutputSetting) {
   } cases[] = {{0, 254}, {1, 2}, {2, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layer_out);
-    CDwgSession session(environment);
-    ASSERT_TRUE(session.Init(false));
-    ASSERT_EQ(session.CreateDocument(), 0);
-    CDwgWriter writer;
     DwgWriteSettings settings;
     settings.layer_out = c.layer_out;
-    writer.UseSettings(settings);
-    writer.SetTarget(&doc, &session, nullptr);
-    ASSERT_EQ(writer.Run(), 1);
-    EXPECT_EQ(static_cast<int>(session.drawing()->FindTable("LAYER")->entries.size()) - 1, c.layers);
-    session.Close();
+    WithWrittenDrawing(settings, [&](const toolkit::DwgDrawing& drawing) {
+      EXPECT_EQ(static_cast<int>(drawing.FindTable("LAYER")->entries.size()) - 1, c.layers);
+    });
+  }
+}
+
+// Layer names of 32 bytes, as a layer named by its number and its name
+// may go out (layer 9 of 15 double-byte characters, "9_" before them), and
+// (layer 10 of 14 and a letter, "10_" before them), for
+// Release 12 and before, which holds 31 bytes: cut at a whole character, so
+// that the DWG is written; a later release keeps all 32. The R12 DWG save
+// failed on the first such name.
+TEST_F(WriterEntitiesTest, Release12LayerNamesFitInThirtyOneBytes) {
+  doc.layer_table()[9].set_name(platform::Utf8ToCp932("層層層層層層層層層層層層層層層"));
+  doc.layer_table()[10].set_name(platform::Utf8ToCp932("壁壁壁壁壁壁壁壁壁壁壁壁壁壁A"));
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  for (int layer : {9, 10}) {
+    line[0].set_attr(static_cast<std::uint16_t>(layer));
+    Add(line);
+  }
+  const struct {
+    int version;
+    std::string layers;  // UTF-8, besides "0", each ended by "|"
+  } cases[] = {
+      {1, "9_層層層層層層層層層層層層層層|10_壁壁壁壁壁壁壁壁壁壁壁壁壁壁|"},
+      {3, "9_層層層層層層層層層層層層層層層|10_壁壁壁壁壁壁壁壁壁壁壁壁壁壁A|"},
+      {0, "9_層層層層層層層層層層層層層層|10_壁壁壁壁壁壁壁壁壁壁壁壁壁壁|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    DwgWriteSettings settings;
+    settings.version = c.version;
+    settings.layer_name = 2;
+    WithWrittenDrawing(settings, [&](const toolkit::DwgDrawing& drawing) {
+      std::string layers;
+      for (const toolkit::TableEntry& e : drawing.FindTable("LAYER")->entries)
+        if (e.name != "0") layers += platform::Cp932ToUtf8(e.name) + "|";
+      EXPECT_EQ(layers, c.layers);
+      std::string bytes;
+      binary::DwgError error;
+      EXPECT_TRUE(binary::WriteDwg(drawing, &bytes, &error)) << error.text;
+    });
   }
 }
 
@@ -534,20 +584,46 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   EXPECT_EQ(Convert(), "");
 }
 
-TEST_F(WriterEntitiesTest, AnAngularDimensionPointsAtAThirdOfItsSweep) {
-  document::DimensionValues v = document::StraightDimensionValues();
-  v.dimid = 3;
-  v.cx = v.cy = 0;
-  const double a1 = 350 * M_PI / 180, a2 = 10 * M_PI / 180;
-  v.x1 = 10 * std::cos(a1), v.y1 = 10 * std::sin(a1), v.x2 = 10 * std::cos(a2), v.y2 = 10 * std::sin(a2);
-  v.ex1 = 5 * std::cos(a1), v.ey1 = 5 * std::sin(a1), v.ex2 = 5 * std::cos(a2), v.ey2 = 5 * std::sin(a2);
-  geometry::RecordBuffer run;
-  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
-  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
-  // 350 to 10 sweeps 20 degrees: point 10 at 356.67 degrees.
-  const double phi = (350 + 20.0 / 3) * M_PI / 180;
-  EXPECT_EQ(Only(Convert(), "DIMENSION", {10, 20, 70, 15, 25}),
-            "10=" + Num(10 * std::cos(phi)) + " 20=" + Num(10 * std::sin(phi)) + " 70=37 15=0 25=0\n");
+// An angular dimension and an arc-length one (kind 6) over the same arc:
+// both go out as the angular dimension of three points they are drawn as
+// (70 = 5 | 0x20), point 10 a third of the way along the arc, the measured
+// points 13 and 14 and the centre 15. DXF before AC1018 has no arc length:
+// the arc-length dimension carries the length it shows as its text, so
+// that a reader measuring the DIMENSION again shows the length, not the
+// angle; written as a linear dimension of no points it read back as a
+// dimension of length 0 at the origin.
+TEST_F(WriterEntitiesTest, AngularAndArcLengthDimensionsPointAtAThirdOfTheirSweep) {
+  for (const int kind : {3, 6}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(doc.InitDrawingData());
+    document::DimensionValues v = document::StraightDimensionValues();
+    v.dimid = static_cast<std::uint8_t>(kind);
+    v.cx = 1.5, v.cy = -2.25;
+    const double a1 = 350 * M_PI / 180, a2 = 10 * M_PI / 180;
+    v.x1 = v.cx + 10 * std::cos(a1), v.y1 = v.cy + 10 * std::sin(a1);
+    v.x2 = v.cx + 10 * std::cos(a2), v.y2 = v.cy + 10 * std::sin(a2);
+    v.ex1 = v.cx + 5 * std::cos(a1), v.ey1 = v.cy + 5 * std::sin(a1);
+    v.ex2 = v.cx + 5 * std::cos(a2), v.ey2 = v.cy + 5 * std::sin(a2);
+    v.value = kind == 3 ? 20 : 10 * 20 * M_PI / 180;
+    geometry::RecordBuffer run;
+    ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+    ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+    std::string shown;
+    for (int i = 0; i < run.count(); ++i)
+      if (run[i].type() == geometry::OBJ_NUMTEXT) {
+        int breaks = 0;
+        doc.GetTextString(&run[i], &shown, &breaks);
+        break;
+      }
+    ASSERT_FALSE(shown.empty());
+    // 350 to 10 sweeps 20 degrees: point 10 at 356.67 degrees.
+    const double phi = (350 + 20.0 / 3) * M_PI / 180;
+    std::string expected = "10=" + Num(v.cx + 10 * std::cos(phi)) + " 20=" + Num(v.cy + 10 * std::sin(phi)) +
+                           " 70=37 13=" + Num(v.ex1) + " 23=" + Num(v.ey1) + " 14=" + Num(v.ex2) + " 24=" +
+                           Num(v.ey2) + " 15=1.5 25=-2.25";
+    if (kind == 6) expected += " 1=" + shown;
+    EXPECT_EQ(Only(Convert(), "DIMENSION", {10, 20, 70, 13, 23, 14, 24, 15, 25, 1}), expected + "\n");
+  }
 }
 
 TEST(DwgDimStylesTest, NamesArrowBlocksAndDifferences) {

@@ -187,10 +187,25 @@ toolkit::DwgDrawing& CDwgWriter::Drawing() const {
   return *static_cast<CDwgSession*>(session_)->drawing();
 }
 
+std::string CDwgWriter::FittedUniqueName(const std::string& name,
+                                         const std::function<bool(const std::string&)>& taken) const {
+  // Release 12 and before hold a table name in 31 bytes: a longer one
+  // (a long Japanese layer name with its number before it) is cut at a
+  // whole character, and a counter that keeps it apart stays within them.
+  constexpr std::size_t kRelease12NameBytes = 31;
+  const bool short_names = settings_.version <= 1;
+  const auto fitted = [&](const std::string& suffix) {
+    if (!short_names) return name + suffix;
+    return std::string(platform::TruncateCp932(name, kRelease12NameBytes - suffix.size())) + suffix;
+  };
+  std::string candidate = fitted("");
+  for (int counter = 1; taken(candidate); ++counter) candidate = fitted(std::to_string(counter));
+  return candidate;
+}
+
 std::string CDwgWriter::UniqueEntryName(std::string_view table, std::string name) const {
-  const std::string stem = name;
-  for (int counter = 1; Drawing().FindEntryByName(table, name); ++counter) name = stem + std::to_string(counter);
-  return toolkit::FoldedName(name);
+  return toolkit::FoldedName(
+      FittedUniqueName(name, [&](const std::string& n) { return Drawing().FindEntryByName(table, n) != nullptr; }));
 }
 
 toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
@@ -464,8 +479,7 @@ void CDwgWriter::WriteBlocks() {
   for (int i = 0; i < table.count() && i < static_cast<int>(tables_.blocks.size()); ++i) {
     std::string name = tables_.blocks[i].output;
     if (name.empty()) name = std::to_string(i + 1);
-    const std::string stem = name;
-    for (int counter = 1; Drawing().FindBlockByName(name); ++counter) name = stem + std::to_string(counter);
+    name = FittedUniqueName(name, [&](const std::string& n) { return Drawing().FindBlockByName(n) != nullptr; });
     tables_.blocks[i].output = toolkit::FoldedName(name);
     toolkit::AddBlock(&Drawing(), tables_.blocks[i].output, 0, origin);
   }

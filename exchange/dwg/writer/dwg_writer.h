@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -143,6 +144,9 @@ class CDwgWriter : public fileio::CDwgWriter {
   // `name` made unique in the drawing's `table` without regard to case (a
   // counter after the stem), in the folded form the table keeps.
   std::string UniqueEntryName(std::string_view table, std::string name) const;
+  // `name`, or it with the first counter from 1 that `taken` does not
+  // answer for, cut to what the version takes.
+  std::string FittedUniqueName(const std::string& name, const std::function<bool(const std::string&)>& taken) const;
   toolkit::Handle LayerHandle(int layer);
   toolkit::Handle LinetypeHandle(int linetype);
   toolkit::EntityHeader HeaderOf(const geometry::PrimitiveRecord* r);

@@ -758,7 +758,12 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   // ---- The DIMENSION itself.
   const int style_index = FindDimStyle(DimStyleValuesOf(r, count));
   const DimStyleValues& style = dim_styles_.empty() ? DimStyleValues{} : dim_styles_[style_index].values;
-  static constexpr int kTypeOfKind[7] = {0, 1, 0, 5, 4, 3, 0};
+  // An arc's length has no DIMENSION of its own before AC1018: it goes out
+  // as the angular dimension of three points it is drawn as, showing its
+  // length as its text (below), so that a reader measuring it again shows
+  // the length and finds the arc's centre and ends.
+  static constexpr int kTypeOfKind[7] = {0, 1, 0, 5, 4, 3, 5};
+  const bool angular = kind == 3 || kind == 6;
   int type = kTypeOfKind[kind] | 0x20;
   if (moved_text && settings_.dim_move_text_width_line < 2) type |= 0x80;
   const std::string name = "*D" + std::to_string(number);
@@ -773,7 +778,7 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   // origin.
   const bool radial = kind == 4 || kind == 5;
   double def_x = radial ? p1x : p2x, def_y = radial ? p1y : p2y;
-  if (kind == 3 || kind == 6) {
+  if (angular) {
     // A point of the arc a third of the way from P1 to P2.
     const double cx = parts.arc->Get<double>(dim::kCX), cy = parts.arc->Get<double>(dim::kCY);
     const double radius = std::hypot(p1x - cx, p1y - cy);
@@ -791,13 +796,13 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   }
   groups.push_back(GroupValue::Integer(70, type));
   if (settings_.version >= 2) groups.push_back(GroupValue::Integer(71, 5));
-  if ((flags & 0x01) && text) groups.push_back(GroupValue::Text(1, shown));
+  if (text && ((flags & 0x01) || kind == 6)) groups.push_back(GroupValue::Text(1, shown));
   groups.push_back(GroupValue::Text(3, DimStyleNameOf(style_index)));
-  if (kind <= 3) {
+  if (kind <= 3 || angular) {
     if (parts.ext_count > 0) point(13, ext_x(0), ext_y(0));
     if (parts.ext_count > 1) point(14, ext_x(1), ext_y(1));
   }
-  if (kind == 3) point(15, parts.arc->Get<double>(dim::kCX), parts.arc->Get<double>(dim::kCY));
+  if (angular) point(15, parts.arc->Get<double>(dim::kCX), parts.arc->Get<double>(dim::kCY));
   if (radial) {
     point(15, p2x, p2y);
     // The leader length only guides a program that places the text

@@ -26,6 +26,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
+#include "fileio/native_files.h"
 #include "fileio/new_drawing.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -280,11 +281,19 @@ TEST_F(SxfConverterTest, ACancelledOrFailedSaveLeavesTheOldFile) {
   ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
   EXPECT_EQ(bytes, "old");
 
-  // A folder in the place of the file cannot be replaced.
+  // A folder in the place of the file cannot be replaced, in either form;
+  // the user is told in the program's words which file was not written,
+  // not by the system's English reason.
   dialogs.ok = true;
-  fs::create_directories(folder / "folder.sfc");
-  EXPECT_FALSE(fileio::SaveDrawing(folder / "folder.sfc", &doc, &state));
-  EXPECT_TRUE(fs::is_directory(folder / "folder.sfc"));
+  for (const char* name : {"folder.sfc", "folder.p21"}) {
+    SCOPED_TRACE(name);
+    user.messages.clear();
+    fs::create_directories(folder / name);
+    EXPECT_FALSE(fileio::SaveDrawing(folder / name, &doc, &state));
+    EXPECT_TRUE(fs::is_directory(folder / name));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, std::string(fileio::kWriteErrorMessage) + "\n" + (folder / name).string());
+  }
 }
 
 // What the export leaves out is reported, not passed over as success.
