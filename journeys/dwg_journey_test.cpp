@@ -814,7 +814,7 @@ TEST(DwgJourney, TextsWithCaretsReadAsWrittenInThePeerAndWhenOpenedAgain) {
 // that layer alone left out and its line on layer "0", where the save
 // used to refuse the whole file. The peer reads every figure at its place;
 // the program's reader finds the arc and the text on their own layer.
-TEST(DwgJourney, ALayerNameTooLongForRelease12LeavesOnlyThatLayerOut) {
+TEST(DwgJourney, ALayerNameTooLongForRelease12IsCutAndTheOthersStayWhole) {
   journeys::Journey journey(std::chrono::seconds(180));
   journey.SetSetting("DWGWrite", "DwgVersion", 1u);
   journey.SetSetting("DWGReadWrite", "bDispProgress", 0u);
@@ -854,9 +854,9 @@ TEST(DwgJourney, ALayerNameTooLongForRelease12LeavesOnlyThatLayerOut) {
 
   const auto back = ReadDwg(saved);
   ASSERT_TRUE(back);
-  // The reader puts "13_DOOR" on layer 13 named DOOR; no layer holds the
-  // long name.
-  for (const std::string& name : UsedLayers(*back)) EXPECT_EQ(name.find("OUTER_WALL"), std::string::npos) << name;
+  // The reader puts "13_DOOR" on layer 13 named DOOR. The long layer went
+  // out as "12_" and its name cut to the 31 bytes Release 12 holds, so it
+  // comes back as layer 12 without its last letter.
   ASSERT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_LINE).size(), 1u);
   ASSERT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_ARC).size(), 1u);
   ASSERT_EQ(journeys::LivePrimitives(*back, geometry::OBJ_TEXT).size(), 1u);
@@ -865,7 +865,9 @@ TEST(DwgJourney, ALayerNameTooLongForRelease12LeavesOnlyThatLayerOut) {
     EXPECT_EQ(r->layer(), 13) << "type " << type;
     EXPECT_EQ(back->layer_table()[r->layer()].name(), "DOOR") << "type " << type;
   }
-  EXPECT_NE(journeys::LivePrimitives(*back, geometry::OBJ_LINE)[0]->layer(), 13);
+  const geometry::PrimitiveRecord* line_back = journeys::LivePrimitives(*back, geometry::OBJ_LINE)[0];
+  EXPECT_EQ(line_back->layer(), 12);
+  EXPECT_EQ(back->layer_table()[line_back->layer()].name(), long_name.substr(0, long_name.size() - 1));
 }
 
 }  // namespace
