@@ -1,0 +1,97 @@
+// The colour adjustments through their dialogs in the real main window, on
+// a part of the picture chosen with the selection tool's range dialog; the
+// results are read back by Pillow from the file Ctrl+S writes and compared
+// with pixels worked out here from the Parts' formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QMessageBox>
+
+#include "imageeditor/journeys/qt/qrx_journey.h"
+#include "imageeditor/journeys/qt/qrx_journey_steps.h"
+#include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/main_frame.h"
+#include "imageeditor/tools/adjustment_dialogs.h"
+#include "ui/qt/dialog_widget.h"
+
+namespace imageeditor {
+namespace {
+
+const QString kGamma = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/ｶﾞﾝﾏ補正(&G)...");
+
+// Every channel of the pixels inside [left, right) x [top, bottom) through
+// the gamma curve: v^(1/gamma) x 255^(1 - 1/gamma) + 0.5, the fraction
+// dropped, in single precision.
+Picture Gamma(const Picture& picture, float gamma, int left, int top, int right, int bottom) {
+  const float c = 1.0f / gamma;
+  const float scale = std::pow(255.0f, 1.0f - c);
+  Picture out = picture;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      for (int k = 0; k < 3; ++k) {
+        std::uint8_t& v = out.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3 + k];
+        v = static_cast<std::uint8_t>(std::min(255, static_cast<int>(std::pow(static_cast<float>(v), c) * scale + 0.5f)));
+      }
+  return out;
+}
+
+// A gamma of whole hundredths typed into the gamma dialog (1.15, whose
+// binary value lies a hair below it), OK clicked: the part of a 37 x 23
+// picture selected up to its right and bottom edges takes that gamma and the
+// rest keeps its pixels, in the PNG Ctrl+S writes. The dialog opened again
+// shows 1.15. The click on OK, taking the focus from the edit, rewrote the
+// edit as 1.14 and the picture took 1.14; the stored 1.15 opened as 1.13.
+TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/tone.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+  ASSERT_NO_FATAL_FAILURE(SelectRangeWithTheDialog(journey, 9, 5, 37, 23));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.selection_rect.right == 37; }, 5000));
+
+  journey.OnNextDialog([](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    TypeOver(widget->ControlWidget(CGammaDlg::kGamma), "1.15");
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(kGamma);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified(); }));
+  const Picture saved = Read(png);
+  EXPECT_EQ(Differences(saved, Gamma(original, 1.15f, 9, 5, 37, 23)), "") << "the saved gamma of 1.15";
+  EXPECT_EQ(Differences(Gamma(original, 1.14f, 9, 5, 37, 23), Gamma(original, 1.15f, 9, 5, 37, 23)).empty(),
+            false);
+
+  QString shown;
+  bool told = false;
+  journey.OnNextDialog([&shown, &told](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(widget->ControlWidget(CGammaDlg::kGamma));
+    ASSERT_NE(edit, nullptr);
+    shown = edit->text();
+    // A cancelled command says it stopped.
+    QrxJourney::OnWindow([](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
+                         [&told](QWidget& box) {
+                           told = static_cast<QMessageBox&>(box).text().contains(QString::fromUtf8("中止"));
+                           QrxJourney::ClickButton(box, "OK");
+                         });
+    QrxJourney::ClickButton(dialog, QString::fromUtf8("ｷｬﾝｾﾙ"));
+  });
+  journey.Choose(kGamma);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return told && NoDialogShows() && !shown.isEmpty(); }));
+  EXPECT_EQ(shown.toStdString(), "1.15") << "the gamma the dialog opens with";
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Differences(Read(png), saved), "");
+}
+
+}  // namespace
+}  // namespace imageeditor
