@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QMessageBox>
@@ -20,6 +21,7 @@ namespace imageeditor {
 namespace {
 
 const QString kGamma = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/ｶﾞﾝﾏ補正(&G)...");
+const QString kRgb = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/&RGBｶﾗｰ...");
 
 // Every channel of the pixels inside [left, right) x [top, bottom) through
 // the gamma curve: v^(1/gamma) x 255^(1 - 1/gamma) + 0.5, the fraction
@@ -91,6 +93,66 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
   EXPECT_EQ(shown.toStdString(), "1.15") << "the gamma the dialog opens with";
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(Differences(Read(png), saved), "");
+}
+
+
+// A grey PNG of 23 x 17 (written by Pillow), the part from (6, 4) to its
+// right and bottom edges selected, the RGB colour command through its
+// dialog (red +30 %, green -20 %, blue +10 %, typed), Ctrl+S: the colour
+// table it recolours takes the whole picture, which Pillow reads as a
+// palette PNG whose every pixel is its grey so changed, the selection
+// kept. Ctrl+Z and Ctrl+S: the grey PNG as it was. The command ended as
+// done, the picture marked changed, and the PNG came out grey as before.
+TEST(QrxColourJourneyTest, TheRgbColourOfAGreyPictureWithASelectionRecoloursIt) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/grey.png";
+  RunPython("import sys\nfrom PIL import Image\nim = Image.new('L', (23, 17))\n"
+            "im.putdata([(x * 11 + y * 7) % 256 for y in range(17) for x in range(23)])\nim.save(sys.argv[1])\n",
+            {QString::fromStdString(png)});
+  const Picture original = Read(png);
+  ASSERT_EQ(original.rgb.size(), 23u * 17u * 3u);
+  Picture recoloured = original;
+  for (std::size_t i = 0; i < recoloured.rgb.size(); i += 3) {
+    const int v = original.rgb[i];
+    recoloured.rgb[i] = static_cast<std::uint8_t>(std::min(255, v + 30 * v / 100));
+    recoloured.rgb[i + 1] = static_cast<std::uint8_t>(v - 20 * v / 100);
+    recoloured.rgb[i + 2] = static_cast<std::uint8_t>(std::min(255, v + 10 * v / 100));
+  }
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+  ASSERT_TRUE(doc.grey);
+  ASSERT_NO_FATAL_FAILURE(SelectRangeWithTheDialog(journey, 6, 4, 23, 17));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.selection_rect.right == 23; }, 5000));
+
+  journey.OnNextDialog([](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    TypeOver(widget->ControlWidget(CAdjustDlg::kFirstEdit), "30");
+    TypeOver(widget->ControlWidget(CAdjustDlg::kSecondEdit), "-20");
+    TypeOver(widget->ControlWidget(CAdjustDlg::kThirdEdit), "10");
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(kRgb);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified(); }));
+  EXPECT_EQ(RunPython("import sys\nfrom PIL import Image\nprint(Image.open(sys.argv[1]).mode)\n",
+                      {QString::fromStdString(png)}),
+            "P\n");
+  EXPECT_EQ(Differences(Read(png), recoloured), "") << "the saved recolouring";
+  EXPECT_EQ(doc.selection_rect.left, 6);
+  EXPECT_EQ(doc.selection_rect.bottom, 17);
+
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.grey; }, 5000)) << "Ctrl+Z";
+  const auto written = std::filesystem::last_write_time(png);
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::last_write_time(png) != written; }));
+  EXPECT_EQ(RunPython("import sys\nfrom PIL import Image\nprint(Image.open(sys.argv[1]).mode)\n",
+                      {QString::fromStdString(png)}),
+            "L\n");
+  EXPECT_EQ(Differences(Read(png), original), "") << "the grey picture saved after Ctrl+Z";
 }
 
 }  // namespace
