@@ -8,10 +8,12 @@
 #include <filesystem>
 
 #include <QtTest/QTest>
+#include <QtGui/QBackingStore>
 #include <QtWidgets/QMessageBox>
 
 #include "imageeditor/journeys/qt/qrx_journey.h"
 #include "imageeditor/journeys/qt/qrx_journey_steps.h"
+#include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/tools/adjustment_dialogs.h"
@@ -21,6 +23,7 @@ namespace imageeditor {
 namespace {
 
 const QString kGamma = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/ｶﾞﾝﾏ補正(&G)...");
+const QString kMosaic = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ｽﾍﾟｼｬﾙ ﾌｨﾙﾀ(&S)/ﾓｻﾞｲｸ(&O)...");
 const QString kRgb = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/&RGBｶﾗｰ...");
 
 // Every channel of the pixels inside [left, right) x [top, bottom) through
@@ -153,6 +156,70 @@ TEST(QrxColourJourneyTest, TheRgbColourOfAGreyPictureWithASelectionRecoloursIt) 
                       {QString::fromStdString(png)}),
             "L\n");
   EXPECT_EQ(Differences(Read(png), original), "") << "the grey picture saved after Ctrl+Z";
+}
+
+
+// What the screen shows of `widget`: its part of its window's backing
+// store, as last flushed.
+QImage Shown(QWidget* widget) {
+  QBackingStore* store = widget->window()->backingStore();
+  auto* image = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+  if (!image) return {};
+  const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+  return image->copy(QRect(at, widget->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+// What `widget` draws of the document now.
+QImage Drawn(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The mosaic's dialog over a 37 x 23 picture: blocks of 4 typed, its preview
+// button shows the mosaic in the window, 1 typed back and OK: the command
+// changes nothing (a message says it stopped), and the window shows the
+// picture again, as Ctrl+S writes it. The picture was put back in the
+// document without the window hearing of it: the window went on showing
+// the mosaic.
+TEST(QrxColourJourneyTest, APreviewTakenBackBeforeOkLeavesTheWindowOnThePicture) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/shape.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXImageWindow* window = journey.ImageWindows()[0];
+  CQRXDoc& doc = window->document();
+  QWidget* view = window->viewport();
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !Shown(view).isNull() && Shown(view) == Drawn(view); }))
+      << "the window never showed the picture";
+  const QImage before = Shown(view);
+
+  bool previewed = false, told = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "4");
+    TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "4");
+    QrxJourney::ClickButton(dialog, QString::fromUtf8("ﾌﾟﾚﾋﾞｭｰ(&P)"));
+    previewed = QrxJourney::WaitFor([&] { return Shown(view) != before && Shown(view) == Drawn(view); }, 5000);
+    TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "1");
+    TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "1");
+    QrxJourney::OnWindow([](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
+                         [&told](QWidget& box) {
+                           told = static_cast<QMessageBox&>(box).text().contains(QString::fromUtf8("中止"));
+                           QrxJourney::ClickButton(box, "OK");
+                         });
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(kMosaic);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return told && NoDialogShows() && !doc.IsBusy(); }));
+  EXPECT_TRUE(previewed) << "the preview did not show in the window";
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return Shown(view) == before; }, 5000))
+      << "the window went on showing the preview";
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Differences(Held(doc), original), "");
+  const auto written = std::filesystem::last_write_time(png);
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::last_write_time(png) != written; }));
+  EXPECT_EQ(Differences(Read(png), original), "");
 }
 
 }  // namespace
