@@ -26,6 +26,29 @@ const QString kGamma = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/ｶﾞ�
 const QString kMosaic = QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ｽﾍﾟｼｬﾙ ﾌｨﾙﾀ(&S)/ﾓｻﾞｲｸ(&O)...");
 const QString kRgb = QString::fromUtf8("ｶﾗｰ(&C)/色調補正(&A)/&RGBｶﾗｰ...");
 
+// Answers the message a stopped command shows with OK once it comes;
+// `told` says whether it came and said so.
+void AnswerStoppedMessage(bool* told) {
+  QrxJourney::OnWindow([](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
+                       [told](QWidget& box) {
+                         *told = static_cast<QMessageBox&>(box).text().contains(QString::fromUtf8("中止"));
+                         QrxJourney::ClickButton(box, "OK");
+                       });
+}
+
+// Starts the program on `png` and selects the rectangle from (`left`,
+// `top`) to (`right`, `bottom`) with the range dialog; the picture's
+// document, or none after a failure.
+CQRXDoc* StartWithSelection(QrxJourney& journey, const std::string& png, int left, int top, int right,
+                            int bottom) {
+  journey.Start({png});
+  if (journey.ImageWindows().size() != 1u) return nullptr;
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+  SelectRangeWithTheDialog(journey, left, top, right, bottom);
+  if (!QrxJourney::WaitFor([&] { return doc.selection_rect.right == right; }, 5000)) return nullptr;
+  return &doc;
+}
+
 // Every channel of the pixels inside [left, right) x [top, bottom) through
 // the gamma curve: v^(1/gamma) x 255^(1 - 1/gamma) + 0.5, the fraction
 // dropped, in single precision.
@@ -54,11 +77,9 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
   ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
   const Picture original = Read(png);
   ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
-  journey.Start({png});
-  ASSERT_EQ(journey.ImageWindows().size(), 1u);
-  CQRXDoc& doc = journey.ImageWindows()[0]->document();
-  ASSERT_NO_FATAL_FAILURE(SelectRangeWithTheDialog(journey, 9, 5, 37, 23));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.selection_rect.right == 37; }, 5000));
+  CQRXDoc* selected = StartWithSelection(journey, png, 9, 5, 37, 23);
+  ASSERT_NE(selected, nullptr);
+  CQRXDoc& doc = *selected;
 
   journey.OnNextDialog([](QWidget& dialog) {
     auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
@@ -84,11 +105,7 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
     ASSERT_NE(edit, nullptr);
     shown = edit->text();
     // A cancelled command says it stopped.
-    QrxJourney::OnWindow([](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
-                         [&told](QWidget& box) {
-                           told = static_cast<QMessageBox&>(box).text().contains(QString::fromUtf8("中止"));
-                           QrxJourney::ClickButton(box, "OK");
-                         });
+    AnswerStoppedMessage(&told);
     QrxJourney::ClickButton(dialog, QString::fromUtf8("ｷｬﾝｾﾙ"));
   });
   journey.Choose(kGamma);
@@ -121,12 +138,10 @@ TEST(QrxColourJourneyTest, TheRgbColourOfAGreyPictureWithASelectionRecoloursIt) 
     recoloured.rgb[i + 1] = static_cast<std::uint8_t>(v - 20 * v / 100);
     recoloured.rgb[i + 2] = static_cast<std::uint8_t>(std::min(255, v + 10 * v / 100));
   }
-  journey.Start({png});
-  ASSERT_EQ(journey.ImageWindows().size(), 1u);
-  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+  CQRXDoc* selected = StartWithSelection(journey, png, 6, 4, 23, 17);
+  ASSERT_NE(selected, nullptr);
+  CQRXDoc& doc = *selected;
   ASSERT_TRUE(doc.grey);
-  ASSERT_NO_FATAL_FAILURE(SelectRangeWithTheDialog(journey, 6, 4, 23, 17));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return doc.selection_rect.right == 23; }, 5000));
 
   journey.OnNextDialog([](QWidget& dialog) {
     auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
@@ -202,11 +217,7 @@ TEST(QrxColourJourneyTest, APreviewTakenBackBeforeOkLeavesTheWindowOnThePicture)
     previewed = QrxJourney::WaitFor([&] { return Shown(view) != before && Shown(view) == Drawn(view); }, 5000);
     TypeOver(widget->ControlWidget(CMosaicDlg::kWidth), "1");
     TypeOver(widget->ControlWidget(CMosaicDlg::kHeight), "1");
-    QrxJourney::OnWindow([](QWidget& w) { return qobject_cast<QMessageBox*>(&w) != nullptr; },
-                         [&told](QWidget& box) {
-                           told = static_cast<QMessageBox&>(box).text().contains(QString::fromUtf8("中止"));
-                           QrxJourney::ClickButton(box, "OK");
-                         });
+    AnswerStoppedMessage(&told);
     QrxJourney::ClickButton(dialog, "OK");
   });
   journey.Choose(kMosaic);

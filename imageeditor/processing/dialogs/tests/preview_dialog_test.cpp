@@ -51,6 +51,13 @@ class InvertDlg : public CPreviewDlg {
   int runs = 0;
 };
 
+// A preview dialog whose effect is a picture of 30 x 30 in one colour.
+class GrowDlg : public CPreviewDlg {
+ public:
+  GrowDlg() : CPreviewDlg(ProcessingTemplateOf(kMosaicTemplate)) {}
+  void ApplyToPreview(const HDIB&, HDIB* result) override { CreateDIB(result, 30, 30, 24, false, 9, 9, 9); }
+};
+
 class PreviewDialogTest : public testing::QrxDocTest {};
 
 TEST_F(PreviewDialogTest, RecomputesOnTheSecondTickAfterTheLastChange) {
@@ -135,11 +142,7 @@ TEST_F(PreviewDialogTest, OkAndDestructionPutTheDocumentImageBack) {
 TEST_F(PreviewDialogTest, OkAfterALivePreviewShowsTheDocumentsOwnImageAgain) {
   auto doc = MakeDoc(16, 12, 24);
   const HDIB own = doc->image;
-  class Grow : public CPreviewDlg {
-   public:
-    Grow() : CPreviewDlg(ProcessingTemplateOf(kMosaicTemplate)) {}
-    void ApplyToPreview(const HDIB&, HDIB* result) override { CreateDIB(result, 30, 20, 24, false, 9, 9, 9); }
-  } dialog;
+  GrowDlg dialog;
   dialog.m_hSourceDIB = &own;
   dialog.m_pDocument = doc.get();
   dialog.m_nApplyMode = kApplyWholeImage;
@@ -175,13 +178,7 @@ TEST_F(PreviewDialogTest, ApplyModeOneChangesOnlyWhatTheMaskLetsThrough) {
   EXPECT_TRUE(doc->image == own);
 
   // A result of another size than the rectangle leaves the copy as it was.
-  class Grow : public CPreviewDlg {
-   public:
-    Grow() : CPreviewDlg(ProcessingTemplateOf(kMosaicTemplate)) {}
-    void ApplyToPreview(const HDIB& source, HDIB* result) override {
-      CreateDIB(result, 30, 30, 24, false, 0, 0, 0);
-    }
-  } grow;
+  GrowDlg grow;
   grow.m_hSourceDIB = &rect;
   grow.m_pDocument = doc.get();
   grow.m_nApplyMode = kApplySelectionRect;
