@@ -133,6 +133,10 @@ Status ReadBitmapHead(Reader& in, std::uint32_t op, Bitmap* b) {
   const std::uint32_t row_bytes = in.U16();
   const bool pixmap = (row_bytes & 0x8000) != 0 || b->direct;
   b->row_bytes = row_bytes & 0x3FFF;
+  // Fourteen bits hold the rows of a colour picture up to 4095 pixels wide;
+  // wider ones (ours, and those other writers make) carry the fifteenth,
+  // which is taken when the fourteen fall short of the width below.
+  const std::uint32_t long_row_bytes = pixmap ? row_bytes & 0x7FFF : b->row_bytes;
   const std::uint32_t top = in.U16(), left = in.U16(), bottom = in.U16(), right = in.U16();
   if (bottom <= top || right <= left || (bottom - top) > 0x7FFF || (right - left) > 0x7FFF) return kReadError;
   b->height = bottom - top;
@@ -171,6 +175,7 @@ Status ReadBitmapHead(Reader& in, std::uint32_t op, Bitmap* b) {
   const bool known = b->direct ? (b->pixel_size == 16 || b->pixel_size == 32)
                                : (b->pixel_size == 1 || b->pixel_size == 2 || b->pixel_size == 4 || b->pixel_size == 8);
   if (!known || b->row_bytes == 0) return kWrongKind;
+  if (b->row_bytes < (static_cast<std::size_t>(b->width) * b->pixel_size + 7) / 8) b->row_bytes = long_row_bytes;
   if (b->row_bytes < (static_cast<std::size_t>(b->width) * b->pixel_size + 7) / 8 && !(b->direct && b->pack_type == 2))
     return kReadError;
   const bool packed_op = op != 0x90 && op != 0x91;

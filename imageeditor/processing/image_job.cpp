@@ -107,6 +107,7 @@ std::unique_ptr<ImageJobRecord> PrepareImageJob(const ImageJobKind& kind, std::u
   if (!doc.mask_channel) allowed.mask_channel = false;
   if (r.traits.whole_image) allowed.None();
   if (r.traits.palette_images_whole && r.bits < 24 && !r.grey) allowed.None();
+  if (r.traits.recolours_table && r.bits < 24) allowed.None();
   if (r.traits.always_whole) allowed.None();
   if (r.traits.no_cropping) allowed.cropping = allowed.mask_channel = false;
   if (r.traits.float_first && !IsEmptyRect(doc.selection_rect) && !doc.floating) {

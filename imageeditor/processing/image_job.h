@@ -52,6 +52,10 @@ enum ApplyMode : std::uint8_t {
 // What a command needs of the work area.
 struct ImageJobTraits {
   bool palette_images_whole = false;  // below 24 bits and not grey: whole image
+  // The engine recolours an image below 24 bits through its colour table,
+  // grey ones included (which it makes colour ones): a table cannot be put
+  // back through a selection or the mask channel, so the whole image.
+  bool recolours_table = false;
   bool always_whole = false;
   bool whole_image = false;           // a floating selection is put down first
   bool no_cropping = false;           // floating selection or whole image, never the mask channel

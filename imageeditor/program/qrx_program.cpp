@@ -654,16 +654,12 @@ void BuildMainMenus(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_menu, Q
     }
   });
   // The image and colour menus' items (and so their keys) follow the
-  // active image as the frame's own commands do, not only when they open.
-  const auto follow = [image_menu, colour_menu] {
+  // active image when and as the frame's own commands do (before each key
+  // is matched too), not only when they open.
+  frame.AddCommandRefresh([image_menu, colour_menu] {
     emit image_menu->aboutToShow();
     emit colour_menu->aboutToShow();
-  };
-  auto* idle = new QTimer(&frame);
-  QObject::connect(idle, &QTimer::timeout, &frame, follow);
-  idle->start(200);
-  // At once when another window becomes the current one.
-  QObject::connect(frame.mdi_area(), &QMdiArea::subWindowActivated, &frame, follow, Qt::QueuedConnection);
+  });
   for (auto& [title, menu] : menus) {
     bar->addMenu(menu);
     QObject::connect(menu, &QMenu::aboutToShow, &frame, &CQRXMainFrame::RefreshCommands);

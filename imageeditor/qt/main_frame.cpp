@@ -215,6 +215,7 @@ void CQRXMainFrame::RefreshCommands() {
     if (state.enabled) action->setEnabled(state.enabled());
     if (state.checked) action->setChecked(state.checked());
   }
+  for (const auto& refresh : extra_refreshes_) refresh();
 }
 
 bool CQRXMainFrame::HasHandler(int id) const { return handled_.count(id) != 0; }

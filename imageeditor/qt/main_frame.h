@@ -57,6 +57,10 @@ class CQRXMainFrame : public QMainWindow {
   void SetCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
                   std::function<bool()> checked = {});
   void RefreshCommands();
+  // Runs `refresh` at each refresh of the commands, for the menus whose
+  // items keep their own enabling (the image and colour menus): their keys
+  // then find them enabled the moment the document allows them.
+  void AddCommandRefresh(std::function<void()> refresh) { extra_refreshes_.push_back(std::move(refresh)); }
   // The program's name with the active window's document added
   // ("QRX - photo.jpg"); the name alone with no window open.
   void RetitleFrame();
@@ -143,6 +147,7 @@ class CQRXMainFrame : public QMainWindow {
     std::function<bool()> enabled, checked;
   };
   std::map<int, CommandState> command_states_;
+  std::vector<std::function<void()>> extra_refreshes_;
   std::set<int> handled_;
   std::vector<int> tool_bar_ids_;
   bool bar_state_loaded_ = false;

@@ -252,6 +252,38 @@ TEST_F(RareFormatPeers, NarrowPictPicturesKeepEveryPixel) {
     }
 }
 
+// A colour picture over 4095 pixels wide has more row bytes than the 14
+// bits a pixel map's row bytes field keeps beside its two flags: saved as
+// PICT it opens again pixel for pixel, as ImageMagick reads it, and so do
+// ImageMagick's own. Their row bytes were read without the fifteenth bit,
+// too short for the width, and the picture QRX had just saved would not open
+// (a read error).
+TEST_F(RareFormatPeers, WidePictPicturesOpenAgain) {
+  for (const std::uint32_t width : {4095u, 4097u, 5000u}) {
+    SCOPED_TRACE(width);
+    HDIB wide;
+    ASSERT_EQ(CreateDIB(&wide, width, 3, 24, false, 0, 0, 0), kOk);
+    DibAccess access(wide);
+    for (std::uint32_t y = 0; y < 3; ++y)
+      for (std::uint32_t x = 0; x < width * 3; ++x) access.row(y)[x] = static_cast<std::uint8_t>(x * 7 + y * 31 + x / 300);
+    const std::string path = folder_ / ("w" + std::to_string(width) + ".pct");
+    ASSERT_EQ(Save(path, wide, 15, 0), kOk);
+    Status status;
+    const OpenedImage back = Open(path, &status);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(Differences(wide, PeerRead(path)), 0);
+    EXPECT_EQ(back.image, wide);
+  }
+  // ImageMagick writes its wide pictures so too.
+  const std::string theirs = folder_ / "theirs.pct";
+  RunCommand("/usr/bin/convert -size 4097x2 gradient:red-blue pict:" + theirs);
+  Status status;
+  const OpenedImage back = Open(theirs, &status);
+  ASSERT_EQ(status, kOk);
+  EXPECT_EQ(LayoutOf(back.image).width, 4097u);
+  EXPECT_EQ(Differences(back.image, PeerRead(theirs)), 0);
+}
+
 TEST_F(RareFormatPeers, PcxFilesCarryTheStoredResolution) {
   const OpenedImage& source = source_;
   HDIB bilevel;

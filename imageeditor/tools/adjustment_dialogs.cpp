@@ -101,6 +101,12 @@ void Keep(Status status, const HDIB& source, HDIB* result) {
   DuplicateGlobalBlock(source, result);
 }
 
+// The whole hundredths of a number as it is written, the rest dropped: the
+// binary value of 1.15 lies a little below it (114.99... hundredths), and a
+// gamma kept in single precision up to 0.00003 hundredths off, so a plain
+// truncation took a hundredth off such numbers.
+int HundredthsOf(double value) { return static_cast<int>(value * 100 + (value < 0 ? -1e-4 : 1e-4)); }
+
 std::string HundredthsText(int v) {
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", v / 100.0);
@@ -206,8 +212,7 @@ CGammaDlg::CGammaDlg() : CPreviewDlg(GammaTemplate()) {
 }
 
 int CGammaDlg::Hundredths() const {
-  const int v = static_cast<int>(std::strtod(Text(kGamma).c_str(), nullptr) * 100);
-  return std::clamp(v, 1, 499);
+  return std::clamp(HundredthsOf(std::strtod(Text(kGamma).c_str(), nullptr)), 1, 499);
 }
 
 void CGammaDlg::OnInitDialog() {
@@ -217,7 +222,7 @@ void CGammaDlg::OnInitDialog() {
 
 bool CGammaDlg::ExchangeData(bool save) {
   if (!save) {
-    SetText(kGamma, HundredthsText(std::clamp(static_cast<int>(gamma * 100), 1, 499)));
+    SetText(kGamma, HundredthsText(std::clamp(HundredthsOf(gamma), 1, 499)));
     return true;
   }
   double value = 0;
@@ -232,7 +237,7 @@ void CGammaDlg::OnControlChanged(int id) {
   if (id != kGamma) return;
   const std::string text = Text(kGamma);
   if (text.empty()) return;
-  const int v = static_cast<int>(std::strtod(text.c_str(), nullptr) * 100);
+  const int v = HundredthsOf(std::strtod(text.c_str(), nullptr));
   if (v < 0 || (v == 0 && text.size() >= 4)) {
     SetText(kGamma, "0.01");  // "0" or "0.0" may stand while typing on
   } else if (v >= 500) {

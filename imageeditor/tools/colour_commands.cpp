@@ -224,6 +224,7 @@ ImageJobTraits ColourCommandTraits(std::uint32_t id) {
                       (id >= kIncrease16 && id <= kIncrease24);
   t.always_whole = always;
   t.palette_images_whole = !always || id == kPaletteLoad;
+  t.recolours_table = id == kColorize || id == kHsl || id == kRgb;
   return t;
 }
 

@@ -153,6 +153,44 @@ TEST(QrxJourneyTest, MosaicUndoSaveAsBmpAndReopen) {
   EXPECT_EQ(Differences(Read(bmp), UpsideDown(mosaic)), "") << "the reopened mosaic, turned over and saved";
 }
 
+// A picture 4097 pixels wide (a PNG Pillow writes) saved as PICT under a
+// new name (F12), closed, opened again through the open dialog and saved as
+// PNG (F12): Pillow reads the picture as it was. Its rows need the fifteenth
+// bit of the pixel map's row bytes, which the opening dropped: the PICT
+// just saved did not open (a read error).
+TEST(QrxJourneyTest, AWidePictureSavedAsPictOpensAgain) {
+  QrxJourney journey(120);
+  const std::string png = journey.folder() + "/wide.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 4097, 3));
+  const Picture original = Read(png);
+  ASSERT_EQ(original.width, 4097);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+
+  const std::string pct = journey.folder() + "/wide.pct";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "wide", "PCT"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(pct) && doc.path_name == pct; }));
+  journey.Choose(kClose);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
+
+  journey.OnNextDialog([&](QWidget& dialog) { AnswerFileDialog(dialog, QString::fromStdString(pct)); });
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u || !NoDialogShows(); }));
+  ASSERT_TRUE(NoDialogShows()) << "the PICT did not open: "
+                               << QApplication::activeModalWidget()->windowTitle().toStdString();
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& reopened = journey.ImageWindows()[0]->document();
+  EXPECT_EQ(Differences(Held(reopened), original), "");
+
+  const std::string back = journey.folder() + "/back.png";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "back", "PNG"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(back) && reopened.path_name == back; }));
+  EXPECT_EQ(Differences(Read(back), original), "") << "the picture opened from the PICT, saved as PNG";
+}
+
 // Keys pressed the moment a command has ended, as a fast typist, a held
 // key or a driving program presses them, before any idle moment: Ctrl+Z at
 // once after the mosaic's job brings the BMP's picture back, and so does a

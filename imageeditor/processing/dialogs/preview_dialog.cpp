@@ -173,9 +173,13 @@ void CPreviewDlg::OnCommand(int id) {
 }
 
 void CPreviewDlg::Closed() {
-  // After OK the job's result replaces the image soon after; the document
-  // must hold its own image for the job to start from.
-  if (RestoreDocumentImage()) m_pDocument->UpdateImageState();
+  // The document must hold its own image for the job to start from. The
+  // views are told too: settings that change nothing start no job, whose
+  // result would otherwise have replaced the preview they show.
+  if (RestoreDocumentImage()) {
+    m_pDocument->UpdateImageState();
+    m_pDocument->host().UpdateAllViews(nullptr);
+  }
   timer_running_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -178,6 +179,54 @@ TEST_F(QrxMenusTest, ImageWindowCommandsFollowTheDocument) {
   frame_->command(kCmdEditUndo)->trigger();
   EXPECT_TRUE(IsEmptyRect(doc.selection_rect));
   EXPECT_FALSE(frame_->command(kCmdEditUndo)->isEnabled());
+}
+
+// A key pressed the moment the document turns free, or the moment a
+// selection is made, finds the image menu's command enabled: its items are
+// asked again before the key is matched, as the frame's own commands are,
+// not only on the next pass of a timer (Ctrl+I right after a job, Shift+R
+// right after select all).
+TEST_F(QrxMenusTest, ImageMenuKeysWorkTheMomentTheirCommandTurnsEnabled) {
+  const std::string png = testing::TempDir() + "/keys.png";
+  QImage picture(6, 4, QImage::Format_RGB888);
+  picture.fill(Qt::darkCyan);
+  picture.setPixelColor(0, 0, Qt::yellow);
+  ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+  OpenFromCommandLine(*frame_, app_, ParseQrxCommandLine({png}));
+  auto* window = qobject_cast<CQRXImageWindow*>(frame_->mdi_area()->subWindowList().value(0)->widget());
+  ASSERT_NE(window, nullptr);
+  CQRXDoc& doc = window->document();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+  QMenu* image = Menu(QString::fromUtf8("ｲﾒｰｼﾞ(&I)"));
+  ASSERT_NE(image, nullptr);
+  const auto until = [](const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  };
+
+  // The items as they were while a job ran.
+  doc.job_running = true;
+  emit image->aboutToShow();
+  doc.job_running = false;
+  const auto yellow_at = [&doc](std::uint32_t x, std::uint32_t y) {
+    return (GetDIBPixelColor(x, y, doc.image) & 0xFFFFFFu) == 0x00FFFFu;
+  };
+  ASSERT_TRUE(yellow_at(0, 0));
+  QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_I));
+  EXPECT_TRUE(until([&] { return !doc.IsBusy() && yellow_at(0, 3); })) << "Ctrl+I right after the job did nothing";
+
+  // The items as they were before the selection.
+  ASSERT_TRUE(until([&] { return !doc.IsBusy(); }));
+  doc.SetModifiedFlag(false);
+  emit image->aboutToShow();
+  frame_->command(kCmdSelectAll)->trigger();
+  ASSERT_FALSE(IsEmptyRect(doc.selection_rect));
+  QTest::keySequence(window, QKeySequence(Qt::SHIFT | Qt::Key_R));
+  EXPECT_TRUE(until([&] { return !doc.IsBusy() && doc.IsModified(); }))
+      << "Shift+R right after the selection did nothing";
 }
 
 // Without a help file the help commands say so instead of doing nothing.

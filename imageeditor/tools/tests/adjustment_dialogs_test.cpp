@@ -68,6 +68,38 @@ TEST_F(AdjustmentDialogsTest, GammaTextIsHeldToItsRangeWhileTyping) {
   EXPECT_FLOAT_EQ(dialog.gamma, 1.5f);
 }
 
+// A gamma of whole hundredths is kept as typed, through leaving the field,
+// OK, the stored text and the next opening: the hundredths were taken from
+// the number's binary value truncated, so 1.15 (114.999... hundredths) left
+// the field as 1.14 and 0.29, stored and read back in single precision,
+// opened as 0.28, a hundredth less at each use.
+TEST_F(AdjustmentDialogsTest, GammaOfWholeHundredthsStaysAsTypedFromUseToUse) {
+  auto doc = MakeDoc(8, 8);
+  for (const char* typed : {"0.29", "0.57", "1.15", "2.01", "2.30", "4.89", "1.00", "4.99"}) {
+    SCOPED_TRACE(typed);
+    std::string left_as, opened_as;
+    ScriptDialog([&](ui::DialogModel& dialog) {
+      dialog.UserSetText(CGammaDlg::kGamma, typed);
+      dialog.UserLeaveControl(CGammaDlg::kGamma);
+      left_as = dialog.Text(CGammaDlg::kGamma);
+      dialog.PressButton(1);
+      return dialog.result();
+    });
+    auto record = PrepareImageJob(ColourCommandKind(), 32844, *doc, nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(left_as, typed);
+    EXPECT_EQ(profile_.GetString("Adjust", "Gamma", ""), typed);
+    ApplyImageJobResult(std::move(record));
+    ScriptDialog([&](ui::DialogModel& dialog) {
+      opened_as = dialog.Text(CGammaDlg::kGamma);
+      dialog.PressButton(2);
+      return dialog.result();
+    });
+    EXPECT_EQ(PrepareImageJob(ColourCommandKind(), 32844, *doc, nullptr), nullptr);
+    EXPECT_EQ(opened_as, typed) << "the stored gamma opened as another";
+  }
+}
+
 TEST_F(AdjustmentDialogsTest, TheAdjustmentCommandsStoreTheirValuesAndRunTheEngine) {
   auto doc = MakeDoc(8, 8);
   ScriptDialog([](ui::DialogModel& dialog) {

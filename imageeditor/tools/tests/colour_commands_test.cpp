@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "imageeditor/processing/colour/hsl_adjustments.h"
 #include "imageeditor/processing/colour/palette_files.h"
 #include "imageeditor/processing/colour/tone_adjustments.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
@@ -161,6 +162,63 @@ TEST_F(ColourCommandsTest, AJobWorksWithTheSettingsItWasStartedWith) {
     ASSERT_EQ(c.direct(before, &expected), kOk);
     EXPECT_EQ(doc->image, expected);
   }
+}
+
+// Colorize, hue/saturation/lightness and RGB recolour a grey picture
+// through its colour table, which cannot be put back through a selection
+// or the mask channel: with either they work on the whole picture, as on a
+// palette picture. In a selection the new table was lost in the compositing
+// into the picture kept with its grey table, so the command ended as done,
+// the picture modified and nothing changed. Brightness still maps the grey
+// levels of the selection only.
+TEST_F(ColourCommandsTest, TableRecolouringOfAGreyPictureWorksOnTheWholePicture) {
+  profile_.WriteInt("Adjust", "ColorizeHue", 100);
+  profile_.WriteInt("Adjust", "ColorizeSaturation", 120);
+  profile_.WriteInt("Adjust", "Hue", 10);
+  profile_.WriteInt("Adjust", "Saturation", 30);
+  profile_.WriteInt("Adjust", "Luminance", 5);
+  profile_.WriteInt("Adjust", "Red", 30);
+  profile_.WriteInt("Adjust", "Green", -20);
+  profile_.WriteInt("Adjust", "Blue", 10);
+  profile_.WriteInt("Adjust", "Brightness", 20);
+  const struct {
+    std::uint32_t id;
+    std::function<Status(const HDIB&, HDIB*)> whole;
+  } cases[] = {
+      {32828, [](const HDIB& s, HDIB* r) { return ColorizeDIB(nullptr, s, r, 100, 120); }},
+      {32842, [](const HDIB& s, HDIB* r) { return AdjustDIBHSL(nullptr, s, r, 10, 30, 5); }},
+      {32843, [](const HDIB& s, HDIB* r) { return AdjustDIBRGB(nullptr, s, r, 30, -20, 10); }},
+  };
+  for (const auto& c : cases)
+    for (const bool through_mask : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.id << (through_mask ? " through the mask channel" : " in a selection"));
+      auto doc = MakeDoc(9, 7, 8, true);
+      if (through_mask) {
+        doc->mask_channel = Mask(9, 7, 255);
+        DibAccess m(doc->mask_channel);
+        for (std::uint32_t y = 0; y < 7; ++y) m.row(y)[0] = m.row(y)[1] = 0;
+      } else {
+        doc->selection_rect = {4, 1, 9, 7};
+        doc->selection_mask = Mask(5, 6, 255);
+      }
+      doc->UpdateImageState();
+      const HDIB before = doc->image;
+      HDIB expected;
+      ASSERT_EQ(c.whole(before, &expected), kOk);
+      ASSERT_EQ(Run(*doc, c.id), kOk);
+      EXPECT_EQ(doc->image, expected);
+      EXPECT_FALSE(doc->grey);
+      doc->OnEditUndo();
+      EXPECT_EQ(doc->image, before);
+      EXPECT_TRUE(doc->grey);
+    }
+  auto doc = MakeDoc(9, 7, 8, true);
+  doc->selection_rect = {4, 1, 9, 7};
+  doc->selection_mask = Mask(5, 6, 255);
+  const HDIB before = doc->image;
+  ASSERT_EQ(Run(*doc, 32839), kOk);
+  EXPECT_EQ(Pixel(doc->image, 3, 3), Pixel(before, 3, 3));
+  EXPECT_NE(Pixel(doc->image, 4, 3), Pixel(before, 4, 3));
 }
 
 TEST_F(ColourCommandsTest, GreyScaleAndTheIncreasesChangeTheImage) {

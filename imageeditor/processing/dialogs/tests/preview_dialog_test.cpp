@@ -51,6 +51,13 @@ class InvertDlg : public CPreviewDlg {
   int runs = 0;
 };
 
+// A preview dialog whose effect is a picture of 30 x 30 in one colour.
+class GrowDlg : public CPreviewDlg {
+ public:
+  GrowDlg() : CPreviewDlg(ProcessingTemplateOf(kMosaicTemplate)) {}
+  void ApplyToPreview(const HDIB&, HDIB* result) override { CreateDIB(result, 30, 30, 24, false, 9, 9, 9); }
+};
+
 class PreviewDialogTest : public testing::QrxDocTest {};
 
 TEST_F(PreviewDialogTest, RecomputesOnTheSecondTickAfterTheLastChange) {
@@ -128,6 +135,27 @@ TEST_F(PreviewDialogTest, OkAndDestructionPutTheDocumentImageBack) {
   EXPECT_FALSE(lone.live_preview_on());
 }
 
+// OK after a live preview puts the document's own image back and tells the
+// views: a command whose settings then change nothing starts no job, and
+// the views went on showing the preview (at its size, for a deformation)
+// over the document's own picture.
+TEST_F(PreviewDialogTest, OkAfterALivePreviewShowsTheDocumentsOwnImageAgain) {
+  auto doc = MakeDoc(16, 12, 24);
+  const HDIB own = doc->image;
+  GrowDlg dialog;
+  dialog.m_hSourceDIB = &own;
+  dialog.m_pDocument = doc.get();
+  dialog.m_nApplyMode = kApplyWholeImage;
+  dialog.Open();
+  dialog.PressButton(kPreviewButton);
+  ASSERT_EQ(doc->width, 30u);
+  const int updates = host_.view_updates;
+  dialog.PressButton(1);
+  EXPECT_TRUE(doc->image == own);
+  EXPECT_EQ(doc->width, 16u);
+  EXPECT_GT(host_.view_updates, updates) << "the views were not told the preview went";
+}
+
 TEST_F(PreviewDialogTest, ApplyModeOneChangesOnlyWhatTheMaskLetsThrough) {
   auto doc = MakeDoc(20, 20, 24);
   doc->selection_rect = {4, 4, 12, 12};
@@ -150,13 +178,7 @@ TEST_F(PreviewDialogTest, ApplyModeOneChangesOnlyWhatTheMaskLetsThrough) {
   EXPECT_TRUE(doc->image == own);
 
   // A result of another size than the rectangle leaves the copy as it was.
-  class Grow : public CPreviewDlg {
-   public:
-    Grow() : CPreviewDlg(ProcessingTemplateOf(kMosaicTemplate)) {}
-    void ApplyToPreview(const HDIB& source, HDIB* result) override {
-      CreateDIB(result, 30, 30, 24, false, 0, 0, 0);
-    }
-  } grow;
+  GrowDlg grow;
   grow.m_hSourceDIB = &rect;
   grow.m_pDocument = doc.get();
   grow.m_nApplyMode = kApplySelectionRect;
