@@ -238,8 +238,12 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
     if (view) view->SetLastPoint(line_start_);
     return;
   }
+  // A point given in a window of another drawing starts a line of that
+  // drawing's own: the start is a point of the first drawing.
+  if (r.button == 1 && input_step_ == 1 && document != line_document_) input_step_ = 0;
   if (r.button == 1 && input_step_ == 0) {
     line_start_ = r.world;
+    line_document_ = document;
     input_step_ = 1;
   } else if (r.button == 1 && input_step_ == 1 && document) {
     const bool compare_z = s.Mode3D == 1 || (s.Mode3D == 2 && view && !view->IsPlan());

@@ -796,6 +796,47 @@ void HeldPickStaysInItsDrawing(const char* name) {
   UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
 }
 
+// The idle line of a new user's settings ("IdleSel" 0) begun in PLAN.MPX,
+// its next point clicked in OTHER.MPX's window (brought forward with
+// Ctrl+Tab) and then a point typed relative there: the click starts a line
+// of OTHER.MPX's own, which the typed point ends; both drawings keep their
+// figures (off the default look) and PLAN.MPX gets no line.
+TEST(MdiCommandJourney, IdleLineEndsInTheDrawingItBeganIn) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "IdleSel", 0u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "PolylineMode", 0u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {At(30000.5, 20000.25)});
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
+  journeys::RunSteps(journey, {At(40000.75, 30000.5), Typed("2500.5,-1250.25")});
+  const DrawingPoint start = journeys::Landed(40000.75, 30000.5);
+  EXPECT_EQ(journey.beeps(), 0);
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(plan_before, plan);
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed";
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure of OTHER.MPX went";
+  const auto added = diff.OnlyAfter();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+  const auto& v = added[0]->values;
+  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+           {"x1", start.x}, {"y1", start.y}, {"x2", start.x + 2500.5}, {"y2", start.y - 1250.25}}) {
+    const auto it = v.find(field);
+    ASSERT_NE(it, v.end()) << "no " << field;
+    EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
+  }
+}
+
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
 TEST(MdiCommandJourney, PolylineVertexInsertKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PINSERT"); }
 TEST(MdiCommandJourney, PolylineSegmentMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVEL"); }

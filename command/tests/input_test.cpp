@@ -324,6 +324,28 @@ TEST(Input, IdleLineDrawing) {
   EXPECT_EQ(h.app().input_step(), 0);
 }
 
+// An idle line is drawn in one drawing: its end clicked in a window of
+// another drawing starts a line of that drawing's own instead of joining
+// the start, which is a point of the first drawing.
+TEST(Input, IdleLineEndsInTheDrawingItStartedIn) {
+  CommandHarness h;
+  h.app().RestartModeInput();
+  h.app().settings.PolylineMode = 0;
+  h.ClickAt(1000, 2000);
+  h.ClickAtIn(h.other_view(), 5000, 6000);
+  EXPECT_EQ(h.other_doc().used_count(), 0) << "a line joined a point of the other drawing";
+  EXPECT_EQ(h.records(), 0);
+  EXPECT_EQ(h.app().input_step(), 1);
+  // The next point there ends the line begun there.
+  h.ClickAtIn(h.other_view(), 7000, 6000);
+  ASSERT_EQ(h.other_doc().used_count(), 1);
+  const geometry::PrimitiveRecord* line = h.other_doc().RecordAt(0);
+  EXPECT_EQ(geometry::Get(line, geometry::fields::line::x1), 5000);
+  EXPECT_EQ(geometry::Get(line, geometry::fields::line::x2), 7000);
+  EXPECT_EQ(h.records(), 0);
+  EXPECT_EQ(h.beeps(), 0);
+}
+
 TEST(Input, IdleSelection) {
   CommandHarness h;
   h.app().settings.IdleSel = 1;
