@@ -181,8 +181,13 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
       RestartModeInput();
       return;
     }
+    // The second corner of a two-click rectangle given in a window of
+    // another drawing is the first corner of a rectangle there: the first
+    // corner is a point of the first drawing.
+    if (r.button == 1 && input_step_ == 2 && document != line_document_) input_step_ = 0;
     if (r.button == 1 && input_step_ == 0) {
       selection_start_ = r.view_point;
+      line_document_ = document;
       if (s.SelectType == 0) {
         if (view) view->CaptureMouse(true);
         input_step_ = 1;

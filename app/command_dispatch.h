@@ -368,7 +368,8 @@ class AppCommandCore : public command::CommandApp,
   command::Point2d last_selection_[2];
   int saved_select_type_ = -1;
   command::Point3d line_start_;
-  // The drawing the idle line's start point belongs to (compared only).
+  // The drawing the idle line's start point, or the idle rectangle's first
+  // corner, belongs to (compared only).
   const document::COrvaneDoc* line_document_ = nullptr;
   std::unique_ptr<IdleGripDrag> grip_drag_;
   CCommand* point_requester_ = nullptr;

@@ -837,6 +837,47 @@ TEST(MdiCommandJourney, IdleLineEndsInTheDrawingItBeganIn) {
   }
 }
 
+// An idle rectangle of two clicks ("SelectType" 2) begun in PLAN.MPX, its
+// next corners clicked in OTHER.MPX's window around OTHER.MPX's lower line:
+// the first click there begins a rectangle of OTHER.MPX's own, the second
+// closes it, and the Delete key takes that line alone; PLAN.MPX keeps every
+// figure.
+TEST(MdiCommandJourney, IdleRectangleKeepsToTheDrawingItBeganIn) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SelectType", 2u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  const auto plan_before = Keep(plan), other_before = Keep(other);
+  journey.Start(std::vector<std::filesystem::path>{plan, other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  journeys::RunSteps(journey, {At(1000.5, 1000.25)});
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
+  journeys::RunSteps(journey, {At(22000.5, 1500.25), At(38000.75, 4500.5)});
+  journey.Key(Qt::Key_Delete);
+  EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
+  EXPECT_EQ(journey.beeps(), 0);
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(plan_before, plan);
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed";
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came to OTHER.MPX";
+  const auto removed = diff.OnlyBefore();
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0]->figure, "OBJ_LINE");
+  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+           {"x1", 24000.5}, {"y1", 3000}, {"x2", 36000.25}, {"y2", 3000}}) {
+    const auto it = removed[0]->values.find(field);
+    ASSERT_NE(it, removed[0]->values.end()) << "no " << field;
+    EXPECT_EQ(it->second.number, wanted) << field;
+  }
+}
+
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
 TEST(MdiCommandJourney, PolylineVertexInsertKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PINSERT"); }
 TEST(MdiCommandJourney, PolylineSegmentMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVEL"); }

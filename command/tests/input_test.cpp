@@ -369,6 +369,32 @@ TEST(Input, IdleSelection) {
   EXPECT_EQ(h.doc().selected_count(), 1);
 }
 
+// A rectangle of two clicks (SelectType 2) begun in one drawing: its second
+// corner clicked in a window of another drawing is the first corner of a
+// rectangle there, not the far corner of a rectangle reaching from a point
+// of the first drawing; the first drawing's selection stays.
+TEST(Input, IdleRectangleKeepsToTheDrawingItBeganIn) {
+  CommandHarness h;
+  h.app().settings.IdleSel = 1;
+  h.app().settings.SelectType = 2;
+  h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.other_doc().InitDrawingData(100);
+  h.other_doc().AddLine(40, 40, 50, 40, 0, 0);
+  h.other_doc().AddLine(200, 200, 210, 200, 0, 0);
+  h.app().RestartModeInput();
+  h.ClickAt(-5, -5);
+  EXPECT_EQ(h.app().input_step(), 2);
+  h.ClickAtIn(h.other_view(), 60, 60);
+  EXPECT_EQ(h.other_doc().selected_count(), 0) << "a rectangle from the first drawing's corner selected";
+  EXPECT_EQ(h.app().input_step(), 2);
+  // The next click there closes the rectangle begun there.
+  h.ClickAtIn(h.other_view(), 220, 220);
+  EXPECT_EQ(h.other_doc().selected_count(), 1);
+  EXPECT_TRUE(h.other_doc().RecordAt(1)->flag() & geometry::kFlagSelected);
+  EXPECT_EQ(h.doc().selected_count(), 0);
+  EXPECT_EQ(h.app().input_step(), 0);
+}
+
 TEST(Input, IdleLineOnAFullDrawingShowsTheMessage) {
   CommandHarness h;
   h.doc().FreePrimitiveArray();
