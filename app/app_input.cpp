@@ -184,10 +184,10 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
     // The second corner of a two-click rectangle given in a window of
     // another drawing is the first corner of a rectangle there: the first
     // corner is a point of the first drawing.
-    if (r.button == 1 && input_step_ == 2 && document != line_document_) input_step_ = 0;
+    if (r.button == 1 && input_step_ == 2 && document != idle_document_) input_step_ = 0;
     if (r.button == 1 && input_step_ == 0) {
       selection_start_ = r.view_point;
-      line_document_ = document;
+      idle_document_ = document;
       if (s.SelectType == 0) {
         if (view) view->CaptureMouse(true);
         input_step_ = 1;
@@ -245,10 +245,10 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
   }
   // A point given in a window of another drawing starts a line of that
   // drawing's own: the start is a point of the first drawing.
-  if (r.button == 1 && input_step_ == 1 && document != line_document_) input_step_ = 0;
+  if (r.button == 1 && input_step_ == 1 && document != idle_document_) input_step_ = 0;
   if (r.button == 1 && input_step_ == 0) {
     line_start_ = r.world;
-    line_document_ = document;
+    idle_document_ = document;
     input_step_ = 1;
   } else if (r.button == 1 && input_step_ == 1 && document) {
     const bool compare_z = s.Mode3D == 1 || (s.Mode3D == 2 && view && !view->IsPlan());

@@ -370,7 +370,7 @@ class AppCommandCore : public command::CommandApp,
   command::Point3d line_start_;
   // The drawing the idle line's start point, or the idle rectangle's first
   // corner, belongs to (compared only).
-  const document::COrvaneDoc* line_document_ = nullptr;
+  const document::COrvaneDoc* idle_document_ = nullptr;
   std::unique_ptr<IdleGripDrag> grip_drag_;
   CCommand* point_requester_ = nullptr;
   document::COrvaneDoc* point_document_ = nullptr;
