@@ -153,21 +153,11 @@ TEST(DrawingWindowsJourney, APointGivenInOneWindowIsWhereTheOtherWindowCountsFro
   SCOPED_TRACE(diff.Describe());
   EXPECT_TRUE(diff.FigureChanges().empty()) << "the arc changed";
   EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
-  const auto added = diff.OnlyAfter();
-  ASSERT_EQ(added.size(), 2u);
-  const journeys::DrawingPoint ends[2][2] = {{start, {start.x + 1500.5, start.y - 750.25}}, {tangent_from, touch}};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(added[i]->figure, "OBJ_LINE");
-    const auto& v = added[i]->values;
-    for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-             {"x1", ends[i][0].x}, {"y1", ends[i][0].y}, {"x2", ends[i][1].x}, {"y2", ends[i][1].y},
-             {"layer", 3}, {"color", 5}}) {
-      const auto it = v.find(field);
-      ASSERT_NE(it, v.end()) << "no " << field;
-      EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
-    }
-  }
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", start.x}, {"y1", start.y}, {"x2", start.x + 1500.5}, {"y2", start.y - 750.25},
+                          {"layer", 3}, {"color", 5}},
+                         {{"x1", tangent_from.x}, {"y1", tangent_from.y}, {"x2", touch.x}, {"y2", touch.y},
+                          {"layer", 3}, {"color", 5}}});
 }
 
 }  // namespace

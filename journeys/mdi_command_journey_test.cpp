@@ -796,6 +796,31 @@ void HeldPickStaysInItsDrawing(const char* name) {
   UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
 }
 
+// PLAN.MPX and OTHER.MPX with their figures, each kept as written, opened
+// with PLAN.MPX in front.
+struct TwoDrawings {
+  std::filesystem::path plan, other, plan_before, other_before;
+};
+TwoDrawings StartWithPlanInFront(Journey& journey) {
+  TwoDrawings d;
+  d.plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  d.other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  d.plan_before = Keep(d.plan);
+  d.other_before = Keep(d.other);
+  journey.Start(std::vector<std::filesystem::path>{d.plan, d.other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  return d;
+}
+
+// Both saved with Ctrl+S; PLAN.MPX is as it was written; OTHER.MPX's
+// changes as the independent reader's diff gives them.
+journeys::DrawingDiff SaveBothThenDiffOther(Journey& journey, const TwoDrawings& d) {
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(d.plan_before, d.plan);
+  return journeys::IndependentDiff(d.other_before, d.other);
+}
+
 // The idle line of a new user's settings ("IdleSel" 0) begun in PLAN.MPX,
 // its next point clicked in OTHER.MPX's window (brought forward with
 // Ctrl+Tab) and then a point typed relative there: the click starts a line
@@ -806,35 +831,19 @@ TEST(MdiCommandJourney, IdleLineEndsInTheDrawingItBeganIn) {
   journey.SetSetting("General", "IdleSel", 0u);
   journey.SetSetting("General", "SnapMode", 0u);
   journey.SetSetting("General", "PolylineMode", 0u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
-  const auto plan_before = Keep(plan), other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const TwoDrawings drawings = StartWithPlanInFront(journey);
   journeys::RunSteps(journey, {At(30000.5, 20000.25)});
   ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journeys::RunSteps(journey, {At(40000.75, 30000.5), Typed("2500.5,-1250.25")});
   const DrawingPoint start = journeys::Landed(40000.75, 30000.5);
   EXPECT_EQ(journey.beeps(), 0);
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  SavePlanThenOther(journey);
-  ExpectUnchanged(plan_before, plan);
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  const journeys::DrawingDiff diff = SaveBothThenDiffOther(journey, drawings);
   ASSERT_TRUE(diff.read) << diff.error;
-  SCOPED_TRACE(diff.Describe());
-  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed";
-  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure of OTHER.MPX went";
-  const auto added = diff.OnlyAfter();
-  ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(added[0]->figure, "OBJ_LINE");
-  const auto& v = added[0]->values;
-  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-           {"x1", start.x}, {"y1", start.y}, {"x2", start.x + 2500.5}, {"y2", start.y - 1250.25}}) {
-    const auto it = v.find(field);
-    ASSERT_NE(it, v.end()) << "no " << field;
-    EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
-  }
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed:\n" << diff.Describe();
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure of OTHER.MPX went:\n" << diff.Describe();
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", start.x}, {"y1", start.y}, {"x2", start.x + 2500.5}, {"y2", start.y - 1250.25}}});
 }
 
 // An idle rectangle of two clicks ("SelectType" 2) begun in PLAN.MPX, its
@@ -847,35 +856,19 @@ TEST(MdiCommandJourney, IdleRectangleKeepsToTheDrawingItBeganIn) {
   journey.SetSetting("General", "IdleSel", 1u);
   journey.SetSetting("General", "SelectType", 2u);
   journey.SetSetting("General", "SnapMode", 0u);
-  const auto plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
-  const auto other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
-  const auto plan_before = Keep(plan), other_before = Keep(other);
-  journey.Start(std::vector<std::filesystem::path>{plan, other});
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  const TwoDrawings drawings = StartWithPlanInFront(journey);
   journeys::RunSteps(journey, {At(1000.5, 1000.25)});
   ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
   journeys::RunSteps(journey, {At(22000.5, 1500.25), At(38000.75, 4500.5)});
   journey.Key(Qt::Key_Delete);
   EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
   EXPECT_EQ(journey.beeps(), 0);
-  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
-  SavePlanThenOther(journey);
-  ExpectUnchanged(plan_before, plan);
 
-  const journeys::DrawingDiff diff = journeys::IndependentDiff(other_before, other);
+  const journeys::DrawingDiff diff = SaveBothThenDiffOther(journey, drawings);
   ASSERT_TRUE(diff.read) << diff.error;
-  SCOPED_TRACE(diff.Describe());
-  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed";
-  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came to OTHER.MPX";
-  const auto removed = diff.OnlyBefore();
-  ASSERT_EQ(removed.size(), 1u);
-  EXPECT_EQ(removed[0]->figure, "OBJ_LINE");
-  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-           {"x1", 24000.5}, {"y1", 3000}, {"x2", 36000.25}, {"y2", 3000}}) {
-    const auto it = removed[0]->values.find(field);
-    ASSERT_NE(it, removed[0]->values.end()) << "no " << field;
-    EXPECT_EQ(it->second.number, wanted) << field;
-  }
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed:\n" << diff.Describe();
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came to OTHER.MPX:\n" << diff.Describe();
+  journeys::ExpectRemoved(diff, "OBJ_LINE", {{{"x1", 24000.5}, {"y1", 3000}, {"x2", 36000.25}, {"y2", 3000}}});
 }
 
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
