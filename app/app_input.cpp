@@ -181,8 +181,13 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
       RestartModeInput();
       return;
     }
+    // The second corner of a two-click rectangle given in a window of
+    // another drawing is the first corner of a rectangle there: the first
+    // corner is a point of the first drawing.
+    if (r.button == 1 && input_step_ == 2 && document != idle_document_) input_step_ = 0;
     if (r.button == 1 && input_step_ == 0) {
       selection_start_ = r.view_point;
+      idle_document_ = document;
       if (s.SelectType == 0) {
         if (view) view->CaptureMouse(true);
         input_step_ = 1;
@@ -238,8 +243,12 @@ void AppCommandCore::OnSelectInput(CommandView* view, unsigned flags, int x, int
     if (view) view->SetLastPoint(line_start_);
     return;
   }
+  // A point given in a window of another drawing starts a line of that
+  // drawing's own: the start is a point of the first drawing.
+  if (r.button == 1 && input_step_ == 1 && document != idle_document_) input_step_ = 0;
   if (r.button == 1 && input_step_ == 0) {
     line_start_ = r.world;
+    idle_document_ = document;
     input_step_ = 1;
   } else if (r.button == 1 && input_step_ == 1 && document) {
     const bool compare_z = s.Mode3D == 1 || (s.Mode3D == 2 && view && !view->IsPlan());

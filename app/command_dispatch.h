@@ -368,6 +368,9 @@ class AppCommandCore : public command::CommandApp,
   command::Point2d last_selection_[2];
   int saved_select_type_ = -1;
   command::Point3d line_start_;
+  // The drawing the idle line's start point, or the idle rectangle's first
+  // corner, belongs to (compared only).
+  const document::COrvaneDoc* idle_document_ = nullptr;
   std::unique_ptr<IdleGripDrag> grip_drag_;
   CCommand* point_requester_ = nullptr;
   document::COrvaneDoc* point_document_ = nullptr;

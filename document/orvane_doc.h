@@ -24,6 +24,7 @@
 #include "document/doc_hooks.h"
 #include "document/rect_items.h"
 #include "document/document_view.h"
+#include "document/entered_points.h"
 #include "document/page_settings.h"
 #include "text/text_style.h"
 #include "document/text_values.h"
@@ -278,6 +279,9 @@ class COrvaneDoc {
   // --- Page settings (the paper that the drawing is laid out on).
   PageSettings& page_settings() { return page_; }
   const PageSettings& page_settings() const { return page_; }
+  // --- The last point and the last reference point of the drawing's input.
+  EnteredPoints& entered_points() { return entered_; }
+  const EnteredPoints& entered_points() const { return entered_; }
 
   // --- Extents (extents.cpp). Boxes are minimum x, y, z, maximum x, y, z.
   // Recomputes the drawing extents from the live primitives from `start` on;
@@ -1063,6 +1067,7 @@ class COrvaneDoc {
 
   // Extents, views, selection and undo.
   PageSettings page_;
+  EnteredPoints entered_;
   double extents_[6] = {0, 0, 0, 0, 0, 0};
   double selection_box_[6] = {0, 0, 0, 0, 0, 0};
   double saved_extents_[6] = {0, 0, 0, 0, 0, 0};

@@ -450,13 +450,17 @@ std::vector<const DrawingDifference*> ExpectChanged(const DrawingDiff& diff, con
   return made;
 }
 
-void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
-                 const std::vector<std::map<std::string, double>>& added) {
-  const std::vector<const DrawingDifference*> only_after = diff.OnlyAfter();
-  ASSERT_EQ(only_after.size(), added.size()) << diff.Describe();
-  for (const std::map<std::string, double>& fields : added) {
+namespace {
+
+// The figures of one side of the diff (`listed`, those `how` it lists) are
+// these, each of the kind with these numbers among its fields.
+void ExpectListed(const DrawingDiff& diff, const std::vector<const DrawingDifference*>& listed,
+                  const char* how, const std::string& figure,
+                  const std::vector<std::map<std::string, double>>& wanted) {
+  ASSERT_EQ(listed.size(), wanted.size()) << diff.Describe();
+  for (const std::map<std::string, double>& fields : wanted) {
     bool found = false;
-    for (const DrawingDifference* d : only_after) {
+    for (const DrawingDifference* d : listed) {
       bool all = d->figure == figure;
       for (const auto& [name, value] : fields) {
         const auto v = d->values.find(name);
@@ -466,8 +470,20 @@ void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
     }
     std::string described;
     for (const auto& [name, value] : fields) described += " " + name + "=" + std::to_string(value);
-    EXPECT_TRUE(found) << "no added " << figure << " with" << described << ":\n" << diff.Describe();
+    EXPECT_TRUE(found) << "no " << how << " " << figure << " with" << described << ":\n" << diff.Describe();
   }
+}
+
+}  // namespace
+
+void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
+                 const std::vector<std::map<std::string, double>>& added) {
+  ExpectListed(diff, diff.OnlyAfter(), "added", figure, added);
+}
+
+void ExpectRemoved(const DrawingDiff& diff, const std::string& figure,
+                   const std::vector<std::map<std::string, double>>& removed) {
+  ExpectListed(diff, diff.OnlyBefore(), "removed", figure, removed);
 }
 
 QStringList ButtonsOffScreen(QWidget* dialog) {

@@ -174,6 +174,9 @@ std::vector<const DrawingDifference*> ExpectChanged(const DrawingDiff& diff, con
 // kind with these numbers among its fields ("layer", "x1").
 void ExpectAdded(const DrawingDiff& diff, const std::string& figure,
                  const std::vector<std::map<std::string, double>>& added);
+// The same for the figures the diff lists only before the edit.
+void ExpectRemoved(const DrawingDiff& diff, const std::string& figure,
+                   const std::vector<std::map<std::string, double>>& removed);
 
 // --- Dialogs on the journey's screen.
 // The texts of the dialog's visible buttons that lie outside the screen's

@@ -836,6 +836,81 @@ void HeldPickStaysInItsDrawing(const char* name) {
   UndoneInPlanAlone(journey, plan_before, plan, other_before, other);
 }
 
+// PLAN.MPX and OTHER.MPX with their figures, each kept as written, opened
+// with PLAN.MPX in front.
+struct TwoDrawings {
+  std::filesystem::path plan, other, plan_before, other_before;
+};
+TwoDrawings StartWithPlanInFront(Journey& journey) {
+  TwoDrawings d;
+  d.plan = DrawingWithHeldFigures(journey, "PLAN.MPX", true);
+  d.other = DrawingWithHeldFigures(journey, "OTHER.MPX", false);
+  d.plan_before = Keep(d.plan);
+  d.other_before = Keep(d.other);
+  journey.Start(std::vector<std::filesystem::path>{d.plan, d.other});
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  return d;
+}
+
+// Both saved with Ctrl+S; PLAN.MPX is as it was written; OTHER.MPX's
+// changes as the independent reader's diff gives them.
+journeys::DrawingDiff SaveBothThenDiffOther(Journey& journey, const TwoDrawings& d) {
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+  ExpectUnchanged(d.plan_before, d.plan);
+  return journeys::IndependentDiff(d.other_before, d.other);
+}
+
+// The idle line of a new user's settings ("IdleSel" 0) begun in PLAN.MPX,
+// its next point clicked in OTHER.MPX's window (brought forward with
+// Ctrl+Tab) and then a point typed relative there: the click starts a line
+// of OTHER.MPX's own, which the typed point ends; both drawings keep their
+// figures (off the default look) and PLAN.MPX gets no line.
+TEST(MdiCommandJourney, IdleLineEndsInTheDrawingItBeganIn) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "IdleSel", 0u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "PolylineMode", 0u);
+  const TwoDrawings drawings = StartWithPlanInFront(journey);
+  journeys::RunSteps(journey, {At(30000.5, 20000.25)});
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
+  journeys::RunSteps(journey, {At(40000.75, 30000.5), Typed("2500.5,-1250.25")});
+  const DrawingPoint start = journeys::Landed(40000.75, 30000.5);
+  EXPECT_EQ(journey.beeps(), 0);
+
+  const journeys::DrawingDiff diff = SaveBothThenDiffOther(journey, drawings);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed:\n" << diff.Describe();
+  EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure of OTHER.MPX went:\n" << diff.Describe();
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", start.x}, {"y1", start.y}, {"x2", start.x + 2500.5}, {"y2", start.y - 1250.25}}});
+}
+
+// An idle rectangle of two clicks ("SelectType" 2) begun in PLAN.MPX, its
+// next corners clicked in OTHER.MPX's window around OTHER.MPX's lower line:
+// the first click there begins a rectangle of OTHER.MPX's own, the second
+// closes it, and the Delete key takes that line alone; PLAN.MPX keeps every
+// figure.
+TEST(MdiCommandJourney, IdleRectangleKeepsToTheDrawingItBeganIn) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SelectType", 2u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  const TwoDrawings drawings = StartWithPlanInFront(journey);
+  journeys::RunSteps(journey, {At(1000.5, 1000.25)});
+  ASSERT_TRUE(CtrlTabToOther(journey)) << journey.frame().windowTitle().toStdString();
+  journeys::RunSteps(journey, {At(22000.5, 1500.25), At(38000.75, 4500.5)});
+  journey.Key(Qt::Key_Delete);
+  EXPECT_TRUE(journeys::CommandEnds(journey, 3000)) << journey.running_command().toStdString() << " runs";
+  EXPECT_EQ(journey.beeps(), 0);
+
+  const journeys::DrawingDiff diff = SaveBothThenDiffOther(journey, drawings);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a figure of OTHER.MPX changed:\n" << diff.Describe();
+  EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came to OTHER.MPX:\n" << diff.Describe();
+  journeys::ExpectRemoved(diff, "OBJ_LINE", {{{"x1", 24000.5}, {"y1", 3000}, {"x2", 36000.25}, {"y2", 3000}}});
+}
+
 TEST(MdiCommandJourney, PolylineVertexMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVE"); }
 TEST(MdiCommandJourney, PolylineVertexInsertKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PINSERT"); }
 TEST(MdiCommandJourney, PolylineSegmentMoveKeepsItsPickInItsDrawing) { HeldPickStaysInItsDrawing("PMOVEL"); }

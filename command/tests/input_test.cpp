@@ -324,6 +324,28 @@ TEST(Input, IdleLineDrawing) {
   EXPECT_EQ(h.app().input_step(), 0);
 }
 
+// An idle line is drawn in one drawing: its end clicked in a window of
+// another drawing starts a line of that drawing's own instead of joining
+// the start, which is a point of the first drawing.
+TEST(Input, IdleLineEndsInTheDrawingItStartedIn) {
+  CommandHarness h;
+  h.app().RestartModeInput();
+  h.app().settings.PolylineMode = 0;
+  h.ClickAt(1000, 2000);
+  h.ClickAtIn(h.other_view(), 5000, 6000);
+  EXPECT_EQ(h.other_doc().used_count(), 0) << "a line joined a point of the other drawing";
+  EXPECT_EQ(h.records(), 0);
+  EXPECT_EQ(h.app().input_step(), 1);
+  // The next point there ends the line begun there.
+  h.ClickAtIn(h.other_view(), 7000, 6000);
+  ASSERT_EQ(h.other_doc().used_count(), 1);
+  const geometry::PrimitiveRecord* line = h.other_doc().RecordAt(0);
+  EXPECT_EQ(geometry::Get(line, geometry::fields::line::x1), 5000);
+  EXPECT_EQ(geometry::Get(line, geometry::fields::line::x2), 7000);
+  EXPECT_EQ(h.records(), 0);
+  EXPECT_EQ(h.beeps(), 0);
+}
+
 TEST(Input, IdleSelection) {
   CommandHarness h;
   h.app().settings.IdleSel = 1;
@@ -345,6 +367,32 @@ TEST(Input, IdleSelection) {
   h.ClickAt(90, 90);
   h.ClickAt(120, 120);
   EXPECT_EQ(h.doc().selected_count(), 1);
+}
+
+// A rectangle of two clicks (SelectType 2) begun in one drawing: its second
+// corner clicked in a window of another drawing is the first corner of a
+// rectangle there, not the far corner of a rectangle reaching from a point
+// of the first drawing; the first drawing's selection stays.
+TEST(Input, IdleRectangleKeepsToTheDrawingItBeganIn) {
+  CommandHarness h;
+  h.app().settings.IdleSel = 1;
+  h.app().settings.SelectType = 2;
+  h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.other_doc().InitDrawingData(100);
+  h.other_doc().AddLine(40, 40, 50, 40, 0, 0);
+  h.other_doc().AddLine(200, 200, 210, 200, 0, 0);
+  h.app().RestartModeInput();
+  h.ClickAt(-5, -5);
+  EXPECT_EQ(h.app().input_step(), 2);
+  h.ClickAtIn(h.other_view(), 60, 60);
+  EXPECT_EQ(h.other_doc().selected_count(), 0) << "a rectangle from the first drawing's corner selected";
+  EXPECT_EQ(h.app().input_step(), 2);
+  // The next click there closes the rectangle begun there.
+  h.ClickAtIn(h.other_view(), 220, 220);
+  EXPECT_EQ(h.other_doc().selected_count(), 1);
+  EXPECT_TRUE(h.other_doc().RecordAt(1)->flag() & geometry::kFlagSelected);
+  EXPECT_EQ(h.doc().selected_count(), 0);
+  EXPECT_EQ(h.app().input_step(), 0);
 }
 
 TEST(Input, IdleLineOnAFullDrawingShowsTheMessage) {

@@ -153,8 +153,6 @@ DrawingView::DrawingView(ViewHost& host, document::COrvaneDoc& doc, QWidget* par
     return picking_->PickEntityAt(x, y, member);
   };
   input_->picks = picking_.get();
-  picking_->last_point = [this] { return input_->LastPoint(); };
-  input_->reference_point_set = [this](command::Point3d p) { picking_->SetLastReferencePoint(p); };
   // The frame snaps only while the drawing shows it.
   picking_->paper_frame_shown = [this] {
     const fileio::DrawingSettings* s = drawing_settings ? drawing_settings() : nullptr;

@@ -309,6 +309,20 @@ command::Point3d DrawingViewInput::DrawingOrigin() const {
   return {page.origin_x, page.origin_y, 0.0};
 }
 
+command::Point3d DrawingViewInput::LastPoint() const {
+  const auto& p = view_.doc_.entered_points().last;
+  return {p[0], p[1], p[2]};
+}
+
+void DrawingViewInput::SetLastPoint(command::Point3d p) {
+  // The drawing keeps the last point in two copies written together: the
+  // one typed points and the Shift constraint count from, and the reference
+  // point the perpendicular and face snaps drop their feet from.
+  document::EnteredPoints& entered = view_.doc_.entered_points();
+  entered.last = {p.x, p.y, p.z};
+  entered.reference = entered.last;
+}
+
 double DrawingViewInput::DrawingScale() const {
   // Typed points and the status bar are in the units the user enters
   // lengths in, as the option dialogs are: the coordinate divisor (the

@@ -48,12 +48,6 @@ class DrawingViewInput : public command::CommandView,
   // The further hit tests commands ask of the view.
   command::CommandPicks* picks = nullptr;
   command::CommandPicks* Picks() override { return picks; }
-  // The drawing keeps the last point in two copies written together: the
-  // one typed points and the Shift constraint count from (kept here) and
-  // the reference point the perpendicular and face snaps drop their feet
-  // from (kept by the picking); this hands every new last point on to it.
-  std::function<void(command::Point3d)> reference_point_set;
-
   // Qt events; true when used up.
   bool MousePress(QMouseEvent* event, bool focus_came_with_it);
   bool MouseRelease(QMouseEvent* event);
@@ -121,14 +115,13 @@ class DrawingViewInput : public command::CommandView,
   bool SnapPoint(command::Point3d in, command::Point3d* out) override;
   int PickEntityAt(int x, int y) override;
   bool SelectByRectangle(command::Point2d a, command::Point2d b, int mode) override;
-  command::Point3d LastPoint() const override { return last_point_; }
+  // The drawing's, so that every window of it counts from the same point.
+  command::Point3d LastPoint() const override;
   // The drawing's origin and scale, which typed points are measured by.
   command::Point3d DrawingOrigin() const override;
   double DrawingScale() const override;
-  void SetLastPoint(command::Point3d p) override {
-    last_point_ = p;
-    if (reference_point_set) reference_point_set(p);
-  }
+  // Sets the drawing's last point and its last reference point.
+  void SetLastPoint(command::Point3d p) override;
 
   // --- input::ViewInputWindow
   CommandView* AsCommandView() override { return this; }
@@ -170,7 +163,6 @@ class DrawingViewInput : public command::CommandView,
   std::unique_ptr<input::ViewInputFrame> frame_partner_;
   input::InputPartners partners_;
   std::unique_ptr<input::InputRouter> router_;
-  command::Point3d last_point_;
   QImage snapshot_;
   QImage composed_;  // the picture with a preview drawn over it
   QPoint event_pos_{-1, -1};

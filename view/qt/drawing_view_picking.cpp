@@ -1,5 +1,7 @@
 #include "view/qt/drawing_view_picking.h"
 
+#include <algorithm>
+
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "view/input/view_host.h"
@@ -55,12 +57,10 @@ void DrawingViewPicking::Refresh() {
   settings_.curve_divisions = curve_divisions;
   state_.snap_mode = s.SnapMode;
   state_.paper_frame_shown = paper_frame_shown && paper_frame_shown() ? 1 : 0;
-  if (last_point) {
-    const command::Point3d p = last_point();
-    state_.last_point[0] = p.x;
-    state_.last_point[1] = p.y;
-    state_.last_point[2] = p.z;
-  }
+  // The drawing's points, which any of its windows may have set since.
+  const document::EnteredPoints& entered = doc_.entered_points();
+  std::copy(entered.last.begin(), entered.last.end(), state_.last_point);
+  std::copy(entered.reference.begin(), entered.reference.end(), state_.last_reference_point);
   // The pick radius follows "SearchDot" as it is now.
   if (transform_.search_dot != s.SearchDot) {
     transform_.search_dot = s.SearchDot;
@@ -69,13 +69,11 @@ void DrawingViewPicking::Refresh() {
 }
 
 void DrawingViewPicking::SetLastReferencePoint(command::Point3d p) {
-  state_.last_reference_point[0] = p.x;
-  state_.last_reference_point[1] = p.y;
-  state_.last_reference_point[2] = p.z;
+  doc_.entered_points().reference = {p.x, p.y, p.z};
 }
 
 command::Point3d DrawingViewPicking::LastReferencePoint() const {
-  const double* r = state_.last_reference_point;
+  const auto& r = doc_.entered_points().reference;
   return {r[0], r[1], r[2]};
 }
 

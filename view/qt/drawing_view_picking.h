@@ -66,13 +66,10 @@ class DrawingViewPicking : public input::SnapService,
                    command::Point2d a, command::Point2d b) override;
   void SelectByAttribute(int kind, int value, bool select, bool redraw) override;
   bool SelectCrossing(command::Point2d a, command::Point2d b, bool redraw) override;
-  // The last point entered, which perpendicular and tangent snaps start
-  // from (the view's input keeps it).
-  std::function<command::Point3d()> last_point;
   // Whether the drawing shows its paper frame (the frame snaps only then);
   // unset: not shown.
   std::function<bool()> paper_frame_shown;
-  // The point perpendicular snaps in 3D start from (CHANGELP sets it).
+  // The drawing's point perpendicular snaps start from (CHANGELP sets it).
   void SetLastReferencePoint(command::Point3d p);
   command::Point3d LastReferencePoint() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -261,6 +262,46 @@ TEST_F(DrawingViewInputTest, EscapeProbeSeesEscapeAndKeepsOtherInput) {
   // The other key arrives after the loop; Escape was used up by the probe.
   ASSERT_EQ(seen.keys.size(), 1u);
   EXPECT_EQ(seen.keys[0], Qt::Key_A);
+}
+
+// Two windows of one drawing count from the drawing's last point and last
+// reference point, wherever they were given: a relative point typed, the
+// tangent and the perpendicular foot snapped in the second window start at
+// the point clicked in the first, and a reference point set in the second
+// is the first's.
+TEST_F(ViewFixture, WindowsOfOneDrawingShareItsLastPoints) {
+  doc.AddCircle(5000.5, 3000.25, 1000, 0, 0);
+  DrawingView first(app, doc), second(app, doc);
+  for (DrawingView* v : {&first, &second}) {
+    v->resize(400, 300);
+    v->transform().SetScreenRect(0, 0, 400, 300);
+    v->transform().SetWorldWindow(0, 0, 8000, 6000, 0);
+  }
+  const command::Point3d clicked{7000.75, 3000.25, 0};
+  first.input().SetLastPoint(clicked);
+  const command::Point3d last = second.input().LastPoint();
+  EXPECT_EQ(last.x, clicked.x);
+  EXPECT_EQ(last.y, clicked.y);
+  EXPECT_EQ(second.picking().LastReferencePoint().x, clicked.x);
+
+  // The tangent from the clicked point: 60 degrees off the line to the
+  // centre (cos = 1000 / 2000.25).
+  app.settings.SnapMode = 7;
+  command::Point3d out;
+  int kind = -1;
+  const double a = std::acos(1000 / 2000.25);
+  const command::Point3d touch{5000.5 + 1000 * std::cos(a), 3000.25 + 1000 * std::sin(a), 0};
+  ASSERT_TRUE(second.picking().SnapPoint({touch.x - 40, touch.y + 30, 0}, &out, &kind));
+  EXPECT_NEAR(out.x, touch.x, 1e-6);
+  EXPECT_NEAR(out.y, touch.y, 1e-6);
+
+  // A reference point set in the second window, as CHANGELP sets it: the
+  // foot of the perpendicular in the first drops from it.
+  second.picking().SetLastReferencePoint({5000.5, 6000.5, 0});
+  app.settings.SnapMode = 2;
+  ASSERT_TRUE(first.picking().SnapPoint({4990, 3990, 0}, &out, &kind));
+  EXPECT_NEAR(out.x, 5000.5, 1e-6);
+  EXPECT_NEAR(out.y, 4000.25, 1e-6);
 }
 
 // A click that brings the focus to a drawing view activates it, and is
