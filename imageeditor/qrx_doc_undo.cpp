@@ -271,6 +271,9 @@ void CQRXDoc::OnEditUndo() {
   FreeUndo();
 
   if (parts & (kUndoImage | kUndoMask)) {
+    // The picture taken back may no longer be what the file holds (an edit
+    // saved and then undone): closing must ask again, or the undo is lost.
+    SetModifiedFlag(true);
     UpdateImageState();
     host_->RedrawColourSwatches();
     host_->RefreshHistogram();

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
+#include <QtWidgets/QAbstractButton>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "commands/layer/attribute_dialogs.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -66,7 +68,16 @@ const std::vector<EditRow> kRows = {
     {"MIRROR window", {Answer("OK"), Typed("MIRROR"), kWindowRoundAll, At(20000.5, 5000.25), At(20000.5, 35000.25)}},
     {"STRETCH", {Answer("OK"), Typed("STRETCH"), At(13000.5, 34000.5), At(17000.5, 10000.5), At(15000.75, 20000.25),
                  At(16000.25, 21000.5)}},
-    {"ACHANGE window", {Answer("OK"), Typed("ACHANGE"), kWindowRoundAll}},
+    {"ACHANGE window", {journeys::AnswerBy([](journeys::Journey& journey, QWidget*) {
+                          // Layer 9 ticked: with nothing ticked ACHANGE changes nothing.
+                          journeys::TypeOverControl(journey, commands::layer::kInsLayerBox, "9");
+                          auto* box = qobject_cast<QAbstractButton*>(
+                              journeys::DialogControl(journey, commands::layer::kInsLayerCheck));
+                          ASSERT_NE(box, nullptr);
+                          if (!box->isChecked()) journeys::ClickControl(journey, commands::layer::kInsLayerCheck);
+                          journey.ClickDialogButton(QStringLiteral("OK"));
+                        }),
+                        Typed("ACHANGE"), kWindowRoundAll}},
 };
 
 // Escape until no command runs, cancelling dialogs on the way.

@@ -37,6 +37,26 @@ TEST_P(QrxUndoTest, WholeImageSnapshotUndoneOnce) {
   EXPECT_TRUE(doc->image == edited);
 }
 
+// An edit saved and then undone leaves the picture other than its file: the
+// undo marks it changed, so closing asks. Taking back a selection alone
+// changes nothing a save writes.
+TEST_P(QrxUndoTest, UndoOfTheImageOrMaskMarksTheDocumentChangedAndOfASelectionNot) {
+  struct Case {
+    unsigned parts;
+    bool modified;
+  };
+  for (const Case c : {Case{kUndoImage, true}, Case{kUndoMask, true}, Case{kUndoImage | kUndoSelection, true},
+                       Case{kUndoSelection, false}}) {
+    auto doc = MakeDoc(12, 9);
+    doc->selection_rect = {1, 1, 4, 4};
+    doc->SaveUndo(false, nullptr, c.parts);
+    Scribble(doc->image, 2, 2);
+    doc->SetModifiedFlag(false);  // as a save leaves it
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->IsModified(), c.modified) << "parts " << c.parts;
+  }
+}
+
 TEST_P(QrxUndoTest, RectangleSnapshotRestoresOnlyThatRectangle) {
   auto doc = MakeDoc(20, 10);
   const HDIB before = doc->image;

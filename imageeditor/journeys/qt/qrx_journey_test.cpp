@@ -357,6 +357,37 @@ TEST(QrxJourneyTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(question, QString::fromUtf8("photo.png への変更を保存しますか?"));
 }
 
+// The picture turned over and saved with Ctrl+S, then the turn taken back
+// with Ctrl+Z: the window holds what the file no longer does, so closing
+// asks, and はい writes the picture as it was first.
+TEST(QrxJourneyTest, AnEditSavedAndThenUndoneIsAskedForOnClosing) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/photo.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 31, 17));
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ActiveImageWindow()->document();
+  const Picture original = Read(png);
+  const Picture flipped = UpsideDown(original);
+  ASSERT_NE(flipped, original);
+
+  journey.Choose(kFlip);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == flipped; }));
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified() && NoDialogShows(); }));
+  ASSERT_EQ(Differences(Read(png), flipped), "");
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsBusy() && Held(doc) == original; }));
+
+  QStringList asked;
+  journey.OnNextDialog(Answer(QString::fromUtf8("はい"), &asked));
+  journey.Choose(kClose);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty() && NoDialogShows(); }));
+  EXPECT_EQ(asked, QStringList{QString::fromUtf8("photo.png への変更を保存しますか?")})
+      << "closing after the undo asked nothing";
+  EXPECT_EQ(Differences(Read(png), original), "") << "the file keeps the turn the user took back";
+}
+
 // The picture turned over, a blank mask channel made, edited in place of the
 // picture and inverted (the window shows the mask), then the window closed
 // and the question answered はい: the file holds the turned picture, not the
