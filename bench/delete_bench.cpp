@@ -12,6 +12,13 @@
 // copies) is the state of a user deleting and undoing over and over.
 // Setting up the drawing, the selection and the undo state is not timed.
 // Each benchmark reports the median ratio of its iterations.
+//
+// The clip's reading pass over a million lines takes under 2 ms and, read
+// once, varies by a third from pass to pass as the memory bus is shared
+// with whatever else runs: the clip is held against the median of several
+// passes read in turn over its drawing, and the ratio is the median of
+// more iterations than the deletions take (the first drawing of a process
+// is cut in memory the kernel has yet to hand out).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +42,15 @@ double ReadPassSeconds(const document::COrvaneDoc& doc) {
   benchmark::DoNotOptimize(sum);
   return bench::SecondsSince(start);
 }
+
+// The median of `passes` reading passes over the drawing.
+double MedianReadPassSeconds(const document::COrvaneDoc& doc, int passes) {
+  std::vector<double> seconds;
+  for (int k = 0; k < passes; ++k) seconds.push_back(ReadPassSeconds(doc));
+  return bench::Median(seconds);
+}
+
+constexpr int kClipReadPasses = 5;
 
 constexpr int kSelectedLines = 100000;
 
@@ -104,7 +120,7 @@ void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
       const double y = i % 10 == 0 ? -1.0 : 5.0;
       doc.AddLine(i % 2000, y, i % 2000, y + 2.0, 0, 0);
     }
-    const double read = ReadPassSeconds(doc);
+    const double read = MedianReadPassSeconds(doc, kClipReadPasses);
     commands::edit::DocumentClipView view(&doc, nullptr);
     const auto start = std::chrono::steady_clock::now();
     commands::edit::ClipDelete(&view, commands::edit::ClipRegion::Rectangle(-1, 0, 999.5, 100), 0,
@@ -115,6 +131,6 @@ void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
   }
   state.counters["per_read_pass"] = bench::Median(ratios);
 }
-BENCHMARK(BM_RectangleClipAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RectangleClipAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace

@@ -22,8 +22,9 @@ using geometry::PrimitiveRecord;
 
 // Length(a - b) < kCutEpsilon. The root is taken only for a square close
 // to the bound's: elsewhere the square decides alone, as the root only
-// grows with it.
-bool Near(Point3d a, Point3d b) {
+// grows with it. The points come by reference, as AppendEdge's do: a
+// face's cut asks this some eight times.
+bool Near(const Point3d& a, const Point3d& b) {
   constexpr double kBound = kCutEpsilon * kCutEpsilon;
   const Point3d d = Sub(a, b);
   const double square = Dot(d, d);
@@ -73,7 +74,7 @@ bool IsClosed(const PrimitiveRecord& r) {
 // The Newell sums of a loop, one term for each pair of consecutive points.
 struct NewellSum {
   double sx = 0, sy = 0, sz = 0;
-  void Add(Point3d a, Point3d b) {
+  void Add(const Point3d& a, const Point3d& b) {
     sx += (a.y - b.y) * (a.z + b.z);
     sy += (a.z - b.z) * (a.x + b.x);
     sz += (a.y + b.y) * (a.x - b.x);
@@ -767,7 +768,7 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   // loop notes the first edge's crossing last.
   const bool exit_first = entering == 0 || (leaving != 0 && leaving < entering);
   const Point3d& reference = exit_first ? exit_p : entry_p;
-  auto key_of = [&](Point3d p) {
+  auto key_of = [&](const Point3d& p) {
     const Point3d d = Sub(p, reference);
     const double l = Length(d);
     return Dot(Cross(d, f_), plane_.n) > 0 ? l : -l;
@@ -786,14 +787,14 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   NewellSum made;
   Point3d made_first{}, made_previous{}, made_last{};
   int made_edges = 0;
-  auto note = [&](Point3d a, Point3d b) {
+  auto note = [&](const Point3d& a, const Point3d& b) {
     if (made_edges > 0) made.Add(made_previous, a);
     else made_first = a;
     made_previous = a;
     made_last = b;
     ++made_edges;
   };
-  auto add_edge = [&](const PrimitiveRecord& model, Point3d a, Point3d b) {
+  auto add_edge = [&](const PrimitiveRecord& model, const Point3d& a, const Point3d& b) {
     if (Near(a, b)) return;
     AppendEdge(out, model, a, b);
     note(a, b);
