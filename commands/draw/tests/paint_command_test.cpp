@@ -81,6 +81,51 @@ TEST_F(PaintTest, NoStartPieceShowsTheMessage) {
   EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
 }
 
+// A click that lies in no region, just outside the rectangle or just
+// outside a square island inside it, or exactly on a side, where no side
+// of it can be told: the walk would go round the figure clockwise and fill
+// a region the click is not in; message 45242 and nothing added. A click
+// just inside still fills.
+TEST_F(PaintTest, ClickInNoRegionShowsTheMessage) {
+  h.AddRectangle(100, 50);
+  h.doc().AddLine(40, 20, 60, 20, 0, 0);
+  h.doc().AddLine(60, 20, 60, 30, 0, 0);
+  h.doc().AddLine(60, 30, 40, 30, 0, 0);
+  h.doc().AddLine(40, 30, 40, 20, 0, 0);
+  h.SelectAll();
+  StartWithoutDialog();
+  struct Case {
+    const char* name;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"below the bottom side", 50, -1},
+      {"right of the right side", 101, 25},
+      {"above the top side", 50, 51},
+      {"outside the island, below it", 50, 19},
+      {"outside the island, right of it", 61, 25},
+      {"on the bottom side", 50, 0},
+      {"on the island's top side", 50, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int records = h.records();
+    const int messages = h.message_count();
+    h.ClickAt(c.x, c.y);
+    EXPECT_EQ(h.message_count(), messages + 1);
+    EXPECT_EQ(h.last_message(), platform::MessageText(CPaintPoly::kMessageNoStart));
+    EXPECT_EQ(h.records(), records);
+    EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+    EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
+  }
+  // Just inside the island and just inside the rectangle: filled.
+  const int messages = h.message_count();
+  h.ClickAt(50, 21);
+  h.ClickAt(50, 1);
+  EXPECT_EQ(h.message_count(), messages);
+  EXPECT_EQ(Live(geometry::OBJ_POLYLINE).size(), 2u);
+}
+
 // An uncut circle gets a filled copy on the current attributes; the
 // paint attributes and their switches are not applied to it.
 TEST_F(PaintTest, UncutCircleIsCopiedFilled) {
