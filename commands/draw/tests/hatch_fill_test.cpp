@@ -302,6 +302,16 @@ TEST(HatchFill, RowsCoverTheRegionsWidthAtEachHeight) {
          return 160 + 2 * half_chord(20, d);
        },
        100},
+      {"D of an arc member across 0 degrees",
+       [](auto& d) {
+         AddMixedPolyline(d, {{true, 0, 0, 0, 0, 0, 0, 50, 270, 90}, {false, 0, 50, 0, -50}});
+       },
+       12.5, [&](double y) { return half_chord(50, std::fabs(y - 50)); }, 100},
+      {"D drawn clockwise",
+       [](auto& d) {
+         AddMixedPolyline(d, {{false, 0, -50, 0, 50}, {true, 0, 0, 0, 0, 0, 0, 50, 270, 90, true}});
+       },
+       12.5, [&](double y) { return half_chord(50, std::fabs(y - 50)); }, 100},
       {"lens of two arcs",
        [](auto& d) {
          // Two arcs of radius 50 whose centres lie 60 apart: the lens
