@@ -237,6 +237,11 @@ int AddMixedPolyline(document::COrvaneDoc& doc, const std::vector<Member>& membe
 TEST(HatchFill, RowsCoverTheRegionsWidthAtEachHeight) {
   const double kX = 1e6 + 0.375, kY = -2e6 + 0.625;  // far off, fractional
   auto half_chord = [](double r, double d) { return d < r ? std::sqrt(r * r - d * d) : 0.0; };
+  // A 200 x 100 rectangle whose corners are rounded with a radius of 20.
+  auto rounded_width = [&](double y) {
+    const double d = y < 20 ? 20 - y : (y > 80 ? y - 80 : 0);
+    return 160 + 2 * half_chord(20, d);
+  };
   struct Case {
     const char* name;
     std::function<void(document::COrvaneDoc&)> boundary;
@@ -279,12 +284,7 @@ TEST(HatchFill, RowsCoverTheRegionsWidthAtEachHeight) {
                               {false, 0, 80, 0, 20},
                               {true, 0, 0, 0, 0, 20, 20, 20, 180, 270}});
        },
-       7.5,
-       [&](double y) {
-         const double d = y < 20 ? 20 - y : (y > 80 ? y - 80 : 0);
-         return 160 + 2 * half_chord(20, d);
-       },
-       100},
+       7.5, rounded_width, 100},
       {"rounded rectangle drawn clockwise, far off",
        [kX, kY](auto& d) {
          AddMixedPolyline(d, {{false, kX + 0, kY + 20, kX + 0, kY + 80},
@@ -296,12 +296,7 @@ TEST(HatchFill, RowsCoverTheRegionsWidthAtEachHeight) {
                               {false, kX + 180, kY + 0, kX + 20, kY + 0},
                               {true, 0, 0, 0, 0, kX + 20, kY + 20, 20, 180, 270, true}});
        },
-       7.5,
-       [&](double y) {
-         const double d = y < 20 ? 20 - y : (y > 80 ? y - 80 : 0);
-         return 160 + 2 * half_chord(20, d);
-       },
-       100},
+       7.5, rounded_width, 100},
       {"D of an arc member across 0 degrees",
        [](auto& d) {
          AddMixedPolyline(d, {{true, 0, 0, 0, 0, 0, 0, 50, 270, 90}, {false, 0, 50, 0, -50}});
