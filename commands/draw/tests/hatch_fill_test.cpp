@@ -191,44 +191,6 @@ TEST(HatchFill, FillsSmallBoundariesLineByLine) {
   }
 }
 
-// A polyline of line and arc members; an arc member runs from `from` to
-// `to` counter-clockwise about its centre, or clockwise when reversed.
-struct Member {
-  bool arc;
-  double x1, y1, x2, y2;           // line ends
-  double cx, cy, r, s, e;          // arc
-  bool reversed;
-};
-int AddMixedPolyline(document::COrvaneDoc& doc, const std::vector<Member>& members) {
-  std::vector<PrimitiveRecord> run(1);
-  run[0].Clear();
-  run[0].set_type(geometry::OBJ_POLYLINE);
-  Set(&run[0], poly_f::polyflag, poly_f::kClosed);
-  for (const Member& m : members) {
-    if (!m.arc) {
-      run.push_back(LineRecord({m.x1, m.y1}, {m.x2, m.y2}, geometry::kFlagMember));
-      continue;
-    }
-    PrimitiveRecord arc[2];
-    arc[0].Clear();
-    arc[1].Clear();
-    arc[0].set_type(geometry::OBJ_ARC);
-    arc[0].set_nrec(2);
-    arc[0].set_flag(m.reversed ? geometry::kFlagMember | geometry::kFlagReversed
-                               : geometry::kFlagMember);
-    namespace c = geometry::fields::circle;
-    Set(&arc[0], c::x, m.cx);
-    Set(&arc[0], c::y, m.cy);
-    Set(&arc[0], c::r, m.r);
-    Set(&arc[0], c::sdeg, m.s);
-    Set(&arc[0], c::edeg, m.e);
-    run.push_back(arc[0]);
-    run.push_back(arc[1]);
-  }
-  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
-  return doc.AddPrimitive(static_cast<int>(run.size()), run.data());
-}
-
 // The total length of the rows a fill draws is the sum of the region's
 // widths at the rows' heights, worked out by hand: regions bounded by arcs
 // and circles, polylines with arc members walked either way, islands apart

@@ -390,5 +390,40 @@ TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
   EXPECT_NEAR(region.LoopSignedArea(loop), -(5000 + 3.14159265358979323846 * 50), 1e-6);
 }
 
+
+// Closed polylines with arc members, walked either way, make their own
+// region: the fill found from a click inside near a member encloses the
+// area worked out by hand.
+TEST_F(PaintRegionTest, PolylinesWithArcMembersFillTheirArea) {
+  const double pi = 3.14159265358979323846;
+  struct Case {
+    const char* name;
+    std::vector<Member> members;
+    Point2d click;
+    double area;
+  };
+  const std::vector<Case> cases = {
+      {"circle of two half-circle members", {{true, 0, 0, 0, 0, 0, 0, 50, 0, 180}, {true, 0, 0, 0, 0, 0, 0, 50, 180, 360}}, {0, 48}, pi * 2500},
+      {"slot drawn clockwise",
+       {{false, 0, 40, 100, 40}, {true, 0, 0, 0, 0, 100, 20, 20, 270, 90, true}, {false, 100, 0, 0, 0},
+        {true, 0, 0, 0, 0, 0, 20, 20, 90, 270, true}},
+       {-18, 20}, 100 * 40 + pi * 400},
+      {"D of an arc across 0 degrees, clicked by its arc", {{true, 0, 0, 0, 0, 0, 0, 50.5, 270, 90}, {false, 0, 50.5, 0, -50.5}}, {49, 0.25}, pi * 50.5 * 50.5 / 2},
+  };
+  PrimitiveRecord head{}, member{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.doc().InitDrawingData(2000);
+    AddMixedPolyline(h.doc(), c.members);
+    ASSERT_EQ(Build(), PaintRegion::BuildResult::kBuilt);
+    ASSERT_FALSE(Outline(c.click).empty());
+    EXPECT_NEAR(region.LoopSignedArea(loop), c.area, 1e-6 * c.area);
+    const std::vector<PrimitiveRecord> fill = region.LoopPolyline(loop, head, member);
+    double area = 0;
+    ASSERT_EQ(document::GetRecordArea(fill.data(), static_cast<int>(fill.size()) - 1, &area), 0);
+    EXPECT_NEAR(area, c.area, 1e-6 * c.area);
+  }
+}
+
 }  // namespace
 }  // namespace commands::draw::testing
