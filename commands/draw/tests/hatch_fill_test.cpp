@@ -224,6 +224,12 @@ TEST(HatchFill, RowsCoverTheRegionsWidthAtEachHeight) {
          d.AddCircle(150, 50, 50, 0, 0);
        },
        30, [&](double y) { return 300 - 2 * half_chord(50, std::fabs(y - 50)); }, 200},
+      {"island of three lines standing on the bottom side",
+       [](auto& d) {
+         AddLines(d, {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, true);
+         AddLines(d, {{100, 0}, {100, 100.5}, {200, 100.5}, {200, 0}}, false);
+       },
+       25, [&](double y) { return y < 100.5 ? 200.0 : 300.0; }, 200},
       {"two islands",
        [](auto& d) {
          AddPolyline(d, {{0, 0}, {400, 0}, {400, 200}, {0, 200}}, true);

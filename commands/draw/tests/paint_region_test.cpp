@@ -363,6 +363,11 @@ TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
       {"crescent of the second circle", {Circle(0, 0, 50), Circle(60, 0, 50)}, {108, 0}, pi * 2500 - lens},
       {"right half disc, its arc across 0 degrees", {Arc(0, 0, 50, 270, 90), Line(0, -50, 0, 50)}, {48, 0}, pi * 2500 / 2},
       {"right half disc clicked by its chord", {Arc(0, 0, 50, 270, 90), Line(0, -50, 0, 50)}, {1, 0}, pi * 2500 / 2},
+      {"room less a bay standing on its bottom side",
+       Join(Rectangle(0, 0, 300, 200), {Line(100, 0, 100, 100.5), Line(100, 100.5, 200, 100.5), Line(200, 100.5, 200, 0)}),
+       {50, 1}, 300 * 200 - 100 * 100.5},
+      {"the bay", Join(Rectangle(0, 0, 300, 200), {Line(100, 0, 100, 100.5), Line(100, 100.5, 200, 100.5), Line(200, 100.5, 200, 0)}),
+       {150, 1}, 100 * 100.5},
       {"quarter disc far off, fractional", {Arc(1e6 + 0.25, 2e6 + 0.75, 12.5, 0, 90), Line(1e6 + 0.25, 2e6 + 0.75, 1e6 + 12.75, 2e6 + 0.75), Line(1e6 + 0.25, 2e6 + 0.75, 1e6 + 0.25, 2e6 + 13.25)}, {1e6 + 5, 2e6 + 1}, pi * 12.5 * 12.5 / 4},
   };
   PrimitiveRecord head{}, member{};
