@@ -2,7 +2,8 @@
 // picked in the real window, a click just outside the box is refused with
 // the program's message and adds nothing, a click inside fills the box less
 // the bite, and the saved drawing, read back by the independent reader,
-// holds the fill once and the picked figures as they were.
+// holds the fill once and the picked figures as they were. Figures taken
+// back while the command waits no longer bound the next fill.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMessageBox>
@@ -98,9 +99,28 @@ const std::vector<journeys::StepRow> kRows = {
        EXPECT_TRUE(added.lines.empty());
        EXPECT_TRUE(added.circles.empty());
      }},
+    // A line drawn across the box, left of the bite.
+    {"LINE", {Typed("LINE"), At(50000, 29000), At(50000, 39000), Right(), Right()}, {{geometry::OBJ_LINE, 1}}},
+    // The box, the circle and the line picked, a click in the part left of
+    // the line fills that part; the fill and the line are taken back
+    // through the Edit menu while the command waits, and a click at the
+    // same place fills the whole box less the bite, as the drawing now is.
+    {"PAINT after undo",
+     {Answer("OK"), Typed("PAINT"), At(47000, 30000.25, kShift), At(55000.5, 31000, kShift),
+      At(47000, 38000.25, kShift), At(45000.5, 34000, kShift), At(55000.5 - 2000.5, 34000.25, kShift),
+      At(50000, 34000), At(45100, 34000), journeys::MenuItem("編集/元に戻す"), journeys::MenuItem("編集/元に戻す"),
+      At(45100, 34000), Right(), Answer("キャンセル"), Right()},
+     {{geometry::OBJ_POLYLINE, 1}, {geometry::OBJ_LINE, -1}},
+     {},
+     [](const IndependentDrawing& added) {
+       ASSERT_EQ(added.polylines.size(), 1u);
+       EXPECT_TRUE(added.polylines[0].closed);
+       EXPECT_EQ(added.polylines[0].segments, 6);
+       EXPECT_EQ(added.polylines[0].straight.size(), 5u);
+     }},
 };
 
-TEST(PaintRegionJourney, ClickOutsideIsRefusedAndClickInsideFillsTheBittenBox) {
+TEST(PaintRegionJourney, ClickOutsideIsRefusedClickInsideFillsAndAnUndoneLineBoundsNoMore) {
   journeys::Journey journey(std::chrono::seconds(90));
   journey.SetSetting("General", "SnapMode", 0u);
   const std::filesystem::path drawing = BoxWithBite(journey);

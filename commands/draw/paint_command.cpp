@@ -303,6 +303,16 @@ void CPaintPoly::OnPoint(command::CommandView* view) {
   RequestFillPoint();
 }
 
+int CPaintPoly::OnUndo(int) {
+  FreeLists();
+  return 0;
+}
+
+int CPaintPoly::OnRedo(int) {
+  FreeLists();
+  return 0;
+}
+
 // ----- The search and the fill
 
 int CPaintPoly::FillAt(command::CommandView* view) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,47 @@ TEST_F(PaintTest, ClickInNoRegionShowsTheMessage) {
   h.ClickAt(50, 1);
   EXPECT_EQ(h.message_count(), messages);
   EXPECT_EQ(Live(geometry::OBJ_POLYLINE).size(), 2u);
+}
+
+// The drawing's undo and redo while the command asks for points: the
+// pieces found before are given up, so the next click searches the drawing
+// as it now is. Undone, the line across the rectangle no longer splits it;
+// redone, it does again.
+TEST_F(PaintTest, UndoAndRedoBetweenClicksSearchTheDrawingAsItIs) {
+  h.AddRectangle(100, 50);
+  h.doc().BeginUndoStep();
+  h.doc().MarkPrimitiveCreated(h.doc().AddLine(40.5, 0, 40.5, 50, 0, 0));
+  h.SelectAll();
+  StartWithoutDialog();
+  auto filled_width = [&] {
+    const auto fills = Live(geometry::OBJ_POLYLINE);
+    if (fills.empty()) return 0.0;
+    double lo = 1e9, hi = -1e9;
+    for (int i = 1; i < fills.back()->nrec(); ++i) {
+      const PrimitiveRecord* m = fills.back() + i;
+      for (double x : {Get(m, geometry::fields::line::x1), Get(m, geometry::fields::line::x2)}) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    return hi - lo;
+  };
+  h.ClickAt(10, 1);
+  EXPECT_DOUBLE_EQ(filled_width(), 40.5);
+  h.doc().OnEditUndo();  // the fill
+  h.doc().OnEditUndo();  // the line across
+  EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+  ASSERT_EQ(Live(geometry::OBJ_LINE).size(), 4u);
+  h.ClickAt(10, 1);
+  EXPECT_DOUBLE_EQ(filled_width(), 100);
+  h.doc().OnEditUndo();  // that fill
+  h.doc().OnEditRedo();  // the fill again
+  h.doc().OnEditUndo();
+  EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+  h.doc().OnEditRedo();  // the fill of the whole rectangle
+  ASSERT_EQ(Live(geometry::OBJ_POLYLINE).size(), 1u);
+  EXPECT_DOUBLE_EQ(filled_width(), 100);
+  EXPECT_TRUE(h.Running());
 }
 
 // An uncut circle gets a filled copy on the current attributes; the
