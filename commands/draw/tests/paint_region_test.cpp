@@ -341,7 +341,8 @@ TEST_F(PaintRegionTest, LoopPolylineRecords) {
 
 // The fill of a region bounded by arcs encloses the region's area, worked
 // out by hand: the polyline the loop becomes measures as the region does,
-// whichever way its arcs are walked and wherever they cross 0 degrees, and
+// whichever way its arcs (of arcs, circles or polyline members) are walked
+// and wherever they cross 0 degrees, and
 // the loop's signed area is that area. A walk from outside goes round the
 // figure clockwise: its signed area is the figure's, negative.
 TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
@@ -353,6 +354,7 @@ TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
     std::vector<Figure> figures;
     Point2d click;
     double area;
+    std::vector<Member> polyline = {};  // a closed polyline of these members too
   };
   const std::vector<Case> cases = {
       {"upper half of a cut circle", {Circle(0, 0, 50), Line(-100, 0, 100, 0)}, {0, 49}, pi * 2500 / 2},
@@ -369,12 +371,20 @@ TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
       {"the bay", Join(Rectangle(0, 0, 300, 200), {Line(100, 0, 100, 100.5), Line(100, 100.5, 200, 100.5), Line(200, 100.5, 200, 0)}),
        {150, 1}, 100 * 100.5},
       {"quarter disc far off, fractional", {Arc(1e6 + 0.25, 2e6 + 0.75, 12.5, 0, 90), Line(1e6 + 0.25, 2e6 + 0.75, 1e6 + 12.75, 2e6 + 0.75), Line(1e6 + 0.25, 2e6 + 0.75, 1e6 + 0.25, 2e6 + 13.25)}, {1e6 + 5, 2e6 + 1}, pi * 12.5 * 12.5 / 4},
+      {"circle of two half-circle members", {}, {0, 48}, pi * 2500,
+       {{true, 0, 0, 0, 0, 0, 0, 50, 0, 180}, {true, 0, 0, 0, 0, 0, 0, 50, 180, 360}}},
+      {"slot of a polyline with clockwise arcs", {}, {-18, 20}, 100 * 40 + pi * 400,
+       {{false, 0, 40, 100, 40}, {true, 0, 0, 0, 0, 100, 20, 20, 270, 90, true}, {false, 100, 0, 0, 0},
+        {true, 0, 0, 0, 0, 0, 20, 20, 90, 270, true}}},
+      {"D of a polyline whose arc runs through 0 degrees, clicked by its arc", {}, {49, 0.25}, pi * 50.5 * 50.5 / 2,
+       {{true, 0, 0, 0, 0, 0, 0, 50.5, 270, 90}, {false, 0, 50.5, 0, -50.5}}},
   };
   PrimitiveRecord head{}, member{};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.doc().InitDrawingData(2000);
     Draw(c.figures);
+    if (!c.polyline.empty()) AddMixedPolyline(h.doc(), c.polyline);
     ASSERT_EQ(Build(), PaintRegion::BuildResult::kBuilt);
     ASSERT_FALSE(Outline(c.click).empty());
     const std::vector<PrimitiveRecord> fill = region.LoopPolyline(loop, head, member);
@@ -395,40 +405,6 @@ TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
   EXPECT_NEAR(region.LoopSignedArea(loop), -(5000 + 3.14159265358979323846 * 50), 1e-6);
 }
 
-
-// Closed polylines with arc members, walked either way, make their own
-// region: the fill found from a click inside near a member encloses the
-// area worked out by hand.
-TEST_F(PaintRegionTest, PolylinesWithArcMembersFillTheirArea) {
-  const double pi = 3.14159265358979323846;
-  struct Case {
-    const char* name;
-    std::vector<Member> members;
-    Point2d click;
-    double area;
-  };
-  const std::vector<Case> cases = {
-      {"circle of two half-circle members", {{true, 0, 0, 0, 0, 0, 0, 50, 0, 180}, {true, 0, 0, 0, 0, 0, 0, 50, 180, 360}}, {0, 48}, pi * 2500},
-      {"slot drawn clockwise",
-       {{false, 0, 40, 100, 40}, {true, 0, 0, 0, 0, 100, 20, 20, 270, 90, true}, {false, 100, 0, 0, 0},
-        {true, 0, 0, 0, 0, 0, 20, 20, 90, 270, true}},
-       {-18, 20}, 100 * 40 + pi * 400},
-      {"D of an arc across 0 degrees, clicked by its arc", {{true, 0, 0, 0, 0, 0, 0, 50.5, 270, 90}, {false, 0, 50.5, 0, -50.5}}, {49, 0.25}, pi * 50.5 * 50.5 / 2},
-  };
-  PrimitiveRecord head{}, member{};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    h.doc().InitDrawingData(2000);
-    AddMixedPolyline(h.doc(), c.members);
-    ASSERT_EQ(Build(), PaintRegion::BuildResult::kBuilt);
-    ASSERT_FALSE(Outline(c.click).empty());
-    EXPECT_NEAR(region.LoopSignedArea(loop), c.area, 1e-6 * c.area);
-    const std::vector<PrimitiveRecord> fill = region.LoopPolyline(loop, head, member);
-    double area = 0;
-    ASSERT_EQ(document::GetRecordArea(fill.data(), static_cast<int>(fill.size()) - 1, &area), 0);
-    EXPECT_NEAR(area, c.area, 1e-6 * c.area);
-  }
-}
 
 }  // namespace
 }  // namespace commands::draw::testing
