@@ -352,6 +352,7 @@ class CommandHarness : public InputEventSource {
   std::string last_message() const {
     return user_.messages.empty() ? std::string() : user_.messages.back().text;
   }
+  int message_count() const { return static_cast<int>(user_.messages.size()); }
 
   // InputEventSource
   bool HasMessage() const override;

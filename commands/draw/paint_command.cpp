@@ -303,6 +303,16 @@ void CPaintPoly::OnPoint(command::CommandView* view) {
   RequestFillPoint();
 }
 
+int CPaintPoly::OnUndo(int) {
+  FreeLists();
+  return 0;
+}
+
+int CPaintPoly::OnRedo(int) {
+  FreeLists();
+  return 0;
+}
+
 // ----- The search and the fill
 
 int CPaintPoly::FillAt(command::CommandView* view) {
@@ -333,8 +343,18 @@ int CPaintPoly::FillAt(command::CommandView* view) {
   if (region_.pieces()[start].kind == kPieceCircle) {
     index = FillCircle(start);
   } else {
+    // A point exactly on a side has no side of it to fill, and a loop
+    // walked clockwise goes round figures the point lies outside of: in
+    // either case the point is in no region.
+    const bool on_side = region_.pieces()[start].kind == kPieceLine && foot.x == point_.x &&
+                         foot.y == point_.y;
     const int direction = region_.StartDirection(start, point_, foot);
-    if (!region_.Trace(start, direction, &loop_)) return 0;
+    if (!on_side && !region_.Trace(start, direction, &loop_)) return 0;
+    if (on_side || !(region_.LoopSignedArea(loop_) > 0.0)) {
+      loop_.clear();
+      platform::ShowMessage(kMessageNoStart, platform::kMbOk);
+      return 0;
+    }
     index = AddFillPolyline();
   }
   if (index < 0) return 0;

@@ -49,6 +49,10 @@ class CPaintPoly : public command::CCommand {
   void OnInputDone(int result, command::CommandView* view) override;
   int OnSelectionDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
+  // The drawing undoes and redoes as ever; the pieces found before may
+  // no longer be its figures, so they are given up.
+  int OnUndo(int flag) override;
+  int OnRedo(int flag) override;
 
   // The search and fill at the stored pick point: 1 when a fill was added
   // and kept.

@@ -412,6 +412,31 @@ bool PaintRegion::IsLoopClosed(const std::vector<LoopEntry>& loop) const {
   return Near(first.x, first.y, last.x, last.y, tolerance_);
 }
 
+double PaintRegion::LoopSignedArea(const std::vector<LoopEntry>& loop) const {
+  if (loop.empty()) return 0.0;
+  // Taken about the loop's first point, so that a region far from the
+  // origin keeps its digits.
+  const BoundaryPiece& first = pieces_[loop.front().piece];
+  const double ox = first.sx, oy = first.sy;
+  double twice = 0.0;
+  for (const LoopEntry& e : loop) {
+    const BoundaryPiece& p = pieces_[e.piece];
+    const double x1 = p.sx - ox, y1 = p.sy - oy, x2 = p.ex - ox, y2 = p.ey - oy;
+    double forward;  // twice the area swept from start to end
+    if (p.kind == kPieceLine) {
+      forward = x1 * y2 - x2 * y1;
+    } else {
+      double sweep = p.end_key - p.start_key;
+      while (sweep <= 0.0) sweep += 360.0;
+      while (sweep > 360.0) sweep -= 360.0;
+      const double cx = p.cx - ox, cy = p.cy - oy;
+      forward = cx * (y2 - y1) - cy * (x2 - x1) + p.r * p.r * sweep * geometry::kDegToRad;
+    }
+    twice += e.direction < 0 ? -forward : forward;
+  }
+  return twice / 2.0;
+}
+
 bool PaintRegion::Trace(int start, int direction, std::vector<LoopEntry>* loop) {
   loop->clear();
   for (BoundaryPiece& p : pieces_) p.used = 0;

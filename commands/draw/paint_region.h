@@ -93,6 +93,10 @@ class PaintRegion {
   // from the piece arriving there; -1 without one.
   int NextPiece(double x, double y, int current, int* direction) const;
   bool IsLoopClosed(const std::vector<LoopEntry>& loop) const;
+  // The area the traced loop encloses, positive when it winds
+  // counter-clockwise (a region on its left), negative when it goes round
+  // figures clockwise (the walk from a point outside them).
+  double LoopSignedArea(const std::vector<LoopEntry>& loop) const;
 
   // The closed polyline of a loop: head `head` (attributes, fill) then one
   // member per entry, lines on `member` attributes, arcs copied from their

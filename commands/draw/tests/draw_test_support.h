@@ -11,6 +11,8 @@
 #include "command/command_picks.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/draw_commands.h"
+#include "commands/draw/draw_kit.h"
+#include "document/orvane_doc.h"
 #include "document/recording_view.h"
 #include "geometry/record_walk.h"
 
@@ -117,5 +119,44 @@ class DrawHarness : public command::testing::CommandHarness {
 
   document::RecordingDocumentView drawn;
 };
+
+// A closed polyline of line and arc members; an arc member runs from its
+// start angle to its end angle counter-clockwise about its centre, and is
+// walked clockwise when reversed.
+struct Member {
+  bool arc;
+  double x1, y1, x2, y2;           // line ends
+  double cx, cy, r, s, e;          // arc
+  bool reversed;
+};
+inline int AddMixedPolyline(document::COrvaneDoc& doc, const std::vector<Member>& members) {
+  std::vector<geometry::PrimitiveRecord> run(1);
+  run[0].Clear();
+  run[0].set_type(geometry::OBJ_POLYLINE);
+  Set(&run[0], geometry::fields::polyline::polyflag, geometry::fields::polyline::kClosed);
+  for (const Member& m : members) {
+    if (!m.arc) {
+      run.push_back(LineRecord({m.x1, m.y1}, {m.x2, m.y2}, geometry::kFlagMember));
+      continue;
+    }
+    geometry::PrimitiveRecord arc[2];
+    arc[0].Clear();
+    arc[1].Clear();
+    arc[0].set_type(geometry::OBJ_ARC);
+    arc[0].set_nrec(2);
+    arc[0].set_flag(m.reversed ? geometry::kFlagMember | geometry::kFlagReversed
+                               : geometry::kFlagMember);
+    namespace c = geometry::fields::circle;
+    Set(&arc[0], c::x, m.cx);
+    Set(&arc[0], c::y, m.cy);
+    Set(&arc[0], c::r, m.r);
+    Set(&arc[0], c::sdeg, m.s);
+    Set(&arc[0], c::edeg, m.e);
+    run.push_back(arc[0]);
+    run.push_back(arc[1]);
+  }
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  return doc.AddPrimitive(static_cast<int>(run.size()), run.data());
+}
 
 }  // namespace commands::draw::testing

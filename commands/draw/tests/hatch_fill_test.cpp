@@ -191,6 +191,117 @@ TEST(HatchFill, FillsSmallBoundariesLineByLine) {
   }
 }
 
+// The total length of the rows a fill draws is the sum of the region's
+// widths at the rows' heights, worked out by hand: regions bounded by arcs
+// and circles, polylines with arc members walked either way, islands apart
+// from and touching the outer boundary, fractional values far from the
+// origin.
+TEST(HatchFill, RowsCoverTheRegionsWidthAtEachHeight) {
+  const double kX = 1e6 + 0.375, kY = -2e6 + 0.625;  // far off, fractional
+  auto half_chord = [](double r, double d) { return d < r ? std::sqrt(r * r - d * d) : 0.0; };
+  // A 200 x 100 rectangle whose corners are rounded with a radius of 20.
+  auto rounded_width = [&](double y) {
+    const double d = y < 20 ? 20 - y : (y > 80 ? y - 80 : 0);
+    return 160 + 2 * half_chord(20, d);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(document::COrvaneDoc&)> boundary;
+    double pitch;
+    std::function<double(double)> width;  // at a height relative to the bounds' bottom
+    double height;                         // of the bounds
+  };
+  const std::vector<Case> cases = {
+      {"circle island in a rectangle",
+       [](auto& d) {
+         AddLines(d, {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, true);
+         d.AddCircle(150, 100, 50.5, 0, 0);
+       },
+       25, [&](double y) { return 300 - 2 * half_chord(50.5, std::fabs(y - 100)); }, 200},
+      {"circle island touching the bottom",
+       [](auto& d) {
+         AddLines(d, {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, true);
+         d.AddCircle(150, 50, 50, 0, 0);
+       },
+       30, [&](double y) { return 300 - 2 * half_chord(50, std::fabs(y - 50)); }, 200},
+      {"island of three lines standing on the bottom side",
+       [](auto& d) {
+         AddLines(d, {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, true);
+         AddLines(d, {{100, 0}, {100, 100.5}, {200, 100.5}, {200, 0}}, false);
+       },
+       25, [&](double y) { return y < 100.5 ? 200.0 : 300.0; }, 200},
+      {"two islands",
+       [](auto& d) {
+         AddPolyline(d, {{0, 0}, {400, 0}, {400, 200}, {0, 200}}, true);
+         d.AddCircle(100, 100, 40, 0, 0);
+         AddPolyline(d, {{250, 45}, {350, 45}, {350, 145}, {250, 145}}, true);
+       },
+       30,
+       [&](double y) {
+         return 400 - 2 * half_chord(40, std::fabs(y - 100)) - (y > 45 && y < 145 ? 100 : 0);
+       },
+       200},
+      {"rounded rectangle, arcs counter-clockwise",
+       [](auto& d) {
+         AddMixedPolyline(d, {{false, 20, 0, 180, 0},
+                              {true, 0, 0, 0, 0, 180, 20, 20, 270, 360},
+                              {false, 200, 20, 200, 80},
+                              {true, 0, 0, 0, 0, 180, 80, 20, 0, 90},
+                              {false, 180, 100, 20, 100},
+                              {true, 0, 0, 0, 0, 20, 80, 20, 90, 180},
+                              {false, 0, 80, 0, 20},
+                              {true, 0, 0, 0, 0, 20, 20, 20, 180, 270}});
+       },
+       7.5, rounded_width, 100},
+      {"rounded rectangle drawn clockwise, far off",
+       [kX, kY](auto& d) {
+         AddMixedPolyline(d, {{false, kX + 0, kY + 20, kX + 0, kY + 80},
+                              {true, 0, 0, 0, 0, kX + 20, kY + 80, 20, 90, 180, true},
+                              {false, kX + 20, kY + 100, kX + 180, kY + 100},
+                              {true, 0, 0, 0, 0, kX + 180, kY + 80, 20, 0, 90, true},
+                              {false, kX + 200, kY + 80, kX + 200, kY + 20},
+                              {true, 0, 0, 0, 0, kX + 180, kY + 20, 20, 270, 360, true},
+                              {false, kX + 180, kY + 0, kX + 20, kY + 0},
+                              {true, 0, 0, 0, 0, kX + 20, kY + 20, 20, 180, 270, true}});
+       },
+       7.5, rounded_width, 100},
+      {"D of an arc member across 0 degrees",
+       [](auto& d) {
+         AddMixedPolyline(d, {{true, 0, 0, 0, 0, 0, 0, 50, 270, 90}, {false, 0, 50, 0, -50}});
+       },
+       12.5, [&](double y) { return half_chord(50, std::fabs(y - 50)); }, 100},
+      {"D drawn clockwise",
+       [](auto& d) {
+         AddMixedPolyline(d, {{false, 0, -50, 0, 50}, {true, 0, 0, 0, 0, 0, 0, 50, 270, 90, true}});
+       },
+       12.5, [&](double y) { return half_chord(50, std::fabs(y - 50)); }, 100},
+      {"lens of two arcs",
+       [](auto& d) {
+         // Two arcs of radius 50 whose centres lie 60 apart: the lens
+         // between (30, -40) and (30, 40).
+         const double a = std::atan2(40.0, 30.0) * 180 / 3.14159265358979323846;
+         d.AddArc(0, 0, 50, 360 - a, a, 0, 0);
+         d.AddArc(60, 0, 50, 180 - a, 180 + a, 0, 0);
+       },
+       10, [&](double y) { return 2 * (half_chord(50, std::fabs(y - 40)) - 30); }, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawHarness h;
+    c.boundary(h.doc());
+    const int end = h.doc().used_count();
+    HatchOptions o;
+    o.pitch_y = c.pitch;
+    std::string message;
+    ASSERT_EQ(FillHatch(h.doc(), &h.view(), 0, end, o, &message), HatchResult::kDone);
+    double total = 0;
+    for (const Seg& s : LinesFrom(h, end)) total += std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+    double expected = 0;
+    for (double y = c.pitch; y < c.height - 1e-9; y += c.pitch) expected += c.width(y);
+    EXPECT_NEAR(total, expected, 1e-6 * expected);
+  }
+}
+
 // The angle turns the lines; the drawing's boundary stays bit for bit.
 TEST(HatchFill, AngleAddsTheDrafterAndLeavesTheBoundaryExact) {
   DrawHarness h;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,92 @@ TEST_F(PaintTest, NoStartPieceShowsTheMessage) {
   EXPECT_EQ(h.last_message(), platform::MessageText(CPaintPoly::kMessageNoStart));
   EXPECT_EQ(h.records(), records);
   EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
+}
+
+// A click that lies in no region, just outside the rectangle or just
+// outside a square island inside it, or exactly on a side, where no side
+// of it can be told: the walk would go round the figure clockwise and fill
+// a region the click is not in; message 45242 and nothing added. A click
+// just inside still fills.
+TEST_F(PaintTest, ClickInNoRegionShowsTheMessage) {
+  h.AddRectangle(100, 50);
+  h.doc().AddLine(40, 20, 60, 20, 0, 0);
+  h.doc().AddLine(60, 20, 60, 30, 0, 0);
+  h.doc().AddLine(60, 30, 40, 30, 0, 0);
+  h.doc().AddLine(40, 30, 40, 20, 0, 0);
+  h.SelectAll();
+  StartWithoutDialog();
+  struct Case {
+    const char* name;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"below the bottom side", 50, -1},
+      {"right of the right side", 101, 25},
+      {"above the top side", 50, 51},
+      {"outside the island, below it", 50, 19},
+      {"outside the island, right of it", 61, 25},
+      {"on the bottom side", 50, 0},
+      {"on the island's top side", 50, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int records = h.records();
+    const int messages = h.message_count();
+    h.ClickAt(c.x, c.y);
+    EXPECT_EQ(h.message_count(), messages + 1);
+    EXPECT_EQ(h.last_message(), platform::MessageText(CPaintPoly::kMessageNoStart));
+    EXPECT_EQ(h.records(), records);
+    EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+    EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
+  }
+  // Just inside the island and just inside the rectangle: filled.
+  const int messages = h.message_count();
+  h.ClickAt(50, 21);
+  h.ClickAt(50, 1);
+  EXPECT_EQ(h.message_count(), messages);
+  EXPECT_EQ(Live(geometry::OBJ_POLYLINE).size(), 2u);
+}
+
+// The drawing's undo and redo while the command asks for points: the
+// pieces found before are given up, so the next click searches the drawing
+// as it now is. Undone, the line across the rectangle no longer splits it;
+// redone, it does again.
+TEST_F(PaintTest, UndoAndRedoBetweenClicksSearchTheDrawingAsItIs) {
+  h.AddRectangle(100, 50);
+  h.doc().BeginUndoStep();
+  h.doc().MarkPrimitiveCreated(h.doc().AddLine(40.5, 0, 40.5, 50, 0, 0));
+  h.SelectAll();
+  StartWithoutDialog();
+  auto filled_width = [&] {
+    const auto fills = Live(geometry::OBJ_POLYLINE);
+    if (fills.empty()) return 0.0;
+    double lo = 1e9, hi = -1e9;
+    for (int i = 1; i < fills.back()->nrec(); ++i) {
+      const PrimitiveRecord* m = fills.back() + i;
+      for (double x : {Get(m, geometry::fields::line::x1), Get(m, geometry::fields::line::x2)}) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    return hi - lo;
+  };
+  h.ClickAt(10, 1);
+  EXPECT_DOUBLE_EQ(filled_width(), 40.5);
+  h.doc().OnEditUndo();  // the fill
+  h.doc().OnEditUndo();  // the line across
+  EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+  ASSERT_EQ(Live(geometry::OBJ_LINE).size(), 4u);
+  h.ClickAt(10, 1);
+  EXPECT_DOUBLE_EQ(filled_width(), 100);
+  h.doc().OnEditUndo();  // that fill
+  h.doc().OnEditRedo();  // the fill again
+  h.doc().OnEditUndo();
+  EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+  h.doc().OnEditRedo();  // the fill of the whole rectangle
+  ASSERT_EQ(Live(geometry::OBJ_POLYLINE).size(), 1u);
+  EXPECT_DOUBLE_EQ(filled_width(), 100);
+  EXPECT_TRUE(h.Running());
 }
 
 // An uncut circle gets a filled copy on the current attributes; the

@@ -11,6 +11,7 @@
 
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
+#include "document/record_measures.h"
 
 namespace commands::draw::testing {
 namespace {
@@ -336,6 +337,74 @@ TEST_F(PaintRegionTest, LoopPolylineRecords) {
   EXPECT_EQ(flags, (std::multiset<int>{geometry::kFlagMember,
                                        geometry::kFlagMember | geometry::kFlagReversed}));
 }
+
+
+// The fill of a region bounded by arcs encloses the region's area, worked
+// out by hand: the polyline the loop becomes measures as the region does,
+// whichever way its arcs (of arcs, circles or polyline members) are walked
+// and wherever they cross 0 degrees, and
+// the loop's signed area is that area. A walk from outside goes round the
+// figure clockwise: its signed area is the figure's, negative.
+TEST_F(PaintRegionTest, FillPolylineEnclosesTheRegionsArea) {
+  const double pi = 3.14159265358979323846;
+  const double segment = 2500 * std::acos(0.6) - 30 * 40;  // r 50, chord 30 from the centre
+  const double lens = 2 * 2500 * std::acos(0.6) - 30 * 80;  // r 50, centres 60 apart
+  struct Case {
+    const char* name;
+    std::vector<Figure> figures;
+    Point2d click;
+    double area;
+    std::vector<Member> polyline = {};  // a closed polyline of these members too
+  };
+  const std::vector<Case> cases = {
+      {"upper half of a cut circle", {Circle(0, 0, 50), Line(-100, 0, 100, 0)}, {0, 49}, pi * 2500 / 2},
+      {"lower half of a cut circle", {Circle(0, 0, 50), Line(-100, 0, 100, 0)}, {0, -49}, pi * 2500 / 2},
+      {"segment above a chord", {Circle(0, 0, 50), Line(-100, 30, 100, 30)}, {0, 31}, segment},
+      {"rest below the chord", {Circle(0, 0, 50), Line(-100, 30, 100, 30)}, {0, 29}, pi * 2500 - segment},
+      {"lens of two circles", {Circle(0, 0, 50), Circle(60, 0, 50)}, {12, 0}, lens},
+      {"crescent of the second circle", {Circle(0, 0, 50), Circle(60, 0, 50)}, {108, 0}, pi * 2500 - lens},
+      {"right half disc, its arc across 0 degrees", {Arc(0, 0, 50, 270, 90), Line(0, -50, 0, 50)}, {48, 0}, pi * 2500 / 2},
+      {"right half disc clicked by its chord", {Arc(0, 0, 50, 270, 90), Line(0, -50, 0, 50)}, {1, 0}, pi * 2500 / 2},
+      {"room less a bay standing on its bottom side",
+       Join(Rectangle(0, 0, 300, 200), {Line(100, 0, 100, 100.5), Line(100, 100.5, 200, 100.5), Line(200, 100.5, 200, 0)}),
+       {50, 1}, 300 * 200 - 100 * 100.5},
+      {"the bay", Join(Rectangle(0, 0, 300, 200), {Line(100, 0, 100, 100.5), Line(100, 100.5, 200, 100.5), Line(200, 100.5, 200, 0)}),
+       {150, 1}, 100 * 100.5},
+      {"quarter disc far off, fractional", {Arc(1e6 + 0.25, 2e6 + 0.75, 12.5, 0, 90), Line(1e6 + 0.25, 2e6 + 0.75, 1e6 + 12.75, 2e6 + 0.75), Line(1e6 + 0.25, 2e6 + 0.75, 1e6 + 0.25, 2e6 + 13.25)}, {1e6 + 5, 2e6 + 1}, pi * 12.5 * 12.5 / 4},
+      {"circle of two half-circle members", {}, {0, 48}, pi * 2500,
+       {{true, 0, 0, 0, 0, 0, 0, 50, 0, 180}, {true, 0, 0, 0, 0, 0, 0, 50, 180, 360}}},
+      {"slot of a polyline with clockwise arcs", {}, {-18, 20}, 100 * 40 + pi * 400,
+       {{false, 0, 40, 100, 40}, {true, 0, 0, 0, 0, 100, 20, 20, 270, 90, true}, {false, 100, 0, 0, 0},
+        {true, 0, 0, 0, 0, 0, 20, 20, 90, 270, true}}},
+      {"D of a polyline whose arc runs through 0 degrees, clicked by its arc", {}, {49, 0.25}, pi * 50.5 * 50.5 / 2,
+       {{true, 0, 0, 0, 0, 0, 0, 50.5, 270, 90}, {false, 0, 50.5, 0, -50.5}}},
+  };
+  PrimitiveRecord head{}, member{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.doc().InitDrawingData(2000);
+    Draw(c.figures);
+    if (!c.polyline.empty()) AddMixedPolyline(h.doc(), c.polyline);
+    ASSERT_EQ(Build(), PaintRegion::BuildResult::kBuilt);
+    ASSERT_FALSE(Outline(c.click).empty());
+    const std::vector<PrimitiveRecord> fill = region.LoopPolyline(loop, head, member);
+    ASSERT_FALSE(fill.empty());
+    double area = 0;
+    ASSERT_EQ(document::GetRecordArea(fill.data(), static_cast<int>(fill.size()) - 1, &area), 0);
+    EXPECT_NEAR(area, c.area, 1e-6 * c.area);
+    EXPECT_NEAR(region.LoopSignedArea(loop), c.area, 1e-6 * c.area);
+    // The click lies inside the fill.
+    EXPECT_EQ(document::IsPointInPolylineRecord(c.click.x, c.click.y, fill.data(),
+                                                static_cast<int>(fill.size()) - 1),
+              1);
+  }
+  h.doc().InitDrawingData(2000);
+  Draw(Join(Rectangle(0.5, 0.25, 100.5, 50.25), {Circle(100.5, 25.25, 10)}));
+  ASSERT_EQ(Build(), PaintRegion::BuildResult::kBuilt);
+  ASSERT_FALSE(Outline({50, 0}).empty());  // below the bottom side
+  EXPECT_NEAR(region.LoopSignedArea(loop), -(5000 + 3.14159265358979323846 * 50), 1e-6);
+}
+
 
 }  // namespace
 }  // namespace commands::draw::testing
