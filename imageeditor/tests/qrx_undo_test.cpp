@@ -49,7 +49,9 @@ TEST_P(QrxUndoTest, UndoOfTheImageOrMaskMarksTheDocumentChangedAndOfASelectionNo
                        Case{kUndoSelection, false}}) {
     auto doc = MakeDoc(12, 9);
     doc->selection_rect = {1, 1, 4, 4};
+    doc->selection_mask = Mask(3, 3, 255);
     doc->SaveUndo(false, nullptr, c.parts);
+    ASSERT_TRUE(doc->undo().valid) << "parts " << c.parts;
     Scribble(doc->image, 2, 2);
     doc->SetModifiedFlag(false);  // as a save leaves it
     doc->OnEditUndo();
