@@ -850,6 +850,9 @@ void COrvaneDoc::OnEditUndo() {
   const int result = UndoStep();
   --undo_count_;
   ++redo_count_;
+  // The drawing no longer holds what its file last took (a step taken back
+  // after a save): closing must ask again.
+  SetModifiedFlag(true);
   Announce(kUndoPrompt, result);
 }
 
@@ -859,6 +862,7 @@ void COrvaneDoc::OnEditRedo() {
   const int result = RedoStep();
   --redo_count_;
   ++undo_count_;
+  SetModifiedFlag(true);  // as for undo
   Announce(kRedoPrompt, result);
 }
 

@@ -225,7 +225,6 @@ bool AutoSaveBeforeCommand(document::COrvaneDoc* doc, DrawingFileState* state) {
 
 bool SaveCopyAs(const std::filesystem::path& path, document::COrvaneDoc* doc,
                 DrawingFileState* state) {
-  const bool modified = doc->IsModified();
   SessionFlags().save_copy = true;
   bool ok = false;
   try {
@@ -237,7 +236,6 @@ bool SaveCopyAs(const std::filesystem::path& path, document::COrvaneDoc* doc,
     ok = false;
   }
   SessionFlags().save_copy = false;
-  doc->SetModifiedFlag(modified);
   return ok;
 }
 

@@ -133,7 +133,13 @@ bool DoSave(const std::filesystem::path& given, bool replace, document::COrvaneD
       return false;
     }
   }
-  if (!SaveDrawing(chosen, doc, state, replace)) {
+  // A copy leaves the drawing on its own file, which still lacks whatever
+  // the drawing holds unsaved: the writers' finish must not take the
+  // changed mark with it.
+  const bool modified = doc->IsModified();
+  const bool saved = SaveDrawing(chosen, doc, state, replace);
+  if (!replace) doc->SetModifiedFlag(modified);
+  if (!saved) {
     state->path = kept;
     return false;
   }

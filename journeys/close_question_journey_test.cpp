@@ -143,4 +143,65 @@ TEST(CloseQuestionJourney, YesOnANewDrawingAsksForItsName) {
   EXPECT_EQ(PointsIn(journey, named), 1);
 }
 
+// A step taken back with Ctrl+Z, or brought again with Ctrl+A, after
+// Ctrl+S leaves the window holding what the file does not: 閉じる asks,
+// its キャンセル keeps the window and the step as it stands, and はい
+// writes the drawing as the window shows it. The plan's arc on a look of
+// its own and its text stay as they were in every file.
+TEST(CloseQuestionJourney, AStepUndoneOrRedoneAfterASaveIsAskedAbout) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    const int arc = doc.AddArc(30000.5, 12000.25, 2500.75, 30.5, 150.25, 0, 0);
+    journeys::GiveAttributes(doc, arc, {7, 3, 2, 3, 2});
+    // 平面図 in CP932, on a look of its own.
+    journeys::GiveAttributes(doc, doc.AddText("\x95\xbd\x96\xca\x90\x7d", 40000.25, 15000.5, 0), {4, 6, 1, 1, 1});
+  });
+  const std::filesystem::path as_opened = journey.folder() / "AS_OPENED.MPX",
+                              with_line = journey.folder() / "WITH_LINE.MPX";
+  std::filesystem::copy_file(plan, as_opened);
+  journey.Start(plan);
+  const journeys::DrawingPoint from = journey.Landed({5000.5, 20000.25}), to = journey.Landed({15000.75, 22000.5});
+  journeys::RunSteps(journey, {Typed("LINE"), At(5000.5, 20000.25), At(15000.75, 22000.5), Right(),
+                               journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey, 3000));
+  document::COrvaneDoc& doc = *journey.frame().ActiveDocument();
+  ASSERT_TRUE(journeys::HoldsLine(doc, from, to)) << "no line drawn";
+  journey.Save();
+  std::filesystem::copy_file(plan, with_line);
+  // The levels of the undo steps are the drawing's, not the figures'.
+  const std::vector<std::string> levels{"creundo", "delundo"};
+
+  std::vector<QString> asked;
+  {
+    SCOPED_TRACE("Ctrl+Z after the save, 閉じる answered キャンセル");
+    journey.Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(journey.WaitUntil([&] { return !journeys::HoldsLine(doc, from, to); })) << "Ctrl+Z kept the line";
+    AnswerQuestion(journey, "キャンセル", &asked);
+    journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+    ASSERT_TRUE(journey.answers_used()) << "closing the drawing undone after its save asked nothing";
+    ASSERT_EQ(asked, std::vector<QString>{QStringLiteral("PLAN.MPX への変更を保存しますか?")});
+    ASSERT_EQ(DrawingWindows(journey), 1) << "キャンセル closed the window";
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(journeys::HoldsLine(doc, from, to)) << "キャンセル brought the line back";
+    EXPECT_TRUE(journeys::IndependentDiff(with_line, plan, levels).same()) << "キャンセル wrote the file";
+  }
+  {
+    SCOPED_TRACE("Ctrl+S, then Ctrl+A, 閉じる answered はい");
+    journey.Save();
+    const journeys::DrawingDiff undone = journeys::IndependentDiff(as_opened, plan, levels);
+    EXPECT_TRUE(undone.same()) << "the drawing saved undone is not the plan as opened:\n" << undone.Describe();
+    journey.Key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(journey.WaitUntil([&] { return journeys::HoldsLine(doc, from, to); })) << "Ctrl+A brought no line";
+    asked.clear();
+    AnswerQuestion(journey, "はい", &asked);
+    journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+    ASSERT_TRUE(journey.answers_used()) << "closing the drawing redone after its save asked nothing";
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("PLAN.MPX への変更を保存しますか?")});
+    EXPECT_TRUE(DrawingWindowsBecome(journey, 0)) << DrawingWindows(journey) << " windows";
+    const journeys::DrawingDiff redone = journeys::IndependentDiff(with_line, plan, levels);
+    EXPECT_TRUE(redone.same()) << "the drawing saved redone is not the one with the line:\n" << redone.Describe();
+  }
+}
+
 }  // namespace

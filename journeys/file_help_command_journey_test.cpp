@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
@@ -131,6 +132,56 @@ TEST(SaveCopyJourney, TheCopyHoldsTheDrawingAndTheOpenOneStaysAsItWas) {
   journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
   EXPECT_TRUE(journey.answers_used(3000)) << "closing the drawing did not ask about its changes";
   EXPECT_TRUE(asked.shown);
+}
+
+// 別名で保存 as DXF, through the write sheet: the copy holds the line drawn
+// (ezdxf reads it), while the open drawing keeps its name and its unsaved
+// change, so that closing it still asks, and its own file keeps its arc.
+TEST(SaveCopyJourney, ACopyInAnotherFormatLeavesTheChangeUnsaved) {
+  Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(30000.5, 12000.25, 2500.75, 30.5, 150.25, 0, 0), {7, 3, 2, 3, 2});
+  });
+  const std::filesystem::path as_opened = journey.folder() / "AS_OPENED.MPX";
+  std::filesystem::copy_file(plan, as_opened);
+  journey.Start(plan);
+  journeys::RunSteps(journey, {journeys::Typed("LINE"), journeys::At(4000.25, 6000.5), journeys::At(21000.75, 9000.25),
+                               journeys::Right(), journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey, 3000));
+  const DrawingPoint from = journey.Landed({4000.25, 6000.5});
+  const QString title = journey.frame().windowTitle();
+
+  const std::filesystem::path copy = journey.folder() / "COPY.DXF";
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    journeys::ChooseWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), QStringLiteral("DXFﾌｧｲﾙ"));
+    journeys::AnswerModalWithin([&journey](QWidget*) { journey.ClickDialogButton(QStringLiteral("OK")); });
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(copy.string()));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("別名で保存")});
+  ASSERT_TRUE(journey.answers_used()) << "no dialog or write sheet for the copy";
+  EXPECT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::exists(copy); }, 5000)) << "no copy written";
+  const std::vector<double> read = journeys::NumbersPrintedBy(
+      "import sys, ezdxf\n"
+      "lines = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n"
+      "print(len(lines))\n"
+      "for e in lines: print(e.dxf.start.x, e.dxf.start.y)\n",
+      QStringList{QString::fromStdString(copy.string())});
+  ASSERT_EQ(read.size(), 3u) << "ezdxf read no single line in the copy";
+  EXPECT_NEAR(read[1], from.x, 1e-6);
+  EXPECT_NEAR(read[2], from.y, 1e-6);
+  EXPECT_EQ(journey.DrawingPath(), plan);
+  EXPECT_EQ(journey.frame().windowTitle(), title);
+  EXPECT_TRUE(journeys::IndependentDiff(as_opened, plan).same()) << "the copy went into the open drawing's own file";
+
+  ToldBox asked;
+  AnswerBox(journey, QStringLiteral("キャンセル"), &asked);
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  EXPECT_TRUE(journey.answers_used(3000)) << "closing the drawing did not ask about its change";
+  EXPECT_EQ(asked.text, QStringLiteral("PLAN.MPX への変更を保存しますか?"));
+  EXPECT_EQ(journey.frame().mdi_area()->subWindowList().size(), 1) << "キャンセル closed the window";
+  EXPECT_TRUE(journey.frame().ActiveDocument() && journey.frame().ActiveDocument()->IsModified());
 }
 
 // The numbers Pillow reads from a picture file: its width and height, then

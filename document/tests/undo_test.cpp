@@ -222,6 +222,46 @@ TEST_F(UndoTest, CommandsAndTheInputLoopComeFirst) {
   EXPECT_EQ(command.undo_calls, 2);
 }
 
+// A drawing saved and then undone or redone holds what its file does not,
+// so closing must ask: every step taken back or brought again marks it
+// changed. Nothing to take back, a refused undo or one the running command
+// took for itself leaves the mark as it was.
+TEST_F(UndoTest, UndoAndRedoAfterASaveMarkTheDrawingChanged) {
+  doc.BeginUndoStep();
+  CreateLine(1);
+  doc.BeginUndoStep();
+  CreateLine(2);
+  const struct {
+    const char* what;
+    bool undo;
+  } steps[] = {{"undo after the save", true}, {"undo back to nothing", true}, {"redo after the save", false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    doc.SetModifiedFlag(false);  // saved
+    if (step.undo) doc.OnEditUndo();
+    else doc.OnEditRedo();
+    EXPECT_TRUE(doc.IsModified());
+  }
+
+  doc.SetModifiedFlag(false);
+  doc.OnEditRedo();
+  doc.OnEditRedo();
+  doc.SetModifiedFlag(false);
+  doc.OnEditRedo();  // nothing left to bring again
+  EXPECT_FALSE(doc.IsModified()) << "a redo with nothing to redo";
+  app.synchronous_input = true;
+  doc.OnEditUndo();
+  EXPECT_FALSE(doc.IsModified()) << "an undo refused during the input loop";
+  app.synchronous_input = false;
+  FakeCommand command;
+  command.undo_answer = 1;
+  app.command = &command;
+  doc.OnEditUndo();
+  EXPECT_FALSE(doc.IsModified()) << "an undo the command took for itself";
+  EXPECT_EQ(LiveLines(), (std::vector<double>{1, 2}));
+  app.command = nullptr;
+}
+
 // A command whose input step is held to one drawing takes undo and redo
 // only from that drawing; another drawing undoes and redoes its own step.
 TEST_F(UndoTest, CommandHeldToAnotherDrawingIsNotAskedByThisOne) {

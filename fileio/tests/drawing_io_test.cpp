@@ -1252,6 +1252,33 @@ TEST_F(DrawingIo, ForeignFormatsPlugInThroughConverters) {
   SetFormatConverter(FileFormat::Dxf, nullptr);
 }
 
+// 別名で保存 writes a copy and leaves the drawing on its own file, which
+// still lacks its changes: the changed mark stays as it was, whatever the
+// copy's format (a foreign writer's finish cleared it, and closing then
+// lost the changes without a question).
+TEST_F(DrawingIo, SaveCopyKeepsTheChangedMarkInEveryFormat) {
+  FakeConverter dxf;
+  SetFormatConverter(FileFormat::Dxf, &dxf);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "OWN.MPX", &doc, &state));
+  state.path = folder / "OWN.MPX";
+  for (const char* copy : {"COPY.DXF", "COPY.MPX", "COPY.MPZ"}) {
+    for (const bool changed : {true, false}) {
+      SCOPED_TRACE(std::string(copy) + (changed ? " of a changed drawing" : " of a saved drawing"));
+      doc.SetModifiedFlag(changed);
+      prompt.answers = {folder / copy};
+      ASSERT_TRUE(OnFileSaveCopyAs(&doc, &state));
+      EXPECT_TRUE(std::filesystem::exists(folder / copy));
+      EXPECT_EQ(doc.IsModified(), changed);
+      EXPECT_EQ(state.path, folder / "OWN.MPX");
+      std::filesystem::remove(folder / copy);
+    }
+  }
+  SetFormatConverter(FileFormat::Dxf, nullptr);
+}
+
 TEST_F(DrawingIo, SaveDialogFilterAndChoice) {
   const struct {
     const char* path;
