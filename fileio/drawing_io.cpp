@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "document/expanded_copy.h"
 #include "fileio/compound_file.h"
@@ -365,6 +366,15 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
   if (!state->auto_saving) hooks.UpdateReferencePaths(*doc, path);
   bool ok = false;
   bool drop_objects = false;
+  // Backups asked for and not written: the save still goes on (the file it
+  // replaces atomically stays whole until then), but the user must not
+  // take the drawing's old state for kept.
+  std::vector<std::filesystem::path> backups_not_made;
+  auto back_up = [&](const std::filesystem::path& target) {
+    if (!MakeBackupCopy(target))
+      backups_not_made.push_back(
+          BackupPathFor(target, platform::AppProfile().GetString("General", "BackupPre", "Backup~")));
+  };
   {
     // Whatever the save does to the records for its format is undone here,
     // unless the drawing is thrown away after the save.
@@ -391,7 +401,7 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
       } else {
         if (!image) {
           CompactForWriting(*doc);
-          MakeBackupCopy(path);
+          back_up(path);
         }
         ok = converter->Export(path, doc, state);
         if (ok && !image) {
@@ -403,12 +413,12 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
     } else {
       hooks.PrepareNativeSave(*doc, *state);
       if (!state->auto_saving) {
-        MakeBackupCopy(path);
+        back_up(path);
         std::filesystem::path render = path;
         render.replace_extension(".mml");
         render = platform::ResolveCaseInsensitive(render);
         std::error_code error;
-        if (std::filesystem::exists(render, error)) MakeBackupCopy(render);
+        if (std::filesystem::exists(render, error)) back_up(render);
       }
       const bool flat = format == FileFormat::Mpx;
       if (state->compatible_option && !hooks.Flatten(*doc, 0)) {
@@ -434,6 +444,8 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
   // Dropped after the records came back, so that they stay dropped.
   if (drop_objects) DropOleObjects(doc, state);
   FinishSaveOptions(state);
+  if (ok)
+    for (const std::filesystem::path& backup : backups_not_made) ShowText(FileErrorText(kBackupNotMadeMessage, backup));
   return ok;
 }
 

@@ -20,6 +20,9 @@ inline constexpr char kOleObjectsLostQuestion[] =
 inline constexpr char kOleOnRemovableReadMessage[] =
     "%s\n\nこの図面にはOLEｵﾌﾞｼﾞｪｸﾄが含まれています。\nﾌﾛｯﾋﾟｰﾄﾞﾗｲﾌﾞから読み出せません。\n"
     "ﾊｰﾄﾞﾃﾞｨｽｸにｺﾋﾟｰして読み出してください。";
+// Told after a save that went through although the backup copy asked for
+// beside it could not be written; the backup's path follows on a line.
+inline constexpr char kBackupNotMadeMessage[] = "バックアップファイルが作成できませんでした。";
 
 // Resets the document before a read: current attributes 1 (the others 0),
 // default tables, the save options cleared, an array of `capacity` records

@@ -17,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QRadioButton>
 
 #include "app/qt/main_window.h"
@@ -26,6 +27,7 @@
 #include "fileio/compound_file.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -399,4 +401,51 @@ TEST(SaveJourney, EachSaveKeepsTheFileItWritesOverAsTheBackup) {
   EXPECT_TRUE(kept.AddedSince(first_save).Describe().empty() && first_save.AddedSince(kept).Describe().empty())
       << "the backup is not the first save:\n" << kept.Describe();
   EXPECT_EQ(saved.lines.size(), 3u) << saved.Describe();
+}
+
+// A backup that cannot be made (a folder of the backup's name stands beside
+// the drawing) does not stop Ctrl+S, and the user is told which backup is
+// missing: before, the save said nothing and the user took the old drawing
+// for kept. The drawing holds an arc and a Japanese text on layers and
+// colours of their own; the file, read back independently, holds the typed
+// line with the current layer and colour and the rest as it was.
+TEST(SaveJourney, ABackupThatCannotBeMadeIsToldAndTheDrawingIsStillSaved) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "AutoBackUp", 1u);
+  constexpr int kLayer = 6, kColor = 3;
+  const std::filesystem::path path = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(30000.5, 20000.25, 2500.75, 15, 200, 0, 0), {4, 5, 2, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddText("\x8e\xba\x95\x94\x89\xae", 12000.25, 26000.5, 0), {9, 2, 0, 1, 1});
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = kLayer;
+    a.color = kColor;
+  });
+  const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
+  std::filesystem::copy_file(path, before);
+  const std::filesystem::path backup = journey.folder() / "Backup~PLAN.MPX";
+  std::filesystem::create_directory(backup);
+  journey.Start(path);
+  journey.TypeLine(QStringLiteral("LINE"));
+  journeys::RunSteps(journey, {journeys::Typed("*5000.5,9000.25"), journeys::Typed("*15000.75,9500.5"),
+                               journeys::Right(), journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  QString told;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) told = box->text();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.Save();
+  ASSERT_TRUE(journey.answers_used()) << "the save said nothing of the backup it could not make";
+  EXPECT_TRUE(told.contains(QStringLiteral("バックアップファイルが作成できませんでした。"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QString::fromStdString(backup.string()))) << told.toStdString();
+  EXPECT_TRUE(std::filesystem::is_directory(backup));
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, path, {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  journeys::ExpectChanged(diff, {}, 1);
+  journeys::ExpectAdded(diff, "OBJ_LINE",
+                        {{{"x1", 5000.5}, {"y1", 9000.25}, {"x2", 15000.75}, {"y2", 9500.5},
+                          {"layer", kLayer}, {"color", kColor}}});
 }

@@ -456,6 +456,37 @@ TEST_F(DrawingIo, BackupCopyIsMadeOnlyOverAnExistingFile) {
   EXPECT_EQ(BackupPathFor("/A/PLAN.MPZ", "Backup~"), std::filesystem::path("/A/Backup~PLAN.MPZ"));
 }
 
+// A backup that cannot be written (a folder stands where it goes) lets the
+// save go on, and the user is told which copy is missing instead of being
+// left to believe the drawing's old state was kept. The render file beside
+// the drawing is backed up by the same rule and told of the same way.
+TEST_F(DrawingIo, ABackupThatCannotBeWrittenIsToldAndTheSaveStillGoesThrough) {
+  profile.WriteInt("General", "AutoBackUp", 1);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "plan.mpx", &doc, &state));
+  std::ofstream(folder / "plan.mml") << "render";
+  std::filesystem::create_directory(folder / "Backup~plan.MPX");
+  const std::string first = ReadBytes(folder / "plan.mpx");
+  const PrimitiveRecord line = Line(9, 9);
+  doc.AddPrimitive(1, &line);
+  user.Clear();
+  ASSERT_TRUE(SaveDrawing(folder / "plan.mpx", &doc, &state));
+  EXPECT_FALSE(ReadBytes(folder / "plan.mpx") == first) << "the save itself was not written";
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Backup~plan.MML")) << "the render file's backup";
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text,
+            std::string(kBackupNotMadeMessage) + "\n" + (folder / "Backup~plan.MPX").string());
+
+  // A backup that could be made says nothing.
+  std::filesystem::remove(folder / "Backup~plan.MPX");
+  user.Clear();
+  ASSERT_TRUE(SaveDrawing(folder / "plan.mpx", &doc, &state));
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Backup~plan.MPX"));
+}
+
 TEST_F(DrawingIo, ConversionTableChangesTheFileButNotTheDrawing) {
   COrvaneDoc doc;
   DrawingFileState state;
