@@ -17,11 +17,20 @@ constexpr ColorValue kBlack = 0;
 
 bool Perspective(const view::ViewTransform& t) { return t.m_nProjection == view::kPerspective; }
 
-ViewVertex ToView(const view::ViewTransform& t, double x, double y, double z, int edge) {
+// Written in place: a vertex built on the stack and then copied into the
+// ring is read back in wider loads than its fields were stored with, which
+// the processor cannot take from the pending stores, so every copy waited
+// for them to reach the cache (a fifth of the painting of a large tree).
+void ProjectInto(const view::ViewTransform& t, double x, double y, double z, int edge,
+                 ViewVertex* out) {
   if (t.DrafterRotates()) t.RotateToView(x, y, &x, &y);
+  t.ProjectToView(x, y, z, &out->u, &out->v, &out->depth);
+  out->edge = edge;
+}
+
+ViewVertex ToView(const view::ViewTransform& t, double x, double y, double z, int edge) {
   ViewVertex out;
-  t.ProjectToView(x, y, z, &out.u, &out.v, &out.depth);
-  out.edge = edge;
+  ProjectInto(t, x, y, z, edge, &out);
   return out;
 }
 
@@ -128,17 +137,20 @@ void RingOf(const CBspPolygon& polygon, const view::ViewTransform& t,
     repeated = a.x == b.x && a.y == b.y && a.z == b.z;
   }
   if (repeated) --n;
+  ring->resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const BspVertex& p = polygon.vertex(i);
-    ring->push_back(ToView(t, p.x, p.y, p.z, p.edge));
+    ProjectInto(t, p.x, p.y, p.z, p.edge, &(*ring)[static_cast<std::size_t>(i)]);
   }
   if (repeated) ring->front().edge = polygon.vertex(n).edge;
 }
 
-view::PixelPoint ToPixel(const view::ViewTransform& t, ViewVertex p) {
-  if (Perspective(t)) t.PerspectiveDivide(&p.u, &p.v, &p.depth);
+// Field by field, as the ring's vertices were written (see ProjectInto).
+view::PixelPoint ToPixel(const view::ViewTransform& t, const ViewVertex& p) {
+  double u = p.u, v = p.v, depth = p.depth;
+  if (Perspective(t)) t.PerspectiveDivide(&u, &v, &depth);
   view::PixelPoint px;
-  t.WorldToScreen(p.u, p.v, &px.x, &px.y, 0);
+  t.WorldToScreen(u, v, &px.x, &px.y, 0);
   return px;
 }
 
