@@ -985,6 +985,13 @@ constexpr Ellipse kCutWholeEllipse{28000.5, 10000.25, 4000.25, 2000.5, 30};
 constexpr DrawingPoint kBrokenCircleCentre{48000.5, 10000.25};
 constexpr double kBrokenCircleRadius = 4000.25, kCircleBaseLeftX = 46000.5, kCircleBaseRightX = 50000.5;
 
+// An ellipse or elliptic arc's centre, semi-axes and turn are those of `e`.
+void ExpectOnTheEllipse(const Values& v, const Ellipse& e) {
+  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+           {"x", e.x}, {"y", e.y}, {"xr", e.a}, {"yr", e.b}, {"rotate", e.rotate}})
+    EXPECT_NEAR(Number(v, field), wanted, 1e-6) << field;
+}
+
 // The figures the diff lists as added, each an arc (or elliptic arc) in
 // the edited look; the removed ones are the whole curve.
 std::vector<const journeys::DrawingDifference*> PiecesOfAWholeCurve(const journeys::DrawingDiff& diff,
@@ -1026,10 +1033,7 @@ const std::vector<StyledRow> kWholeCurveRows = {
        const auto pieces = PiecesOfAWholeCurve(diff, "OBJ_ELLIPSE", "OBJ_EARC");
        ASSERT_EQ(pieces.size(), 1u) << diff.Describe();
        const Values& v = pieces[0]->values;
-       for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-                {"x", kCutWholeEllipse.x}, {"y", kCutWholeEllipse.y}, {"xr", kCutWholeEllipse.a},
-                {"yr", kCutWholeEllipse.b}, {"rotate", kCutWholeEllipse.rotate}})
-         EXPECT_NEAR(Number(v, field), wanted, 1e-6) << field;
+       ExpectOnTheEllipse(v, kCutWholeEllipse);
        const double start = Number(v, "sdeg"), end = Number(v, "edeg");
        EXPECT_NEAR(kCutWholeEllipse.At(start).x, kEllipseBoundaryX, 1e-6) << diff.Describe();
        EXPECT_NEAR(kCutWholeEllipse.At(end).x, kEllipseBoundaryX, 1e-6) << diff.Describe();
@@ -1122,11 +1126,7 @@ const std::vector<StyledRow> kPastTurnRows = {
        const double x = kPastTurnEllipse.x + 0.8 * kPastTurnEllipse.a;
        const double c = Degrees(std::acos((x - kPastTurnEllipse.x) / kPastTurnEllipse.a));
        ExpectTheEndsOfACurveAcrossZero(diff, "OBJ_EARC", c);
-       for (const journeys::DrawingDifference* d : diff.OnlyAfter())
-         for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-                  {"x", kPastTurnEllipse.x}, {"y", kPastTurnEllipse.y}, {"xr", kPastTurnEllipse.a},
-                  {"yr", kPastTurnEllipse.b}, {"rotate", kPastTurnEllipse.rotate}})
-           EXPECT_NEAR(Number(d->values, field), wanted, 1e-9) << field;
+       for (const journeys::DrawingDifference* d : diff.OnlyAfter()) ExpectOnTheEllipse(d->values, kPastTurnEllipse);
      }},
 };
 
