@@ -51,6 +51,10 @@ void CalcArcBounds(double cx, double cy, double r, double sdeg, double edeg, dou
                    double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
                    double& zmax) {
   InitBounds(xmin, ymin, zmin, xmax, ymax, zmax);
+  // The extremes are found by comparing the angles with 90, 180 and 270,
+  // which holds within one turn only; a record may carry -60 for 300.
+  NormalizeAngleDeg(&sdeg);
+  NormalizeAngleDeg(&edeg);
   const double sx = cx + r * std::cos(sdeg * kDegToRad);
   const double sy = cy + r * std::sin(sdeg * kDegToRad);
   const double ex = cx + r * std::cos(edeg * kDegToRad);

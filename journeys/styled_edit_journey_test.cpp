@@ -985,6 +985,13 @@ constexpr Ellipse kCutWholeEllipse{28000.5, 10000.25, 4000.25, 2000.5, 30};
 constexpr DrawingPoint kBrokenCircleCentre{48000.5, 10000.25};
 constexpr double kBrokenCircleRadius = 4000.25, kCircleBaseLeftX = 46000.5, kCircleBaseRightX = 50000.5;
 
+// An ellipse or elliptic arc's centre, semi-axes and turn are those of `e`.
+void ExpectOnTheEllipse(const Values& v, const Ellipse& e) {
+  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+           {"x", e.x}, {"y", e.y}, {"xr", e.a}, {"yr", e.b}, {"rotate", e.rotate}})
+    EXPECT_NEAR(Number(v, field), wanted, 1e-6) << field;
+}
+
 // The figures the diff lists as added, each an arc (or elliptic arc) in
 // the edited look; the removed ones are the whole curve.
 std::vector<const journeys::DrawingDifference*> PiecesOfAWholeCurve(const journeys::DrawingDiff& diff,
@@ -1026,10 +1033,7 @@ const std::vector<StyledRow> kWholeCurveRows = {
        const auto pieces = PiecesOfAWholeCurve(diff, "OBJ_ELLIPSE", "OBJ_EARC");
        ASSERT_EQ(pieces.size(), 1u) << diff.Describe();
        const Values& v = pieces[0]->values;
-       for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
-                {"x", kCutWholeEllipse.x}, {"y", kCutWholeEllipse.y}, {"xr", kCutWholeEllipse.a},
-                {"yr", kCutWholeEllipse.b}, {"rotate", kCutWholeEllipse.rotate}})
-         EXPECT_NEAR(Number(v, field), wanted, 1e-6) << field;
+       ExpectOnTheEllipse(v, kCutWholeEllipse);
        const double start = Number(v, "sdeg"), end = Number(v, "edeg");
        EXPECT_NEAR(kCutWholeEllipse.At(start).x, kEllipseBoundaryX, 1e-6) << diff.Describe();
        EXPECT_NEAR(kCutWholeEllipse.At(end).x, kEllipseBoundaryX, 1e-6) << diff.Describe();
@@ -1071,6 +1075,73 @@ TEST(StyledEditJourney, WholeCirclesAndEllipsesCutAndBrokenBecomeArcsInTheirLook
     edited(doc.AddCircle(kBrokenCircleCentre.x, kBrokenCircleCentre.y, kBrokenCircleRadius, kHeight, kThickness));
   }));
   RunStyledRows(journey, kWholeCurveRows);
+}
+
+// --- An elliptic arc flattened 10:1 stored from 300 to 420 degrees (as
+// another program may write it; the opening check brings only circular
+// arcs into one turn) cut by a boundary at four fifths of its long axis on
+// the right: the part right of it, around 0 degrees, goes; the two ends
+// stay, each ending where the boundary crosses the curve.
+constexpr Ellipse kPastTurnEllipse{80000.5, 10000.25, 4000.25, 400.5, 0};
+
+// The two end pieces of a curve stored from 300 to 420, cut where its
+// record angle is +-c: from 300 to 360 - c and from c to 60. The program
+// may write one piece over the curve's own record (the diff then lists
+// the angles that changed) and the other as a new figure in the curve's
+// look; nothing else changes.
+void ExpectTheEndsOfACurveAcrossZero(const journeys::DrawingDiff& diff, const std::string& figure, double c) {
+  std::vector<std::pair<double, double>> spans;
+  int rewritten = 0;
+  for (const journeys::FigureChange& change : diff.FigureChanges()) {
+    EXPECT_EQ(change.figure, figure) << diff.Describe();
+    for (const auto& [field, values] : change.fields)
+      EXPECT_TRUE(field == "sdeg" || field == "edeg") << field << "\n" << diff.Describe();
+    const auto angle = [&](const char* field, double stored) {
+      const auto it = change.fields.find(field);
+      return it == change.fields.end() ? stored : it->second.second.number;
+    };
+    spans.push_back({angle("sdeg", 300), angle("edeg", 420)});
+    ++rewritten;
+  }
+  for (const journeys::DrawingDifference* d : diff.OnlyAfter()) {
+    EXPECT_EQ(d->figure, figure) << diff.Describe();
+    ExpectEditedLook(*d);
+    spans.push_back({Number(d->values, "sdeg"), Number(d->values, "edeg")});
+  }
+  EXPECT_EQ(rewritten + diff.OnlyBefore().size(), 1u) << diff.Describe();
+  ASSERT_EQ(spans.size(), 2u) << diff.Describe();
+  std::sort(spans.begin(), spans.end());
+  EXPECT_NEAR(spans[0].first, c, 1e-6) << diff.Describe();
+  EXPECT_NEAR(spans[0].second, 60, 1e-6) << diff.Describe();
+  EXPECT_NEAR(spans[1].first, 300, 1e-6) << diff.Describe();
+  EXPECT_NEAR(spans[1].second, 360 - c, 1e-6) << diff.Describe();
+}
+
+const std::vector<StyledRow> kPastTurnRows = {
+    {"CUTM an elliptic arc stored from 300 to 420",
+     {Answer("OK"), Typed("CUTM"), At(kPastTurnEllipse.x + 0.8 * kPastTurnEllipse.a, 17000),
+      At(kPastTurnEllipse.x + 6000, 17000), At(kPastTurnEllipse.At(0).x, kPastTurnEllipse.At(0).y), Right(),
+      Answer("キャンセル"), Right()},
+     [](const journeys::DrawingDiff& diff) {
+       const double x = kPastTurnEllipse.x + 0.8 * kPastTurnEllipse.a;
+       const double c = Degrees(std::acos((x - kPastTurnEllipse.x) / kPastTurnEllipse.a));
+       ExpectTheEndsOfACurveAcrossZero(diff, "OBJ_EARC", c);
+       for (const journeys::DrawingDifference* d : diff.OnlyAfter()) ExpectOnTheEllipse(d->values, kPastTurnEllipse);
+     }},
+};
+
+TEST(StyledEditJourney, AnEllipticArcStoredPastAFullTurnIsCutAsItShows) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("PASTZERO.MPX", [](document::COrvaneDoc& doc) {
+    const auto edited = [&doc](int index) { journeys::GiveAttributes(doc, index, kEdited); };
+    const auto boundary = [&doc](int index) { journeys::GiveAttributes(doc, index, kBoundary); };
+    boundary(doc.AddLine(kPastTurnEllipse.x + 0.8 * kPastTurnEllipse.a, 2000, kPastTurnEllipse.x + 0.8 * kPastTurnEllipse.a,
+                         18000, 0, 0));
+    edited(doc.AddEllipticArc(kPastTurnEllipse.x, kPastTurnEllipse.y, kPastTurnEllipse.a, kPastTurnEllipse.b,
+                              kPastTurnEllipse.rotate, 300, 420, kHeight, kThickness));
+  }));
+  RunStyledRows(journey, kPastTurnRows);
 }
 
 // --- PARALLEL copies of curves outwards at the dialog's distance: a turned
@@ -1844,6 +1915,65 @@ TEST(StyledEditJourney, OffsetCopiesInTheCurrentLookTakeItInEverySegment) {
     SetCurrentLook(doc, kCurrentLook);
   }));
   RunStyledRows(journey, kCurrentLookOffsetRows);
+}
+
+// --- DIVIDE between two arcs about one centre, from 10 to 60 and from 230
+// to 60, interpolates the arc halfway as running from -60 to 60; CUTM at a
+// boundary at four fifths of its radius on its right then takes away the
+// part right of it, around 0 degrees, and leaves the two ends.
+constexpr DrawingPoint kDividedArcsCentre{60000.5, 40000.25};
+constexpr double kInnerArcRadius = 3000.25, kOuterArcRadius = 5000.75;
+
+TEST(StyledEditJourney, AnArcDivideInterpolatesAcrossZeroIsCutAsItShows) {
+  journeys::Journey journey(std::chrono::seconds(240));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("Divide", "Type", 0u);
+  journey.SetSetting("Divide", "DivideNum", 2u);
+  const double r = (kInnerArcRadius + kOuterArcRadius) / 2;
+  const DrawingPoint c = kDividedArcsCentre;
+  const double boundary_x = c.x + 0.8 * r;
+  journey.Start(journey.WriteDrawing("DIVCUT.MPX", [&](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddLine(boundary_x, c.y - 8000, boundary_x, c.y + 8000, 0, 0), kBoundary);
+    journeys::GiveAttributes(doc, doc.AddArc(c.x, c.y, kInnerArcRadius, 10, 60, kHeight, kThickness), kEdited);
+    journeys::GiveAttributes(doc, doc.AddArc(c.x, c.y, kOuterArcRadius, 230, 60, kHeight, kThickness), kEdited);
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+  const auto on = [&](double radius, double degrees) {
+    return At(c.x + radius * std::cos(degrees * M_PI / 180), c.y + radius * std::sin(degrees * M_PI / 180));
+  };
+  journeys::RunSteps(journey, {Answer("OK"), Typed("DIVIDE"), on(kInnerArcRadius, 30), on(kOuterArcRadius, 0),
+                               Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journeys::RunSteps(journey, {Answer("OK"), Typed("CUTM"), At(boundary_x, c.y + 7000), At(c.x + 7000, c.y + 7000),
+                               on(r, 0), Right(), Answer("キャンセル"), Right()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  EXPECT_TRUE(journey.answers_used());
+  const journeys::DrawingDiff diff = SavedSince(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  // The two arcs divided and the boundary stay as they were; the arc made
+  // between them is there only as its two ends.
+  std::vector<std::pair<double, double>> spans;
+  for (const journeys::DrawingDifference& d : diff.differences) {
+    ASSERT_EQ(d.kind, journeys::DrawingDifference::kOnlyAfter) << diff.Describe();
+    ASSERT_EQ(d.figure, "OBJ_ARC") << diff.Describe();
+    EXPECT_NEAR(Number(d.values, "x"), c.x, 1e-9);
+    EXPECT_NEAR(Number(d.values, "y"), c.y, 1e-9);
+    EXPECT_NEAR(Number(d.values, "r"), r, 1e-9);
+    double s = Number(d.values, "sdeg"), e = Number(d.values, "edeg");
+    s = std::fmod(s + 720, 360), e = std::fmod(e + 720, 360);
+    spans.push_back({s, e});
+  }
+  std::sort(spans.begin(), spans.end());
+  const double cut = Degrees(std::acos((boundary_x - c.x) / r));
+  ASSERT_EQ(spans.size(), 2u) << diff.Describe();
+  EXPECT_NEAR(spans[0].first, cut, 1e-6) << diff.Describe();
+  EXPECT_NEAR(spans[0].second, 60, 1e-6) << diff.Describe();
+  EXPECT_NEAR(spans[1].first, 300, 1e-6) << diff.Describe();
+  EXPECT_NEAR(spans[1].second, 360 - cut, 1e-6) << diff.Describe();
+  // Two steps back give the drawing as it was.
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  journey.Key(Qt::Key_Z, Qt::ControlModifier);
+  ExpectSameFigures(SavedSince(journey, before), "Ctrl+Z twice did not give the drawing back");
 }
 
 }  // namespace

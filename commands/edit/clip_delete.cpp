@@ -380,8 +380,11 @@ bool CutCurve(FigureCut& cut, const ClipRegion& region) {
     for (int i = 0; i < n; ++i) angles.push_back(c.at[i]);
     angles.push_back(c.at[0] + 360.0);
   } else {
-    const double start = Get(p, circle::sdeg);
-    double end = Get(p, circle::edeg);
+    // The crossings come counted from the start brought into one turn; an
+    // arc may be stored past 0 or a full turn (-60 to 60).
+    double start = Get(p, circle::sdeg), end = Get(p, circle::edeg);
+    geometry::NormalizeAngleDeg(&start);
+    geometry::NormalizeAngleDeg(&end);
     if (end < start) end += 360.0;
     angles.push_back(start);
     for (int i = 0; i < n; ++i)

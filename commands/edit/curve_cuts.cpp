@@ -65,7 +65,15 @@ Curve CurveOf(const PrimitiveRecord* r) {
     c.a = c.b = Get(r, circle::r);
     if (c.open) c.start = Get(r, circle::sdeg), c.end = Get(r, circle::edeg);
   }
-  if (!c.open) c.start = 0, c.end = 360;
+  if (!c.open) {
+    c.start = 0, c.end = 360;
+  } else {
+    // The passes order their cuts from the start on by raising what lies
+    // below it by one turn, which holds only for angles within one turn; a
+    // record may carry any angle (DIVIDE between two arcs stores -5).
+    geometry::NormalizeAngleDeg(&c.start);
+    geometry::NormalizeAngleDeg(&c.end);
+  }
   return c;
 }
 

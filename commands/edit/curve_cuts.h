@@ -22,7 +22,8 @@ struct Points {
 Points FromPair(int count, double xa, double ya, double xb, double yb);
 Points FromFour(int count, const double xs[4], const double ys[4]);
 
-// A circle, arc, ellipse or elliptic arc read from its record.
+// A circle, arc, ellipse or elliptic arc read from its record, the angles
+// of an open one brought into 0..360.
 struct Curve {
   bool ellipse = false, open = false;
   double cx = 0, cy = 0, a = 0, b = 0, rotation = 0, start = 0, end = 360, h = 0;

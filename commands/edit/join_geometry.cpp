@@ -267,6 +267,10 @@ std::vector<JoinPiece> BreakCurvePieces(bool full, double start, double end, dou
     add(a1, a2);
     return pieces;
   }
+  // The picks are ordered from the start on within one turn, which an arc
+  // stored past 0 or a full turn (-60 to 60) would leave.
+  geometry::NormalizeAngleDeg(&start);
+  geometry::NormalizeAngleDeg(&end);
   double angles[4] = {a1, a2, start, end};
   SortArcAngles(angles, 4, start, end, 1);
   add(angles[0], angles[1]);

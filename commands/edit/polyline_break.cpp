@@ -40,6 +40,13 @@ void AppendTrimmed(const PrimitiveRecord* run, int member, double t0, double t1,
   const PrimitiveRecord* seg = run + member;
   if (IsArc(seg)) {
     PrimitiveRecord part[2] = {seg[0], seg[1]};
+    // A segment kept whole keeps its angles as stored: the start plus the
+    // sweep may round off the end by a last bit.
+    if (t0 <= 0 && t1 >= 1) {
+      out->push_back(part[0]);
+      out->push_back(part[1]);
+      return;
+    }
     const double s = Get(seg, circle::sdeg), sweep = Sweep(seg);
     double a = s + t0 * sweep, b = s + t1 * sweep;
     if (Reversed(seg)) a = s + (1 - t1) * sweep, b = s + (1 - t0) * sweep;

@@ -47,6 +47,14 @@ TEST(Bounds, ArcsTakeOnlyTheExtremesTheyPass) {
        {11, 20 - 2 * std::sin(M_PI / 3), -2, 12, 20 + 2 * std::sin(M_PI / 3), 1}},
       {"150 to 30 passes 0, 180 and 270 but not 90", 150, 30, {8, 18, -2, 12, 21, 1}},
       {"start equal to end is a point", 30, 30, {10 + c30, 21, -2, 10 + c30, 21, 1}},
+      // The arc from 300 to 60 stored past 0 or a full turn, as DIVIDE
+      // between two arcs stores one: it still reaches the right.
+      {"-60 to 60 reaches the right only", -60, 60,
+       {11, 20 - 2 * std::sin(M_PI / 3), -2, 12, 20 + 2 * std::sin(M_PI / 3), 1}},
+      {"300 to 420 reaches the right only", 300, 420,
+       {11, 20 - 2 * std::sin(M_PI / 3), -2, 12, 20 + 2 * std::sin(M_PI / 3), 1}},
+      {"-420 to -300 reaches the right only", -420, -300,
+       {11, 20 - 2 * std::sin(M_PI / 3), -2, 12, 20 + 2 * std::sin(M_PI / 3), 1}},
   };
   for (const Case& c : cases) {
     double b[6];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/edit/tests/edit_test_support.h"
+#include "commands/edit/tests/polyline_fixtures.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 
@@ -471,6 +472,23 @@ TEST(PolylineBreakGeometryTest, ClosedPolylineOpensIntoOnePart) {
   // Nothing between two equal places.
   const PolylinePlace p = PlaceOnPolyline(square.data(), 1, 5, 0);
   EXPECT_TRUE(PolylinePart(square.data(), n, p, p, false).empty());
+}
+
+// A break elsewhere leaves the arc segments it does not reach as they
+// were, byte for byte: fractional angles across 0, either way round.
+TEST(PolylineBreakGeometryTest, ArcSegmentsTheBreakDoesNotReachKeepTheirBytes) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "clockwise" : "counter-clockwise");
+    const auto run = Poly().Line(0.25, 0.5, 10.5, 0.5).Arc(10.5, 5.75, 5.25, 350.7, 10.2, reversed)
+                         .Line(15.75, 5.75, 15.75, 20.25).Done();
+    const int n = static_cast<int>(run.size());
+    const PolylinePlace from = PlaceOnPolyline(run.data(), 1, 3.125, 0.5);
+    const PolylinePlace to = PlaceOnPolyline(run.data(), 4, 15.75, 12.5);
+    const auto part = PolylinePart(run.data(), n, from, to, false);
+    ASSERT_EQ(part.size(), 5u);
+    EXPECT_EQ(part[2], run[2]);
+    EXPECT_EQ(part[3], run[3]);
+  }
 }
 
 TEST(PolylineBreakGeometryTest, PlacesOffAnArcGoToItsNearerEnd) {

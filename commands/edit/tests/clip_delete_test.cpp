@@ -14,6 +14,7 @@
 #include "commands/edit/document_clip_view.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
+#include "geometry/angles.h"
 
 namespace commands::edit::testing {
 namespace {
@@ -338,6 +339,39 @@ TEST(ClipDeleteTest, CutFiguresAreErasedAndTheirPiecesDrawn) {
   EXPECT_LT(at(twice, 0), at(pieces[1], 1));
   EXPECT_LT(at(circle, 0), at(pieces[3], 1));
   EXPECT_EQ(at(kept, 0), static_cast<long>(calls.size()));
+}
+
+// An arc stored past 0 or a full turn (DIVIDE between two arcs stores
+// such angles) is cut where the region's side crosses it, as the same arc
+// stored from 300 to 60: the part right of x = 8, around 0 degrees, goes
+// and the two ends stay, ending at +-acos(0.8).
+TEST(ClipDeleteTest, ArcsStoredPastZeroOrAFullTurnAreCutAtTheRegionsSide) {
+  namespace circle = geometry::fields::circle;
+  const double c = std::acos(0.8) * 180 / 3.141592653589793;
+  const std::pair<double, double> storings[] = {{300, 60}, {-60, 60}, {300, 420}, {-420, -300}};
+  for (const auto& [s, e] : storings) {
+    SCOPED_TRACE(::testing::Message() << s << ".." << e);
+    EditHarness h;
+    document::COrvaneDoc& doc = h.doc();
+    const int arc = doc.AddArc(0, 0, 10, s, e, 0, 0);
+    DocumentClipView view(&doc, &h.view());
+    ASSERT_EQ(ClipDelete(&view, ClipRegion::Rectangle(8, -20, 20, 20), 0, /*rectangle=*/true), 1);
+    EXPECT_FALSE(h.IsLive(arc));
+    std::vector<std::pair<double, double>> kept;
+    for (const PrimitiveRecord* p : h.Live()) {
+      ASSERT_EQ(p->type(), geometry::OBJ_ARC);
+      double a = Get(p, circle::sdeg), b = Get(p, circle::edeg);
+      geometry::NormalizeAngleDeg(&a);
+      geometry::NormalizeAngleDeg(&b);
+      kept.push_back({a, b});
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NEAR(kept[0].first, c, 1e-9);
+    EXPECT_NEAR(kept[0].second, 60, 1e-9);
+    EXPECT_NEAR(kept[1].first, 300, 1e-9);
+    EXPECT_NEAR(kept[1].second, 360 - c, 1e-9);
+  }
 }
 
 // The clip services of a DocumentClipView behind a view of another class:

@@ -10,6 +10,7 @@
 
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
+#include "geometry/angles.h"
 #include "geometry/primitive_record.h"
 
 namespace commands::edit {
@@ -448,6 +449,57 @@ TEST(CutGeometryTest, UnusableRecordsAreNeverSplit) {
     Set(line.r, geometry::fields::line::x2, bad);
     EXPECT_EQ(SplitTargetAtBoundary(automatic, kUp.r, line.r, &s), 0) << bad;
     EXPECT_EQ(SplitTargetAtBoundary(automatic, line.r, Line(5, -1, 5, 1).r, &s), 0) << bad;
+  }
+}
+
+// An arc may be stored with angles outside 0..360 (DIVIDE between two arcs
+// interpolates them, other programs write them so): -60 to 60 and 300 to
+// 420 are the arc from 300 to 60 and must be cut as that arc is. The line
+// x = 8 meets the circle of radius 10, and the ellipse of semi-axes 10 and
+// 4, at the angles (polar, and parametric) of +-acos(0.8).
+TEST(CutGeometryTest, ArcsStoredPastZeroOrAFullTurnAreCutAsTheArcTheyDraw) {
+  const double c = std::acos(0.8) * 180 / 3.141592653589793;  // 36.8698976...
+  const Fig up = Line(8, -20, 8, 20);  // left (side 1) is x < 8
+  struct Stored {
+    double s, e;
+  };
+  const Stored storings[] = {{300, 60}, {-60, 60}, {300, 420}, {-420, -300}, {660, 420}};
+  struct Expect {
+    int side;
+    std::vector<ArcPiece> kept;
+  };
+  const Expect expects[] = {
+      {1, {{360 - c, c, 0}}},                  // the part right of x = 8 stays
+      {2, {{300, 360 - c, 0}, {c, 60, 0}}},    // the two ends left of it stay
+  };
+  for (bool elliptic : {false, true}) {
+    for (const Stored& st : storings) {
+      Fig target;
+      if (elliptic)
+        Maker().MakeEllipticArc(target.r, 0, 0, 10, 4, 0, st.s, st.e, 0, 0);
+      else
+        target = Arc(0, 0, 10, st.s, st.e);
+      for (int kind : {0, 2}) {
+        for (const Expect& x : expects) {
+          SCOPED_TRACE(testing::Message() << (elliptic ? "elliptic arc " : "arc ") << st.s
+                                          << ".." << st.e << " kind " << kind << " side "
+                                          << x.side);
+          CutOptions o;
+          o.side = x.side, o.edit_kind = kind;
+          PieceSplit s;
+          ASSERT_EQ(SplitTargetAtBoundary(o, up.r, target.r, &s), 1);
+          std::vector<ArcPiece> made = CurvePieces(s, 0);
+          ASSERT_EQ(made.size(), x.kept.size());
+          for (std::size_t i = 0; i < made.size(); ++i) {
+            double a = made[i].start, b = made[i].end;
+            geometry::NormalizeAngleDeg(&a);
+            geometry::NormalizeAngleDeg(&b);
+            EXPECT_NEAR(a, x.kept[i].start, 1e-9) << "piece " << i;
+            EXPECT_NEAR(b, x.kept[i].end, 1e-9) << "piece " << i;
+          }
+        }
+      }
+    }
   }
 }
 

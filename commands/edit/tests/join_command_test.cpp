@@ -218,6 +218,10 @@ TEST(JoinGeometry, BreakPieces) {
   EXPECT_EQ(curves(false, 300, 60, 30, 330), (P{{300, 330}, {30, 60}}));
   // Both picks at one angle of a circle: nothing to cut.
   EXPECT_TRUE(curves(true, 0, 360, 45, 45).empty());
+  // The same arc stored past 0 or a full turn (DIVIDE between two arcs
+  // stores such angles) keeps the same two parts, not one off the arc.
+  for (auto [s, e] : {std::pair{-60.0, 60.0}, {300.0, 420.0}, {-420.0, -300.0}})
+    EXPECT_EQ(curves(false, s, e, 30, 330), (P{{300, 330}, {30, 60}})) << s << ".." << e;
 }
 
 // An open polyline of line members through the points, in one colour.
