@@ -232,11 +232,12 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 
 // A plan of another program with a figure it mirrored: a polyline of a
 // half circle and a line whose plane is seen from below (its extrusion
-// (0, 0, -1)), beside a line drawn plainly. Opened through the import sheet
-// and saved again with Ctrl+S, the polyline lies where the other program
-// shows it, left of the origin, its half circle below: ezdxf finds its
-// start, the lowest point of its arc and its end in the saved file, and the
-// plain line where it was, each on its layer and in its colour.
+// (0, 0, -1)), 250.5 up that plane's normal, beside a line drawn plainly.
+// Opened through the import sheet and saved again with Ctrl+S, the polyline
+// lies where the other program shows it, left of the origin, its half
+// circle below, 250.5 below the ground: ezdxf finds its start, the lowest
+// point of its arc and its end in the saved file, and the plain line where
+// it was, each on its layer and in its colour.
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "MIRRORED.DXF";
@@ -244,7 +245,8 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       dxf,
       "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
-      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"));
+      "                   dxfattribs={'extrusion': (0, 0, -1), 'elevation': 250.5, 'layer': '12_WALLS',\n"
+      "                               'color': 3})\n"));
   // Where the other program shows the figures.
   const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
   const std::vector<DrawingPoint> source = CurvePointsReadByEzdxf(dxf);
@@ -253,6 +255,16 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       return std::hypot(p.x - at.x, p.y - at.y) < 1e-6;
     })) << "the written plan has no point at " << at.x << ", " << at.y;
   }
+  // The mirrored plane's elevation lies below the ground, as ezdxf places it.
+  static const char* const kHeights =
+      "import sys, ezdxf\n"
+      "from ezdxf import path\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LWPOLYLINE'):\n"
+      "    for v in path.make_path(e).flattening(1):\n"
+      "        print(repr(v.z))\n";
+  const std::vector<double> source_z = journeys::NumbersPrintedBy(kHeights, {QString::fromStdString(dxf.string())});
+  ASSERT_FALSE(source_z.empty());
+  for (double z : source_z) ASSERT_EQ(z, -250.5) << "the written plan's polyline is not where it was meant";
 
   ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
   SaveThroughTheExportSheet(journey);
@@ -278,23 +290,27 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
       "    box = bbox.extents([e])\n"
       "    print(repr(box.extmin.x), repr(box.extmax.x), int(e.dxf.layer == '12'),\n"
-      "          int(e.dxf.layer == '7'), e.dxf.color)\n";
+      "          int(e.dxf.layer == '7'), e.dxf.color, repr(box.extmin.z), repr(box.extmax.z))\n";
   const std::vector<double> figures =
       journeys::NumbersPrintedBy(kAttributes, {QString::fromStdString(journey.DrawingPath().string())});
-  ASSERT_EQ(figures.size() % 5, 0u);
+  ASSERT_EQ(figures.size() % 7, 0u);
   bool polyline_seen = false, line_seen = false;
-  for (std::size_t i = 0; i + 5 <= figures.size(); i += 5) {
+  for (std::size_t i = 0; i + 7 <= figures.size(); i += 7) {
     const double left = figures[i], right = figures[i + 1];
     const bool on_12 = figures[i + 2] != 0, on_7 = figures[i + 3] != 0;
     const int colour = static_cast<int>(figures[i + 4]);
+    const double low = figures[i + 5], high = figures[i + 6];
     if (right <= 1e-6) {
       polyline_seen = true;
       EXPECT_TRUE(on_12 && colour == 3) << "a piece of the polyline from " << left << " to " << right
                                         << " lost its layer or colour (" << colour << ")";
+      EXPECT_TRUE(low == -250.5 && high == -250.5)
+          << "a piece of the polyline from " << left << " to " << right << " lies at z " << low << " to " << high;
     } else {
       line_seen = true;
       EXPECT_TRUE(on_7 && colour == 5 && left >= -1e-6)
           << "the plain line from " << left << " to " << right << " lost its layer or colour (" << colour << ")";
+      EXPECT_TRUE(low == 0 && high == 0) << "the plain line left the ground: z " << low << " to " << high;
     }
   }
   EXPECT_TRUE(polyline_seen && line_seen);

@@ -878,6 +878,51 @@ TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
   }
 }
 
+// A plane seen from below has its elevation and its thickness running down:
+// a lightweight polyline at elevation 2.5 with thickness 0.75 there lies at
+// world z -2.5 and stands 0.75 down, as a circle or a polyline of vertices
+// of the same plane does; loose or kept, every piece and the head say so.
+TEST_F(DwgReaderTest, ElevationAndThicknessOfAPlaneSeenFromBelowRunDown) {
+  using namespace geometry;
+  struct Case {
+    const char* name;
+    int pline;
+    std::array<double, 3> extrusion;
+    double h, t;
+  } cases[] = {
+      {"loose, from below", 0, {0, 0, -1}, -2.5, -0.75},
+      {"kept, from below", 1, {0, 0, -1}, -2.5, -0.75},
+      {"loose, from above", 0, {0, 0, 1}, 2.5, 0.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "LWPOLYLINE")(8, "0")(39, 0.75)(90, "3")(70, "0")(38, 2.5);
+    t(10, 30.0)(20, 0.0)(42, 1.0)(10, 40.0)(20, 0.0)(10, 40.0)(20, 10.0);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    t(0, "CIRCLE")(8, "0")(39, 0.75)(10, 5.0)(20, 5.0)(30, 2.5)(40, 1.5);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    int pieces = 0;
+    for (int i = 0; i < doc.used_count(); ++i) {
+      const PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() != OBJ_LINE && r->type() != OBJ_ARC && r->type() != OBJ_CIRCLE &&
+          r->type() != OBJ_POLYLINE)
+        continue;
+      SCOPED_TRACE(testing::Message() << "type " << int(r->type()) << " at " << i);
+      EXPECT_DOUBLE_EQ(Get(r, line::h), c.h);
+      EXPECT_DOUBLE_EQ(Get(r, line::t), c.t);
+      ++pieces;
+    }
+    // The arc, the line, the circle and, kept, the polyline's head.
+    EXPECT_EQ(pieces, c.pline == 1 ? 4 : 3);
+  }
+}
+
 // A block whose base point is off the origin holds figures drawn in planes
 // of their own, each placed so that it starts at the world point (15, 10,
 // 0): seen from below (the plane a mirror leaves a circle or an arc in) and

@@ -28,6 +28,19 @@ constexpr int kBlockNameOffset = 32;
 
 bool IsDrawingType(int type) { return type >= 1 && type <= 63; }
 
+// Negates the elevation and the height of a line, arc, circle or
+// polyline head, leaving a zero as it is.
+void TurnHeightsDown(PrimitiveRecord* r) {
+  namespace c = geometry::fields::circle;
+  const int type = r->type();
+  if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC && type != geometry::OBJ_CIRCLE &&
+      type != geometry::OBJ_POLYLINE)
+    return;
+  // Lines, circles, arcs and polyline heads keep h and t in the same place.
+  for (const auto& field : {c::h, c::t})
+    if (geometry::Get(r, field) != 0) geometry::Set(r, field, -geometry::Get(r, field));
+}
+
 struct Point3 {
   double x = 0, y = 0, z = 0;
   bool operator==(const Point3& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -164,8 +177,10 @@ void CDwgReader::ApplyPolylineCoordinateSystem(bool from_vertices, geometry::Rec
   if (coordinate_mode_ == kOcsNone || records->count() <= 0) return;
   if (coordinate_mode_ == kOcsMirrored && !from_vertices) {
     // The plane seen from below: every primitive mirrored in x, its arcs
-    // kept as arcs.
+    // kept as arcs. Its elevation and thickness run along the plane's
+    // normal, down, as a circle's do.
     geometry::ScalePrimitives(records->data(), records->count(), 0, 0, 0, -1, 1, 1, 0);
+    for (int i = 0; i < records->count(); ++i) TurnHeightsDown(&(*records)[i]);
     return;
   }
   ConvertToWorld(records, from_vertices);
