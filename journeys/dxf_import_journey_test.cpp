@@ -316,6 +316,82 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   EXPECT_TRUE(polyline_seen && line_seen);
 }
 
+// A plan of another program with a block placed in a plane seen from
+// below (extrusion (0, 0, -1)), turned, scaled unevenly and raised: the
+// block's 3D line rises from its base, so in the world it falls from the
+// insertion point. Opened through the import sheet and saved again with
+// Ctrl+S, ezdxf finds the placed line's ends where it finds them in the
+// file opened, the reference on its layer and in its colour, and the plain
+// line beside it as it was.
+TEST(DxfImportJourney, ABlockPlacedFromBelowFallsWhereItLies) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "FROMBELOW.DXF";
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
+      "rise = doc.blocks.new('RISE')\n"
+      "rise.add_line((0, 0, 0), (1000, 0, 2000.5))\n"
+      "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
+      "msp.add_blockref('RISE', (10000, 4000, 1500.5), dxfattribs={'extrusion': (0, 0, -1), 'rotation': 30,\n"
+      "                 'xscale': 2, 'yscale': 3, 'zscale': 1.5, 'layer': '12_WALLS', 'color': 3})\n"));
+  // For every reference its layer's being 12 (by number or name) and its
+  // colour, then the ends of each line it places; for every line, its ends.
+  static const char* const kPlaced =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        print(1, int(e.dxf.layer in ('12', '12_WALLS')), e.dxf.color)\n"
+      "        for v in e.virtual_entities():\n"
+      "            print(2, *(repr(c) for c in (*v.dxf.start, *v.dxf.end)))\n"
+      "    elif e.dxftype() == 'LINE':\n"
+      "        print(2, *(repr(c) for c in (*e.dxf.start, *e.dxf.end)))\n";
+  struct Placed {
+    std::vector<std::array<double, 2>> references;  // layer 12, colour
+    std::vector<std::array<double, 6>> lines;
+  };
+  const auto placed = [](const std::filesystem::path& file) {
+    const std::vector<double> n = journeys::NumbersPrintedBy(kPlaced, {QString::fromStdString(file.string())});
+    Placed p;
+    for (std::size_t i = 0; i < n.size();) {
+      if (n[i] == 1 && i + 3 <= n.size()) {
+        p.references.push_back({n[i + 1], n[i + 2]});
+        i += 3;
+      } else if (n[i] == 2 && i + 7 <= n.size()) {
+        p.lines.push_back({n[i + 1], n[i + 2], n[i + 3], n[i + 4], n[i + 5], n[i + 6]});
+        i += 7;
+      } else {
+        ADD_FAILURE() << "unreadable output of the peer at " << i;
+        break;
+      }
+    }
+    return p;
+  };
+  const Placed source = placed(dxf);
+  ASSERT_EQ(source.lines.size(), 2u);
+  // The placed line falls from the insertion point, (-10000, 4000, -1500.5)
+  // in the world, 3001.5 down to z -4501.25.
+  const std::array<double, 6>& falling = source.lines[1];
+  ASSERT_NEAR(falling[0], -10000, 1e-6);
+  ASSERT_NEAR(falling[2], -1500.5, 1e-6);
+  ASSERT_NEAR(falling[5], -4501.25, 1e-6);
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  SaveThroughTheExportSheet(journey);
+
+  const Placed saved = placed(journey.DrawingPath());
+  ASSERT_EQ(saved.references.size(), 1u);
+  EXPECT_EQ(saved.references[0][0], 1) << "the reference left layer 12";
+  EXPECT_EQ(saved.references[0][1], 3) << "the reference lost its colour";
+  ASSERT_EQ(saved.lines.size(), source.lines.size());
+  for (const std::array<double, 6>& want : source.lines) {
+    EXPECT_TRUE(std::any_of(saved.lines.begin(), saved.lines.end(), [&want](const std::array<double, 6>& got) {
+      for (int k = 0; k < 6; ++k)
+        if (std::abs(got[k] - want[k]) > 1e-6) return false;
+      return true;
+    })) << "no line from " << want[0] << ", " << want[1] << ", " << want[2] << " to " << want[3] << ", "
+        << want[4] << ", " << want[5] << " in the saved file";
+  }
+}
+
 // A plan of another program with an ellipse drawn on a plane turned 30
 // degrees about x (a sloping roof's opening, say): the file gives its
 // centre and major axis in world coordinates. Opened through the import

@@ -487,6 +487,40 @@ TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
   EXPECT_EQ(CDwgReader::MakeBlockName("*U", toolkit::HandleFromNumber(0x12F)), "*U001047");
 }
 
+// A reference seen from below (extrusion (0, 0, -1)) turns its block over
+// whole: x mirrored, as 180 - rotation with the y scale negated, and its z
+// down, so that a block's 3D line rising from 0 to 2 falls from the
+// insertion point, as in the file. Each case: the reference's x, y, z
+// scales, rotation and place.
+TEST_F(DwgReaderTest, AReferenceSeenFromBelowTurnsItsBlockOverWhole) {
+  struct Case {
+    const char* name;
+    std::array<double, 3> extrusion;
+    std::array<double, 7> want;  // x, y, z, xscale, yscale, rotate, zscale
+  } cases[] = {
+      {"from below", {0, 0, -1}, {-10, 4, -1.5, 2, -3, 150, -1.5}},
+      {"from above", {0, 0, 1}, {10, 4, 1.5, 2, 3, 30, 1.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "RISE")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0, "0", 256, 0, 2).End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES");
+    t(0, "INSERT")(8, "0")(2, "RISE")(10, 10.0)(20, 4.0)(30, 1.5)(41, 2.0)(42, 3.0)(43, 1.5)(50, 30.0);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), geometry::OBJ_BLOCK);
+    ASSERT_EQ(h[0]->nrec(), 3);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(h[0][1].Get<double>(16 + 8 * k), c.want[k], 1e-12) << k;
+    EXPECT_EQ(h[0][2].Get<double>(32), c.want[6]);
+  }
+}
+
 TEST_F(DwgReaderTest, NestedBlocksExpandAndSelfReferencesStay) {
   DxfText t = WithTables();
   t.Section("BLOCKS");

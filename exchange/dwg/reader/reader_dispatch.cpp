@@ -331,7 +331,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       BaseInEntityPlane(&bx, &by, &bz);
       const Point3 base = point(10);
       double xscale = d.Real(41, 1), yscale = d.Real(42, 1), rotate = d.Real(50, 0);
-      const double zscale = d.Real(43, 1);
+      double zscale = d.Real(43, 1);
       // An array of references: columns along the reference's turned x
       // axis, rows along its y axis, in the entity's own plane.
       int columns = static_cast<int>(std::clamp<std::int64_t>(d.Integer(70, 1), 1, 32767));
@@ -344,8 +344,10 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       const double sin_r = std::sin(rotate * geometry::kDegToRad);
       if (coordinate_mode_ == kOcsMirrored) {
         // Seen from below the reference is mirrored in x: the same as
-        // turned by 180 - rotation with the y scale negated.
+        // turned by 180 - rotation with the y scale negated. Its z runs
+        // down the plane's normal.
         yscale = -yscale;
+        zscale = -zscale;
         rotate = 180 - rotate;
         geometry::NormalizeAngleDeg(&rotate);
       }
