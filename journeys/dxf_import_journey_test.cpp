@@ -232,12 +232,13 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 
 // A plan of another program with a figure it mirrored: a polyline of a
 // half circle and a line whose plane is seen from below (its extrusion
-// (0, 0, -1)), 250.5 up that plane's normal, beside a line drawn plainly.
-// Opened through the import sheet and saved again with Ctrl+S, the polyline
-// lies where the other program shows it, left of the origin, its half
-// circle below, 250.5 below the ground: ezdxf finds its start, the lowest
-// point of its arc and its end in the saved file, and the plain line where
-// it was, each on its layer and in its colour.
+// (0, 0, -1)), 250.5 up that plane's normal, and a Japanese text in that
+// plane 120.5 up, beside a line drawn plainly. Opened through the import
+// sheet and saved again with Ctrl+S, the polyline lies where the other
+// program shows it, left of the origin, its half circle below, 250.5 below
+// the ground: ezdxf finds its start, the lowest point of its arc and its end
+// in the saved file, the text at its point 120.5 below the ground, and the
+// plain line where it was, each on its layer and in its colour.
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
   const std::filesystem::path dxf = journey.folder() / "MIRRORED.DXF";
@@ -246,7 +247,21 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
       "                   dxfattribs={'extrusion': (0, 0, -1), 'elevation': 250.5, 'layer': '12_WALLS',\n"
-      "                               'color': 3})\n"));
+      "                               'color': 3})\n"
+      "msp.add_text('\\u5317', dxfattribs={'insert': (20000, 3000, 120.5), 'height': 300, 'extrusion': (0, 0, -1),\n"
+      "             'layer': '12_WALLS', 'color': 3})\n"));
+  // The text's insertion point in the world, its layer's being 12 (by
+  // number or name), its colour and whether it still reads 北.
+  static const char* const kTexts =
+      "import sys, ezdxf\n"
+      "from ezdxf.lldxf.encoding import decode_dxf_unicode\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):\n"
+      "    at = e.ocs().to_wcs(e.dxf.insert)\n"
+      "    print(repr(at.x), repr(at.y), repr(at.z), int(e.dxf.layer in ('12', '12_WALLS')), e.dxf.color,\n"
+      "          int(decode_dxf_unicode(e.dxf.text) == '\\u5317'))\n";
+  const std::vector<double> text_shown = {-20000, 3000, -120.5, 1, 3, 1};
+  ASSERT_EQ(journeys::NumbersPrintedBy(kTexts, {QString::fromStdString(dxf.string())}), text_shown)
+      << "the written plan's text is not where it was meant";
   // Where the other program shows the figures.
   const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
   const std::vector<DrawingPoint> source = CurvePointsReadByEzdxf(dxf);
@@ -287,7 +302,7 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   static const char* const kAttributes =
       "import sys, ezdxf\n"
       "from ezdxf import bbox\n"
-      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE ARC LWPOLYLINE POLYLINE'):\n"
       "    box = bbox.extents([e])\n"
       "    print(repr(box.extmin.x), repr(box.extmax.x), int(e.dxf.layer == '12'),\n"
       "          int(e.dxf.layer == '7'), e.dxf.color, repr(box.extmin.z), repr(box.extmax.z))\n";
@@ -314,6 +329,9 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
     }
   }
   EXPECT_TRUE(polyline_seen && line_seen);
+  // The text stands where the other program shows it, below the ground.
+  EXPECT_EQ(journeys::NumbersPrintedBy(kTexts, {QString::fromStdString(journey.DrawingPath().string())}),
+            text_shown);
 }
 
 // A plan of another program with a block placed in a plane seen from

@@ -1404,6 +1404,42 @@ class DxfTextTest : public DwgReaderTest {
   }
 };
 
+// A text or an attribute definition of model space in a plane seen from
+// below (extrusion (0, 0, -1)) stands where the file has it: x mirrored and
+// its elevation below the ground, placed at its insertion point or, centred,
+// at its alignment point.
+TEST_F(DxfTextTest, TextsSeenFromBelowStandWhereTheFileHasThem) {
+  namespace tf = geometry::fields::text;
+  struct Case {
+    const char* what;
+    const char* kind;
+    int h72;
+    double z_normal;
+    double x, y, h;
+  } cases[] = {
+      {"text at P from below", "TEXT", 0, -1, -3, 4, -2.5},
+      {"centred text at Q from below", "TEXT", 1, -1, -5, 6, -2.5},
+      {"definition at P from below", "ATTDEF", 0, -1, -3, 4, -2.5},
+      {"text at P from above", "TEXT", 0, 1, 3, 4, 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = Tables();
+    t(0, c.kind)(8, "0")(10, 3.0)(20, 4.0)(30, 2.5)(40, 2.0)(1, "AB")(2, "AB")(70, "0");
+    t(72, std::to_string(c.h72))(11, 5.0)(21, 6.0)(31, 2.5);
+    t(210, 0.0)(220, 0.0)(230, c.z_normal);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), geometry::OBJ_TEXT);
+    EXPECT_EQ(Get(h[0], tf::x), c.x);
+    EXPECT_EQ(Get(h[0], tf::y), c.y);
+    EXPECT_EQ(Get(h[0], tf::h), c.h);
+  }
+}
+
 TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
   using geometry::Get;
   const std::string a4 = platform::Utf8ToCp932("ああああ");
