@@ -232,12 +232,13 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 
 // A plan of another program with a figure it mirrored: a polyline of a
 // half circle and a line whose plane is seen from below (its extrusion
-// (0, 0, -1)), 250.5 up that plane's normal, and a Japanese text in that
-// plane 120.5 up, beside a line drawn plainly. Opened through the import
-// sheet and saved again with Ctrl+S, the polyline lies where the other
-// program shows it, left of the origin, its half circle below, 250.5 below
-// the ground: ezdxf finds its start, the lowest point of its arc and its end
-// in the saved file, the text at its point 120.5 below the ground, and the
+// (0, 0, -1)), 250.5 up that plane's normal, a Japanese text in that plane
+// 120.5 up and a line there standing 300.5 along its normal, beside a line
+// drawn plainly. Opened through the import sheet and saved again with
+// Ctrl+S, the polyline lies where the other program shows it, left of the
+// origin, its half circle below, 250.5 below the ground: ezdxf finds its
+// start, the lowest point of its arc and its end in the saved file, the text
+// at its point 120.5 below the ground, the thick line standing down, and the
 // plain line where it was, each on its layer and in its colour.
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
@@ -249,7 +250,16 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       "                   dxfattribs={'extrusion': (0, 0, -1), 'elevation': 250.5, 'layer': '12_WALLS',\n"
       "                               'color': 3})\n"
       "msp.add_text('\\u5317', dxfattribs={'insert': (20000, 3000, 120.5), 'height': 300, 'extrusion': (0, 0, -1),\n"
-      "             'layer': '12_WALLS', 'color': 3})\n"));
+      "             'layer': '12_WALLS', 'color': 3})\n"
+      "msp.add_line((-21000, 1000, -250.5), (-23000, 1000, -250.5), dxfattribs={'thickness': 300.5,\n"
+      "             'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"));
+  // How far up each line with a thickness stands.
+  static const char* const kThicknesses =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE[thickness!=0]'):\n"
+      "    print(repr(e.dxf.thickness * e.dxf.extrusion.z))\n";
+  const std::vector<double> standing = {-300.5};
+  ASSERT_EQ(journeys::NumbersPrintedBy(kThicknesses, {QString::fromStdString(dxf.string())}), standing);
   // The text's insertion point in the world, its layer's being 12 (by
   // number or name), its colour and whether it still reads 北.
   static const char* const kTexts =
@@ -332,6 +342,9 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   // The text stands where the other program shows it, below the ground.
   EXPECT_EQ(journeys::NumbersPrintedBy(kTexts, {QString::fromStdString(journey.DrawingPath().string())}),
             text_shown);
+  // The thick line stands down from its ends, as in the file opened.
+  EXPECT_EQ(journeys::NumbersPrintedBy(kThicknesses, {QString::fromStdString(journey.DrawingPath().string())}),
+            standing);
 }
 
 // A plan of another program with a block placed in a plane seen from

@@ -915,7 +915,8 @@ TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
 // A plane seen from below has its elevation and its thickness running down:
 // a lightweight polyline at elevation 2.5 with thickness 0.75 there lies at
 // world z -2.5 and stands 0.75 down, as a circle or a polyline of vertices
-// of the same plane does; loose or kept, every piece and the head say so.
+// of the same plane does; loose or kept, every piece and the head say so. A
+// line of that plane, whose ends are world points, stands down too.
 TEST_F(DwgReaderTest, ElevationAndThicknessOfAPlaneSeenFromBelowRunDown) {
   using namespace geometry;
   struct Case {
@@ -939,6 +940,9 @@ TEST_F(DwgReaderTest, ElevationAndThicknessOfAPlaneSeenFromBelowRunDown) {
     t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
     t(0, "CIRCLE")(8, "0")(39, 0.75)(10, 5.0)(20, 5.0)(30, 2.5)(40, 1.5);
     t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    // A line's ends are world points; its thickness runs along the normal.
+    t(0, "LINE")(8, "0")(39, 0.75)(10, 0.0)(20, 20.0)(30, c.h)(11, 5.0)(21, 20.0)(31, c.h);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
     t.End("ENDSEC");
     ASSERT_EQ(Import(t.str()), 1);
     int pieces = 0;
@@ -952,8 +956,9 @@ TEST_F(DwgReaderTest, ElevationAndThicknessOfAPlaneSeenFromBelowRunDown) {
       EXPECT_DOUBLE_EQ(Get(r, line::t), c.t);
       ++pieces;
     }
-    // The arc, the line, the circle and, kept, the polyline's head.
-    EXPECT_EQ(pieces, c.pline == 1 ? 4 : 3);
+    // The arc, the line, the circle, the plain line and, kept, the
+    // polyline's head.
+    EXPECT_EQ(pieces, c.pline == 1 ? 5 : 4);
   }
 }
 

@@ -252,8 +252,12 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
     case toolkit::kLine: {
       ResolveEntityAttributes(&attrs, header);
       const Point3 a = point(10), b = point(11);
+      // The ends are world points; the thickness runs along the normal,
+      // down for a line seen from below.
+      const double thickness =
+          coordinate_mode_ == kOcsMirrored && header.thickness != 0 ? -header.thickness : header.thickness;
       if (a.z != b.z && settings_.b3DLine2D != 1) n = doc_->Make3DLine(r, a.x, a.y, a.z, b.x, b.y, b.z);
-      else n = doc_->MakeLine(r, a.x, a.y, b.x, b.y, a.z, header.thickness);
+      else n = doc_->MakeLine(r, a.x, a.y, b.x, b.y, a.z, thickness);
       break;
     }
     case toolkit::kPoint: {
