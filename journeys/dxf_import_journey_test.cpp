@@ -232,10 +232,13 @@ std::vector<DrawingPoint> CurvePointsReadByEzdxf(const std::filesystem::path& dx
 
 // A plan of another program with a figure it mirrored: a polyline of a
 // half circle and a line whose plane is seen from below (its extrusion
-// (0, 0, -1)), beside a line drawn plainly. Opened through the import sheet
-// and saved again with Ctrl+S, the polyline lies where the other program
-// shows it, left of the origin, its half circle below: ezdxf finds its
-// start, the lowest point of its arc and its end in the saved file, and the
+// (0, 0, -1)), 250.5 up that plane's normal, a Japanese text in that plane
+// 120.5 up and a line there standing 300.5 along its normal, beside a line
+// drawn plainly. Opened through the import sheet and saved again with
+// Ctrl+S, the polyline lies where the other program shows it, left of the
+// origin, its half circle below, 250.5 below the ground: ezdxf finds its
+// start, the lowest point of its arc and its end in the saved file, the text
+// at its point 120.5 below the ground, the thick line standing down, and the
 // plain line where it was, each on its layer and in its colour.
 TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   journeys::Journey journey;
@@ -244,7 +247,31 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       dxf,
       "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
       "msp.add_lwpolyline([(30000, 0, 0, 0, 1), (40000, 0, 0, 0, 0), (40000, 10000.5)], format='xyseb',\n"
-      "                   dxfattribs={'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"));
+      "                   dxfattribs={'extrusion': (0, 0, -1), 'elevation': 250.5, 'layer': '12_WALLS',\n"
+      "                               'color': 3})\n"
+      "msp.add_text('\\u5317', dxfattribs={'insert': (20000, 3000, 120.5), 'height': 300, 'extrusion': (0, 0, -1),\n"
+      "             'layer': '12_WALLS', 'color': 3})\n"
+      "msp.add_line((-21000, 1000, -250.5), (-23000, 1000, -250.5), dxfattribs={'thickness': 300.5,\n"
+      "             'extrusion': (0, 0, -1), 'layer': '12_WALLS', 'color': 3})\n"));
+  // How far up each line with a thickness stands.
+  static const char* const kThicknesses =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE[thickness!=0]'):\n"
+      "    print(repr(e.dxf.thickness * e.dxf.extrusion.z))\n";
+  const std::vector<double> standing = {-300.5};
+  ASSERT_EQ(journeys::NumbersPrintedBy(kThicknesses, {QString::fromStdString(dxf.string())}), standing);
+  // The text's insertion point in the world, its layer's being 12 (by
+  // number or name), its colour and whether it still reads 北.
+  static const char* const kTexts =
+      "import sys, ezdxf\n"
+      "from ezdxf.lldxf.encoding import decode_dxf_unicode\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):\n"
+      "    at = e.ocs().to_wcs(e.dxf.insert)\n"
+      "    print(repr(at.x), repr(at.y), repr(at.z), int(e.dxf.layer in ('12', '12_WALLS')), e.dxf.color,\n"
+      "          int(decode_dxf_unicode(e.dxf.text) == '\\u5317'))\n";
+  const std::vector<double> text_shown = {-20000, 3000, -120.5, 1, 3, 1};
+  ASSERT_EQ(journeys::NumbersPrintedBy(kTexts, {QString::fromStdString(dxf.string())}), text_shown)
+      << "the written plan's text is not where it was meant";
   // Where the other program shows the figures.
   const DrawingPoint shown[] = {{-30000, 0}, {-35000, -5000}, {-40000, 10000.5}, {0, 0}, {5000, 0}};
   const std::vector<DrawingPoint> source = CurvePointsReadByEzdxf(dxf);
@@ -253,6 +280,16 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
       return std::hypot(p.x - at.x, p.y - at.y) < 1e-6;
     })) << "the written plan has no point at " << at.x << ", " << at.y;
   }
+  // The mirrored plane's elevation lies below the ground, as ezdxf places it.
+  static const char* const kHeights =
+      "import sys, ezdxf\n"
+      "from ezdxf import path\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LWPOLYLINE'):\n"
+      "    for v in path.make_path(e).flattening(1):\n"
+      "        print(repr(v.z))\n";
+  const std::vector<double> source_z = journeys::NumbersPrintedBy(kHeights, {QString::fromStdString(dxf.string())});
+  ASSERT_FALSE(source_z.empty());
+  for (double z : source_z) ASSERT_EQ(z, -250.5) << "the written plan's polyline is not where it was meant";
 
   ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
   SaveThroughTheExportSheet(journey);
@@ -275,29 +312,115 @@ TEST(DxfImportJourney, AFigureMirroredByAnotherProgramOpensWhereItLies) {
   static const char* const kAttributes =
       "import sys, ezdxf\n"
       "from ezdxf import bbox\n"
-      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE ARC LWPOLYLINE POLYLINE'):\n"
       "    box = bbox.extents([e])\n"
       "    print(repr(box.extmin.x), repr(box.extmax.x), int(e.dxf.layer == '12'),\n"
-      "          int(e.dxf.layer == '7'), e.dxf.color)\n";
+      "          int(e.dxf.layer == '7'), e.dxf.color, repr(box.extmin.z), repr(box.extmax.z))\n";
   const std::vector<double> figures =
       journeys::NumbersPrintedBy(kAttributes, {QString::fromStdString(journey.DrawingPath().string())});
-  ASSERT_EQ(figures.size() % 5, 0u);
+  ASSERT_EQ(figures.size() % 7, 0u);
   bool polyline_seen = false, line_seen = false;
-  for (std::size_t i = 0; i + 5 <= figures.size(); i += 5) {
+  for (std::size_t i = 0; i + 7 <= figures.size(); i += 7) {
     const double left = figures[i], right = figures[i + 1];
     const bool on_12 = figures[i + 2] != 0, on_7 = figures[i + 3] != 0;
     const int colour = static_cast<int>(figures[i + 4]);
+    const double low = figures[i + 5], high = figures[i + 6];
     if (right <= 1e-6) {
       polyline_seen = true;
       EXPECT_TRUE(on_12 && colour == 3) << "a piece of the polyline from " << left << " to " << right
                                         << " lost its layer or colour (" << colour << ")";
+      EXPECT_TRUE(low == -250.5 && high == -250.5)
+          << "a piece of the polyline from " << left << " to " << right << " lies at z " << low << " to " << high;
     } else {
       line_seen = true;
       EXPECT_TRUE(on_7 && colour == 5 && left >= -1e-6)
           << "the plain line from " << left << " to " << right << " lost its layer or colour (" << colour << ")";
+      EXPECT_TRUE(low == 0 && high == 0) << "the plain line left the ground: z " << low << " to " << high;
     }
   }
   EXPECT_TRUE(polyline_seen && line_seen);
+  // The text stands where the other program shows it, below the ground.
+  EXPECT_EQ(journeys::NumbersPrintedBy(kTexts, {QString::fromStdString(journey.DrawingPath().string())}),
+            text_shown);
+  // The thick line stands down from its ends, as in the file opened.
+  EXPECT_EQ(journeys::NumbersPrintedBy(kThicknesses, {QString::fromStdString(journey.DrawingPath().string())}),
+            standing);
+}
+
+// A plan of another program with a block placed in a plane seen from
+// below (extrusion (0, 0, -1)), turned, scaled unevenly and raised: the
+// block's 3D line rises from its base, so in the world it falls from the
+// insertion point. Opened through the import sheet and saved again with
+// Ctrl+S, ezdxf finds the placed line's ends where it finds them in the
+// file opened, the reference on its layer and in its colour, and the plain
+// line beside it as it was.
+TEST(DxfImportJourney, ABlockPlacedFromBelowFallsWhereItLies) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "FROMBELOW.DXF";
+  ASSERT_NO_FATAL_FAILURE(WritePlanByEzdxf(
+      dxf,
+      "rise = doc.blocks.new('RISE')\n"
+      "rise.add_line((0, 0, 0), (1000, 0, 2000.5))\n"
+      "msp.add_line((0, 0), (5000, 0), dxfattribs={'layer': '7_PLAIN', 'color': 5})\n"
+      "msp.add_blockref('RISE', (10000, 4000, 1500.5), dxfattribs={'extrusion': (0, 0, -1), 'rotation': 30,\n"
+      "                 'xscale': 2, 'yscale': 3, 'zscale': 1.5, 'layer': '12_WALLS', 'color': 3})\n"));
+  // For every reference its layer's being 12 (by number or name) and its
+  // colour, then the ends of each line it places; for every line, its ends.
+  static const char* const kPlaced =
+      "import sys, ezdxf\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "    if e.dxftype() == 'INSERT':\n"
+      "        print(1, int(e.dxf.layer in ('12', '12_WALLS')), e.dxf.color)\n"
+      "        for v in e.virtual_entities():\n"
+      "            print(2, *(repr(c) for c in (*v.dxf.start, *v.dxf.end)))\n"
+      "    elif e.dxftype() == 'LINE':\n"
+      "        print(2, *(repr(c) for c in (*e.dxf.start, *e.dxf.end)))\n";
+  struct Placed {
+    std::vector<std::array<double, 2>> references;  // layer 12, colour
+    std::vector<std::array<double, 6>> lines;
+  };
+  const auto placed = [](const std::filesystem::path& file) {
+    const std::vector<double> n = journeys::NumbersPrintedBy(kPlaced, {QString::fromStdString(file.string())});
+    Placed p;
+    for (std::size_t i = 0; i < n.size();) {
+      if (n[i] == 1 && i + 3 <= n.size()) {
+        p.references.push_back({n[i + 1], n[i + 2]});
+        i += 3;
+      } else if (n[i] == 2 && i + 7 <= n.size()) {
+        p.lines.push_back({n[i + 1], n[i + 2], n[i + 3], n[i + 4], n[i + 5], n[i + 6]});
+        i += 7;
+      } else {
+        ADD_FAILURE() << "unreadable output of the peer at " << i;
+        break;
+      }
+    }
+    return p;
+  };
+  const Placed source = placed(dxf);
+  ASSERT_EQ(source.lines.size(), 2u);
+  // The placed line falls from the insertion point, (-10000, 4000, -1500.5)
+  // in the world, 3001.5 down to z -4501.25.
+  const std::array<double, 6>& falling = source.lines[1];
+  ASSERT_NEAR(falling[0], -10000, 1e-6);
+  ASSERT_NEAR(falling[2], -1500.5, 1e-6);
+  ASSERT_NEAR(falling[5], -4501.25, 1e-6);
+
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  SaveThroughTheExportSheet(journey);
+
+  const Placed saved = placed(journey.DrawingPath());
+  ASSERT_EQ(saved.references.size(), 1u);
+  EXPECT_EQ(saved.references[0][0], 1) << "the reference left layer 12";
+  EXPECT_EQ(saved.references[0][1], 3) << "the reference lost its colour";
+  ASSERT_EQ(saved.lines.size(), source.lines.size());
+  for (const std::array<double, 6>& want : source.lines) {
+    EXPECT_TRUE(std::any_of(saved.lines.begin(), saved.lines.end(), [&want](const std::array<double, 6>& got) {
+      for (int k = 0; k < 6; ++k)
+        if (std::abs(got[k] - want[k]) > 1e-6) return false;
+      return true;
+    })) << "no line from " << want[0] << ", " << want[1] << ", " << want[2] << " to " << want[3] << ", "
+        << want[4] << ", " << want[5] << " in the saved file";
+  }
 }
 
 // A plan of another program with an ellipse drawn on a plane turned 30

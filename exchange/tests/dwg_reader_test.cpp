@@ -487,6 +487,40 @@ TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
   EXPECT_EQ(CDwgReader::MakeBlockName("*U", toolkit::HandleFromNumber(0x12F)), "*U001047");
 }
 
+// A reference seen from below (extrusion (0, 0, -1)) turns its block over
+// whole: x mirrored, as 180 - rotation with the y scale negated, and its z
+// down, so that a block's 3D line rising from 0 to 2 falls from the
+// insertion point, as in the file. Each case: the reference's x, y, z
+// scales, rotation and place.
+TEST_F(DwgReaderTest, AReferenceSeenFromBelowTurnsItsBlockOverWhole) {
+  struct Case {
+    const char* name;
+    std::array<double, 3> extrusion;
+    std::array<double, 7> want;  // x, y, z, xscale, yscale, rotate, zscale
+  } cases[] = {
+      {"from below", {0, 0, -1}, {-10, 4, -1.5, 2, -3, 150, -1.5}},
+      {"from above", {0, 0, 1}, {10, 4, 1.5, 2, 3, 30, 1.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "RISE")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0, "0", 256, 0, 2).End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES");
+    t(0, "INSERT")(8, "0")(2, "RISE")(10, 10.0)(20, 4.0)(30, 1.5)(41, 2.0)(42, 3.0)(43, 1.5)(50, 30.0);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), geometry::OBJ_BLOCK);
+    ASSERT_EQ(h[0]->nrec(), 3);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(h[0][1].Get<double>(16 + 8 * k), c.want[k], 1e-12) << k;
+    EXPECT_EQ(h[0][2].Get<double>(32), c.want[6]);
+  }
+}
+
 TEST_F(DwgReaderTest, NestedBlocksExpandAndSelfReferencesStay) {
   DxfText t = WithTables();
   t.Section("BLOCKS");
@@ -875,6 +909,56 @@ TEST_F(DwgReaderTest, PolylinesInAPlaneOfTheirOwnComeInWhereTheyLie) {
       }
       EXPECT_TRUE(present) << "no piece of type " << piece.type << " at " << v[0] << ", " << v[1];
     }
+  }
+}
+
+// A plane seen from below has its elevation and its thickness running down:
+// a lightweight polyline at elevation 2.5 with thickness 0.75 there lies at
+// world z -2.5 and stands 0.75 down, as a circle or a polyline of vertices
+// of the same plane does; loose or kept, every piece and the head say so. A
+// line of that plane, whose ends are world points, stands down too.
+TEST_F(DwgReaderTest, ElevationAndThicknessOfAPlaneSeenFromBelowRunDown) {
+  using namespace geometry;
+  struct Case {
+    const char* name;
+    int pline;
+    std::array<double, 3> extrusion;
+    double h, t;
+  } cases[] = {
+      {"loose, from below", 0, {0, 0, -1}, -2.5, -0.75},
+      {"kept, from below", 1, {0, 0, -1}, -2.5, -0.75},
+      {"loose, from above", 0, {0, 0, 1}, 2.5, 0.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "LWPOLYLINE")(8, "0")(39, 0.75)(90, "3")(70, "0")(38, 2.5);
+    t(10, 30.0)(20, 0.0)(42, 1.0)(10, 40.0)(20, 0.0)(10, 40.0)(20, 10.0);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    t(0, "CIRCLE")(8, "0")(39, 0.75)(10, 5.0)(20, 5.0)(30, 2.5)(40, 1.5);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    // A line's ends are world points; its thickness runs along the normal.
+    t(0, "LINE")(8, "0")(39, 0.75)(10, 0.0)(20, 20.0)(30, c.h)(11, 5.0)(21, 20.0)(31, c.h);
+    t(210, c.extrusion[0])(220, c.extrusion[1])(230, c.extrusion[2]);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    int pieces = 0;
+    for (int i = 0; i < doc.used_count(); ++i) {
+      const PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() != OBJ_LINE && r->type() != OBJ_ARC && r->type() != OBJ_CIRCLE &&
+          r->type() != OBJ_POLYLINE)
+        continue;
+      SCOPED_TRACE(testing::Message() << "type " << int(r->type()) << " at " << i);
+      EXPECT_DOUBLE_EQ(Get(r, line::h), c.h);
+      EXPECT_DOUBLE_EQ(Get(r, line::t), c.t);
+      ++pieces;
+    }
+    // The arc, the line, the circle, the plain line and, kept, the
+    // polyline's head.
+    EXPECT_EQ(pieces, c.pline == 1 ? 5 : 4);
   }
 }
 
@@ -1324,6 +1408,42 @@ class DxfTextTest : public DwgReaderTest {
     return t;
   }
 };
+
+// A text or an attribute definition of model space in a plane seen from
+// below (extrusion (0, 0, -1)) stands where the file has it: x mirrored and
+// its elevation below the ground, placed at its insertion point or, centred,
+// at its alignment point.
+TEST_F(DxfTextTest, TextsSeenFromBelowStandWhereTheFileHasThem) {
+  namespace tf = geometry::fields::text;
+  struct Case {
+    const char* what;
+    const char* kind;
+    int h72;
+    double z_normal;
+    double x, y, h;
+  } cases[] = {
+      {"text at P from below", "TEXT", 0, -1, -3, 4, -2.5},
+      {"centred text at Q from below", "TEXT", 1, -1, -5, 6, -2.5},
+      {"definition at P from below", "ATTDEF", 0, -1, -3, 4, -2.5},
+      {"text at P from above", "TEXT", 0, 1, 3, 4, 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = Tables();
+    t(0, c.kind)(8, "0")(10, 3.0)(20, 4.0)(30, 2.5)(40, 2.0)(1, "AB")(2, "AB")(70, "0");
+    t(72, std::to_string(c.h72))(11, 5.0)(21, 6.0)(31, 2.5);
+    t(210, 0.0)(220, 0.0)(230, c.z_normal);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), geometry::OBJ_TEXT);
+    EXPECT_EQ(Get(h[0], tf::x), c.x);
+    EXPECT_EQ(Get(h[0], tf::y), c.y);
+    EXPECT_EQ(Get(h[0], tf::h), c.h);
+  }
+}
 
 TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
   using geometry::Get;

@@ -28,6 +28,19 @@ constexpr int kBlockNameOffset = 32;
 
 bool IsDrawingType(int type) { return type >= 1 && type <= 63; }
 
+// Negates the elevation and the height of a line, arc, circle or
+// polyline head, leaving a zero as it is.
+void TurnHeightsDown(PrimitiveRecord* r) {
+  namespace c = geometry::fields::circle;
+  const int type = r->type();
+  if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC && type != geometry::OBJ_CIRCLE &&
+      type != geometry::OBJ_POLYLINE)
+    return;
+  // Lines, circles, arcs and polyline heads keep h and t in the same place.
+  for (const auto& field : {c::h, c::t})
+    if (geometry::Get(r, field) != 0) geometry::Set(r, field, -geometry::Get(r, field));
+}
+
 struct Point3 {
   double x = 0, y = 0, z = 0;
   bool operator==(const Point3& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -164,8 +177,10 @@ void CDwgReader::ApplyPolylineCoordinateSystem(bool from_vertices, geometry::Rec
   if (coordinate_mode_ == kOcsNone || records->count() <= 0) return;
   if (coordinate_mode_ == kOcsMirrored && !from_vertices) {
     // The plane seen from below: every primitive mirrored in x, its arcs
-    // kept as arcs.
+    // kept as arcs. Its elevation and thickness run along the plane's
+    // normal, down, as a circle's do.
     geometry::ScalePrimitives(records->data(), records->count(), 0, 0, 0, -1, 1, 1, 0);
+    for (int i = 0; i < records->count(); ++i) TurnHeightsDown(&(*records)[i]);
     return;
   }
   ConvertToWorld(records, from_vertices);
@@ -237,8 +252,12 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
     case toolkit::kLine: {
       ResolveEntityAttributes(&attrs, header);
       const Point3 a = point(10), b = point(11);
+      // The ends are world points; the thickness runs along the normal,
+      // down for a line seen from below.
+      const double thickness =
+          coordinate_mode_ == kOcsMirrored && header.thickness != 0 ? -header.thickness : header.thickness;
       if (a.z != b.z && settings_.b3DLine2D != 1) n = doc_->Make3DLine(r, a.x, a.y, a.z, b.x, b.y, b.z);
-      else n = doc_->MakeLine(r, a.x, a.y, b.x, b.y, a.z, header.thickness);
+      else n = doc_->MakeLine(r, a.x, a.y, b.x, b.y, a.z, thickness);
       break;
     }
     case toolkit::kPoint: {
@@ -316,7 +335,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       BaseInEntityPlane(&bx, &by, &bz);
       const Point3 base = point(10);
       double xscale = d.Real(41, 1), yscale = d.Real(42, 1), rotate = d.Real(50, 0);
-      const double zscale = d.Real(43, 1);
+      double zscale = d.Real(43, 1);
       // An array of references: columns along the reference's turned x
       // axis, rows along its y axis, in the entity's own plane.
       int columns = static_cast<int>(std::clamp<std::int64_t>(d.Integer(70, 1), 1, 32767));
@@ -329,8 +348,10 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       const double sin_r = std::sin(rotate * geometry::kDegToRad);
       if (coordinate_mode_ == kOcsMirrored) {
         // Seen from below the reference is mirrored in x: the same as
-        // turned by 180 - rotation with the y scale negated.
+        // turned by 180 - rotation with the y scale negated. Its z runs
+        // down the plane's normal.
         yscale = -yscale;
+        zscale = -zscale;
         rotate = 180 - rotate;
         geometry::NormalizeAngleDeg(&rotate);
       }

@@ -287,12 +287,16 @@ int CDwgReader::ReadText(const toolkit::EntityRecord& entity, double bx, double 
   double rotation = d.Real(50);
   const double oblique = d.Real(51);
   double px = d.Real(10), py = d.Real(20);
-  const double pz = d.Real(30);
+  double pz = d.Real(30);
   double qx = d.Find(11) ? d.Real(11) : px, qy = d.Find(21) ? d.Real(21) : py;
   const double first_width = h * d.Real(41, 1);
   if (!std::isfinite(h + rotation + oblique + px + py + pz + qx + qy + first_width) || !(h > 0))
     return 0;
-  if (coordinate_mode_ == kOcsMirrored) px = -px, qx = -qx;
+  // Seen from below, x and the elevation change sign (a zero stays a zero).
+  if (coordinate_mode_ == kOcsMirrored) {
+    px = -px, qx = -qx;
+    if (pz != 0) pz = -pz;
+  }
   document::TextStyle style;
   const ReaderTextStyle* entry = nullptr;
   const bool vertical = TextStyleOfEntity(d, &style, &entry) == 2;

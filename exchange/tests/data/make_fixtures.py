@@ -204,3 +204,19 @@ path.add_spline(control_points=[(50, 0), (55, 10), (65, 10), (70, 0)], knot_valu
 path.add_line((70, 0), (50, 0))
 doc.saveas("ezdxf_loose_fills.dxf")
 doc.saveas(os.path.join(seeds, "loose_fills.dxf"))
+
+# A lightweight polyline, a polyline of vertices and a circle in a plane
+# seen from below (extrusion 0, 0, -1), each 2.5 up that plane's normal and
+# 0.75 thick: the world has them 2.5 below the ground; and a block of a
+# rising 3D line placed in that plane, which falls in the world.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+doc.blocks.new("RISE").add_line((0, 0, 0), (1, 0, 2))
+msp.add_blockref("RISE", (10, 4, 1.5), dxfattribs={"extrusion": (0, 0, -1), "rotation": 30, "xscale": 2,
+                                                   "yscale": 3, "zscale": 1.5})
+below = {"extrusion": (0, 0, -1), "thickness": 0.75}
+msp.add_lwpolyline([(30, 0, 0, 0, 1), (40, 0, 0, 0, 0), (40, 10)], format="xyseb",
+                   dxfattribs=dict(below, elevation=2.5, layer="12_WALLS", color=3))
+msp.add_polyline2d([(30, 20), (40, 20), (40, 30)], dxfattribs=dict(below, elevation=(0, 0, 2.5)))
+msp.add_circle((5, 5, 2.5), 1.5, dxfattribs=below)
+doc.saveas(os.path.join(seeds, "heights_below.dxf"))
