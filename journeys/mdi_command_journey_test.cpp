@@ -1057,12 +1057,7 @@ void FarDestinationElsewhereIsAskedAgain(const char* name) {
   EXPECT_EQ(journey.prompt(), destination_prompt);
   journey.TypeLine(QStringLiteral("*25000.5,3000.25"));
   journey.Settle();
-  for (int i = 0; i < 4 && !journey.running_command().isEmpty(); ++i) {
-    journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-    journey.RightClick(journey.ViewPoint(0.9, 0.1));
-    journey.Settle();
-    journey.DropAnswers();
-  }
+  EndThroughTheOptionDialog(journey);
   ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
   ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
   SavePlanThenOther(journey);

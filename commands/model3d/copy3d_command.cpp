@@ -365,6 +365,18 @@ bool CCopy3D::Turns(double angle, std::vector<ElementaryTurn>* turns) const {
   return false;
 }
 
+void CCopy3D::ScaleRun(geometry::PrimitiveRecord* run, int n, double ratio) const {
+  if (source_ratio_ != ratio) {
+    const double r = ratio / source_ratio_;
+    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, r, r, r, 1);
+  }
+  if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
+    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
+                              FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
+                              FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0);
+  }
+}
+
 void CCopy3D::BuildPreview() {
   preview_.Free();
   if (!doc_) return;
@@ -373,15 +385,7 @@ void CCopy3D::BuildPreview() {
   preview_at_ = p_;
   geometry::PrimitiveRecord* run = preview_.data();
   const int n = preview_.count();
-  if (source_ratio_ != preview_ratio_) {
-    const double r = preview_ratio_ / source_ratio_;
-    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, r, r, r, 1);
-  }
-  if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
-    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
-                              FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
-                              FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0);
-  }
+  ScaleRun(run, n, preview_ratio_);
   std::vector<ElementaryTurn> turns;
   if (s_.bRotate && (first_copy_ || s_.bRotateCont) && Turns(s_.Angle, &turns))
     TurnRecords(run, n, p_, turns);
@@ -746,15 +750,7 @@ void CCopy3D::Drop(command::CommandView* view) {
   // drawing or in the one it goes into, would be dropped by the save:
   // nothing is copied and the destination is asked again.
   if (!edit::SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int n) {
-        if (source_ratio_ != target_ratio_) {
-          const double r = target_ratio_ / source_ratio_;
-          geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, r, r, r, 1);
-        }
-        if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
-          geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
-                                    FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
-                                    FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0);
-        }
+        ScaleRun(run, n, target_ratio_);
         if (option_turn) TurnRecords(run, n, p_, option_turns);
         if (ctrl_turn) TurnRecords(run, n, p_, ctrl_turns);
         geometry::MovePrimitives(run, n, d_.x, d_.y, d_.z);
