@@ -1030,6 +1030,76 @@ TEST(MdiCommandJourney, Copy3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewher
   TypedBasePointKeepsTheFiguresSize("COPY3D");
 }
 
+// A move or copy of PLAN.MPX's two lines and circle, the base point typed
+// in PLAN.MPX, the destination typed in OTHER.MPX's window brought in
+// front: 1e25 along the lines would round each line's ends into one point
+// there, which OTHER.MPX's save drops, so the destination is refused with
+// the beep and asked again and neither drawing changes; the next
+// destination typed there takes the figures across in PLAN.MPX's look, a
+// copy leaving PLAN.MPX as it was, and OTHER.MPX keeps its own figures.
+void FarDestinationElsewhereIsAskedAgain(const char* name) {
+  const auto row = std::find_if(kTypedBaseRows.begin(), kTypedBaseRows.end(),
+                                [name](const TypedBaseRow& r) { return std::string(r.name) == name; });
+  ASSERT_NE(row, kTypedBaseRows.end());
+  const bool copies = row->circles == 2;
+  Journey journey(std::chrono::seconds(90));
+  const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, row->with_3d);
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu),
+                               journeys::Window({20000, 1000}, {50000, 9500})});
+  const QString base_prompt = journey.prompt();
+  journey.TypeLine(QStringLiteral("*25000,3000"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != base_prompt; })) << "the base point was not taken";
+  const QString destination_prompt = journey.prompt();
+  ToWindow(journey, QStringLiteral("2 OTHER.MPX"));
+  const int beeps = journey.beeps();
+  journey.TypeLine(QStringLiteral("*1e25,3000"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.beeps() > beeps; })) << "the far destination was taken";
+  EXPECT_EQ(journey.prompt(), destination_prompt);
+  journey.TypeLine(QStringLiteral("*25000.5,3000.25"));
+  journey.Settle();
+  EndThroughTheOptionDialog(journey);
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ToWindow(journey, QStringLiteral("1 PLAN.MPX"));
+  SavePlanThenOther(journey);
+
+  if (copies) {
+    // The copy gathers the selection behind the other records first.
+    ExpectSameFigures(plan_before, plan);
+  } else {
+    const journeys::IndependentDrawing saved = journeys::ReadIndependently(plan);
+    ASSERT_TRUE(saved.read) << saved.error;
+    EXPECT_TRUE(saved.lines.empty() && saved.circles.empty()) << saved.Describe();
+    EXPECT_EQ(saved.polylines.size(), 1u) << "a figure left out of the selection went";
+    EXPECT_EQ(saved.texts.size(), 2u) << "a figure left out of the selection went";
+  }
+  const journeys::IndependentDrawing there = journeys::ReadIndependently(other);
+  ASSERT_TRUE(there.read) << there.error;
+  EXPECT_EQ(there.lines.size(), 4u) << there.Describe();
+  EXPECT_EQ(there.circles.size(), 2u) << there.Describe();
+  EXPECT_TRUE(there.HoldsLine({24000.5, 3000}, {36000.25, 3000})) << "OTHER.MPX lost its own line";
+  EXPECT_TRUE(there.HoldsCircle({45000, 5000}, 2500)) << "OTHER.MPX lost its own circle";
+  EXPECT_TRUE(there.HoldsLine({25000.5, 3000.25}, {35000.5, 3000.25})) << there.Describe();
+  EXPECT_TRUE(there.HoldsLine({25000.5, 9000.25}, {35000.5, 9000.25})) << there.Describe();
+  EXPECT_TRUE(there.HoldsCircle({45000.5, 5000.25}, 2000)) << there.Describe();
+  for (const journeys::SavedRound& circle : there.circles)
+    if (circle.r == 2000) ExpectPlanLook(circle);
+  for (const journeys::SavedLine& line : there.lines)
+    if (line.y1 == 3000.25 || line.y1 == 9000.25) ExpectPlanLook(line);
+}
+
+TEST(MdiCommandJourney, MoveAsksAgainForAFarDestinationInAnotherDrawing) {
+  FarDestinationElsewhereIsAskedAgain("MOVE");
+}
+TEST(MdiCommandJourney, CopyAsksAgainForAFarDestinationInAnotherDrawing) {
+  FarDestinationElsewhereIsAskedAgain("COPY");
+}
+TEST(MdiCommandJourney, Move3DAsksAgainForAFarDestinationInAnotherDrawing) {
+  FarDestinationElsewhereIsAskedAgain("MOVE3D");
+}
+TEST(MdiCommandJourney, Copy3DAsksAgainForAFarDestinationInAnotherDrawing) {
+  FarDestinationElsewhereIsAskedAgain("COPY3D");
+}
+
 // SCALE and SCALE3D by reference points with PLAN.MPX's circle selected,
 // the base point and the first reference point clicked in PLAN.MPX, the
 // second typed in OTHER.MPX's window brought in front: the point goes to

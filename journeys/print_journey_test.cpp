@@ -1139,7 +1139,9 @@ std::vector<QRect> InkOfEveryPage(journeys::Journey& journey, const QString& pdf
 // (four, the A3 paper at twice its size, less the unprintable strips);
 // pages 4 to 5 typed into the print dialog print the first two sheets of
 // the middle row only, each as the whole print has it: the arc 120 mm wide
-// on the first, the upright line 161 mm long on the second.
+// on the first, the upright line 161 mm long on the second. With the
+// dialog's reverse order ticked as well, the same two sheets come last
+// first: the line's sheet, then the arc's.
 TEST(PrintJourney, OnlyThePagesTypedIntoThePrintDialogArePrinted) {
   journeys::Journey journey;
   journey.Start(journey.WriteDrawing("QUARTERS.MPX", DrawQuarters));
@@ -1171,38 +1173,49 @@ TEST(PrintJourney, OnlyThePagesTypedIntoThePrintDialogArePrinted) {
   }();
   ASSERT_GE(all.size(), 5u) << "A3 at 1:50 on A3 sheets";
 
-  const QString pdf = QString::fromStdString((journey.folder() / "pages.pdf").string());
-  journey.AnswerNextDialog([pdf](QWidget* dialog) {
-    if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
-      printers->setFocus();
-      QTest::keyClick(printers, Qt::Key_End);
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "last page first" : "first page first");
+    const QString pdf =
+        QString::fromStdString((journey.folder() / (reverse ? "reversed.pdf" : "pages.pdf")).string());
+    journey.AnswerNextDialog([pdf, reverse](QWidget* dialog) {
+      if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_End);
+      }
+      ChoosePagesInPrintDialog(dialog, 4, 5);
+      auto* order = dialog->findChild<QCheckBox*>("reverse");
+      ASSERT_NE(order, nullptr) << "the print dialog offers no reverse order";
+      ASSERT_TRUE(order->isVisible() && order->isEnabled()) << "the print dialog shows no reverse order";
+      if (order->isChecked() != reverse) QTest::mouseClick(order, Qt::LeftButton, {}, QPoint(6, order->height() / 2));
+      ASSERT_EQ(order->isChecked(), reverse);
+      auto* file = dialog->findChild<QLineEdit*>("filename");
+      ASSERT_NE(file, nullptr) << "the print dialog offers a file";
+      journeys::TypeOver(file, pdf);
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    journey.Key(Qt::Key_P, Qt::ControlModifier);
+    journey.Settle();
+    ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
+    const std::vector<QRect> chosen = InkOfEveryPage(journey, pdf);
+    ASSERT_EQ(chosen.size(), 2u) << "pages 4 and 5 only";
+    for (int i = 0; i < 2; ++i) {
+      const int page = reverse ? 5 - i : 4 + i;
+      const QRect& want = all[page - 1];
+      SCOPED_TRACE(page);
+      ASSERT_FALSE(chosen[i].isEmpty());
+      EXPECT_NEAR(chosen[i].left(), want.left(), 2);
+      EXPECT_NEAR(chosen[i].top(), want.top(), 2);
+      EXPECT_NEAR(chosen[i].right(), want.right(), 2);
+      EXPECT_NEAR(chosen[i].bottom(), want.bottom(), 2);
     }
-    ChoosePagesInPrintDialog(dialog, 4, 5);
-    auto* file = dialog->findChild<QLineEdit*>("filename");
-    ASSERT_NE(file, nullptr) << "the print dialog offers a file";
-    journeys::TypeOver(file, pdf);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  });
-  journey.Key(Qt::Key_P, Qt::ControlModifier);
-  journey.Settle();
-  ASSERT_TRUE(journey.answers_used()) << "Ctrl+P opened no print dialog";
-  const std::vector<QRect> chosen = InkOfEveryPage(journey, pdf);
-  ASSERT_EQ(chosen.size(), 2u) << "pages 4 and 5 only";
-  for (int i = 0; i < 2; ++i) {
-    const QRect& want = all[i + 3];
-    SCOPED_TRACE(i + 4);
-    ASSERT_FALSE(chosen[i].isEmpty());
-    EXPECT_NEAR(chosen[i].left(), want.left(), 2);
-    EXPECT_NEAR(chosen[i].top(), want.top(), 2);
-    EXPECT_NEAR(chosen[i].right(), want.right(), 2);
-    EXPECT_NEAR(chosen[i].bottom(), want.bottom(), 2);
+    // Twice the paper's millimetres: the arc of radius 30.0025 mm from 0.5
+    // to 180.5 degrees on page 4, the line from 180.25 to 260.75 mm down
+    // on page 5.
+    EXPECT_NEAR(chosen[reverse ? 1 : 0].width(), 1200, 5);
+    EXPECT_NEAR(chosen[reverse ? 0 : 1].height(), 1610, 5);
   }
-  // Twice the paper's millimetres: the arc of radius 30.0025 mm from 0.5
-  // to 180.5 degrees, the line from 180.25 to 260.75 mm down.
-  EXPECT_NEAR(chosen[0].width(), 1200, 5);
-  EXPECT_NEAR(chosen[1].height(), 1610, 5);
 }
 
 }  // namespace

@@ -23,7 +23,10 @@
 
 #include "analysis/sunshadow/sun_dialogs.h"
 #include "app/user_profile_dialog.h"
+#include "commands/text/text_replace_dialog.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -58,6 +61,22 @@ void ClickUser(journeys::Journey& journey, const QString& name) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
 }
 
+// 新規ﾕｰｻﾞｰ in the open user dialog, the name typed into the dialog it
+// asks with and OK clicked there.
+void AddNewUser(journeys::Journey& journey, const QString& user) {
+  journey.AnswerNextDialog([user](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新規ユーザー名"));
+    auto* name = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    journeys::TypeOver(name, user);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("OK")) return QTest::mouseClick(b, Qt::LeftButton);
+    ADD_FAILURE() << "no OK in the name dialog";
+  });
+  journeys::ClickControl(journey, uc::kNew);
+  ASSERT_TRUE(journey.answers_used()) << "新規ﾕｰｻﾞｰ asked no name";
+}
+
 TEST(UserProfileJourney, ANewUserKeepsTheSettingsAndLoadingAUserBringsItsSettingsBack) {
   journeys::Journey journey(std::chrono::seconds(90));
   const std::filesystem::path users = journey.folder() / "users";
@@ -73,17 +92,7 @@ TEST(UserProfileJourney, ANewUserKeepsTheSettingsAndLoadingAUserBringsItsSetting
   EXPECT_TRUE(std::filesystem::is_empty(users)) << "Escape wrote a profile";
 
   OpenUserDialog(journey);
-  journey.AnswerNextDialog([](QWidget* dialog) {
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新規ユーザー名"));
-    auto* name = dialog->findChild<QLineEdit*>();
-    ASSERT_NE(name, nullptr);
-    journeys::TypeOver(name, QStringLiteral("alice"));
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-      if (b->text() == QStringLiteral("OK")) return QTest::mouseClick(b, Qt::LeftButton);
-    ADD_FAILURE() << "no OK in the name dialog";
-  });
-  journeys::ClickControl(journey, uc::kNew);
-  ASSERT_TRUE(journey.answers_used()) << "新規ﾕｰｻﾞｰ asked no name";
+  ASSERT_NO_FATAL_FAILURE(AddNewUser(journey, QStringLiteral("alice")));
   const std::filesystem::path alice = users / "alice.usr";
   ASSERT_TRUE(std::filesystem::exists(alice)) << "no profile of the new user";
   const std::string dump = FileText(alice);
@@ -113,6 +122,86 @@ TEST(UserProfileJourney, ANewUserKeepsTheSettingsAndLoadingAUserBringsItsSetting
   EXPECT_EQ(latitude->currentText(), QStringLiteral("42.25")) << "the loaded profile's latitude";
   journey.ClickDialogButton(QStringLiteral("キャンセル"));
   EXPECT_TRUE(journeys::CommandEnds(journey));
+}
+
+// REPLACE's Japanese strings outlive the settings they are kept in: a
+// replace-all of "扉" by "戸" changes the string of the one text holding
+// it (on layer 5, colour 3, group 3, line type 2, width 3, at a fractional
+// place) and nothing else in the saved drawing; a new user's profile then
+// holds both strings as written (its REGEDIT4 text is CP932), and a
+// hand-written profile whose search string is "窓", loaded with 呼出,
+// brings "窓" to the top of REPLACE's search list.
+TEST(UserProfileJourney, ReplaceStringsInJapaneseGoIntoAProfileAndComeBackAsWritten) {
+  using commands::text::CTextReplaceDlg;
+  journeys::Journey journey(std::chrono::seconds(120));
+  const std::filesystem::path users = journey.folder() / "users";
+  std::filesystem::create_directories(users);
+  journey.SetSetting("General", "UserProfilePath", users.string());
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("ROOMS.MPX", [](document::COrvaneDoc& doc) {
+    const int text = doc.AddText(platform::Utf8ToCp932("扉A"), 8700.5, 15000.25, 0);
+    journeys::GiveAttributes(doc, text, {5, 3, 3, 2, 3});
+    doc.AddText(platform::Utf8ToCp932("窓"), 20000, 20000, 0);
+  }));
+  const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+
+  QString told;
+  journey.AnswerNextDialog([&journey, &told](QWidget*) {
+    journeys::TypeOverControl(journey, CTextReplaceDlg::kSearchText, "扉");
+    journeys::TypeOverControl(journey, CTextReplaceDlg::kReplaceText, "戸");
+    journeys::ClickControl(journey, CTextReplaceDlg::kTypes[2]);
+    journeys::ClickControl(journey, CTextReplaceDlg::kTargets[1]);
+    journeys::AnswerMessageBoxWithin(&told);
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journeys::RunSteps(journey, {journeys::Typed("REPLACE")});
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ASSERT_TRUE(journey.answers_used()) << "REPLACE's dialog did not come up twice";
+  EXPECT_EQ(told, QStringLiteral("1個の文字を置換しました."));
+  journey.Save();
+  const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+  ASSERT_TRUE(diff.read) << diff.error;
+  EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
+  const auto changes = diff.FigureChanges();
+  ASSERT_EQ(changes.size(), 1u) << diff.Describe();
+  for (const auto& [field, values] : changes[0].fields) {
+    EXPECT_TRUE(field == "text" || field.rfind("lines[", 0) == 0) << field << ":\n" << diff.Describe();
+    if (field == "text") EXPECT_EQ(values.second.text, "戸A") << diff.Describe();
+  }
+
+  OpenUserDialog(journey);
+  ASSERT_NO_FATAL_FAILURE(AddNewUser(journey, QStringLiteral("carol")));
+  const std::string text = SectionOf(FileText(users / "carol.usr"), "Text");
+  EXPECT_NE(text.find("\r\n\"FindListString0\"=\"" + platform::Utf8ToCp932("扉") + "\"\r\n"), std::string::npos)
+      << platform::Cp932ToUtf8(text);
+  EXPECT_NE(text.find("\r\n\"ReplaceListString0\"=\"" + platform::Utf8ToCp932("戸") + "\"\r\n"), std::string::npos)
+      << platform::Cp932ToUtf8(text);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  {
+    std::ofstream dave(users / "dave.usr", std::ios::binary);
+    dave << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\TeskSystem\\VEL-MOR4\\Text]\r\n"
+         << "\"FindListNumber\"=dword:00000001\r\n\"FindListString0\"=\"" << platform::Utf8ToCp932("窓") << "\"\r\n";
+  }
+  OpenUserDialog(journey);
+  ClickUser(journey, QStringLiteral("dave"));
+  journeys::ClickControl(journey, uc::kLoad);
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+
+  QString listed;
+  journey.AnswerNextDialog([&journey, &listed](QWidget*) {
+    if (auto* search = qobject_cast<QComboBox*>(journeys::DialogControl(journey, CTextReplaceDlg::kSearchText)))
+      listed = search->count() > 0 ? search->itemText(0) : QString();
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  });
+  journeys::RunSteps(journey, {journeys::Typed("REPLACE")});
+  ASSERT_TRUE(journey.answers_used()) << "REPLACE opened no dialog";
+  EXPECT_EQ(listed, QStringLiteral("窓")) << "the loaded profile's search string";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
 }
 
 // The next message box answered with the button of that text; its text

@@ -329,8 +329,10 @@ void CCopy::BuildPreview() {
   if (ctrl_angle_ != 0) preview_.TurnAndHang(base_, ctrl_angle_, ctrl_centre_);
 }
 
-bool CCopy::CopyKeepsItsFigures() const {
-  return SelectionKeepsItsFigures(*doc_, [this](geometry::PrimitiveRecord* run, int n) {
+bool CCopy::CopyKeepsItsFigures(const document::COrvaneDoc* target) const {
+  const double ratio = EntryScaleRatio(target ? target : doc_) / source_ratio_;
+  return SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int n) {
+    if (ratio != 1.0) ScaleRecordsForUnits(run, n, base_.x, base_.y, ratio, ratio);
     if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
       geometry::ScalePrimitives(run, n, base_.x, base_.y, 0,
                                 FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
@@ -438,12 +440,13 @@ void CCopy::OnPoint(command::CommandView* view) {
         if (s_.nMode == 1 ? CopySeries() : CopyArray()) ContinueAfterRun();
         return;
       }
-      // A copy within the drawing, enlarged and turned as the options say,
-      // that would lose a figure (so far off a short line's ends round into
-      // one point, or a coordinate passes the largest number) is refused:
-      // the save would drop it. The destination is asked again.
-      if ((!view || !view->Document() || view->Document() == doc_) && doc_ &&
-          !clip_.has_value() && !CopyKeepsItsFigures()) {
+      // A copy, enlarged and turned as the options say (and into another
+      // drawing at its entry scale), that would lose a figure (so far off a
+      // short line's ends round into one point, or a coordinate passes the
+      // largest number) is refused: the save would drop it. The
+      // destination is asked again.
+      if (doc_ && !clip_.has_value() &&
+          !CopyKeepsItsFigures(view && view->Document() ? view->Document() : doc_)) {
         platform::ErrorBeep();
         BeginStep();
         return;

@@ -64,9 +64,9 @@ class CCopy : public command::CCommand {
   void DeselectAll(document::COrvaneDoc* doc, bool redraw = true);
   void BuildPreview();
   void DragCopy(command::CommandView* view);
-  // Whether every selected figure keeps itself copied to `dest_` as the
-  // options enlarge and turn it.
-  bool CopyKeepsItsFigures() const;
+  // Whether every selected figure keeps itself copied to `dest_` in
+  // `target` as its entry scale and the options enlarge and turn it.
+  bool CopyKeepsItsFigures(const document::COrvaneDoc* target) const;
   void ClipStep();
   void RemoveClipPreview();
   void FreeClip();

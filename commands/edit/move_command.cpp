@@ -404,13 +404,15 @@ void CMove::OnPoint(command::CommandView* view) {
         BeginStep();
         return;
       }
-      // A move within the drawing, turned or not, that would lose a figure
-      // (so far off a short line's ends round into one point, or a
-      // coordinate passes the largest number) is refused; the step asks
-      // again.
-      if ((!view || !view->Document() || view->Document() == doc_) && doc_ &&
-          !(clip_.has_value() && clipped_index_ >= 0) &&
+      // A move, turned or not, that would lose a figure (so far off a short
+      // line's ends round into one point, or a coordinate passes the
+      // largest number) is refused; the step asks again. Into another
+      // drawing the figures take its entry scale first, as the move does.
+      if (doc_ && !(clip_.has_value() && clipped_index_ >= 0) &&
           !SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int count) {
+            const double ratio =
+                EntryScaleRatio(view && view->Document() ? view->Document() : doc_) / source_scale_;
+            if (ratio != 1.0) ScaleRecordsForUnits(run, count, base_.x, base_.y, ratio, ratio);
             if (s_.Rotation) TurnRun(run, count, base_, s_.RotationAngle);
             if (preview_turn_ != 0) TurnRun(run, count, base_, preview_turn_);
             geometry::MovePrimitives(run, count, p.x - base_.x, p.y - base_.y, 0);

@@ -365,6 +365,18 @@ bool CCopy3D::Turns(double angle, std::vector<ElementaryTurn>* turns) const {
   return false;
 }
 
+void CCopy3D::ScaleRun(geometry::PrimitiveRecord* run, int n, double ratio) const {
+  if (source_ratio_ != ratio) {
+    const double r = ratio / source_ratio_;
+    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, r, r, r, 1);
+  }
+  if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
+    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
+                              FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
+                              FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0);
+  }
+}
+
 void CCopy3D::BuildPreview() {
   preview_.Free();
   if (!doc_) return;
@@ -373,15 +385,7 @@ void CCopy3D::BuildPreview() {
   preview_at_ = p_;
   geometry::PrimitiveRecord* run = preview_.data();
   const int n = preview_.count();
-  if (source_ratio_ != preview_ratio_) {
-    const double r = preview_ratio_ / source_ratio_;
-    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, r, r, r, 1);
-  }
-  if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
-    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
-                              FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
-                              FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0);
-  }
+  ScaleRun(run, n, preview_ratio_);
   std::vector<ElementaryTurn> turns;
   if (s_.bRotate && (first_copy_ || s_.bRotateCont) && Turns(s_.Angle, &turns))
     TurnRecords(run, n, p_, turns);
@@ -733,6 +737,28 @@ void CCopy3D::Drop(command::CommandView* view) {
   document::COrvaneDoc* target = view && view->Document() ? view->Document() : doc_;
   CalcCopyOffset(view, key_);
   target_ratio_ = edit::EntryScaleRatio(target);
+  // Turns act on the view of the target: the work-plane axis is that view's.
+  command::CommandView* bound = view_;
+  if (view) view_ = view;
+  std::vector<ElementaryTurn> option_turns, ctrl_turns;
+  const bool option_turn =
+      s_.bRotate && (first_copy_ || s_.bRotateCont) && Turns(s_.Angle, &option_turns);
+  const bool ctrl_turn = ctrl_angle_ != 0 && Turns(ctrl_angle_, &ctrl_turns);
+  view_ = bound;
+  // A copy so far off that a figure loses itself (a short line's ends round
+  // into one point, a coordinate passes the largest number), in this
+  // drawing or in the one it goes into, would be dropped by the save:
+  // nothing is copied and the destination is asked again.
+  if (!edit::SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int n) {
+        ScaleRun(run, n, target_ratio_);
+        if (option_turn) TurnRecords(run, n, p_, option_turns);
+        if (ctrl_turn) TurnRecords(run, n, p_, ctrl_turns);
+        geometry::MovePrimitives(run, n, d_.x, d_.y, d_.z);
+      })) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
   std::vector<std::uint8_t> used(edit::kGroupMapBytes);
   if (s_.GroupChange && s_.GroupEach && (s_.GroupContinue || first_copy_))
     target->GetUsedGroups(used.data(), 1);
@@ -777,20 +803,9 @@ void CCopy3D::Drop(command::CommandView* view) {
                      FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
                      FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0, copy);
   }
-  // Turns act on the view of the target: the work-plane axis is that view's.
-  command::CommandView* bound = view_;
-  if (view) view_ = view;
-  bool turned = false;
-  std::vector<ElementaryTurn> turns;
-  if (s_.bRotate && (first_copy_ || s_.bRotateCont) && Turns(s_.Angle, &turns)) {
-    TurnSelection(k, p_, turns, copy);
-    turned = true;
-  }
-  if (ctrl_angle_ != 0 && Turns(ctrl_angle_, &turns)) {
-    TurnSelection(k, p_, turns, copy);
-    turned = true;
-  }
-  view_ = bound;
+  if (option_turn) TurnSelection(k, p_, option_turns, copy);
+  if (ctrl_turn) TurnSelection(k, p_, ctrl_turns, copy);
+  const bool turned = option_turn || ctrl_turn;
   ChangeGroup(k, copy, first_copy_, used.data());
   if (s_.LayerChange && (s_.LayerContinue || first_copy_)) {
     if (s_.LayerContinue) {

@@ -67,6 +67,10 @@ class CCopy3D : public command::CCommand {
   void CopyStart();
   void Finish();
   void BackToDialog();
+  // A copy of the selection's records scaled about the base point as a
+  // copy into a drawing of entry-scale `ratio` is, then enlarged as the
+  // options say.
+  void ScaleRun(geometry::PrimitiveRecord* run, int n, double ratio) const;
   void BuildPreview();
   void Drop(command::CommandView* view);
   bool FullEnd();

@@ -454,15 +454,16 @@ void CMove3D::OnPoint(command::CommandView* view) {
   const Point3d offset = ComputeOffset(view ? view : view_, r.key);
   document::COrvaneDoc* target = view && view->Document() ? view->Document() : doc_;
   target_scale_ = DrawingScaleFactor(target);
+  // So far off a figure loses itself (a short line's ends round into one
+  // point, a coordinate passes the largest number) and the save would drop
+  // it, in this drawing or in the one it goes into: nothing moves and the
+  // destination is asked again.
+  if (!SelectionKeepsItsFigures(offset)) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
   if (target == doc_) {
-    // So far off a figure loses itself (a short line's ends round into one
-    // point, a coordinate passes the largest number) and the save would drop
-    // it: nothing moves and the destination is asked again.
-    if (!SelectionKeepsItsFigures(offset)) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
     MoveWithin(offset);
   } else {
     MoveInto(target, offset);

@@ -16,6 +16,7 @@
 #include "document/text_edit.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -66,7 +67,7 @@ int CTextCount::Start(command::CommandView* view, command::COrvaneDoc* document,
   view_ = view;
   doc_ = document;
   if (command::CommandApp* app = command::TheCommandApp())
-    SearchText = app->CommandProfile().GetString(kSection, kCountTextKey, "");
+    SearchText = settings_values::ReadCp932Text(app->CommandProfile(), kSection, kCountTextKey, "");
   PickRequest = 0;
   RequestOptionDialog();
   return 0;

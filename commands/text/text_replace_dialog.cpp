@@ -6,6 +6,7 @@
 
 #include "commands/draw/option_dialog.h"
 #include "commands/text/command_profile.h"
+#include "geometry/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "ui/spin.h"
@@ -46,7 +47,7 @@ void StringHistory::Load() {
   platform::Profile& profile = CommandProfile();
   const int count = std::min(profile.GetInt(kSection, number_key_, 0), kMaxEntries);
   for (int i = 0; i < count; ++i) {
-    std::string s = profile.GetString(kSection, Key(string_key_, i), "");
+    std::string s = settings_values::ReadCp932Text(profile, kSection, Key(string_key_, i), "");
     if (s.empty()) break;
     const bool listed = std::any_of(entries_.begin(), entries_.end(), [&](const std::string& e) {
       return platform::EqualsCp932NoCase(e, s);
@@ -70,7 +71,7 @@ void StringHistory::Save() const {
   platform::Profile& profile = CommandProfile();
   profile.WriteInt(kSection, number_key_, static_cast<int>(entries_.size()));
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    profile.WriteString(kSection, Key(string_key_, static_cast<int>(i)), entries_[i]);
+    settings_values::WriteCp932Text(profile, kSection, Key(string_key_, static_cast<int>(i)), entries_[i]);
 }
 
 const ui::DialogTemplate& CTextReplaceDlg::Template() {

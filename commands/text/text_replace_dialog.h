@@ -12,7 +12,8 @@
 namespace commands::text {
 
 // A list of strings kept in "Text" as "<number key>" and "<string key>%d"
-// (CP932, most recent first, at most kMaxEntries).
+// (CP932 texts, kept as settings texts; most recent first, at most
+// kMaxEntries).
 class StringHistory {
  public:
   static constexpr int kMaxEntries = 64;

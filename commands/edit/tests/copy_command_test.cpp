@@ -390,6 +390,57 @@ TEST(CopyFar, ACopyToAPointThatWouldLoseItsFigureAsksAgain) {
   }
 }
 
+// A destination typed in another drawing's window is held to the same,
+// with the entry scale of that drawing applied first: a copy that would
+// lose its figure there (that drawing's save would drop it) is refused
+// with the beep, neither drawing changes and the destination is asked
+// again; a far copy the numbers take goes across.
+TEST(CopyFar, ACopyIntoAnotherDrawingThatWouldLoseItsFigureAsksAgain) {
+  struct Case {
+    const char* what;
+    double ratio, x2;
+    const char* destination;
+    bool refused;
+  } cases[] = {
+      {"along the line", 1, 10000.75, "*1e25,0.25", true},
+      {"doubled past the largest number", 2, 1e308, "*0.5,0.25", true},
+      {"far up", 1, 10000.75, "*0.5,1e300", false},
+      {"doubled, far up", 2, 10000.75, "*0.5,1e300", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    document::COrvaneDoc& other = h.other_doc();
+    other.InitDrawingData(2000);
+    other.page_settings().annotation_ratio = c.ratio;
+    h.Select(h.doc().AddLine(0.5, 0.25, c.x2, 0.25, 0, 0));
+    h.profile().WriteInt("Copy", "nMode", 0);
+    h.profile().WriteInt("Copy", "bOffset", 0);
+    ASSERT_TRUE(h.StartMenu(kCopy));
+    h.DialogOk();
+    h.Type("*0.5,0.25");
+    h.app().SetActiveCommandView(&h.other_view());
+    h.Type(c.destination);
+    h.app().SetActiveCommandView(&h.view());
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(other.undo_count(), c.refused ? 0 : 1);
+    EXPECT_EQ(other.live_count(), c.refused ? 0 : 1);
+    EXPECT_EQ(h.LiveCount(), 1);
+    auto* copy = dynamic_cast<CCopy*>(h.app().current_command());
+    ASSERT_NE(copy, nullptr);
+    if (c.refused) {
+      EXPECT_EQ(copy->step(), 1) << "the destination is not asked again";
+      EXPECT_EQ(copy->doc(), &h.doc());
+    } else {
+      for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(other.records(), other.used_count())) {
+        const PrimitiveRecord* r = other.records() + p.index;
+        EXPECT_EQ(Get(r, line::x2) - Get(r, line::x1), c.ratio * (c.x2 - 0.5));
+        EXPECT_EQ(Get(r, line::y1), 1e300);
+      }
+    }
+  }
+}
+
 TEST_F(CopyTest, DataFullEndsTheCommandKeepingEarlierCopies) {
   // 400 selected lines: the first copy fits the drawing's 2,000 records,
   // the second would need more than the drawing may grow to.

@@ -233,6 +233,55 @@ TEST(MoveFar, ATurnedMoveThatWouldLoseAFigureAsksAgain) {
   }
 }
 
+// A destination typed in another drawing's window is held to the same,
+// with the entry scale of that drawing applied first: the figure would
+// lose itself there (and that drawing's save would drop it) after this
+// drawing had given it up. Both drawings stay and the destination is asked
+// again; a far destination the numbers take goes across.
+TEST(MoveFar, ADestinationInAnotherDrawingThatWouldLoseAFigureAsksAgain) {
+  struct Case {
+    const char* what;
+    double ratio, x2;
+    const char* destination;
+    bool refused;
+  } cases[] = {
+      {"along the line", 1, 15000.75, "*1e25,10000.25", true},
+      {"doubled past the largest number", 2, 1e308, "*5000.5,10001.25", true},
+      {"far up", 1, 15000.75, "*5000.5,1e300", false},
+      {"doubled, far up", 2, 15000.75, "*5000.5,1e300", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    document::COrvaneDoc& other = h.other_doc();
+    other.InitDrawingData(2000);
+    other.page_settings().annotation_ratio = c.ratio;
+    h.Select(h.doc().AddLine(5000.5, 10000.25, c.x2, 10000.25, 0, 0));
+    ASSERT_TRUE(h.StartMenu(kMoveByPoints));
+    h.DialogOk();
+    h.Type("*5000.5,10000.25");
+    h.app().SetActiveCommandView(&h.other_view());
+    h.Type(c.destination);
+    h.app().SetActiveCommandView(&h.view());
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    EXPECT_EQ(h.undo_steps(), c.refused ? 0 : 1);
+    EXPECT_EQ(other.undo_count(), c.refused ? 0 : 1);
+    EXPECT_EQ(h.LiveCount(), c.refused ? 1 : 0);
+    EXPECT_EQ(other.live_count(), c.refused ? 0 : 1);
+    if (c.refused) {
+      for (const PrimitiveRecord* r : h.Live()) EXPECT_EQ(Get(r, line::x2), c.x2);
+      EXPECT_EQ(h.last_prompt(), "移動の目的点を指示");
+    } else {
+      for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(other.records(), other.used_count())) {
+        const PrimitiveRecord* r = other.records() + p.index;
+        EXPECT_EQ(Get(r, line::x2) - Get(r, line::x1), c.ratio * (c.x2 - 5000.5));
+        EXPECT_EQ(Get(r, line::y1), 1e300);
+      }
+    }
+    EXPECT_TRUE(h.Running());
+  }
+}
+
 class MirrorTest : public ::testing::Test {
  protected:
   CMirror* Command() { return dynamic_cast<CMirror*>(h.app().current_command()); }

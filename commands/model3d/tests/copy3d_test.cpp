@@ -389,6 +389,59 @@ TEST_F(Copy3DTest, DropsCopyTheLastDropAndTheMouseDropGoesIntoAnotherDrawing) {
   EXPECT_TRUE(Lines3D(other).empty());
 }
 
+// A drop so far off that the copy would lose its figure (a level line's
+// ends round into one point 1e25 along it; doubled into a drawing of twice
+// the entry scale a coordinate passes the largest number) is refused with
+// the beep, in this drawing or into another: neither drawing changes and
+// the destination is asked again. A far drop the numbers take is copied.
+TEST_F(Copy3DTest, ADropThatWouldLoseItsFigureIsAskedAgain) {
+  struct Case {
+    const char* what;
+    bool into_other;
+    double x2;
+    const char* destination;
+    bool refused;
+  } cases[] = {
+      {"along the line", false, 10000.75, "*1e25,0.25,0", true},
+      {"along the line, into the other drawing", true, 10000.75, "*1e25,0.25,0", true},
+      {"doubled past the largest number", true, 1e308, "*0.5,10.25,0", true},
+      {"up, into the other drawing", true, 10000.75, "*0.5,0.25,1e25", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.doc().InitDrawingData(2000);
+    document::COrvaneDoc& other = h.other_doc();
+    other.InitDrawingData(2000);
+    other.page_settings().annotation_ratio = 2;
+    const int i = h.doc().Add3DLine(0.5, 0.25, 0, c.x2, 0.25, 0);
+    Select(i);
+    Store({{"nMode", 0}});
+    ASSERT_TRUE(h.StartMenu(kCopy3D));
+    h.DialogOk();
+    h.Type("*0.5,0.25,0");
+    const int beeps = h.beeps(), steps = h.undo_steps(), target_steps = other.undo_count();
+    if (c.into_other) h.app().SetActiveCommandView(&h.other_view());
+    h.Type(c.destination);
+    h.app().SetActiveCommandView(&h.view());
+    EXPECT_EQ(h.beeps(), beeps + (c.refused ? 1 : 0));
+    EXPECT_EQ(Lines3D(h.doc()).size(), c.refused || c.into_other ? 1u : 2u);
+    EXPECT_EQ(Lines3D(other).size(), c.refused || !c.into_other ? 0u : 1u);
+    EXPECT_EQ(h.undo_steps(), steps + (c.refused || c.into_other ? 0 : 1));
+    EXPECT_EQ(other.undo_count(), target_steps + (c.refused || !c.into_other ? 0 : 1));
+    ASSERT_NE(Command(), nullptr);
+    if (c.refused) {
+      EXPECT_EQ(Command()->doc(), &h.doc());
+      EXPECT_EQ(h.last_prompt(), "複写の目的点を指示");
+    } else {
+      for (const PrimitiveRecord* r : Lines3D(other)) {
+        EXPECT_EQ(Get(r, l3::z1), 1e25);
+        EXPECT_EQ(Get(r, l3::x2) - Get(r, l3::x1), 2 * (c.x2 - 0.5));
+      }
+    }
+    Stop();
+  }
+}
+
 TEST_F(Copy3DTest, MessagesForCopiesOfNothingAndAFullDrawing) {
   // Typed spacings that are all 0: the dialog comes back.
   Store({{"nMode", 1}, {"OffsetX", 0}, {"OffsetY", 0}, {"OffsetZ", 0}});

@@ -59,6 +59,11 @@ class Move3DTest : public ::testing::Test {
     view.snap_answers.push_back(p);
     h.ClickAtIn(view, p.x, p.y);
   }
+  void TypeIn(command::testing::FakeView& view, const char* point) {
+    h.app().SetActiveCommandView(&view);
+    h.Type(point);
+    h.app().SetActiveCommandView(&h.view());
+  }
   void ByPoints() {
     h.profile().WriteInt("Move3D", "Offset", 0);
     ASSERT_TRUE(h.StartMenu(kMove3D));
@@ -236,6 +241,34 @@ TEST_F(Move3DTest, ADestinationThatWouldLoseAFigureIsAskedAgain) {
   h.Type("*0,0,1e25");
   EXPECT_EQ(h.undo_steps(), steps + 1);
   lines = Lines3D(h.doc());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Start(lines[0]).x, 5000.5);
+  EXPECT_EQ(End(lines[0]).x, 15000.75);
+  EXPECT_EQ(End(lines[0]).z, 300.75 + 1e25);
+}
+
+// The same holds for a destination in another drawing's window: the line
+// would lose itself there (and that drawing's save would drop it) while
+// this drawing had already given it up. Both drawings stay, the step asks
+// again; a far destination up goes across with the line's length.
+TEST_F(Move3DTest, ADestinationInAnotherDrawingThatWouldLoseAFigureIsAskedAgain) {
+  SelectedLine({5000.5, 10000.25, 300.75}, {15000.75, 10000.25, 300.75});
+  ByPoints();
+  ClickAt3D({0, 0, 0});
+  const int beeps = h.beeps(), steps = h.undo_steps(), target_steps = h.other_doc().undo_count();
+  TypeIn(h.other_view(), "*1e25,0,0");
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(h.other_doc().undo_count(), target_steps);
+  EXPECT_TRUE(Lines3D(h.other_doc()).empty());
+  EXPECT_EQ(h.last_prompt(), "移動の目的点を指示");
+  auto lines = Lines3D(h.doc());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Start(lines[0]).x, 5000.5);
+  EXPECT_EQ(End(lines[0]).x, 15000.75);
+  TypeIn(h.other_view(), "*0,0,1e25");
+  EXPECT_TRUE(Lines3D(h.doc()).empty());
+  lines = Lines3D(h.other_doc());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Start(lines[0]).x, 5000.5);
   EXPECT_EQ(End(lines[0]).x, 15000.75);

@@ -290,7 +290,28 @@ TEST(StringHistory, LoadsUpToTheFirstGapSkippingRepeatsAndPushMovesToTheTop) {
   EXPECT_EQ(history.entries(), (std::vector<std::string>{"X", "Ab", "y"}));
 }
 
-TEST(TextReplaceDialog, OkStoresBothStringsAsTypedInCp932AndCancelNothing) {
+// The history's Japanese strings are settings texts in UTF-8: saved so
+// (a user profile written from the settings turned CP932 bytes into
+// question marks), read back as typed whether the settings hold them in
+// UTF-8 (a loaded user profile or environment file) or as the CP932 bytes
+// earlier builds stored.
+TEST(StringHistory, JapaneseStringsAreSettingsTextsInUtf8) {
+  command::testing::CommandHarness h;
+  StringHistory history("FindListNumber", "FindListString%d");
+  history.Push(S("表示ソ"));
+  history.Push(S("ﾄﾞｱ①"));
+  history.Save();
+  EXPECT_EQ(h.profile().GetString("Text", "FindListString0", ""), "ﾄﾞｱ①");
+  EXPECT_EQ(h.profile().GetString("Text", "FindListString1", ""), "表示ソ");
+  h.profile().WriteString("Text", "FindListString1", S("旧表ｱ"));
+  h.profile().WriteString("Text", "FindListString2", "仕上げ能");
+  h.profile().WriteInt("Text", "FindListNumber", 3);
+  StringHistory loaded("FindListNumber", "FindListString%d");
+  loaded.Load();
+  EXPECT_EQ(loaded.entries(), (std::vector<std::string>{S("ﾄﾞｱ①"), S("旧表ｱ"), S("仕上げ能")}));
+}
+
+TEST(TextReplaceDialog, OkStoresBothStringsAsTypedAndCancelNothing) {
   command::testing::CommandHarness h;
   CTextReplaceDlg dialog;
   dialog.Open();
@@ -309,7 +330,8 @@ TEST(TextReplaceDialog, OkStoresBothStringsAsTypedInCp932AndCancelNothing) {
   EXPECT_EQ(dialog.Type, 2);
   EXPECT_EQ(dialog.ReplaceText, "扉");
   EXPECT_EQ(h.profile().GetString("Text", "FindListString0", ""), "Door");
-  EXPECT_EQ(h.profile().GetString("Text", "ReplaceListString0", ""), S("扉"));
+  // The settings keep texts in UTF-8, which a user profile carries.
+  EXPECT_EQ(h.profile().GetString("Text", "ReplaceListString0", ""), "扉");
   EXPECT_EQ(h.profile().GetInt("Text", "ReplaceListNumber", 0), 1);
 
   dialog.Open();  // the history comes back as the lists

@@ -184,6 +184,19 @@ TEST(TextCount, NothingCountedBeepsAndBringsTheDialogBack) {
   EXPECT_EQ(b.h.profile().GetInt("Text", "CountEnumuration", -1), 0);
 }
 
+// A search string the settings hold as a settings text (UTF-8, as a loaded
+// user profile leaves it) comes to the dialog as written.
+TEST(TextCount, AJapaneseSearchStringInTheSettingsComesAsWritten) {
+  TallyBench b;
+  b.AddText("扉");
+  b.h.profile().WriteString("Text", "CountText", "扉");
+  ASSERT_TRUE(b.h.Start(CTextCount::kCommandId));
+  auto* dialog = dynamic_cast<CTextCountDlg*>(b.h.app().CurrentOptionDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Text(CTextCountDlg::kSearchText), "扉");
+  b.h.DialogCancel();
+}
+
 // After TEXT ends the counting command comes back with its dialog; without
 // "KeepSel" the selection is cleared.
 TEST(TextCount, ResumesWithItsDialogWhenTheTextIsPlaced) {

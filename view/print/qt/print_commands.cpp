@@ -142,6 +142,10 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     // A PDF file is made whole in memory first: a file that cannot be
     // written is told, and a good file is never replaced by half a page.
+    // Nothing after the program orders the pages of a file it writes
+    // itself: the dialog's reverse order is honoured here (a printer's
+    // spooler is handed the order by the printer instead).
+    options.last_page_first = ask && printer.pageOrder() == QPrinter::LastPageFirst;
     const std::string path = printer.outputFileName().toStdString();
     if (path.empty()) result.error = "no file to print to";
     else

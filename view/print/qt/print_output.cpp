@@ -52,8 +52,10 @@ class DeviceTarget : public PageTarget {
   }
 
   Canvas* BeginPage(int page) override {
-    if (first_page_ != 0 && page > first_page_ && !device_->newPage()) return nullptr;
-    if (first_page_ == 0) first_page_ = page;
+    // Every page after the first begun is a new one, in whatever order the
+    // pages come.
+    if (pages_begun_ > 0 && !device_->newPage()) return nullptr;
+    ++pages_begun_;
     QPainter& p = canvas_->painter();
     p.setClipping(false);
     p.resetTransform();
@@ -144,7 +146,7 @@ class DeviceTarget : public PageTarget {
   RasterPlan plan_;
   std::unique_ptr<QPainterCanvas> canvas_;
   text::QtTextMeasurer measurer_;
-  int first_page_ = 0;
+  int pages_begun_ = 0;
 };
 
 }  // namespace
@@ -207,12 +209,22 @@ PrintResult PrintToDevice(QPagedPaintDevice* device, const PrintJob& job,
     result.error = "the printer cannot be started";
     return result;
   }
-  for (const auto& [from, to] : spans) {
+  const auto print = [&](int from, int to) {
     const PrintResult part = PrintPages(job, sources, target, from, to);
     result.ok = part.ok;
     result.error = part.error;
     result.pages += part.pages;
-    if (!part.ok) break;
+    return part.ok;
+  };
+  if (options.last_page_first) {
+    [&] {
+      for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+        for (int page = span->second; page >= span->first; --page)
+          if (!print(page, page)) return;
+    }();
+  } else {
+    for (const auto& [from, to] : spans)
+      if (!print(from, to)) break;
   }
   target.Finish();
   return result;

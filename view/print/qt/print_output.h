@@ -25,6 +25,7 @@ struct PrintOptions {
   RasterSettings raster_settings;
   long long free_bytes = kPrintFreeBytes;  // memory the whole-page image budget is a share of
   QPageRanges pages;                       // the pages printed; empty: every page
+  bool last_page_first = false;            // the pages printed from the last one back
 };
 
 // What the raster path decided, for the caller's messages.

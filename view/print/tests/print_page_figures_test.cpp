@@ -306,15 +306,18 @@ class PagesDialog : public PrintDialogs {
   bool AskPrint(QPrinter* printer, QWidget*) override {
     printer->setPrintRange(QPrinter::PageRange);
     printer->setPageRanges(QPageRanges::fromString(QString::fromLatin1(pages)));
+    printer->setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     return true;
   }
   bool AskPrinterSetup(QPrinter*, QWidget*) override { return true; }
   const char* pages = "";
+  bool reverse = false;  // the dialog's reverse order ticked
 };
 
 // Pages chosen in the print dialog: only those tiles are printed, in
-// their order; a range past the last tile prints nothing and says so; a
-// print without the dialog afterwards prints every tile again.
+// their order, or last first when the dialog's reverse order is ticked; a
+// range past the last tile prints nothing and says so; a print without the
+// dialog afterwards prints every tile again, first first.
 TEST_F(PageFigures, OnlyThePagesChosenInThePrintDialogArePrinted) {
   PagesDialog dialog;
   SetPrintDialogs(&dialog);
@@ -336,15 +339,21 @@ TEST_F(PageFigures, OnlyThePagesChosenInThePrintDialogArePrinted) {
 
   const struct {
     const char* pages;
+    bool reverse;
     std::vector<double> lengths_mm;  // of the tiles printed, in order
-  } cases[] = {{"2-3", {40, 25}}, {"1,3", {20, 25}}};
+  } cases[] = {{"2-3", false, {40, 25}},
+               {"1,3", false, {20, 25}},
+               {"1-3", true, {25, 40, 20}},
+               {"1,3", true, {25, 20}}};
   for (const auto& c : cases) {
     dialog.pages = c.pages;
+    dialog.reverse = c.reverse;
+    const int count = static_cast<int>(c.lengths_mm.size());
     const PrintResult r = PrintDrawing(drawing, printer, true);
     ASSERT_TRUE(r.ok) << c.pages << ": " << r.error;
-    EXPECT_EQ(r.pages, 2) << c.pages;
-    ASSERT_EQ(pdfcheck::PageCount(Pdf()), 2) << c.pages;
-    for (int page = 1; page <= 2; ++page) {
+    EXPECT_EQ(r.pages, count) << c.pages;
+    ASSERT_EQ(pdfcheck::PageCount(Pdf()), count) << c.pages;
+    for (int page = 1; page <= count; ++page) {
       const QImage image = pdfcheck::RasterisePage(Pdf(), dir.filePath("sheet"), kDpi, page);
       ASSERT_FALSE(image.isNull()) << "pdftoppm (poppler-utils) rasterises the page";
       EXPECT_NEAR(DarkBox(image).width(), c.lengths_mm[page - 1] * kPixelsPerMm, kHalfMm)
@@ -357,6 +366,7 @@ TEST_F(PageFigures, OnlyThePagesChosenInThePrintDialogArePrinted) {
   std::string before;
   ASSERT_TRUE(platform::ReadWholeFile(Pdf().toStdString(), &before));
   dialog.pages = "7-8";
+  dialog.reverse = false;
   const PrintResult none = PrintDrawing(drawing, printer, true);
   EXPECT_FALSE(none.ok);
   EXPECT_EQ(none.pages, 0);
