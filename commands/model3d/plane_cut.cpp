@@ -768,15 +768,18 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   // loop notes the first edge's crossing last.
   const bool exit_first = entering == 0 || (leaving != 0 && leaving < entering);
   const Point3d& reference = exit_first ? exit_p : entry_p;
-  auto key_of = [&](const Point3d& p) {
-    const Point3d d = Sub(p, reference);
-    const double l = Length(d);
-    return Dot(Cross(d, f_), plane_.n) > 0 ? l : -l;
-  };
-  const double exit_key = key_of(exit_p), entry_key = key_of(entry_p);
+  const Point3d& other = exit_first ? entry_p : exit_p;
   // The piece leaving the kept side comes back through the entry only
-  // from before it along the cut line.
-  if (!(entry_key > exit_key) && !(entry_key == exit_key)) return kCutFailed;
+  // from before it along the cut line. The reference's own key is -0 (not
+  // a number when it is not finite), the other's ±√(d · d) by the side of
+  // d = other - reference: the square decides as the root would, for a
+  // root is zero, positive or not a number exactly when its square is, and
+  // a face's cut is spared two roots.
+  const bool finite = std::isfinite(reference.x) && std::isfinite(reference.y) && std::isfinite(reference.z);
+  const Point3d d = Sub(other, reference);
+  const double square = Dot(d, d);
+  const bool ahead = Dot(Cross(d, f_), plane_.n) > 0;
+  if (!finite || !(square == 0 || (square > 0 && ahead == exit_first))) return kCutFailed;
   if (collecting_) segments_.push_back({exit_p, entry_p});
   // One piece: the kept edges in their order, the leaving edge up to the
   // plane and the cut line to the entry in place of the part beyond. Edges
