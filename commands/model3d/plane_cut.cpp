@@ -864,6 +864,9 @@ int PlaneCutter::CutPackage(const PrimitiveRecord* head, int count,
   std::vector<std::pair<Point3d, Point3d>> outer_segments;
   if (solid) {
     outer_segments.swap(segments_);
+    // A face of three edges or more gives one cut segment as a rule: room
+    // for them at once, not doubled again and again over thousands of faces.
+    segments_.reserve(static_cast<std::size_t>(count) / 4);
     collecting_ = true;
   } else {
     collecting_ = false;
