@@ -217,6 +217,15 @@ TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
   journeys::RunSteps(journey, {Right(), Prompt("削除する方向"), Right(), Prompt("削除する方向")});
   journey.Click(Aside(journey));
   EXPECT_EQ(journey.running_command(), QStringLiteral("CUT3")) << "CUT3D ended after one cut";
+  // The normal (p3 - p2) x (p1 - p2) points to +x: that half went. The half
+  // left is picked by its left face and cut again across z = 0, the top
+  // going: the second cut's results are made where the first one's were.
+  journey.Click(kCuboidEdge);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("切断する面の一点目")) << "the click selected nothing";
+  for (const char* point : {"*19000,19000,0", "*21000,19000,0", "*21000,21000,0"})
+    journey.TypeLine(QString::fromLatin1(point));
+  EXPECT_EQ(journey.prompt(), QStringLiteral("削除する方向"));
+  journey.Click(Aside(journey));
   LeaveThroughTheDialog(journey, QStringLiteral("切断"));
   journey.Save();
 
@@ -224,10 +233,9 @@ TEST(Edit3DMenuJourney, Cut3DRemovesTheChosenSideAndCapsTheCut) {
   ASSERT_NE(back, nullptr);
   const geometry::PrimitiveRecord* solid = OnlySolid(*back);
   ASSERT_NE(solid, nullptr);
-  // The normal (p3 - p2) x (p1 - p2) points to +x: that half goes.
-  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20000, 20500, 500});
-  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20000, 20500, 500}}});
-  EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u) << "five kept faces and the cap";
+  journeys::ExpectExtents(journeys::ExtentsOf(*back, solid), {19500, 19500, -500}, {20000, 20500, 0});
+  journeys::ExpectSavedBoxes(journey.DrawingPath(), {{{19500, 19500, -500}, {20000, 20500, 0}}});
+  EXPECT_EQ(journeys::FacesOf(*back, solid).size(), 6u) << "four kept faces and the two caps";
   EXPECT_EQ(journeys::FacesFacingInwards(*back, solid), 0);
 }
 

@@ -712,28 +712,23 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   const bool closed = IsClosed(*head);
   const int m = end - 1;
   const PrimitiveRecord* edges = head + 1;
-  // One pass gives the face's normal as NormalOf sums it and each edge's
-  // side at both ends (the classes of ClassifySegment before any
-  // correction; the loop is taken as closed, as the table takes it).
+  // One pass gives each edge's side at both ends (the classes of
+  // ClassifySegment before any correction; the loop is taken as closed, as
+  // the table takes it), a second the face's normal as NormalOf sums it.
+  // Apart, each pass keeps what it needs in registers; in one they spill,
+  // and every edge waits on a store and a load of the sums.
   std::vector<std::uint8_t>& codes = scratch_->codes;
   codes.resize(static_cast<std::size_t>(m));
   // The plane in locals: the stores of the codes could be to anything, and
   // would have every member read again for each edge.
   const Point3d p0 = plane_.p0, n = plane_.n;
   auto beyond = [p0, n](Point3d p) { return Dot(Sub(p, p0), n) > 0; };
-  NewellSum sum;
-  Point3d first_start{}, previous{}, last_end{};
   bool all_kept = true, all_beyond = true, chained = true, end_beyond = false;
   int leaving = -1, entering = -1, crossings = 0;
   for (int k = 0; k < m; ++k) {
     const PrimitiveRecord& r = edges[k];
     if (r.type() != geometry::OBJ_3DLINE || geometry::RecordStep(r) != 1) return kCutNotSimple;
-    const Point3d a = Start(r), b = End(r);
-    if (k > 0) sum.Add(previous, a);
-    else first_start = a;
-    previous = a;
-    last_end = b;
-    const bool a_beyond = beyond(a), b_beyond = beyond(b);
+    const bool a_beyond = beyond(Start(r)), b_beyond = beyond(End(r));
     all_kept = all_kept && !a_beyond && !b_beyond;
     all_beyond = all_beyond && a_beyond && b_beyond;
     if (k > 0 && a_beyond != end_beyond) chained = false;
@@ -743,14 +738,22 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
     if (code == kLeaves) leaving = k, ++crossings;
     if (code == kEnters) entering = k, ++crossings;
   }
-  sum.Add(previous, closed ? first_start : last_end);
+  // A face wholly beyond goes, whatever its normal (one of none goes too).
+  if (all_beyond) return kCutNothing;
+  NewellSum sum;
+  Point3d previous = Start(edges[0]);
+  for (int k = 1; k < m; ++k) {
+    const Point3d a = Start(edges[k]);
+    sum.Add(previous, a);
+    previous = a;
+  }
+  sum.Add(previous, closed ? Start(edges[0]) : End(edges[m - 1]));
   f_ = sum.Sum();
   if (IsZero(f_)) return kCutNothing;
   if (all_kept) {
     out->insert(out->end(), head, head + count);
     return kCutDone;
   }
-  if (all_beyond) return kCutNothing;
   if (!chained || (codes[0] & 1) != (end_beyond ? 1 : 0) || crossings != 2 || leaving < 0 || entering < 0)
     return kCutNotSimple;
   // The two crossings, neither straddling nor within the tolerance of an
@@ -768,15 +771,18 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   // loop notes the first edge's crossing last.
   const bool exit_first = entering == 0 || (leaving != 0 && leaving < entering);
   const Point3d& reference = exit_first ? exit_p : entry_p;
-  auto key_of = [&](const Point3d& p) {
-    const Point3d d = Sub(p, reference);
-    const double l = Length(d);
-    return Dot(Cross(d, f_), plane_.n) > 0 ? l : -l;
-  };
-  const double exit_key = key_of(exit_p), entry_key = key_of(entry_p);
+  const Point3d& other = exit_first ? entry_p : exit_p;
   // The piece leaving the kept side comes back through the entry only
-  // from before it along the cut line.
-  if (!(entry_key > exit_key) && !(entry_key == exit_key)) return kCutFailed;
+  // from before it along the cut line. The reference's own key is -0 (not
+  // a number when it is not finite), the other's ±√(d · d) by the side of
+  // d = other - reference: the square decides as the root would, for a
+  // root is zero, positive or not a number exactly when its square is, and
+  // a face's cut is spared two roots.
+  const bool finite = std::isfinite(reference.x) && std::isfinite(reference.y) && std::isfinite(reference.z);
+  const Point3d d = Sub(other, reference);
+  const double square = Dot(d, d);
+  const bool ahead = Dot(Cross(d, f_), plane_.n) > 0;
+  if (!finite || !(square == 0 || (square > 0 && ahead == exit_first))) return kCutFailed;
   if (collecting_) segments_.push_back({exit_p, entry_p});
   // One piece: the kept edges in their order, the leaving edge up to the
   // plane and the cut line to the entry in place of the part beyond. Edges
@@ -785,19 +791,19 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
   const std::size_t at = out->size();
   out->push_back(*head);
   NewellSum made;
-  Point3d made_first{}, made_previous{}, made_last{};
+  // The piece's first start and last end are read back from its records
+  // at the end, as the loop's are.
+  Point3d made_previous{};
   int made_edges = 0;
-  auto note = [&](const Point3d& a, const Point3d& b) {
+  auto note = [&](const Point3d& a) {
     if (made_edges > 0) made.Add(made_previous, a);
-    else made_first = a;
     made_previous = a;
-    made_last = b;
     ++made_edges;
   };
   auto add_edge = [&](const PrimitiveRecord& model, const Point3d& a, const Point3d& b) {
     if (Near(a, b)) return;
     AppendEdge(out, model, a, b);
-    note(a, b);
+    note(a);
   };
   for (int k = 0; k < m; ++k) {
     const PrimitiveRecord& r = edges[k];
@@ -806,7 +812,7 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
         const Point3d a = Start(r), b = End(r);
         if (Near(a, b)) break;
         out->push_back(r);
-        note(a, b);
+        note(a);
         break;
       }
       case kEnters:
@@ -826,7 +832,7 @@ int PlaneCutter::CutSimpleFace(const PrimitiveRecord* head, int count, std::vect
     return kCutNothing;
   }
   (*out)[at].set_nrec(static_cast<std::uint16_t>(records));
-  made.Add(made_previous, closed ? made_first : made_last);
+  made.Add(made_previous, closed ? Start((*out)[at + 1]) : End(out->back()));
   if (IsZero(made.Sum())) {
     out->resize(at);
     return kCutNothing;
@@ -858,6 +864,9 @@ int PlaneCutter::CutPackage(const PrimitiveRecord* head, int count,
   std::vector<std::pair<Point3d, Point3d>> outer_segments;
   if (solid) {
     outer_segments.swap(segments_);
+    // A face of three edges or more gives one cut segment as a rule: room
+    // for them at once, not doubled again and again over thousands of faces.
+    segments_.reserve(static_cast<std::size_t>(count) / 4);
     collecting_ = true;
   } else {
     collecting_ = false;

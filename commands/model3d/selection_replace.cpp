@@ -1,6 +1,7 @@
 #include "commands/model3d/selection_replace.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
@@ -22,7 +23,16 @@ bool ReplaceSelection(document::COrvaneDoc* doc, bool remain, bool highlight,
   doc->Compact();
   const int end = doc->used_count();
   doc->PushAttributes();
+  // The results of one primitive are made in a buffer kept from the last
+  // run, up to a bound: a cut of a large solid fills megabytes, and fresh
+  // pages for them cost the kernel a clearing pass each run, at a speed
+  // that depends on how broken up free memory is at that moment (several
+  // times slower on a busy host than on a quiet one). Taken out while in
+  // use, so that a visit that runs this again gets a buffer of its own.
+  constexpr std::size_t kKeptOutBytes = std::size_t{16} << 20;
+  thread_local std::vector<PrimitiveRecord> kept_out;
   std::vector<PrimitiveRecord> out;
+  out.swap(kept_out);
   bool done = true;
   for (int i = 0; i < end && done;) {
     const PrimitiveRecord* r = doc->RecordAt(i);
@@ -66,6 +76,10 @@ bool ReplaceSelection(document::COrvaneDoc* doc, bool remain, bool highlight,
     }
     if (done && !remain) edit::DeleteReplacedPrimitive(doc, i);
     i += step;
+  }
+  if (out.capacity() * sizeof(PrimitiveRecord) <= kKeptOutBytes) {
+    out.clear();
+    kept_out.swap(out);
   }
   doc->PopAttributes();
   doc->Compact();

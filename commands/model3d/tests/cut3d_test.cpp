@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,37 @@ TEST_F(Cut3DTest, KeepSelEndsAfterOneCutWithTheResultSelected) {
   const std::vector<int> packages = Live(geometry::OBJ_PACKAGE);
   ASSERT_EQ(packages.size(), 1u);
   EXPECT_NE(h->doc().RecordAt(packages[0])->flag() & geometry::kFlagSelected, 0);
+}
+
+// The records a cut of the whole selection adds, from a drawing holding a
+// prism of `sides` sides and a line on layer 3 with colour 5 crossing it.
+std::vector<PrimitiveRecord> CutRecords(int sides) {
+  draw::testing::DrawHarness h;
+  Division d;
+  d.n = sides;
+  d.step = 360.0 / sides;
+  EXPECT_TRUE(PlaceSolid(&h.doc(), GroupOptions{}, PolygonalSolidFaces({0, 0, 0}, 100.5, 80.25, d, false)));
+  const int line = h.doc().Add3DLine(-10.5, 3.25, -1, 7.75, -2.5, 90.5);
+  h.doc().RecordAt(line)->set_attr(3);
+  h.doc().RecordAt(line)->set_color(5);
+  h.doc().SelectAll(1, 0, 1);
+  h.doc().CountSelected();
+  const int before = h.doc().used_count();
+  EXPECT_TRUE(CutSelection(&h.doc(), {{0, 0, 40.125}, {0.6, 0, 0.8}}, true, false));
+  return {h.doc().records() + before, h.doc().records() + h.doc().used_count()};
+}
+
+TEST(CutSelection, ACutAfterOneOfALargeSolidAddsTheSameRecords) {
+  // The results are made in a buffer kept from cut to cut: what a large
+  // cut left in it must not reach the next one's records.
+  const std::vector<PrimitiveRecord> first = CutRecords(6);
+  ASSERT_GT(first.size(), 40u);
+  const std::vector<PrimitiveRecord> large = CutRecords(3000);
+  ASSERT_GT(large.size(), 10 * first.size());
+  const std::vector<PrimitiveRecord> again = CutRecords(6);
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(std::memcmp(first[i].bytes, again[i].bytes, sizeof first[i].bytes), 0) << "record " << i;
 }
 
 TEST(CutDirectionArrow, ShaftAndBarbs) {
