@@ -1552,19 +1552,9 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
   const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
   // The rectangle kept is the window's own area (the work area on the
   // first start); with the window manager's frame it stays on the screen.
-  // The window's own area is placed, not its frame: the frame is not known
-  // before the window manager has put it round the window, and a frame's
-  // corner placed by the frame reserved for it would put the window's own
-  // area off by the difference at every start.
-  if (width > 0 && height > 0) {
-    const QMargins frame = platform::WindowFrameMargins(this);
-    const QSize size = QSize(width, height).boundedTo(platform::RoomForWindow(this));
-    resize(size);
-    const QPoint inset(frame.left(), frame.top());
-    const QPoint corner = platform::FrameCornerInWorkArea(
-        this, QPoint(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom)) - inset);
-    setGeometry(QRect(corner + inset, size));
-  }
+  if (width > 0 && height > 0)
+    platform::RestoreKeptGeometry(
+        this, QRect(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), width, height));
   if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
   platform::Profile& profile = app_->profile();
   if (default_bar_layout || profile.GetInt("ToolBar", "bReadToolBarLayout", 1) == 0) return;

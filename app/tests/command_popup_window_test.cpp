@@ -120,6 +120,27 @@ TEST_F(CommandPopupWindowTest, TakesTheStoredPlaceOnceTheSettingsAreRead) {
   EXPECT_EQ(popup->frameGeometry().topLeft(), QPoint(300, 200));
 }
 
+// A place kept on a screen that is gone since (or past the edge of the
+// screen there is) brings the window back whole on the screen.
+TEST_F(CommandPopupWindowTest, AStoredPlaceOffTheScreenComesBackOnIt) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* kept : {"5000,4000", "-3000,-2000", "1270,1010"}) {
+    SCOPED_TRACE(kept);
+    auto frame = std::make_unique<CMainFrame>(&harness.app());
+    harness.profile().WriteString("General", "PopupPos", kept);
+    harness.app().LoadSettings();
+    frame->PlacePopupWindow();
+    frame->show();
+    Drain();
+    CCommandPopupWindow* popup = frame->popup_window();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    const QRect shown = popup->frameGeometry();
+    EXPECT_TRUE(work.contains(shown)) << shown.x() << ", " << shown.y() << " " << shown.width() << " x "
+                                      << shown.height();
+  }
+}
+
 TEST_F(CommandPopupWindowTest, PressesRunByTheExecuteOnPressSetting) {
   const int slot = SlotOf("LINE");
   ASSERT_GE(slot, 0);

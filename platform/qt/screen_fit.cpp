@@ -47,6 +47,32 @@ QPoint FrameCornerInWorkArea(const QWidget* window, QPoint corner, const QRect& 
   return QPoint(x, y);
 }
 
+QRect WorkAreaAt(QPoint point) {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void MoveToKeptPlace(QWidget* window, QPoint frame_corner) {
+  window->move(FrameCornerInWorkArea(window, frame_corner, WorkAreaAt(frame_corner)));
+}
+
+void RestoreKeptGeometry(QWidget* window, const QRect& own_area) {
+  // The window's own area is placed, not its frame: the frame is not known
+  // before the window manager has put it round the window, and a frame's
+  // corner placed by the frame reserved for it would put the window's own
+  // area off by the difference at every start.
+  const QMargins frame = WindowFrameMargins(window);
+  const QRect work = WorkAreaAt(own_area.topLeft());
+  const QSize room(std::max(1, work.width() - frame.left() - frame.right()),
+                   std::max(1, work.height() - frame.top() - frame.bottom()));
+  const QSize size = own_area.size().boundedTo(room);
+  window->resize(size);
+  const QPoint inset(frame.left(), frame.top());
+  const QPoint corner = FrameCornerInWorkArea(window, own_area.topLeft() - inset, work);
+  window->setGeometry(QRect(corner + inset, size));
+}
+
 namespace {
 
 class DialogKeeper : public QObject {

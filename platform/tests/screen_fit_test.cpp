@@ -49,5 +49,35 @@ TEST(KeepDialogsOnScreen, ADialogShowsWithinTheWorkAreaFrameIncluded) {
   EXPECT_EQ(window.geometry().topLeft(), QPoint(work.right() - 100, work.top() + 60));
 }
 
+// A floating window put back where an earlier run left it: a place on the
+// screen holds; one past its edges, or on a screen taken away since, is
+// moved in, the window whole on the screen with its frame.
+TEST(MoveToKeptPlace, AWindowComesBackOnTheScreen) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    QPoint kept;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"on the screen", work.topLeft() + QPoint(37, 81), true},
+      {"past the right and bottom edges", work.bottomRight() - QPoint(50, 20), false},
+      {"on a screen to the right, gone", QPoint(work.right() + 1700, work.top() + 200), false},
+      {"on a screen above and to the left, gone", QPoint(work.left() - 1900, work.top() - 1300), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window(nullptr, Qt::Tool);
+    window.resize(240, 130);
+    MoveToKeptPlace(&window, c.kept);
+    window.show();
+    QApplication::processEvents();
+    const QRect framed = window.frameGeometry();
+    EXPECT_TRUE(work.contains(framed)) << framed.x() << ", " << framed.y() << " " << framed.width() << " x "
+                                       << framed.height() << " on " << work.width() << " x " << work.height();
+    if (c.stays) EXPECT_EQ(window.frameGeometry().topLeft(), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace platform
