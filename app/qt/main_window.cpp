@@ -74,6 +74,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/qt/menu_item_name.h"
 #include "platform/qt/screen_fit.h"
 
 namespace {
@@ -1143,7 +1144,7 @@ QStringList CMainFrame::RecentFileTexts() const {
     ++n;
     // The full path: a long one is never cut.
     texts << (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
-                 QString::fromStdString(path);
+                 platform::MenuItemName(QString::fromStdString(path));
   }
   return texts;
 }
@@ -1180,7 +1181,7 @@ void CMainFrame::UpdateWindowList(QMenu* window_menu) {
   for (qsizetype i = 0; i < windows.size(); ++i) {
     QPointer<QMdiSubWindow> window = windows[i];
     QString title = window->windowTitle();
-    title.remove(QStringLiteral("[*]")).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    title = platform::MenuItemName(title.remove(QStringLiteral("[*]")));
     // The first nine windows are chosen by their digit.
     const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title;
     auto* action = new QAction(text, window_menu);
