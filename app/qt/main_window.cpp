@@ -1562,6 +1562,7 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
   if (auto state = profile.GetBinary("ToolBar", "State")) {
     restoreState(QByteArray(reinterpret_cast<const char*>(state->data()),
                             static_cast<qsizetype>(state->size())));
+    platform::KeepFloatingToolBarsOnScreen(this);
   }
 }
 

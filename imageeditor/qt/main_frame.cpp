@@ -372,9 +372,11 @@ void CQRXMainFrame::RestoreBarLayout(bool allow) {
     if (profile_->GetInt("Frame", "ShowCmd", kShowNormal) == kShowMaximised)
       setWindowState(windowState() | Qt::WindowMaximized);
   }
-  if (auto saved = profile_->GetBinary("Frame", "ToolBarState"))
+  if (auto saved = profile_->GetBinary("Frame", "ToolBarState")) {
     restoreState(QByteArray(reinterpret_cast<const char*>(saved->data()),
                             static_cast<int>(saved->size())));
+    platform::KeepFloatingToolBarsOnScreen(this);
+  }
   if (auto arrangement = profile_->store().GetBinary(
           profile_->application_key() + "\\TBState", "CustomTBState")) {
     ToolBarArrangement restored;

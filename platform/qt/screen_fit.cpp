@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 namespace platform {
@@ -55,6 +56,11 @@ QRect WorkAreaAt(QPoint point) {
 
 void MoveToKeptPlace(QWidget* window, QPoint frame_corner) {
   window->move(FrameCornerInWorkArea(window, frame_corner, WorkAreaAt(frame_corner)));
+}
+
+void KeepFloatingToolBarsOnScreen(QWidget* main_window) {
+  for (QToolBar* bar : main_window->findChildren<QToolBar*>())
+    if (bar->isFloating()) MoveToKeptPlace(bar, bar->frameGeometry().topLeft());
 }
 
 void RestoreKeptGeometry(QWidget* window, const QRect& own_area) {

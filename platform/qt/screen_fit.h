@@ -51,6 +51,12 @@ QRect WorkAreaAt(QPoint point);
 // holds the place any more. Size the window first.
 void MoveToKeptPlace(QWidget* window, QPoint frame_corner);
 
+// The floating tool bars of a main window whose bar layout was just
+// restored, each brought onto the screen as MoveToKeptPlace brings a
+// window: the layout puts them back where they were, on a screen that may
+// be gone.
+void KeepFloatingToolBarsOnScreen(QWidget* main_window);
+
 // Puts a main window back at the rectangle of its own area (frame
 // excluded) that an earlier run kept: there as far as it fits, with its
 // frame, in the work area of the screen at its corner; a rectangle larger

@@ -4,6 +4,8 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 #include "platform/qt/screen_fit.h"
@@ -76,6 +78,43 @@ TEST(MoveToKeptPlace, AWindowComesBackOnTheScreen) {
     EXPECT_TRUE(work.contains(framed)) << framed.x() << ", " << framed.y() << " " << framed.width() << " x "
                                        << framed.height() << " on " << work.width() << " x " << work.height();
     if (c.stays) EXPECT_EQ(window.frameGeometry().topLeft(), c.kept);
+  }
+}
+
+// A tool bar floated on a screen that is gone comes back onto the screen
+// when the main window's bar layout is restored; one floated on the screen
+// stays where it was.
+TEST(KeepFloatingToolBarsOnScreen, AFloatingBarRestoredOffTheScreenComesBack) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QPoint floated : {work.topLeft() + QPoint(120, 90), QPoint(work.right() + 3000, work.bottom() + 2000)}) {
+    QByteArray state;
+    {
+      QMainWindow earlier;
+      QToolBar* bar = earlier.addToolBar(QStringLiteral("bar"));
+      bar->setObjectName(QStringLiteral("bar"));
+      bar->addAction(QStringLiteral("x"));
+      earlier.show();
+      bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+      bar->setGeometry(QRect(floated, QSize(90, 30)));
+      bar->show();
+      QApplication::processEvents();
+      ASSERT_TRUE(bar->isFloating());
+      state = earlier.saveState();
+    }
+    QMainWindow window;
+    QToolBar* bar = window.addToolBar(QStringLiteral("bar"));
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->addAction(QStringLiteral("x"));
+    ASSERT_TRUE(window.restoreState(state));
+    KeepFloatingToolBarsOnScreen(&window);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_TRUE(work.contains(bar->frameGeometry()))
+        << bar->frameGeometry().x() << ", " << bar->frameGeometry().y() << " on " << work.width() << " x "
+        << work.height();
+    if (work.contains(QRect(floated, QSize(90, 30)).marginsAdded(WindowFrameMargins(nullptr))))
+      EXPECT_EQ(bar->frameGeometry().topLeft(), floated);
   }
 }
 
