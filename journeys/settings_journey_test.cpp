@@ -5,6 +5,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -148,6 +150,58 @@ TEST(SettingsJourney, FloatingWindowsLeftOnAScreenGoneSinceComeBackOnTheScreen) 
   const FloatingPlaces second = ShowFloatingWindowsAndEnd(journey, &again);
   EXPECT_EQ(Shown(second.popup), Shown(first.popup));
   EXPECT_EQ(Shown(second.palette), Shown(first.palette));
+}
+
+// The bar layout of an earlier run whose first tool bar floated on a
+// screen that is gone now: the bar comes back floating, whole on the
+// screen, and the next start puts it there again.
+TEST(SettingsJourney, AToolBarFloatedOnAScreenGoneSinceComesBackOnTheScreen) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  QByteArray layout;
+  {
+    // The layout as a main window with the program's first bar writes it.
+    QMainWindow earlier;
+    QToolBar* bar = earlier.addToolBar(QStringLiteral("bar"));
+    bar->setObjectName(QStringLiteral("ToolBar0"));
+    bar->addAction(QStringLiteral("x"));
+    earlier.show();
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->setGeometry(QRect(work.right() + 2900, work.bottom() + 1700, 300, 30));
+    bar->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isFloating());
+    layout = earlier.saveState();
+  }
+  const auto shown_bar = [](journeys::Journey& journey) -> QToolBar* {
+    for (QToolBar* bar : journey.frame().findChildren<QToolBar*>(QStringLiteral("ToolBar0")))
+      if (bar->isVisible()) return bar;
+    return nullptr;
+  };
+  std::string settings;
+  QRect first;
+  {
+    journeys::Journey journey(std::chrono::seconds(60));
+    journey.SetSetting("ToolBar", "State", std::vector<std::uint8_t>(layout.begin(), layout.end()));
+    journey.Start(journey.WriteDrawing("PLAN.MPX"));
+    QToolBar* bar = nullptr;
+    ASSERT_TRUE(journey.WaitUntil([&] { return (bar = shown_bar(journey)) != nullptr; })) << "no first tool bar shows";
+    EXPECT_TRUE(bar->isFloating());
+    first = bar->frameGeometry();
+    EXPECT_TRUE(work.contains(first)) << "the floating bar is at " << Shown(first);
+    journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+    EXPECT_TRUE(journey.WaitUntil([&] { return !journey.frame().isVisible(); })) << "the program did not end";
+    journey.EndProgram();
+    std::ifstream in(journey.SettingsFile(), std::ios::binary);
+    settings = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  journeys::Journey journey(std::chrono::seconds(60));
+  std::filesystem::create_directories(journey.SettingsFile().parent_path());
+  std::ofstream(journey.SettingsFile(), std::ios::binary) << settings;
+  journey.Start(journey.WriteDrawing("PLAN.MPX"));
+  QToolBar* bar = nullptr;
+  ASSERT_TRUE(journey.WaitUntil([&] { return (bar = shown_bar(journey)) != nullptr; }));
+  EXPECT_TRUE(bar->isFloating());
+  EXPECT_EQ(Shown(bar->frameGeometry()), Shown(first));
 }
 
 }  // namespace
