@@ -3,7 +3,12 @@
 // button says.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +120,63 @@ TEST(FileMenuJourney, RecentFilesWithJapaneseNamesAndOneDeleted) {
   const std::string list = std::string(kAppRegistryPath) + "\\Recent File List";
   EXPECT_EQ(settings.GetString(list, "File1", ""), paths[0].string());
   EXPECT_EQ(settings.GetString(list, "File2", ""), "") << "the deleted drawing stayed in the list";
+}
+
+}  // namespace
+
+namespace {
+
+// The text a user reads on the item of the File menu that begins with
+// "<n> ": the menu's own reading of its item text (a "&&" shows as '&').
+QString ShownRecentItem(journeys::Journey& journey, int n) {
+  for (QAction* top : journey.frame().menuBar()->actions()) {
+    if (!top->menu() || !top->iconText().startsWith(QStringLiteral("ファイル"))) continue;
+    for (QAction* item : top->menu()->actions())
+      if (item->iconText().startsWith(QStringLiteral("%1 ").arg(n))) return item->iconText();
+  }
+  return {};
+}
+
+// Drawings in a folder and under a name with a '&': the recent files list
+// them by their whole paths as they are (the '&' was read as the mark of
+// the item's key and vanished), a drawing closed opens again from its
+// item (and so heads the list the program's end keeps, the paths as they
+// were).
+TEST(FileMenuJourney, RecentFilesWithAnAmpersandAreListedAsTheyAreAndOpen) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "IdleSel", 1u);
+  const std::filesystem::path folder = journey.folder() / "R&D 設計";
+  std::filesystem::create_directories(folder);
+  std::vector<std::filesystem::path> paths;
+  for (const char* name : {"A&B 平面.MPX", "別 図面.MPX"}) {
+    const std::filesystem::path written = journey.WriteDrawing(name, [](document::COrvaneDoc& doc) {
+      doc.AddLine(2500.25, 4000.75, 8500.25, 4000.75, 0, 0);
+    });
+    paths.push_back(folder / written.filename());
+    std::filesystem::rename(written, paths.back());
+  }
+  journey.Start(paths);
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == paths[1]; }));
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  // The item as a menu's item text is written: the '&' of the path doubled.
+  QString item = QStringLiteral("2 ") + QString::fromStdString(paths[0].string());
+  item.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  journey.Menu({QStringLiteral("ファイル"), item});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.DrawingPath() == paths[0]; }))
+      << "the drawing under a name with '&' did not open from its item";
+  journey.Settle();
+  EXPECT_TRUE(journey.ShowsFigureAt({5500.25, 4000.75}, 3)) << "the drawing opened again shows no line";
+  // The items as the menu showed them when the second was chosen.
+  EXPECT_EQ(ShownRecentItem(journey, 1).toStdString(), "1 " + paths[1].string());
+  EXPECT_EQ(ShownRecentItem(journey, 2).toStdString(), "2 " + paths[0].string());
+
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("アプリケーションの終了")});
+  journey.EndProgram();
+  std::ifstream in(journey.SettingsFile(), std::ios::binary);
+  const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("\n\"File1\"=\"" + paths[0].string() + "\"\n"), std::string::npos);
+  EXPECT_NE(settings.find("\n\"File2\"=\"" + paths[1].string() + "\"\n"), std::string::npos);
 }
 
 }  // namespace

@@ -148,7 +148,10 @@ QString PlainText(QString text) {
   if (tab >= 0) text = text.left(tab);
   static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z0-9]\\)"));
   text.remove(mnemonic);
+  // "&&" is a '&' the item shows (a file "R&D.MPX" in the recent files).
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
   text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
   text = text.trimmed();
   while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)) ||
          text.endsWith(QChar(0xFF65)))

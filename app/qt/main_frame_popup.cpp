@@ -15,6 +15,7 @@
 #include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
 #include "app/toolbars.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -47,7 +48,12 @@ void CMainFrame::CreatePopupWindow() {
 }
 
 void CMainFrame::PlacePopupWindow() {
-  if (popup_window_ && app_) popup_window_->move(app_->popup_x, app_->popup_y);
+  if (!popup_window_ || !app_) return;
+  // The window takes the size of its cells first: a place kept on a screen
+  // that is gone, or past the edge of a smaller one, is moved in with the
+  // whole window.
+  popup_window_->adjustSize();
+  platform::MoveToKeptPlace(popup_window_, QPoint(app_->popup_x, app_->popup_y));
 }
 
 QString CMainFrame::CommandTipText(int id) const {

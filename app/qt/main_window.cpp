@@ -74,6 +74,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/qt/menu_item_name.h"
 #include "platform/qt/screen_fit.h"
 
 namespace {
@@ -1143,7 +1144,7 @@ QStringList CMainFrame::RecentFileTexts() const {
     ++n;
     // The full path: a long one is never cut.
     texts << (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
-                 QString::fromStdString(path);
+                 platform::MenuItemName(QString::fromStdString(path));
   }
   return texts;
 }
@@ -1180,7 +1181,7 @@ void CMainFrame::UpdateWindowList(QMenu* window_menu) {
   for (qsizetype i = 0; i < windows.size(); ++i) {
     QPointer<QMdiSubWindow> window = windows[i];
     QString title = window->windowTitle();
-    title.remove(QStringLiteral("[*]")).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    title = platform::MenuItemName(title.remove(QStringLiteral("[*]")));
     // The first nine windows are chosen by their digit.
     const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title;
     auto* action = new QAction(text, window_menu);
@@ -1552,25 +1553,16 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
   const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
   // The rectangle kept is the window's own area (the work area on the
   // first start); with the window manager's frame it stays on the screen.
-  // The window's own area is placed, not its frame: the frame is not known
-  // before the window manager has put it round the window, and a frame's
-  // corner placed by the frame reserved for it would put the window's own
-  // area off by the difference at every start.
-  if (width > 0 && height > 0) {
-    const QMargins frame = platform::WindowFrameMargins(this);
-    const QSize size = QSize(width, height).boundedTo(platform::RoomForWindow(this));
-    resize(size);
-    const QPoint inset(frame.left(), frame.top());
-    const QPoint corner = platform::FrameCornerInWorkArea(
-        this, QPoint(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom)) - inset);
-    setGeometry(QRect(corner + inset, size));
-  }
+  if (width > 0 && height > 0)
+    platform::RestoreKeptGeometry(
+        this, QRect(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), width, height));
   if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
   platform::Profile& profile = app_->profile();
   if (default_bar_layout || profile.GetInt("ToolBar", "bReadToolBarLayout", 1) == 0) return;
   if (auto state = profile.GetBinary("ToolBar", "State")) {
     restoreState(QByteArray(reinterpret_cast<const char*>(state->data()),
                             static_cast<qsizetype>(state->size())));
+    platform::KeepFloatingToolBarsOnScreen(this);
   }
 }
 

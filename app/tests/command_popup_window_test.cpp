@@ -107,17 +107,27 @@ TEST_F(CommandPopupWindowTest, FreshProfileShowsPageOneAndTheTurnCellPages) {
 }
 
 // The frame is made before the settings are read; the window then goes to
-// the stored place, not the screen's corner, where it covered the menu.
+// the stored place, not the screen's corner, where it covered the menu. A
+// place kept on a screen that is gone since (or past the edge of the
+// screen there is) brings the window back whole on the screen.
 TEST_F(CommandPopupWindowTest, TakesTheStoredPlaceOnceTheSettingsAreRead) {
-  auto frame = std::make_unique<CMainFrame>(&harness.app());
-  harness.profile().WriteString("General", "PopupPos", "300,200");
-  harness.app().LoadSettings();
-  frame->PlacePopupWindow();
-  frame->show();
-  Drain();
-  CCommandPopupWindow* popup = frame->popup_window();
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->frameGeometry().topLeft(), QPoint(300, 200));
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* kept : {"300,200", "5000,4000", "-3000,-2000", "1270,1010"}) {
+    SCOPED_TRACE(kept);
+    auto frame = std::make_unique<CMainFrame>(&harness.app());
+    harness.profile().WriteString("General", "PopupPos", kept);
+    harness.app().LoadSettings();
+    frame->PlacePopupWindow();
+    frame->show();
+    Drain();
+    CCommandPopupWindow* popup = frame->popup_window();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    const QRect shown = popup->frameGeometry();
+    if (QByteArray(kept) == "300,200") EXPECT_EQ(shown.topLeft(), QPoint(300, 200));
+    EXPECT_TRUE(work.contains(shown)) << shown.x() << ", " << shown.y() << " " << shown.width() << " x "
+                                      << shown.height();
+  }
 }
 
 TEST_F(CommandPopupWindowTest, PressesRunByTheExecuteOnPressSetting) {

@@ -60,6 +60,7 @@
 #include "imageeditor/program/qrx_program.h"
 
 #include "platform/unattended_user_services.h"
+#include "platform/qt/menu_item_name.h"
 #include "platform/qt/program_main.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -620,7 +621,8 @@ void BuildMainMenus(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_menu, Q
         const std::vector<std::string> names = RecentFiles(*app.settings);
         for (std::size_t i = 0; i < names.size(); ++i) {
           QAction* entry = frame.command(kCmdFirstRecentFile + static_cast<int>(i));
-          entry->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(names[i])));
+          entry->setText(
+              QStringLiteral("&%1 %2").arg(i + 1).arg(platform::MenuItemName(QString::fromStdString(names[i]))));
           entry->setEnabled(true);
           menu->insertAction(place, entry);
         }
@@ -642,7 +644,8 @@ void BuildMainMenus(CQRXMainFrame& frame, QrxAppState& app, QMenu* image_menu, Q
     if (!subs.isEmpty()) list->addAction(windows->addSeparator());
     for (int i = 0; i < subs.size(); ++i) {
       QMdiSubWindow* sub = subs[i];
-      QAction* entry = windows->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+      QAction* entry =
+          windows->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(platform::MenuItemName(sub->windowTitle())));
       list->addAction(entry);
       entry->setCheckable(true);
       entry->setChecked(sub == area->currentSubWindow());

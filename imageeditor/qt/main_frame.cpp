@@ -364,21 +364,19 @@ void CQRXMainFrame::RestoreBarLayout(bool allow) {
     const int left = profile_->GetInt("Frame", "Left", 0);
     const int top = profile_->GetInt("Frame", "Top", 0);
     const int bottom = profile_->GetInt("Frame", "Bottom", top + 600);
-    if (right > left && bottom > top) {
-      QRect frame(left, top, right - left, bottom - top);
-      // A place on no screen (a monitor since removed) moves onto the first.
-      if (!OnAnyScreen(frame))
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-          frame.moveTopLeft(screen->availableGeometry().topLeft());
-      setGeometry(frame);
-    }
+    // A place on no screen (a monitor since removed), or one that leaves
+    // the title bar above the screen or the frame larger than it, comes
+    // back whole on the screen.
+    if (right > left && bottom > top) platform::RestoreKeptGeometry(this, QRect(left, top, right - left, bottom - top));
     // The frame opens in the show state it was left in.
     if (profile_->GetInt("Frame", "ShowCmd", kShowNormal) == kShowMaximised)
       setWindowState(windowState() | Qt::WindowMaximized);
   }
-  if (auto saved = profile_->GetBinary("Frame", "ToolBarState"))
+  if (auto saved = profile_->GetBinary("Frame", "ToolBarState")) {
     restoreState(QByteArray(reinterpret_cast<const char*>(saved->data()),
                             static_cast<int>(saved->size())));
+    platform::KeepFloatingToolBarsOnScreen(this);
+  }
   if (auto arrangement = profile_->store().GetBinary(
           profile_->application_key() + "\\TBState", "CustomTBState")) {
     ToolBarArrangement restored;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtGui/QAction>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -30,6 +32,7 @@
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/qt/tool_bar_dialog.h"
 #include "imageeditor/qt/zoom_scroll_view.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/user_services.h"
 #include "ui/command_dialog.h"
 
@@ -104,7 +107,40 @@ TEST_F(MainFrameTest, FramePlacedOffEveryScreenComesBack) {
   frame.RestoreBarLayout(true);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.intersects(frame.geometry()));
-  EXPECT_EQ(frame.geometry().width(), 800);
+  // The width it had, as far as the screen has room for it with a frame.
+  EXPECT_EQ(frame.geometry().width(), std::min(800, platform::RoomForWindow(&frame).width()));
+}
+
+// A place still partly on the screen, but with the title bar above it,
+// the frame past its corner, or a size the screen has no room for, comes
+// back whole on the screen with the reserved frame; one that fits stays.
+TEST_F(MainFrameTest, FramePartlyOffTheScreenOrLargerThanItComesBackWhole) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    QRect kept;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"fits", QRect(work.left() + 61, work.top() + 47, 640, 480), true},
+      {"title bar above the screen", QRect(work.left() + 100, work.top() - 20, 640, 480), false},
+      {"past the right and bottom edges", QRect(work.right() - 30, work.bottom() - 12, 640, 480), false},
+      {"larger than the screen", QRect(work.left() + 5, work.top() + 40, work.width() + 900, work.height() + 700),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile_.WriteInt("Frame", "Left", c.kept.left());
+    profile_.WriteInt("Frame", "Top", c.kept.top());
+    profile_.WriteInt("Frame", "Right", c.kept.left() + c.kept.width());
+    profile_.WriteInt("Frame", "Bottom", c.kept.top() + c.kept.height());
+    CQRXMainFrame frame(&app_);
+    frame.RestoreBarLayout(true);
+    const QRect with_frame = frame.geometry().marginsAdded(platform::WindowFrameMargins(&frame));
+    EXPECT_TRUE(work.contains(with_frame)) << with_frame.x() << ", " << with_frame.y() << " "
+                                           << with_frame.width() << " x " << with_frame.height();
+    if (c.stays) EXPECT_EQ(frame.geometry(), c.kept);
+  }
 }
 
 TEST_F(MainFrameTest, DamagedToolBarArrangementKeepsTheDefault) {

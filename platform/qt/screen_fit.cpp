@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 namespace platform {
@@ -45,6 +46,37 @@ QPoint FrameCornerInWorkArea(const QWidget* window, QPoint corner, const QRect& 
   const int x = std::max(work.left(), std::min(corner.x(), work.right() + 1 - width));
   const int y = std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - height));
   return QPoint(x, y);
+}
+
+QRect WorkAreaAt(QPoint point) {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void MoveToKeptPlace(QWidget* window, QPoint frame_corner) {
+  window->move(FrameCornerInWorkArea(window, frame_corner, WorkAreaAt(frame_corner)));
+}
+
+void KeepFloatingToolBarsOnScreen(QWidget* main_window) {
+  for (QToolBar* bar : main_window->findChildren<QToolBar*>())
+    if (bar->isFloating()) MoveToKeptPlace(bar, bar->frameGeometry().topLeft());
+}
+
+void RestoreKeptGeometry(QWidget* window, const QRect& own_area) {
+  // The window's own area is placed, not its frame: the frame is not known
+  // before the window manager has put it round the window, and a frame's
+  // corner placed by the frame reserved for it would put the window's own
+  // area off by the difference at every start.
+  const QMargins frame = WindowFrameMargins(window);
+  const QRect work = WorkAreaAt(own_area.topLeft());
+  const QSize room(std::max(1, work.width() - frame.left() - frame.right()),
+                   std::max(1, work.height() - frame.top() - frame.bottom()));
+  const QSize size = own_area.size().boundedTo(room);
+  window->resize(size);
+  const QPoint inset(frame.left(), frame.top());
+  const QPoint corner = FrameCornerInWorkArea(window, own_area.topLeft() - inset, work);
+  window->setGeometry(QRect(corner + inset, size));
 }
 
 namespace {

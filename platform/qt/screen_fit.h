@@ -38,6 +38,32 @@ QSize RoomForWindow(const QWidget* window);
 // work area is the window's screen's unless another is given.
 QPoint FrameCornerInWorkArea(const QWidget* window, QPoint corner, const QRect& work = {});
 
+// The work area of the screen that holds `point`; the primary screen's
+// when none does (the screen it was on has been taken away or made
+// smaller since).
+QRect WorkAreaAt(QPoint point);
+
+// Moves a window to a place kept from an earlier run (its frame's top-left
+// corner): a floating window whose screen has gone since must not come
+// back where nobody can reach it. The place holds as far as the window
+// fits there in the work area of the screen at that place; a window that
+// reaches past it is moved in, onto the primary screen when no screen
+// holds the place any more. Size the window first.
+void MoveToKeptPlace(QWidget* window, QPoint frame_corner);
+
+// The floating tool bars of a main window whose bar layout was just
+// restored, each brought onto the screen as MoveToKeptPlace brings a
+// window: the layout puts them back where they were, on a screen that may
+// be gone.
+void KeepFloatingToolBarsOnScreen(QWidget* main_window);
+
+// Puts a main window back at the rectangle of its own area (frame
+// excluded) that an earlier run kept: there as far as it fits, with its
+// frame, in the work area of the screen at its corner; a rectangle larger
+// than that room is cut to it, one reaching past the screen (or on a
+// screen that is gone) is moved in.
+void RestoreKeptGeometry(QWidget* window, const QRect& own_area);
+
 // A first size for a main window: `wanted`, cut to the room its screen
 // gives it.
 void ResizeWithinScreen(QWidget* window, QSize wanted);

@@ -4,6 +4,8 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 #include "platform/qt/screen_fit.h"
@@ -47,6 +49,73 @@ TEST(KeepDialogsOnScreen, ADialogShowsWithinTheWorkAreaFrameIncluded) {
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(window.geometry().topLeft(), QPoint(work.right() - 100, work.top() + 60));
+}
+
+// A floating window put back where an earlier run left it: a place on the
+// screen holds; one past its edges, or on a screen taken away since, is
+// moved in, the window whole on the screen with its frame.
+TEST(MoveToKeptPlace, AWindowComesBackOnTheScreen) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    QPoint kept;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"on the screen", work.topLeft() + QPoint(37, 81), true},
+      {"past the right and bottom edges", work.bottomRight() - QPoint(50, 20), false},
+      {"on a screen to the right, gone", QPoint(work.right() + 1700, work.top() + 200), false},
+      {"on a screen above and to the left, gone", QPoint(work.left() - 1900, work.top() - 1300), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window(nullptr, Qt::Tool);
+    window.resize(240, 130);
+    MoveToKeptPlace(&window, c.kept);
+    window.show();
+    QApplication::processEvents();
+    const QRect framed = window.frameGeometry();
+    EXPECT_TRUE(work.contains(framed)) << framed.x() << ", " << framed.y() << " " << framed.width() << " x "
+                                       << framed.height() << " on " << work.width() << " x " << work.height();
+    if (c.stays) EXPECT_EQ(window.frameGeometry().topLeft(), c.kept);
+  }
+}
+
+// A tool bar floated on a screen that is gone comes back onto the screen
+// when the main window's bar layout is restored; one floated on the screen
+// stays where it was.
+TEST(KeepFloatingToolBarsOnScreen, AFloatingBarRestoredOffTheScreenComesBack) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QPoint floated : {work.topLeft() + QPoint(120, 90), QPoint(work.right() + 3000, work.bottom() + 2000)}) {
+    QByteArray state;
+    {
+      QMainWindow earlier;
+      QToolBar* bar = earlier.addToolBar(QStringLiteral("bar"));
+      bar->setObjectName(QStringLiteral("bar"));
+      bar->addAction(QStringLiteral("x"));
+      earlier.show();
+      bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+      bar->setGeometry(QRect(floated, QSize(90, 30)));
+      bar->show();
+      QApplication::processEvents();
+      ASSERT_TRUE(bar->isFloating());
+      state = earlier.saveState();
+    }
+    QMainWindow window;
+    QToolBar* bar = window.addToolBar(QStringLiteral("bar"));
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->addAction(QStringLiteral("x"));
+    ASSERT_TRUE(window.restoreState(state));
+    KeepFloatingToolBarsOnScreen(&window);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_TRUE(work.contains(bar->frameGeometry()))
+        << bar->frameGeometry().x() << ", " << bar->frameGeometry().y() << " on " << work.width() << " x "
+        << work.height();
+    if (work.contains(QRect(floated, QSize(90, 30)).marginsAdded(WindowFrameMargins(nullptr))))
+      EXPECT_EQ(bar->frameGeometry().topLeft(), floated);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include "platform/qt/screen_fit.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace commands::layer {
@@ -14,7 +15,7 @@ AttributePaletteWindow::AttributePaletteWindow(QWidget* frame, std::function<voi
   window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   window_->setModal(false);
   window_->adjustSize();
-  window_->move(palette_.x_org, palette_.y_org);
+  platform::MoveToKeptPlace(window_, QPoint(palette_.x_org, palette_.y_org));
 }
 
 AttributePaletteWindow::~AttributePaletteWindow() {

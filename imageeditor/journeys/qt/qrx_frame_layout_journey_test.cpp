@@ -273,6 +273,61 @@ TEST(QrxFrameJourneyTest, OpeningAnOpenFileBringsItsWindowForward) {
   EXPECT_EQ(titles, (std::multiset<std::string>{"first.png", "second.png"}));
 }
 
+// Opens the menu of the menu bar titled `title` with a click and gives its
+// visible item whose text reads `shown` as the menu shows it (a "&&" of
+// the item's text shows as '&'); null when none does.
+QAction* ShownMenuItem(QrxJourney& journey, const QString& title, const QString& shown, QMenu** opened) {
+  QMenuBar* menus = journey.frame().menuBar();
+  QAction* top = nullptr;
+  for (QAction* action : menus->actions())
+    if (action->text() == title && action->isVisible()) top = action;
+  if (!top) return nullptr;
+  QTest::mouseClick(menus, Qt::LeftButton, Qt::NoModifier, menus->actionGeometry(top).center());
+  QMenu* menu = top->menu();
+  if (!QrxJourney::WaitFor([menu] { return menu->isVisible(); }, 5000)) return nullptr;
+  *opened = menu;
+  for (QAction* action : menu->actions())
+    if (action->isVisible() && action->iconText() == shown) return action;
+  return nullptr;
+}
+
+// A picture in a folder and under a name with a '&': the window list and
+// the recent files show its name and path as they are (the '&' was read
+// as the mark of the item's key and vanished), and the picture closed
+// opens again from its recent item, the pixels Pillow reads.
+TEST(QrxFrameJourneyTest, ANameWithAnAmpersandIsListedAsItIsAndOpensFromTheList) {
+  QrxJourney journey(90);
+  const std::string folder = journey.folder() + "/R&D 資料";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/A&B 写真.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(path, 24, 16));
+  journey.Start({path});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  const QString title = journey.ImageWindows().front()->parentWidget()->windowTitle();
+  ASSERT_TRUE(title.contains(QStringLiteral("A&B"))) << title.toStdString();
+
+  QMenu* menu = nullptr;
+  QAction* window_item = ShownMenuItem(journey, QString::fromUtf8("ｳｲﾝﾄﾞｳ(&W)"), QStringLiteral("1 ") + title, &menu);
+  EXPECT_NE(window_item, nullptr) << "the window list does not show \"1 " << title.toStdString() << "\"";
+  if (menu) QTest::keyClick(menu, Qt::Key_Escape);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !menu || !menu->isVisible(); }, 5000));
+
+  journey.Choose(QString::fromUtf8("ﾌｧｲﾙ(&F)/閉じる(&C)"));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().empty(); }));
+  menu = nullptr;
+  QAction* recent =
+      ShownMenuItem(journey, QString::fromUtf8("ﾌｧｲﾙ(&F)"), QStringLiteral("1 ") + QString::fromStdString(path), &menu);
+  ASSERT_NE(recent, nullptr) << "the recent files do not show \"1 " << path << "\"";
+  QTest::mouseMove(menu, menu->actionGeometry(recent).center());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(recent).center());
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return journey.ImageWindows().size() == 1u; }))
+      << "the recent item opened no window";
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(QrxJourney::ReadWithPillow(path, &width, &height, &rgb));
+  EXPECT_EQ(QrxJourney::RgbRows(journey.ImageWindows().front()->document().image), rgb);
+}
+
 // What a save that was killed left beside a picture (a hidden temporary
 // file of its name, some minutes old) goes at the next save into that
 // folder; a temporary file of a file the program does not write, and one

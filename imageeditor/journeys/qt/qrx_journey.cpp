@@ -137,6 +137,15 @@ QrxJourney::~QrxJourney() {
   Limit().reset();
 }
 
+void QrxJourney::EndProgram() {
+  frame_ = nullptr;
+  window_.reset();
+  program_.Finish();
+  QApplication::processEvents();
+}
+
+std::string QrxJourney::SettingsFile() { return platform::SettingsStore::DefaultFile("qrx").string(); }
+
 void QrxJourney::Watch() {
   expired_ = true;
   const QStringList dialogs = OpenDialogs();

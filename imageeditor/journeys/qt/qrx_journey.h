@@ -39,6 +39,13 @@ class QrxJourney {
   // it is the active one.
   void Start(const std::vector<std::string>& arguments);
   CQRXMainFrame& frame() { return *frame_; }
+  // After the main window has closed (ﾌｧｲﾙ(&F)/終了(&X)), ends the program
+  // as main() does once its event loop returns: the program writes its
+  // settings file, which the journey can then read or hand to the next
+  // start. The journey's folder stays until the journey ends.
+  void EndProgram();
+  // The settings file the program reads at its start and writes at its end.
+  static std::string SettingsFile();
   const std::string& folder() const { return folder_; }
 
   // Chooses the item of a menu path such as "ﾌｧｲﾙ(&F)/上書き保存(&S)" (the
