@@ -65,6 +65,19 @@ void ClickButtonOf(QWidget* dialog, QDialogButtonBox::StandardButton which, cons
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// ファイル/解凍読込 answered by the dialogs queued (the archive's name, OK on
+// a member of its list): the command ends and a window of its own opens the
+// drawing whose title holds `title`; `windows` were open before.
+void ExtrLoadOpens(journeys::Journey& journey, int windows, const QString& title) {
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("解凍読込")});
+  ASSERT_TRUE(journey.answers_used()) << "解凍読込 showed no file dialog or no list";
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows + 1; }))
+      << "OK opened no drawing";
+  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).last().contains(title))
+      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
+}
+
 TEST(ArchiveJourney, CompSaveZipsTheActiveDrawing) {
   journeys::Journey journey(std::chrono::seconds(90));
   journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
@@ -184,13 +197,7 @@ TEST(ArchiveJourney, ExtrLoadOpensTheChosenMemberOfAnArchive) {
   EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey).size(), windows) << "キャンセル opened a drawing";
 
   answer_list(true);
-  journey.Menu(menu);
-  ASSERT_TRUE(journey.answers_used()) << "解凍読込 showed no file dialog or no list";
-  EXPECT_TRUE(journeys::CommandEnds(journey));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows + 1; }))
-      << "OK opened no drawing";
-  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).last().contains(QStringLiteral("INSIDE")))
-      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
+  ExtrLoadOpens(journey, windows, QStringLiteral("INSIDE"));
   // The opened drawing shows its line.
   EXPECT_TRUE(journey.ShowsFigureAt({20000, 15000}));
   EXPECT_FALSE(journey.ShowsFigureAt({20000, 25000}));
@@ -240,13 +247,7 @@ TEST(ArchiveJourney, ExtrLoadOpensAMemberNamedInUnflaggedUtf8) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     ClickButtonOf(dialog, QDialogButtonBox::Ok, QStringLiteral("OK"));
   });
-  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("解凍読込")});
-  ASSERT_TRUE(journey.answers_used()) << "解凍読込 showed no file dialog or no list";
-  EXPECT_TRUE(journeys::CommandEnds(journey));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows + 1; }))
-      << "OK opened no drawing";
-  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).last().contains(QStringLiteral("壁")))
-      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
+  ExtrLoadOpens(journey, windows, QStringLiteral("壁"));
   // The opened drawing is the member chosen: its arc's top and its line,
   // and nothing where the plain member's line lies.
   EXPECT_TRUE(journey.ShowsFigureAt({20000.5, 19001}));

@@ -226,6 +226,12 @@ TEST(ArchiveReading, DamagedMembersAreNotExtracted) {
   }
 }
 
+// Runs a Python script that writes f.zip in the scratch folder.
+bool MadeByPython(const ScratchFolder& scratch, const std::string& script) {
+  if (!platform::WriteFileAtomically(scratch.path() / "make.py", script)) return false;
+  return RunPeer({"/usr/bin/python3", "make.py"}, scratch.path()) == 0;
+}
+
 // Archives made elsewhere: folders in member names, hostile paths, links
 // and UTF-8 flagged names.
 TEST(ArchiveReading, ForeignZipMembersStayInTheWorkFolder) {
@@ -242,9 +248,8 @@ TEST(ArchiveReading, ForeignZipMembersStayInTheWorkFolder) {
       "i.external_attr = 0o120777 << 16\n"
       "z.writestr(i, '/etc/passwd')\n"
       "z.close()\n";
-  Write(scratch.path() / "make.py", script);
-  ASSERT_EQ(RunPeer({"/usr/bin/python3", "make.py"}, scratch.path()), 0);
   const fs::path archive = scratch.path() / "f.zip";
+  ASSERT_TRUE(MadeByPython(scratch, script));
   const std::vector<ArchiveMemberRecord> members = List(archive, kArchiveZip);
   ASSERT_EQ(members.size(), 4u);  // the link is no member to extract
   EXPECT_EQ(members[0].path_name, "sub\\floor.mpz");
@@ -290,9 +295,8 @@ TEST(ArchiveReading, UnflaggedForeignNamesKeepTheirMembers) {
       "    i.compress_type = zipfile.ZIP_DEFLATED\n"
       "    z.writestr(i, data)\n"
       "z.close()\n";
-  Write(scratch.path() / "make.py", script);
-  ASSERT_EQ(RunPeer({"/usr/bin/python3", "make.py"}, scratch.path()), 0);
   const fs::path archive = scratch.path() / "f.zip";
+  ASSERT_TRUE(MadeByPython(scratch, script));
   const auto check = [&](std::size_t count) {
     const std::vector<ArchiveMemberRecord> members = List(archive, kArchiveZip);
     ASSERT_EQ(members.size(), count);
