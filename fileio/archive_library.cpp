@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <ctime>
@@ -57,7 +58,7 @@ using Reader = std::unique_ptr<archive, ReaderDeleter>;
 
 // A reader of one kind only: a name whose extension says LZH is read as
 // LHA and nothing else.
-Reader OpenReader(const std::filesystem::path& path, int kind) {
+Reader OpenReader(const std::filesystem::path& path, int kind, bool convert_names = true) {
   Reader reader(archive_read_new());
   if (!reader) return nullptr;
   archive* a = reader.get();
@@ -67,17 +68,60 @@ Reader OpenReader(const std::filesystem::path& path, int kind) {
     case kArchiveCab: archive_read_support_format_cab(a); break;
     default: return nullptr;
   }
-  archive_read_set_options(a, "hdrcharset=CP932");
+  if (convert_names) archive_read_set_options(a, "hdrcharset=CP932");
   if (archive_read_open_filename(a, path.c_str(), 64 * 1024) != ARCHIVE_OK) return nullptr;
   return reader;
 }
 
-std::string EntryName(archive_entry* entry) {
-  const char* utf8 = archive_entry_pathname_utf8(entry);
-  if (utf8) return utf8;
-  const char* raw = archive_entry_pathname(entry);
-  return raw ? platform::Cp932ToUtf8(raw) : std::string();
-}
+// The members' names as UTF-8, header by header. The reader converts each
+// name from CP932 (a ZIP name flagged as UTF-8 from UTF-8) and gives nothing
+// for a name that is no CP932, as the UTF-8 names other systems store without
+// the flag; such a name is read again as stored, by a second reader that
+// converts nothing, and taken as UTF-8 when it is (else as CP932 with its
+// stray bytes replaced), so that the member keeps a name to be listed,
+// extracted and written back under.
+class EntryNames {
+ public:
+  EntryNames(const std::filesystem::path& path, int kind) : path_(path), kind_(kind) {}
+  EntryNames(const EntryNames&) = delete;
+  EntryNames& operator=(const EntryNames&) = delete;
+
+  // The name of the header the reader has just read; asked once for every
+  // header, in order.
+  std::string Next(archive_entry* entry) {
+    const std::size_t index = index_++;
+    if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
+    if (const char* raw = archive_entry_pathname(entry)) return platform::Cp932ToUtf8(raw);
+    const std::string stored = Stored(index);
+    return platform::IsUtf8(stored) ? stored : platform::Cp932ToUtf8(stored);
+  }
+
+ private:
+  // The stored bytes of the name of header `index` (empty when the second
+  // reader cannot reach it).
+  std::string Stored(std::size_t index) {
+    if (!stored_ && stored_next_ == 0) stored_ = OpenReader(path_, kind_, /*convert_names=*/false);
+    archive_entry* entry = nullptr;
+    while (stored_ && stored_next_ <= index) {
+      const int r = archive_read_next_header(stored_.get(), &entry);
+      if (r < ARCHIVE_WARN || r == ARCHIVE_EOF) {
+        stored_.reset();
+        break;
+      }
+      if (stored_next_++ < index) continue;
+      const char* raw = archive_entry_pathname(entry);
+      return raw ? raw : std::string();
+    }
+    stored_next_ = std::max(stored_next_, index + 1);
+    return {};
+  }
+
+  std::filesystem::path path_;
+  int kind_;
+  std::size_t index_ = 0;
+  Reader stored_;
+  std::size_t stored_next_ = 0;
+};
 
 std::string ToStoredSeparators(std::string name) {
   for (char& c : name)
@@ -157,14 +201,16 @@ int ReadAllMembers(const std::filesystem::path& path, int kind, std::vector<Stor
   Utf8NamesScope names;
   Reader reader = OpenReader(path, kind);
   if (!reader) return kArchiveNotAnArchive;
+  EntryNames entry_names(path, kind);
   archive_entry* entry = nullptr;
   for (;;) {
     const int r = archive_read_next_header(reader.get(), &entry);
     if (r == ARCHIVE_EOF) return kArchiveOk;
     if (r < ARCHIVE_WARN) return kArchiveBadHeader;
+    std::string name = entry_names.Next(entry);
     if (archive_entry_filetype(entry) != AE_IFREG) continue;
     StoredMember member;
-    member.name = EntryName(entry);
+    member.name = std::move(name);
     member.mtime = archive_entry_mtime(entry);
     const int result = ReadMemberData(reader.get(), entry, [&](const char* data, std::size_t size) {
       member.data.append(data, size);
@@ -324,13 +370,15 @@ int UnpackArchiveMember(const std::filesystem::path& archive_path,
   Utf8NamesScope names;
   Reader reader = OpenReader(archive_path, kind);
   if (!reader) return kArchiveCannotOpen;
+  EntryNames entry_names(archive_path, kind);
   archive_entry* entry = nullptr;
   for (;;) {
     const int r = archive_read_next_header(reader.get(), &entry);
     if (r == ARCHIVE_EOF) return kArchiveFileNotFound;
     if (r < ARCHIVE_WARN) return kArchiveBadHeader;
+    const std::string path_name = entry_names.Next(entry);
     if (archive_entry_filetype(entry) != AE_IFREG) continue;
-    const std::optional<std::string> name = SafeArchiveMemberName(EntryName(entry));
+    const std::optional<std::string> name = SafeArchiveMemberName(path_name);
     if (!name || !platform::EqualsPathNoCase(*name, *wanted)) continue;
 
     platform::AtomicFileWriter writer;
@@ -361,17 +409,19 @@ ArchiveHandle OpenArchiveHandle(const std::filesystem::path& archive_path, int k
                             : std::vector<std::optional<std::uint64_t>>{};
   auto listing = std::make_unique<ArchiveListing>();
   listing->kind = kind;
+  EntryNames entry_names(archive_path, kind);
   archive_entry* entry = nullptr;
   for (std::size_t index = 0;; ++index) {
     const int r = archive_read_next_header(reader.get(), &entry);
     if (r < ARCHIVE_WARN || r == ARCHIVE_EOF) break;  // a damaged tail ends the list
+    std::string path_name = entry_names.Next(entry);
     if (archive_entry_filetype(entry) != AE_IFREG) continue;
     ArchiveMemberRecord record;
     record.original_size =
         archive_entry_size_is_set(entry) ? static_cast<std::uint64_t>(archive_entry_size(entry)) : 0;
     if (index < packed.size()) record.compressed_size = packed[index];
     DosDateTime(archive_entry_mtime(entry), &record.dos_date, &record.dos_time);
-    record.path_name = ToStoredSeparators(EntryName(entry));
+    record.path_name = ToStoredSeparators(std::move(path_name));
     listing->members.push_back(std::move(record));
   }
   return listing.release();

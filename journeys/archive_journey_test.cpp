@@ -2,7 +2,9 @@
 // packs the active drawing, or every open drawing, into the archive named
 // in its file dialog; its ｷｬﾝｾﾙ writes nothing. ファイル/解凍読込 lists the
 // members of an archive made by Python's zipfile, and OK on the chosen member opens that drawing
-// in a window of its own; キャンセル opens nothing. What went into the
+// in a window of its own; キャンセル opens nothing; members an archive made
+// elsewhere names in UTF-8 without its flag are listed and opened by those
+// names. What went into the
 // archive is taken out again by Python's zipfile and read with the
 // independent reader.
 #include <gtest/gtest.h>
@@ -61,6 +63,19 @@ void ClickButtonOf(QWidget* dialog, QDialogButtonBox::StandardButton which, cons
       if (journeys::PlainText(b->text()) == text) button = b;
   ASSERT_NE(button, nullptr) << "no " << text.toStdString() << " in " << dialog->windowTitle().toStdString();
   QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// ファイル/解凍読込 answered by the dialogs queued (the archive's name, OK on
+// a member of its list): the command ends and a window of its own opens the
+// drawing whose title holds `title`; `windows` were open before.
+void ExtrLoadOpens(journeys::Journey& journey, int windows, const QString& title) {
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("解凍読込")});
+  ASSERT_TRUE(journey.answers_used()) << "解凍読込 showed no file dialog or no list";
+  EXPECT_TRUE(journeys::CommandEnds(journey));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows + 1; }))
+      << "OK opened no drawing";
+  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).last().contains(title))
+      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
 }
 
 TEST(ArchiveJourney, CompSaveZipsTheActiveDrawing) {
@@ -182,16 +197,62 @@ TEST(ArchiveJourney, ExtrLoadOpensTheChosenMemberOfAnArchive) {
   EXPECT_EQ(journeys::WindowTitlesInOpeningOrder(journey).size(), windows) << "キャンセル opened a drawing";
 
   answer_list(true);
-  journey.Menu(menu);
-  ASSERT_TRUE(journey.answers_used()) << "解凍読込 showed no file dialog or no list";
-  EXPECT_TRUE(journeys::CommandEnds(journey));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journeys::WindowTitlesInOpeningOrder(journey).size() == windows + 1; }))
-      << "OK opened no drawing";
-  EXPECT_TRUE(journeys::WindowTitlesInOpeningOrder(journey).last().contains(QStringLiteral("INSIDE")))
-      << journeys::WindowTitlesInOpeningOrder(journey).join(" | ").toStdString();
+  ExtrLoadOpens(journey, windows, QStringLiteral("INSIDE"));
   // The opened drawing shows its line.
   EXPECT_TRUE(journey.ShowsFigureAt({20000, 15000}));
   EXPECT_FALSE(journey.ShowsFigureAt({20000, 25000}));
+}
+
+// An archive zipped on another system, whose member names are UTF-8 without
+// the flag that says so: the list names the Japanese member and its folder
+// beside the plain one, and OK on it opens that drawing with its figures.
+TEST(ArchiveJourney, ExtrLoadOpensAMemberNamedInUnflaggedUtf8) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  const std::filesystem::path kabe = journey.WriteDrawing("KABE.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(20000.5, 15000.25, 4000.75, 10, 170, 0, 0), {3, 5, 0, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddLine(5000.25, 8000.5, 35000.75, 8000.5, 0, 0), {4, 2, 0, 1, 1});
+  });
+  const std::filesystem::path plan = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(5000, 30000, 35000, 30000, 0, 0);
+  });
+  const std::filesystem::path archive = journey.folder() / "foreign.zip";
+  static const char* kScript =
+      "import sys, zipfile\n"
+      "class Unflagged(zipfile.ZipInfo):\n"
+      "    def _encodeFilenameFlags(self):\n"
+      "        return self.filename.encode('utf-8'), self.flag_bits & ~0x800\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    for name, path in (('PLAN.MPX', sys.argv[2]), ('\u56f3\u9762/\u58c1.MPX', sys.argv[3])):\n"
+      "        info = Unflagged(name)\n"
+      "        info.compress_type = zipfile.ZIP_DEFLATED\n"
+      "        z.writestr(info, open(path, 'rb').read())\n";
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QString::fromUtf8(kScript), Path(archive), Path(plan), Path(kabe)});
+  ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+  std::filesystem::remove(kabe);
+  std::filesystem::remove(plan);
+  journey.Start(journey.WriteDrawing("START.MPX"));
+  const int windows = journeys::WindowTitlesInOpeningOrder(journey).size();
+
+  journey.AnswerNextDialog([&archive](QWidget* dialog) { journeys::TypeFileNameAndReturn(dialog, Path(archive)); });
+  journey.AnswerNextDialog([](QWidget* dialog) {
+    auto* list = dialog->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("PLAN.MPX"));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("壁.MPX"));
+    EXPECT_EQ(list->topLevelItem(1)->text(5), QStringLiteral("図面\\"));
+    const QRect row = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ClickButtonOf(dialog, QDialogButtonBox::Ok, QStringLiteral("OK"));
+  });
+  ExtrLoadOpens(journey, windows, QStringLiteral("壁"));
+  // The opened drawing is the member chosen: its arc's top and its line,
+  // and nothing where the plain member's line lies.
+  EXPECT_TRUE(journey.ShowsFigureAt({20000.5, 19001}));
+  EXPECT_TRUE(journey.ShowsFigureAt({20000, 8000.5}));
+  EXPECT_FALSE(journey.ShowsFigureAt({20000, 30000}));
 }
 
 }  // namespace

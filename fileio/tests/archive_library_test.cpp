@@ -9,6 +9,7 @@
 #include "fileio/archive_headers.h"
 #include "fileio/tests/archive_test_support.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -225,6 +226,12 @@ TEST(ArchiveReading, DamagedMembersAreNotExtracted) {
   }
 }
 
+// Runs a Python script that writes f.zip in the scratch folder.
+bool MadeByPython(const ScratchFolder& scratch, const std::string& script) {
+  if (!platform::WriteFileAtomically(scratch.path() / "make.py", script)) return false;
+  return RunPeer({"/usr/bin/python3", "make.py"}, scratch.path()) == 0;
+}
+
 // Archives made elsewhere: folders in member names, hostile paths, links
 // and UTF-8 flagged names.
 TEST(ArchiveReading, ForeignZipMembersStayInTheWorkFolder) {
@@ -241,9 +248,8 @@ TEST(ArchiveReading, ForeignZipMembersStayInTheWorkFolder) {
       "i.external_attr = 0o120777 << 16\n"
       "z.writestr(i, '/etc/passwd')\n"
       "z.close()\n";
-  Write(scratch.path() / "make.py", script);
-  ASSERT_EQ(RunPeer({"/usr/bin/python3", "make.py"}, scratch.path()), 0);
   const fs::path archive = scratch.path() / "f.zip";
+  ASSERT_TRUE(MadeByPython(scratch, script));
   const std::vector<ArchiveMemberRecord> members = List(archive, kArchiveZip);
   ASSERT_EQ(members.size(), 4u);  // the link is no member to extract
   EXPECT_EQ(members[0].path_name, "sub\\floor.mpz");
@@ -267,6 +273,53 @@ TEST(ArchiveReading, ForeignZipMembersStayInTheWorkFolder) {
   EXPECT_EQ(Read(out / "日本.mpz"), "nihon");
   EXPECT_FALSE(fs::exists(scratch.path() / "evil.txt"));
   EXPECT_FALSE(fs::exists(out / "link.mpz"));
+}
+
+// Names stored as UTF-8 without the flag that says so, as other systems'
+// ZIP tools write them, and a name that is neither UTF-8 nor CP932: each
+// member is listed under a name, extracts by it, and keeps it and its data
+// when a drawing is saved into the archive.
+TEST(ArchiveReading, UnflaggedForeignNamesKeepTheirMembers) {
+  if (!HavePeer("python3")) GTEST_SKIP() << "python3 is missing";
+  ScratchFolder scratch;
+  const std::string script =
+      "import zipfile\n"
+      "class Raw(zipfile.ZipInfo):\n"
+      "    def _encodeFilenameFlags(self):\n"
+      "        return self.raw, self.flag_bits & ~0x800\n"
+      "z = zipfile.ZipFile('f.zip', 'w', zipfile.ZIP_DEFLATED)\n"
+      "for raw, data in ((b'plan.mpz', b'plan'), ('\u56f3\u9762/\u58c1.mpz'.encode(), b'kabe'),\n"
+      "                  (b'\\x81.\\xff.mpz', b'odd')):\n"
+      "    i = Raw(raw.decode('latin-1'))\n"
+      "    i.raw = raw\n"
+      "    i.compress_type = zipfile.ZIP_DEFLATED\n"
+      "    z.writestr(i, data)\n"
+      "z.close()\n";
+  const fs::path archive = scratch.path() / "f.zip";
+  ASSERT_TRUE(MadeByPython(scratch, script));
+  const auto check = [&](std::size_t count) {
+    const std::vector<ArchiveMemberRecord> members = List(archive, kArchiveZip);
+    ASSERT_EQ(members.size(), count);
+    EXPECT_EQ(members[0].path_name, "plan.mpz");
+    EXPECT_EQ(members[1].path_name, "図面\\壁.mpz");
+    // Not a name of either code: its stray bytes stand replaced.
+    const std::optional<std::string> odd = SafeArchiveMemberName(members[2].path_name);
+    ASSERT_TRUE(odd);
+    EXPECT_TRUE(odd->ends_with(".mpz") && odd->size() > 5) << *odd;
+    EXPECT_TRUE(platform::IsUtf8(*odd)) << *odd;
+    const fs::path out = scratch.path() / ("out" + std::to_string(count));
+    fs::create_directory(out);
+    EXPECT_EQ(UnpackArchiveMember(archive, out, "壁.mpz", kArchiveZip), 0);
+    EXPECT_EQ(Read(out / "壁.mpz"), "kabe");
+    EXPECT_EQ(UnpackArchiveMember(archive, out, *odd, kArchiveZip), 0);
+    EXPECT_EQ(Read(out / *odd), "odd");
+  };
+  check(3);
+  // Saving a drawing into the archive writes every member back.
+  Write(scratch.path() / "new.mpz", "new");
+  ASSERT_EQ(PackArchiveFile(scratch.path() / "new.mpz", archive, kArchiveZip), 0);
+  check(4);
+  EXPECT_EQ(List(archive, kArchiveZip).back().path_name, "new.mpz");
 }
 
 // An extracted member replaces a link planted in the work folder instead of
