@@ -49,6 +49,18 @@ QMdiSubWindow* StartRendering(journeys::Journey& journey) {
   return journeys::OpenRayTraceFromMenu(journey, QStringLiteral("開始"));
 }
 
+// The picture as Pillow reads it: a BMP of the size the settings gave, the
+// cuboid where the plan view's camera puts it.
+void ExpectCuboidPicture(const std::filesystem::path& picture, const PlanCamera& camera, int width,
+                         int height) {
+  const PillowPicture read = ReadWithPillow(picture);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.format, "BMP");
+  ASSERT_EQ(read.width, width);
+  ASSERT_EQ(read.height, height);
+  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
+}
+
 TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsIt) {
   journeys::Journey journey(std::chrono::seconds(60));
   StartOnCuboid(journey, 80, 60);
@@ -85,12 +97,7 @@ TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsI
 
   // 24 bits as the colour dialog proposes, the size of the settings, the
   // cuboid where the plan view's camera puts it.
-  const PillowPicture read = ReadWithPillow(picture);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  EXPECT_EQ(read.format, "BMP");
-  ASSERT_EQ(read.width, 80);
-  ASSERT_EQ(read.height, 60);
-  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
+  ExpectCuboidPicture(picture, camera, 80, 60);
 
   // The program still answers: back in the drawing's window (Ctrl+Tab), a
   // command starts and ends.
@@ -158,12 +165,7 @@ TEST(RayTraceJourney, PictureOfADrawingSavedUnderAnotherNameIsNamedAfterIt) {
   EXPECT_EQ(proposed, QStringLiteral("VARIANT.bmp"));
   ASSERT_TRUE(std::filesystem::exists(picture)) << "no picture written";
   EXPECT_FALSE(std::filesystem::exists(journey.folder() / "SCENE.bmp"));
-  const PillowPicture read = ReadWithPillow(picture);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  EXPECT_EQ(read.format, "BMP");
-  ASSERT_EQ(read.width, 80);
-  ASSERT_EQ(read.height, 60);
-  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
+  ExpectCuboidPicture(picture, camera, 80, 60);
 
   // Saved, the picture closes without a question; the drawing's window
   // stays on its new file.
@@ -390,12 +392,7 @@ TEST(RayTraceGlJourney, OpenGLRenderingsOneAfterTheOtherShowTheCuboidAndKeepNoCo
   }
   const std::filesystem::path picture = journey.folder() / "OPENGL.bmp";
   ASSERT_TRUE(journeys::SaveRayTracePicture(journey, picture));
-  const PillowPicture read = ReadWithPillow(picture);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  EXPECT_EQ(read.format, "BMP");
-  ASSERT_EQ(read.width, 96);
-  ASSERT_EQ(read.height, 72);
-  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
+  ExpectCuboidPicture(picture, camera, 96, 72);
 }
 
 }  // namespace
