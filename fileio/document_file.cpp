@@ -38,6 +38,10 @@ void CopyTables(const COrvaneDoc& doc, NativeDrawing* d) {
 DrawingFileState::DrawingFileState() : view_states(kViewStates * kViewStateSize, 0) {}
 DrawingFileState::~DrawingFileState() { ReleaseAutoSaveName(*this); }
 
+std::string ShownName(const DrawingFileState& state) {
+  return state.path.empty() ? state.title : state.path.filename().string();
+}
+
 std::string CommentOf(const DrawingFileState& state) {
   return FixedText(state.settings.comment.data(), state.settings.comment.size());
 }

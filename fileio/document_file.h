@@ -66,6 +66,10 @@ struct DrawingFileState {
   std::optional<ChecksAhead> checks_ahead;
 };
 
+// The name a drawing's windows show: its file's name, or the title of a
+// drawing never saved. A save under another name changes it.
+std::string ShownName(const DrawingFileState& state);
+
 // The drawing's comment as its settings keep it (CP932), and the comment
 // set there, cut at a whole character to the field's 255 bytes. A held
 // drawing's document reads and sets this one (COrvaneDoc::comment).

@@ -13,6 +13,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@
 #include "app/qt/main_window.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "document/orvane_doc.h"
+#include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "journeys/raytrace_steps.h"
@@ -45,6 +47,18 @@ using journeys::WaitForRenderingEnd;
 // レンダリング/開始, and the window it opened (null, with a failure, when none).
 QMdiSubWindow* StartRendering(journeys::Journey& journey) {
   return journeys::OpenRayTraceFromMenu(journey, QStringLiteral("開始"));
+}
+
+// The picture as Pillow reads it: a BMP of the size the settings gave, the
+// cuboid where the plan view's camera puts it.
+void ExpectCuboidPicture(const std::filesystem::path& picture, const PlanCamera& camera, int width,
+                         int height) {
+  const PillowPicture read = ReadWithPillow(picture);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  EXPECT_EQ(read.format, "BMP");
+  ASSERT_EQ(read.width, width);
+  ASSERT_EQ(read.height, height);
+  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
 }
 
 TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsIt) {
@@ -83,12 +97,7 @@ TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsI
 
   // 24 bits as the colour dialog proposes, the size of the settings, the
   // cuboid where the plan view's camera puts it.
-  const PillowPicture read = ReadWithPillow(picture);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  EXPECT_EQ(read.format, "BMP");
-  ASSERT_EQ(read.width, 80);
-  ASSERT_EQ(read.height, 60);
-  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
+  ExpectCuboidPicture(picture, camera, 80, 60);
 
   // The program still answers: back in the drawing's window (Ctrl+Tab), a
   // command starts and ends.
@@ -99,6 +108,71 @@ TEST(RayTraceJourney, RenderedPictureSavedAsBmpShowsTheCuboidWhereTheCameraPutsI
   EXPECT_EQ(journey.running_command(), QStringLiteral("DEL"));
   journey.RightClick(journey.ViewPoint(0.1, 0.1));
   EXPECT_TRUE(journey.running_command().isEmpty());
+}
+
+// The drawing saved under another name after its rendering (名前をつけて保存
+// in its own window, reached with Ctrl+Tab): the ray-trace window's
+// picture is of the drawing now named VARIANT.MPX, so closing it asks
+// about VARIANT.MPX's rendering and its 名前をつけて保存 proposes
+// VARIANT.bmp. Both named SCENE, the file the drawing no longer is, and a
+// user taking the proposal wrote the variant's picture over SCENE's.
+TEST(RayTraceJourney, PictureOfADrawingSavedUnderAnotherNameIsNamedAfterIt) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  StartOnCuboid(journey, 80, 60);
+  view::DrawingView* drawing = DrawingViewOf(journey);
+  ASSERT_NE(drawing, nullptr);
+  const PlanCamera camera(*drawing, 80, 60);
+  QMdiSubWindow* window = StartRendering(journey);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForRenderingEnd(journey, window, 40000))
+      << "the rendering does not end: " << window->windowTitle().toStdString();
+
+  ASSERT_TRUE(journeys::BackToTheDrawing(journey)) << "Ctrl+Tab left the ray-trace window active";
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "VARIANT.MPX");
+  EXPECT_EQ(saved.Boxes().size(), 1u) << "the cuboid is not in the drawing saved: " << saved.Describe();
+  journey.Key(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(journey.WaitUntil([&] { return RayTraceSubWindow(journey) == window; }))
+      << "Ctrl+Tab did not bring the ray-trace window back";
+
+  // Closing the unsaved picture asks about the drawing by its new name;
+  // キャンセル keeps the window.
+  QString question;
+  journey.AnswerNextDialog([&journey, &question](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr) << "not the save question: " << dialog->windowTitle().toStdString();
+    question = box->text();
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  });
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey.answers_used()) << "closing the unsaved picture asked nothing";
+  EXPECT_EQ(question, QStringLiteral("VARIANT.MPX のレンダリング結果を保存しますか？"));
+  ASSERT_EQ(RayTraceSubWindow(journey), window) << "キャンセル closed the ray-trace window";
+
+  // The save dialog proposes the drawing's new name; the picture is written
+  // where the user takes it.
+  QString proposed;
+  const std::filesystem::path picture = journey.folder() / "VARIANT.bmp";
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr) << "no file name box in " << dialog->windowTitle().toStdString();
+    proposed = name->text();
+    journeys::TypeFileNameAndReturn(dialog, QString::fromStdString(picture.string()));
+  });
+  journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("名前をつけて保存")});
+  EXPECT_TRUE(journey.answers_used()) << "the save dialog or the colour dialog did not come";
+  journey.WaitUntil([&] { return journey.ActiveDialog() == nullptr && std::filesystem::exists(picture); });
+  EXPECT_EQ(proposed, QStringLiteral("VARIANT.bmp"));
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "no picture written";
+  EXPECT_FALSE(std::filesystem::exists(journey.folder() / "SCENE.bmp"));
+  ExpectCuboidPicture(picture, camera, 80, 60);
+
+  // Saved, the picture closes without a question; the drawing's window
+  // stays on its new file.
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.frame().mdi_area()->subWindowList().size() == 1; }))
+      << "the saved picture's window did not close: " << journey.ActiveDialogTitle().toStdString();
+  EXPECT_EQ(journey.DrawingPath(), journey.folder() / "VARIANT.MPX");
 }
 
 // A terrain of quads whose corners leave their planes (as imported
@@ -318,12 +392,7 @@ TEST(RayTraceGlJourney, OpenGLRenderingsOneAfterTheOtherShowTheCuboidAndKeepNoCo
   }
   const std::filesystem::path picture = journey.folder() / "OPENGL.bmp";
   ASSERT_TRUE(journeys::SaveRayTracePicture(journey, picture));
-  const PillowPicture read = ReadWithPillow(picture);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  EXPECT_EQ(read.format, "BMP");
-  ASSERT_EQ(read.width, 96);
-  ASSERT_EQ(read.height, 72);
-  EXPECT_EQ(SilhouetteMismatches(read, camera, 1.5), std::string());
+  ExpectCuboidPicture(picture, camera, 96, 72);
 }
 
 }  // namespace

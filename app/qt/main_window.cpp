@@ -142,14 +142,8 @@ QString QtFileFilter(std::string_view pairs) {
   return filters.join(QStringLiteral(";;"));
 }
 
-// The name a drawing's windows and questions show: its file's name, or the
-// title of a drawing that has no file yet.
 // The main window's title before the active drawing's is added.
 constexpr char kFrameTitle[] = "ORVANE";
-
-std::string ShownName(const fileio::DrawingFileState& state) {
-  return state.path.empty() ? state.title : state.path.filename().string();
-}
 
 }  // namespace
 

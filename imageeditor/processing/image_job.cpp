@@ -53,6 +53,9 @@ std::unique_ptr<ImageJobRecord> PrepareImageJob(const ImageJobKind& kind, std::u
     return nullptr;
   }
   doc.job_running = true;
+  // What the status bar shows of this job comes from this job.
+  doc.job_status_text.clear();
+  doc.job_percentage = -1;
 
   auto record = std::make_unique<ImageJobRecord>();
   ImageJobRecord& r = *record;

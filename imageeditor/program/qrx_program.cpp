@@ -87,6 +87,13 @@ void ShowDocumentPanes(CQRXMainFrame& frame, const QrxAppState& app, CQRXImageWi
     frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
     return;
   }
+  // An image whose job still runs shows that job's progress.
+  const CQRXDoc& doc = window->document();
+  if (doc.job_running && !doc.job_status_text.empty()) {
+    frame.image_status_bar()->ShowProgressPane(QString::fromStdString(doc.job_status_text));
+    frame.image_status_bar()->SetProgress(doc.job_percentage);
+    return;
+  }
   frame.image_status_bar()->ShowDocumentPanes(StatusImageOf(window->document()),
                                               app.undo_mode == kUndoMemory);
 }
@@ -307,10 +314,16 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   }
   if (auto* view = qobject_cast<CQRXView*>(window)) {
     view->SetToolDispatch(g_tools);
-    // Job progress and dragged rectangles go to the status bar.
+    // Job progress and dragged rectangles go to the status bar. The bar is
+    // the active image's: a job running in a window the user left keeps
+    // its progress on its document, shown again when its window comes back.
     CImageStatusBar* bar = frame.image_status_bar();
-    QObject::connect(view, &CQRXView::progressText, bar, &CImageStatusBar::ShowProgressPane);
-    QObject::connect(view, &CQRXView::progressChanged, bar, &CImageStatusBar::SetProgress);
+    QObject::connect(view, &CQRXView::progressText, bar, [&frame, bar, view](const QString& text) {
+      if (ActiveView(frame) == view) bar->ShowProgressPane(text);
+    });
+    QObject::connect(view, &CQRXView::progressChanged, bar, [&frame, bar, view](int percent) {
+      if (ActiveView(frame) == view) bar->SetProgress(percent);
+    });
     QObject::connect(view, &CQRXView::positionText, bar, &CImageStatusBar::ShowPosition);
     // A job that changed the image's size or depth shows them.
     QObject::connect(view, &CQRXView::imagePanesChanged, bar, [&frame, &app, view] {

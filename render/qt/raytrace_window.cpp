@@ -90,6 +90,14 @@ CRayTraceWindow::~CRayTraceWindow() {
   if (doc_) doc_->RemoveView(this);
 }
 
+QString CRayTraceWindow::DrawingTitle() const {
+  // The drawing's name as it is now: saved under another name since the
+  // window opened, its picture is that drawing's, not the old file's.
+  if (const fileio::DrawingFileState* state = file_state ? file_state() : nullptr)
+    return QString::fromStdString(fileio::ShownName(*state));
+  return title_;
+}
+
 QString CRayTraceWindow::Caption() const {
   const std::string& status = core_->status_text();
   const QString& name = numbered_title_.isEmpty() ? title_ : numbered_title_;
@@ -246,7 +254,7 @@ bool CRayTraceWindow::OnFileSaveAs() {
   if (core_->CommandEnabled(kCmdSaveAs) != true) return false;
   const QString filter = ui::QtFilter(std::string(platform::MessageText(kMsgPictureFilter)));
   const QString default_name =
-      FromUtf8(RayTraceView::DefaultPictureName(title_.toStdString()));
+      FromUtf8(RayTraceView::DefaultPictureName(DrawingTitle().toStdString()));
   const std::filesystem::path path =
       save_path_prompt(FromUtf8(platform::MessageText(kMsgSaveAsTitle)), filter, default_name);
   CRenderColorDlg colour;
@@ -401,7 +409,7 @@ bool CRayTraceWindow::QueryClose() {
     return false;
   }
   if (core_->unsaved()) {
-    const std::string text = ui::FormatMessage(kMsgSaveRendering, title_.toStdString());
+    const std::string text = ui::FormatMessage(kMsgSaveRendering, DrawingTitle().toStdString());
     const int answer = platform::UserServices().MessageBox(
         text, {}, platform::kMbYesNoCancel | platform::kMbIconQuestion);
     if (answer == platform::kIdCancel) return false;
@@ -418,8 +426,7 @@ CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document
   if (!doc || (!drawing && !other)) return nullptr;
   QString title;
   if (const fileio::DrawingFileState* state = frame.FileStateOf(doc))
-    title = QString::fromStdString(state->path.empty() ? state->title
-                                                       : state->path.filename().string());
+    title = QString::fromStdString(fileio::ShownName(*state));
   auto window = std::make_unique<CRayTraceWindow>(doc, title, nullptr, std::move(engine));
   RayTraceView& core = window->core();
   core.reduction = request.reduction;

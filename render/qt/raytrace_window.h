@@ -50,6 +50,10 @@ class CRayTraceWindow : public QWidget,
 
   RayTraceView& core() { return *core_; }
   const QString& title() const { return title_; }
+  // The drawing's title as its file state gives it now (the title it
+  // opened with when there is none): the picture's default file name and
+  // the close question name it.
+  QString DrawingTitle() const;
   // The frame's caption: the title (numbered while the drawing has other
   // windows), and " - " and the status while there is one.
   QString Caption() const;

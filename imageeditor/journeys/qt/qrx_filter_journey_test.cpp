@@ -10,6 +10,8 @@
 #include <functional>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
@@ -125,6 +127,77 @@ TEST(QrxFilterJourneyTest, BlurSharpenAndTurnALargePicture) {
     return std::vector<std::uint8_t>(p.rgb.begin() + at, p.rgb.begin() + at + 3);
   };
   EXPECT_EQ(pixel(turned, turned_width / 2, turned_height / 2), pixel(sharpened, kWidth / 2, kHeight / 2));
+}
+
+// A click on a window's title bar, as a user brings another image forward:
+// the activation happens in the click, with no event loop run meanwhile.
+void ClickTitleBar(CQRXImageWindow* window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(sub->width() / 3, title / 2));
+}
+
+// The blur of a large picture runs while the user looks at a small image
+// and comes back (both title bars clicked the moment the job's progress
+// shows). The window brought back showed its document panes for the rest
+// of the job, its progress gone although the blur still ran: the job's
+// caption and percentage reached the bar only as they changed. The small
+// image shows its own panes while it is in front; the large one, brought
+// back, shows its job's caption and percentage again, its panes once the
+// job has ended, and Ctrl+S writes the blur that Pillow reads.
+TEST(QrxFilterJourneyTest, AJobsProgressShowsAgainWhenItsWindowComesBack) {
+  QrxJourney journey(120);
+  const std::string png = journey.folder() + "/photo.png", small = journey.folder() + "/small.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 640, 480));
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(small, 37, 23));
+  const Picture original = Read(png), small_original = Read(small);
+  const Picture blurred = Convolved(
+      original, 5, {1, 1, 2, 1, 1, 1, 2, 2, 2, 1, 2, 2, 8, 2, 2, 1, 2, 2, 2, 1, 1, 1, 2, 1, 1}, 44);
+
+  journey.Start({png, small});
+  ASSERT_EQ(journey.ImageWindows().size(), 2u);
+  CQRXImageWindow* photo = journey.ImageWindows()[0];
+  CQRXImageWindow* other = journey.ImageWindows()[1];
+  CImageStatusBar& bar = *journey.frame().image_status_bar();
+  ClickTitleBar(other);
+  ASSERT_EQ(journey.ActiveImageWindow(), other);
+  ASSERT_EQ(bar.GetMode(), StatusMode::kDocumentPanes);
+  const QString small_panes = bar.info_text();
+  ClickTitleBar(photo);
+  ASSERT_EQ(journey.ActiveImageWindow(), photo);
+
+  // Runs inside the job's progress, which goes on only once it returns.
+  struct Seen {
+    StatusMode mode;
+    QString text;
+  };
+  std::vector<Seen> seen;
+  QString job_caption;
+  QObject::connect(bar.progress_bar(), &QProgressBar::valueChanged, [&](int value) {
+    if (!seen.empty() || value <= 0 || !photo->document().IsBusy()) return;
+    job_caption = bar.caption_text();
+    ClickTitleBar(other);
+    seen.push_back({bar.GetMode(), bar.info_text()});
+    ClickTitleBar(photo);
+    seen.push_back({bar.GetMode(), bar.caption_text()});
+  });
+  journey.Choose(kBlur);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !photo->document().IsBusy() && photo->document().IsModified(); }));
+  ASSERT_EQ(seen.size(), 2u) << "the blur showed no progress";
+  EXPECT_FALSE(job_caption.isEmpty());
+  EXPECT_EQ(seen[0].mode, StatusMode::kDocumentPanes);
+  EXPECT_EQ(seen[0].text, small_panes);
+  EXPECT_EQ(seen[1].mode, StatusMode::kProgressLine) << "the running job's window came back without its progress";
+  EXPECT_EQ(seen[1].text, job_caption);
+  EXPECT_EQ(journey.ActiveImageWindow(), photo);
+  EXPECT_EQ(bar.GetMode(), StatusMode::kDocumentPanes) << "caption " << bar.caption_text().toStdString();
+  EXPECT_FALSE(other->document().IsModified());
+
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !photo->document().IsModified(); }));
+  EXPECT_EQ(Differences(Read(png), blurred), "") << "the saved blur";
+  EXPECT_EQ(Differences(Read(small), small_original), "") << "the small image's file changed";
 }
 
 // The mask channel of a 37 x 23 picture (made blank, inverted: all of it
