@@ -1610,11 +1610,17 @@ class FeatureReadAhead {
                   full = read;
                   return;
                 }
-                following = FindFeatureComment(bytes, next);
+                // Nearly always only a line end leads to the next feature:
+                // that is looked at first, the text searched only else.
+                std::size_t space = next;
+                while (space < bytes.size() && space - next < 0xFF && IsSpace(bytes[space])) ++space;
                 std::uint8_t spaces_after = 0;
-                if (following != std::string_view::npos && following - next < 0xFF &&
-                    std::all_of(bytes.begin() + next, bytes.begin() + following, IsSpace))
-                  spaces_after = static_cast<std::uint8_t>(following - next + 1);
+                if (space - next < 0xFF && FeatureCommentAt(bytes, space)) {
+                  following = space;
+                  spaces_after = static_cast<std::uint8_t>(space - next + 1);
+                } else {
+                  following = FindFeatureComment(bytes, next);
+                }
                 ::new (static_cast<void*>(place)) Item{at, static_cast<std::uint32_t>(next - at),
                                                        static_cast<std::uint8_t>(kind), spaces_after,
                                                        static_cast<std::uint16_t>(size)};
