@@ -814,12 +814,27 @@ class Scanner {
     ++pos_;
     return true;
   }
+  // Like Take when no white space follows the byte.
+  bool TakeBare(char c) {
+    if (text_.size() - pos_ < 2 || text_[pos_] != c || IsSpace(text_[pos_ + 1])) return false;
+    ++pos_;
+    return true;
+  }
   // Like Take but ignores ASCII case (keywords of the header).
   bool TakeKeyword(std::string_view word) {
     if (text_.size() - pos_ < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
       if (AsciiUpper(text_[pos_ + i]) != word[i]) return false;
     pos_ += word.size();
+    return true;
+  }
+  // `word` when it stands here as a whole identifier (no identifier byte
+  // follows it).
+  bool TakeIdentifier(std::string_view word) {
+    if (!StartsWith(word)) return false;
+    const std::size_t after = pos_ + word.size();
+    if (after < text_.size() && HasClass(text_[after], kIdentifierByte)) return false;
+    pos_ = after;
     return true;
   }
   std::string_view Identifier() {
@@ -1133,6 +1148,8 @@ class InPlaceReader {
  private:
   // The comma before every field but the first.
   bool Separator() {
+    // Files mostly write the values with no space about their commas.
+    if (!first_ && in_.TakeBare(',')) return true;
     in_.SkipSpace();
     if (first_) {
       first_ = false;
@@ -1217,36 +1234,80 @@ void ReadHeaderStatement(const std::string& keyword, const std::vector<Arg>& arg
 }
 
 // The head of the instance in a feature comment, after "/*SXF": "#n = name("
-// with the name in lower case in *name: a view of the text itself when it is
-// written so (as nearly always), else of *lowered. True when the arguments
-// follow.
-bool InstanceHead(Scanner& in, std::string_view* name, std::string* lowered) {
-  in.SkipSpace();
-  *name = {};
-  if (!in.Take('#')) return false;
-  in.Identifier();  // the instance number carries nothing
-  in.SkipSpace();
-  if (!in.Take('=')) return false;
-  in.SkipSpace();
-  *name = in.Identifier();
-  if (std::any_of(name->begin(), name->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-    AssignLowerAscii(*name, lowered);
-    *name = *lowered;
+// with the name in lower case: a view of the text itself when it is written
+// so (as nearly always), else of a lower-cased copy. A file's instances come
+// in long runs of one kind, so a name spelt as the one before is taken as it
+// without being scanned and looked up again.
+class InstanceHeads {
+ public:
+  // True when the arguments follow.
+  bool Read(Scanner& in) {
+    in.SkipSpace();
+    const std::string_view previous = name_;
+    const int previous_index = feature_index_;
+    name_ = {};
+    feature_index_ = -1;
+    if (!in.Take('#')) return false;
+    in.Identifier();  // the instance number carries nothing
+    in.SkipSpace();
+    if (!in.Take('=')) return false;
+    in.SkipSpace();
+    if (!previous.empty() && in.TakeIdentifier(previous)) {
+      name_ = previous;
+      feature_index_ = previous_index;
+    } else {
+      name_ = in.Identifier();
+      if (std::any_of(name_.begin(), name_.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        AssignLowerAscii(name_, &lowered_);
+        name_ = lowered_;
+      }
+      feature_index_ = IndexOf(kFeatureInstances, name_);
+    }
+    in.SkipSpace();
+    return !name_.empty() && in.Take('(');
   }
-  in.SkipSpace();
-  return !name->empty() && in.Take('(');
+  std::string_view name() const { return name_; }
+  // The name's place among the feature instances, -1 when it names none.
+  int feature_index() const { return feature_index_; }
+
+ private:
+  std::string_view name_;
+  std::string lowered_;  // the name's room when it had to be lower-cased
+  int feature_index_ = -1;
+};
+
+// Calls f with std::integral_constant<std::size_t, index>: the alternative
+// as a type, for code that builds it where it is to stay.
+template <class Variant, class F, std::size_t I = 0>
+void WithAlternativeIndex(std::size_t index, F&& f) {
+  if constexpr (I < std::variant_size_v<Variant>) {
+    if (index != I) return WithAlternativeIndex<Variant, F, I + 1>(index, std::forward<F>(f));
+    f(std::integral_constant<std::size_t, I>{});
+  }
 }
 
 // The arguments of a feature instance read straight from the text into
-// *feature, and the comment's end: true when `in` stands after "SXF*/".
-bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
-  std::string ignored;
-  if (!ReadAlternative<SxfFeature, 0, InPlaceReader>(static_cast<std::size_t>(index), in, feature, &ignored))
-    return false;
+// *value, a kind made afresh, and the comment's end: true when `in` stands
+// after "SXF*/". The value is filled where it is to stay, so a feature is
+// not built aside and moved for each of the many a large file holds.
+template <class Kind>
+bool ReadKindInPlace(Scanner& in, Kind* value) {
+  InPlaceReader reader(in);
+  Describe(reader, SxfUnbox(*value));
+  if (!reader.Finish(nullptr)) return false;
   in.SkipSpace();
   in.Take(';');
   in.SkipSpace();
   return in.Take("SXF*/");
+}
+
+// The same for alternative `index` of *feature, which it replaces.
+bool ReadFeatureInPlace(Scanner& in, int index, SxfFeature* feature) {
+  bool read = false;
+  WithAlternativeIndex<SxfFeature>(static_cast<std::size_t>(index), [&](auto alternative) {
+    read = ReadKindInPlace(in, &feature->template emplace<decltype(alternative)::value>());
+  });
+  return read;
 }
 
 // Steps over white space and plain comments to the next statement of a
@@ -1507,53 +1568,70 @@ class FeatureReadAhead {
   void ReadPiece(std::string_view bytes, Piece* piece) {
     try {
       Scanner in(bytes);
-      std::string lowered;
-      std::string_view name;
-      SxfFeature read;  // its room kept from one feature to the next
+      InstanceHeads head;
       for (std::size_t at = FindFeatureComment(bytes, piece->begin); at != std::string_view::npos && at < piece->end;) {
         if (stop_.load(std::memory_order_relaxed) || piece->abandoned.load(std::memory_order_relaxed)) return;
         std::size_t next = at + 5;
         std::size_t following = std::string_view::npos;  // the next "/*SXF", once looked for
         in.set_pos(next);
-        if (InstanceHead(in, &name, &lowered)) {
-          const int index = IndexOf(kFeatureInstances, name);
-          if (index >= 0 && ReadFeatureInPlace(in, index, &read)) {
-            next = in.pos();
-            following = FindFeatureComment(bytes, next);
-            std::uint8_t spaces_after = 0;
-            if (following != std::string_view::npos && following - next < 0xFF &&
-                std::all_of(bytes.begin() + next, bytes.begin() + following, IsSpace))
-              spaces_after = static_cast<std::uint8_t>(following - next + 1);
-            bool full = false;
-            std::visit(
-                [&](auto& value) {
-                  using Kind = std::decay_t<decltype(value)>;
-                  constexpr std::size_t kind = KindOf<Kind>();
-                  if constexpr (kind < std::variant_size_v<SmallKinds>) {
-                    constexpr std::size_t size = ItemBytes(sizeof(Kind));
-                    static_assert(alignof(Kind) <= kItemAlign && size <= 0xFFFF);
-                    if (piece->room - piece->made < size || next - at > 0xFFFFFFFFu) {
-                      full = true;
-                      return;
-                    }
-                    constexpr bool kDestroyed = !std::is_trivially_destructible_v<Kind>;
-                    std::vector<std::size_t>& later = piece->destroyed_later;
-                    // Room first: once the item is made, noting it must not fail.
-                    if (kDestroyed && later.size() == later.capacity())
-                      later.reserve(std::max<std::size_t>(64, 2 * later.size()));
-                    Item* item = ::new (static_cast<void*>(piece->base + piece->made))
-                        Item{at, static_cast<std::uint32_t>(next - at), static_cast<std::uint8_t>(kind), spaces_after,
-                             static_cast<std::uint16_t>(size)};
-                    ::new (item->feature()) Kind(std::move(value));
-                    if (kDestroyed) later.push_back(piece->made);
-                    piece->made += size;
-                    piece->published.store(piece->made, std::memory_order_release);
-                  }
-                },
-                read);
-            if (full) return;  // the rest is read in order
+        bool full = false;
+        if (head.Read(in)) {
+          if (const int index = head.feature_index(); index >= 0) {
+            WithAlternativeIndex<SxfFeature>(static_cast<std::size_t>(index), [&](auto alternative) {
+              using Kind = std::variant_alternative_t<decltype(alternative)::value, SxfFeature>;
+              constexpr std::size_t kind = KindOf<Kind>();
+              // The large kinds are left to the reading in order.
+              if constexpr (kind < std::variant_size_v<SmallKinds>) {
+                constexpr std::size_t size = ItemBytes(sizeof(Kind));
+                static_assert(alignof(Kind) <= kItemAlign && size <= 0xFFFF);
+                if (piece->room - piece->made < size) {
+                  full = true;
+                  return;
+                }
+                constexpr bool kDestroyed = !std::is_trivially_destructible_v<Kind>;
+                std::vector<std::size_t>& later = piece->destroyed_later;
+                // Room first: once the item is made, noting it must not fail.
+                if (kDestroyed && later.size() == later.capacity())
+                  later.reserve(std::max<std::size_t>(64, 2 * later.size()));
+                // Read at its place in the piece; the head before it is made
+                // once the feature's length is known.
+                char* const place = piece->base + piece->made;
+                Kind* const value = ::new (static_cast<void*>(place + sizeof(Item))) Kind{};
+                bool read = false;
+                try {
+                  read = ReadKindInPlace(in, value);
+                } catch (...) {
+                  std::destroy_at(value);
+                  throw;
+                }
+                if (read) next = in.pos();
+                if (!read || next - at > 0xFFFFFFFFu) {
+                  std::destroy_at(value);
+                  full = read;
+                  return;
+                }
+                // Nearly always only a line end leads to the next feature:
+                // that is looked at first, the text searched only else.
+                std::size_t space = next;
+                while (space < bytes.size() && space - next < 0xFF && IsSpace(bytes[space])) ++space;
+                std::uint8_t spaces_after = 0;
+                if (space - next < 0xFF && FeatureCommentAt(bytes, space)) {
+                  following = space;
+                  spaces_after = static_cast<std::uint8_t>(space - next + 1);
+                } else {
+                  following = FindFeatureComment(bytes, next);
+                }
+                ::new (static_cast<void*>(place)) Item{at, static_cast<std::uint32_t>(next - at),
+                                                       static_cast<std::uint8_t>(kind), spaces_after,
+                                                       static_cast<std::uint16_t>(size)};
+                if (kDestroyed) later.push_back(piece->made);
+                piece->made += size;
+                piece->published.store(piece->made, std::memory_order_release);
+              }
+            });
           }
         }
+        if (full) return;  // the rest is read in order
         at = following != std::string_view::npos ? following : FindFeatureComment(bytes, next);
       }
     } catch (...) {
@@ -1868,8 +1946,8 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
     feed->Publish(pending.size());
   };
   std::vector<Arg> args;
+  InstanceHeads head;
   std::string_view name;  // the instance name
-  std::string lowered;    // its room when it had to be lower-cased
   // The scanner stands at a "/*SXF" that only white space led to from the
   // feature read ahead before it.
   bool at_feature = false;
@@ -1907,11 +1985,13 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
     std::string why;
     args.clear();  // keeps its room from one instance to the next
     bool parsed = false;
-    if (InstanceHead(in, &name, &lowered)) {
+    const bool headed = head.Read(in);
+    name = head.name();
+    if (headed) {
       // The features of a large drawing are read straight from the text
       // into their place; one that does not read so is read again below.
       const std::size_t args_at = in.pos();
-      if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+      if (const int feature_index = head.feature_index(); feature_index >= 0) {
         before_add();
         SxfFeature& feature = pending.emplace_back();
         std::string ignored;
@@ -1986,7 +2066,7 @@ bool ParseSfc(std::string_view bytes, SfcDocument* document, std::string* error,
       // The first assembly's list is complete (its features stay where they
       // are: the list's room went with it).
       if (feed && document->assemblies.size() == 1) feed->End(document->assemblies.front().features.size());
-    } else if (const int feature_index = IndexOf(kFeatureInstances, name); feature_index >= 0) {
+    } else if (const int feature_index = head.feature_index(); feature_index >= 0) {
       // Read in its place at the end of the list: a feature is large and
       // moving each once more costs a large file dearly.
       before_add();

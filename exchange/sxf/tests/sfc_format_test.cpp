@@ -316,6 +316,46 @@ TEST(SfcFormat, ALargeFileOfTightFeaturesReadsWhole) {
   }
 }
 
+// A file's instances come in runs of one name; a name that only starts as
+// the one before it, or differs from it in case, is a name of its own. Read
+// in order (a short file) and by the workers (a long one) alike.
+TEST(SfcFormat, EachInstanceNameReadsAsItIsSpeltInARunOfNames) {
+  const std::string block =
+      "/*SXF\n#1 = line_feature('1','1','1','1','1.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#2 = line_featurex('1','1','1','1','9.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#3 = line_feature('1','1','1','1','2.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#4 = LINE_FEATURE('1','1','1','1','3.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#5 = line_feature_('1','1','1','1','9.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#6 = Line_Feature ('1','1','1','1','4.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#7 = line_feature ('1','1','1','1','5.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#8 = line('1','1','1','1','9.0','0.0','0.0','0.0')\nSXF*/\n"
+      "/*SXF\n#9 = circle_feature('1','1','1','1','6.0','0.0','1.0')\nSXF*/\n"
+      "/*SXF\n#10 = line_feature('1','1','1','1','7.0','0.0','0.0','0.0')\nSXF*/\n";
+  const std::string sheet = "/*SXF\n#11 = drawing_sheet_feature('s','3','1','420','297')\nSXF*/\n";
+  for (const int blocks : {1, 3000}) {
+    SCOPED_TRACE(blocks);
+    std::string data;
+    for (int i = 0; i < blocks; ++i) data += block;
+    const SfcDocument d = Parse(Wrap(data + sheet));
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    const SxfFeatureList& features = d.assemblies[0].features;
+    ASSERT_EQ(features.size(), 7u * blocks);
+    ASSERT_EQ(d.skipped.size(), 3u * blocks);
+    for (int i = 0; i < blocks; ++i) {
+      for (int k = 0; k < 7; ++k) {
+        const SxfFeature& f = features[7 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k)];
+        const double x = k == 5 ? std::get<SxfCircle>(f).center_x : std::get<SxfLine>(f).start_x;
+        ASSERT_EQ(x, k + 1) << i << " " << k;
+      }
+      for (int k = 0; k < 3; ++k) {
+        const std::string& note = d.skipped[3 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k)];
+        ASSERT_NE(note.find(k == 0 ? "line_featurex: " : k == 1 ? "line_feature_: " : "line: "), std::string::npos)
+            << note;
+      }
+    }
+  }
+}
+
 TEST(SfcFormat, CutsLongStringsAtWholeCharacters) {
   std::string name(255, 'a');
   name += Sjis("漢");
