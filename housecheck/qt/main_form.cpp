@@ -1,6 +1,5 @@
 #include "housecheck/qt/main_form.h"
 
-#include <QtCore/QLocale>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
@@ -11,6 +10,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "housecheck/qt/score_text.h"
 #include "platform/user_services.h"
 #include "platform/qt/screen_fit.h"
 
@@ -245,8 +245,7 @@ housecheck::Selection MainForm::CurrentSelection() const {
 
 void MainForm::Evaluate() {
   const double score = housecheck::Score(CurrentSelection());
-  const QString point = QLocale().decimalPoint();
-  result_->setText(QString::fromStdString(housecheck::FormatScore(score, point.toStdString())));
+  result_->setText(housecheck::ScoreText(score));
   const housecheck::VerdictBand& band = housecheck::BandForScore(score);
   for (int i = 0; i < band.beeps; ++i) platform::UserServices().Beep(platform::kBeepDefault);
   forms_.Show(housecheck::VerdictForm(band.verdict));

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "housecheck/qt/score_text.h"
+
 namespace housecheck {
 namespace {
 
@@ -232,7 +234,8 @@ void Gauge(QPainter& p, int band) {
   const double radius = 62;
   const QColor colors[] = {QColor(220, 50, 40), QColor(240, 140, 40), QColor(240, 210, 60),
                            QColor(70, 170, 80)};
-  const char* labels[] = {"0.7", "1.0", "1.5"};
+  // The band edges, written as the result label writes a score there.
+  const double edges[] = {0.7, 1.0, 1.5};
   const QRectF box(centre.x() - radius, centre.y() - radius, radius * 2, radius * 2);
   p.setPen(Pen(kInk, 1.0));
   for (int i = 0; i < 4; ++i) {
@@ -245,7 +248,7 @@ void Gauge(QPainter& p, int band) {
     const double angle = (180.0 - (i + 1) * 45.0) * M_PI / 180.0;
     const QPointF at(centre.x() + std::cos(angle) * (radius + 8),
                      centre.y() - std::sin(angle) * (radius + 8));
-    Text(p, QRectF(at.x() - 14, at.y() - 7, 28, 14), QString::fromLatin1(labels[i]), 9);
+    Text(p, QRectF(at.x() - 14, at.y() - 7, 28, 14), ScoreText(edges[i]), 9);
   }
   const double needle = (180.0 - (band * 45.0 + 22.5)) * M_PI / 180.0;
   p.setPen(Pen(Qt::black, 3.0));

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
@@ -25,6 +26,7 @@
 #include "housecheck/qt/main_form.h"
 #include "housecheck/qt/pictures.h"
 #include "housecheck/qt/system_info.h"
+#include "housecheck/tests/pdf_text.h"
 #include "platform/qt/screen_fit.h"
 #include "platform/user_services.h"
 
@@ -308,6 +310,35 @@ TEST_F(FormsTest, ScoreUsesTheUsersDecimalSeparator) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   Click("Command1");
   EXPECT_EQ(Result(), QStringLiteral("0,0672"));
+}
+
+// The gauge of each verdict form marks the band edges as the result label
+// writes those scores: with the user's decimal separator, so that the
+// figures beside each other read alike.
+TEST_F(FormsTest, GaugesMarkTheBandEdgesAsTheLabelWritesThoseScores) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case {
+    QLocale locale;
+    QStringList words;
+  };
+  const Case cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), {"0,7", "1", "1,5", "評点"}},
+      {QLocale::c(), {"0.7", "1", "1.5", "評点"}},
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(c.locale);
+    for (PictureKind kind : {PictureKind::kGaugeVeryDangerous, PictureKind::kGaugeDangerous,
+                             PictureKind::kGaugeUneasy, PictureKind::kGaugeSafe}) {
+      Picture gauge(kind);
+      QStringList words = testing::WordsShownBy(gauge, folder.filePath(QStringLiteral("gauge.pdf")));
+      words.sort();
+      QStringList expected = c.words;
+      expected.sort();
+      EXPECT_EQ(words.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString())
+          << c.locale.name().toStdString() << " gauge " << static_cast<int>(kind);
+    }
+  }
 }
 
 TEST_F(FormsTest, EachButtonShowsItsFormOnceAndRaisesItAgain) {
