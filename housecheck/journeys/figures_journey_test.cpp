@@ -13,7 +13,7 @@
 #include <QtWidgets/QScrollArea>
 
 #include "housecheck/qt/main_form.h"
-#include "housecheck/tests/pdf_text.h"
+#include "housecheck/qt/tests/pdf_text.h"
 #include "platform/user_services.h"
 
 namespace housecheck {

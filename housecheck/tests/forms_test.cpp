@@ -26,7 +26,7 @@
 #include "housecheck/qt/main_form.h"
 #include "housecheck/qt/pictures.h"
 #include "housecheck/qt/system_info.h"
-#include "housecheck/tests/pdf_text.h"
+#include "housecheck/qt/tests/pdf_text.h"
 #include "platform/qt/screen_fit.h"
 #include "platform/user_services.h"
 
