@@ -2,9 +2,15 @@
 // sides, whose cap is one chain of 9,000 segments, and (2) a selection of
 // 10,000 cuboids, each against one pass that appends the same records to a
 // drawing, in the same run. Target: at most 10 times that pass. Each
-// benchmark reports the median ratio of five iterations, each on a drawing
-// of its own: a single cut is decided by how fast the host hands out fresh
-// memory at that moment, which here varies tenfold from run to run.
+// benchmark reports the median ratio of fifteen iterations, each on a
+// drawing of its own: a single cut is decided by how fast the host hands out
+// fresh memory at that moment, which here varies tenfold from run to run. On
+// a virtual machine that hands free pages back to its host, the first write
+// to a page handed back costs a fault on the host (about 0.5 GB/s against
+// 35 GB/s for a page freed a moment ago), and the cuboids' last growth of
+// the drawing (15 MB made present at once) meets such pages in about one
+// cut of three under load: five iterations let two slow ones out of five
+// decide the median one run in six.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,7 +87,7 @@ void BM_CutPrismOf9000SidesAgainstAppend(benchmark::State& state) {
 BENCHMARK(BM_CutPrismOf9000SidesAgainstAppend)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 void BM_Cut10000CuboidsAgainstAppend(benchmark::State& state) {
   std::vector<double> ratios;
@@ -101,6 +107,6 @@ void BM_Cut10000CuboidsAgainstAppend(benchmark::State& state) {
 BENCHMARK(BM_Cut10000CuboidsAgainstAppend)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 }  // namespace
