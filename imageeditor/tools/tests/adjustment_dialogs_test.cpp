@@ -9,6 +9,8 @@
 namespace imageeditor {
 namespace {
 
+using testing::QuietProgress;
+
 class AdjustmentDialogsTest : public testing::QrxDocTest {
  protected:
   AdjustmentDialogsTest() {
@@ -58,11 +60,7 @@ TEST_F(AdjustmentDialogsTest, OkHoldsAValueJustTypedToItsRange) {
     auto record = PrepareImageJob(ColourCommandKind(), c.command, *doc, nullptr);
     EXPECT_EQ(profile_.GetInt("Adjust", c.key, 12345), c.stored);
     ASSERT_NE(record, nullptr);
-    struct : EngineProgress {
-      void SetPercent(int) override {}
-      void SetProgressText(const std::string&) override {}
-      bool Cancelled() const override { return false; }
-    } quiet;
+    QuietProgress quiet;
     RunImageJobWork(ColourCommandKind(), *record, quiet);
     EXPECT_EQ(ApplyImageJobResult(std::move(record)), kOk);
   }
@@ -146,12 +144,7 @@ TEST_F(AdjustmentDialogsTest, TheAdjustmentCommandsStoreTheirValuesAndRunTheEngi
   auto record = PrepareImageJob(ColourCommandKind(), 32843, *doc, nullptr);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(profile_.GetInt("Adjust", "Red", 0), 40);
-  class Quiet : public EngineProgress {
-   public:
-    void SetPercent(int) override {}
-    void SetProgressText(const std::string&) override {}
-    bool Cancelled() const override { return false; }
-  } quiet;
+  QuietProgress quiet;
   RunImageJobWork(ColourCommandKind(), *record, quiet);
   EXPECT_EQ(ApplyImageJobResult(std::move(record)), kOk);
   HDIB expected;

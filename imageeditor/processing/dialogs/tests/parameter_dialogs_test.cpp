@@ -47,6 +47,16 @@ TEST_F(ParameterDialogsTest, ResizeKeepsTheAspectRatioWhenAFieldIsLeft) {
   EXPECT_EQ(dialog.size_group, 5);
 }
 
+// The resize dialog on a picture three times as high as wide, 300 wide,
+// the aspect kept and the custom size chosen.
+void OpenOnATallPicture(CResizeDlg& dialog) {
+  dialog.aspect_ratio = 100.0f / 300.0f;
+  dialog.keep_aspect = 1;
+  dialog.width = 300;
+  dialog.size_group = 5;
+  dialog.Open();
+}
+
 // OK leaves only the field that holds the focus: a height typed with the
 // aspect kept gives the width, and is not worked out again from that
 // rounded width (a picture three times as high as wide: 100 typed is 100,
@@ -62,11 +72,7 @@ TEST_F(ParameterDialogsTest, ResizeOkKeepsTheValueTypedInTheFocusedField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     CResizeDlg dialog(33006);
-    dialog.aspect_ratio = 100.0f / 300.0f;
-    dialog.keep_aspect = 1;
-    dialog.width = 300;
-    dialog.size_group = 5;
-    dialog.Open();
+    OpenOnATallPicture(dialog);
     ASSERT_EQ(dialog.Text(CResizeDlg::kHeight), "900");
     dialog.UserFocus(c.focus);
     dialog.UserSetText(c.focus, c.typed);
@@ -76,11 +82,7 @@ TEST_F(ParameterDialogsTest, ResizeOkKeepsTheValueTypedInTheFocusedField) {
   }
   // Focus gone from the height (the mouse on OK) before OK acts.
   CResizeDlg dialog(33006);
-  dialog.aspect_ratio = 100.0f / 300.0f;
-  dialog.keep_aspect = 1;
-  dialog.width = 300;
-  dialog.size_group = 5;
-  dialog.Open();
+  OpenOnATallPicture(dialog);
   dialog.UserFocus(CResizeDlg::kHeight);
   dialog.UserSetText(CResizeDlg::kHeight, "100");
   dialog.UserLeaveControl(CResizeDlg::kHeight);
