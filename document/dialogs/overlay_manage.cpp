@@ -72,6 +72,11 @@ const ui::DialogTemplate& OverlayTemplate() {
   return kTemplate;
 }
 
+// The place of a base point or rotation edit in the dialog's order.
+int EditIndex(int id) {
+  return id == COverlayDlg::kBaseX ? 0 : id == COverlayDlg::kBaseY ? 1 : id == COverlayDlg::kBaseZ ? 2 : 3;
+}
+
 std::string Number(double value) {
   return geometry::FormatDoubleString(value, geometry::kDecimalsTrim);
 }
@@ -286,7 +291,11 @@ void COverlayDlg::StorePlacement() {
 void COverlayDlg::OnOK() {
   // OK takes the focus off an edit of the base point or the rotation: what
   // was typed there goes to the selected items before the list is taken.
-  for (int id : {kBaseX, kBaseY, kBaseZ, kRotation}) OnLeaveControl(id);
+  // Only an edit typed into: one merely showing an item's value to 14
+  // digits would give the item that rounded value.
+  const int edits[4] = {kBaseX, kBaseY, kBaseZ, kRotation};
+  for (int k = 0; k < 4; ++k)
+    if (typed_[static_cast<std::size_t>(k)]) OnLeaveControl(edits[k]);
   StorePlacement();
   ui::CCommandDialog::OnOK();
 }
@@ -317,6 +326,7 @@ void COverlayDlg::RefreshList() {
 
 void COverlayDlg::RefreshControls() {
   filling_ = true;
+  typed_ = {};
   const int count = selected_count();
   SetEnabled(kLayersOneByOne, count > 0);
   for (int id : {kBaseX, kBaseY, kBaseZ, kRotation}) SetText(id, "");
@@ -392,6 +402,10 @@ void COverlayDlg::ApplySwitch(int id) {
 
 void COverlayDlg::OnControlChanged(int id) {
   if (filling_) return;
+  if (id == kBaseX || id == kBaseY || id == kBaseZ || id == kRotation) {
+    typed_[static_cast<std::size_t>(EditIndex(id))] = true;
+    return;
+  }
   if (id == kList) {
     // A plain list selects one row.
     const int row = Selection(kList);
@@ -420,6 +434,7 @@ void COverlayDlg::OnControlChanged(int id) {
 
 void COverlayDlg::OnLeaveControl(int id) {
   if (id != kBaseX && id != kBaseY && id != kBaseZ && id != kRotation) return;
+  typed_[static_cast<std::size_t>(EditIndex(id))] = false;
   const std::string text = Text(id);
   if (text.empty()) return;
   std::size_t used = 0;

@@ -164,6 +164,8 @@ class COverlayDlg : public ui::CCommandDialog {
   std::vector<bool> selected_;
   std::array<int, 4> check_states_{};
   bool filling_ = false;
+  // Typed into since the edit was last left or filled: base x, y, z, rotation.
+  std::array<bool, 4> typed_{};
 };
 
 }  // namespace document

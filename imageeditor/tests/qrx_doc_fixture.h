@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imageeditor/engine_progress.h"
 #include "imageeditor/qrx_doc.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -20,6 +21,15 @@
 #include "ui/dialog_model.h"
 
 namespace imageeditor::testing {
+
+// A worker's progress that no one watches; it keeps the texts it was given.
+class QuietProgress : public EngineProgress {
+ public:
+  void SetPercent(int) override {}
+  void SetProgressText(const std::string& text) override { texts.push_back(text); }
+  bool Cancelled() const override { return false; }
+  std::vector<std::string> texts;
+};
 
 class RecordingHost : public CQRXDocHost {
  public:

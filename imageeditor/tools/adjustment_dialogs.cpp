@@ -140,6 +140,9 @@ void CAdjustDlg::OnInitDialog() {
 }
 
 bool CAdjustDlg::ExchangeData(bool save) {
+  // OK may come before the preview's timer has held a value just typed to
+  // its range; the value run is the one the preview would show.
+  if (save) ReadValues();
   for (int k = 0; k < count_; ++k)
     if (!ExchangeInt(save, kEdits[k], &values[k])) return false;
   return true;

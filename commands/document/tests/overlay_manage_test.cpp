@@ -205,6 +205,31 @@ TEST_F(OverlayManageTest, OkRebuildsTheReferencesAsOneUndoableStep) {
   EXPECT_EQ(LiveRecords(), before);
 }
 
+// OK with one row selected keeps the base point and the rotation the
+// drawing holds: the edits show them to 14 digits, and reading back the
+// edits no one typed into cut a base point of 100 / 3 to 33.333333333333.
+// A value typed into an edit and OK pressed at once is still the one kept.
+TEST_F(OverlayManageTest, OkKeepsTheBasePointsNoOneTypedOver) {
+  SymbolPlacement third;
+  third.x = 100.0 / 3;
+  third.y = -2.0 / 3;
+  third.zrotate = 200.0 / 7;
+  ASSERT_GE(refs->AddOverlayReference(nullptr, "R:\\plans\\third.mpz", third), 0);
+  Start();
+  dialog().UserSelectRows({2});
+  ASSERT_EQ(dialog().Text(COverlayDlg::kBaseX), "33.333333333333");
+  dialog().UserFocus(COverlayDlg::kBaseZ);
+  dialog().UserSetText(COverlayDlg::kBaseZ, "12.5");
+  dialog().PressButton(1);
+  h.RunUntilIdle();
+  std::vector<OverlayItem> now = TopLevelOverlays(h.doc());
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[2].x, 100.0 / 3);
+  EXPECT_EQ(now[2].y, -2.0 / 3);
+  EXPECT_EQ(now[2].zrotate, 200.0 / 7);
+  EXPECT_EQ(now[2].z, 12.5);
+}
+
 TEST_F(OverlayManageTest, SwitchesOfSelectedItemsAndDefaults) {
   Start();
   // Two rows that differ in display: indeterminate; checking it shows both.

@@ -116,6 +116,27 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
 }
 
 
+// A grey PNG of 23 x 17 pixels, each grey a step from its neighbours, as
+// Pillow writes it.
+void WriteGreyPng(const std::string& png) {
+  RunPython("import sys\nfrom PIL import Image\nim = Image.new('L', (23, 17))\n"
+            "im.putdata([(x * 11 + y * 7) % 256 for y in range(17) for x in range(23)])\nim.save(sys.argv[1])\n",
+            {QString::fromStdString(png)});
+}
+
+// A grey picture through the RGB colour command: each channel v gains
+// v x percent / 100, the fraction dropped, held to 255.
+Picture RgbOfGrey(const Picture& grey, int red, int green, int blue) {
+  Picture out = grey;
+  const int percent[3] = {red, green, blue};
+  for (std::size_t i = 0; i < out.rgb.size(); i += 3)
+    for (int c = 0; c < 3; ++c) {
+      const int v = grey.rgb[i];
+      out.rgb[i + c] = static_cast<std::uint8_t>(std::clamp(v + percent[c] * v / 100, 0, 255));
+    }
+  return out;
+}
+
 // A grey PNG of 23 x 17 (written by Pillow), the part from (6, 4) to its
 // right and bottom edges selected, the RGB colour command through its
 // dialog (red +30 %, green -20 %, blue +10 %, typed), Ctrl+S: the colour
@@ -126,18 +147,10 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
 TEST(QrxColourJourneyTest, TheRgbColourOfAGreyPictureWithASelectionRecoloursIt) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/grey.png";
-  RunPython("import sys\nfrom PIL import Image\nim = Image.new('L', (23, 17))\n"
-            "im.putdata([(x * 11 + y * 7) % 256 for y in range(17) for x in range(23)])\nim.save(sys.argv[1])\n",
-            {QString::fromStdString(png)});
+  WriteGreyPng(png);
   const Picture original = Read(png);
   ASSERT_EQ(original.rgb.size(), 23u * 17u * 3u);
-  Picture recoloured = original;
-  for (std::size_t i = 0; i < recoloured.rgb.size(); i += 3) {
-    const int v = original.rgb[i];
-    recoloured.rgb[i] = static_cast<std::uint8_t>(std::min(255, v + 30 * v / 100));
-    recoloured.rgb[i + 1] = static_cast<std::uint8_t>(v - 20 * v / 100);
-    recoloured.rgb[i + 2] = static_cast<std::uint8_t>(std::min(255, v + 10 * v / 100));
-  }
+  const Picture recoloured = RgbOfGrey(original, 30, -20, 10);
   CQRXDoc* selected = StartWithSelection(journey, png, 6, 4, 23, 17);
   ASSERT_NE(selected, nullptr);
   CQRXDoc& doc = *selected;
@@ -171,6 +184,44 @@ TEST(QrxColourJourneyTest, TheRgbColourOfAGreyPictureWithASelectionRecoloursIt) 
                       {QString::fromStdString(png)}),
             "L\n");
   EXPECT_EQ(Differences(Read(png), original), "") << "the grey picture saved after Ctrl+Z";
+}
+
+// The RGB colour command with red typed last as 1000 % and Enter pressed at
+// once, before the preview's timer has held it to 100: the picture saved
+// with Ctrl+S is red doubled (+100 %), green -20 % and blue +10 % as typed,
+// as Pillow reads it. The value typed ran as it stood, and the engine
+// refused it with a message: the picture stayed as it was.
+TEST(QrxColourJourneyTest, EnterOnAPercentPastTheRangeRunsItHeldToTheRange) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/grey.png";
+  WriteGreyPng(png);
+  const Picture original = Read(png);
+  ASSERT_EQ(original.rgb.size(), 23u * 17u * 3u);
+  const Picture recoloured = RgbOfGrey(original, 100, -20, 10);
+  journey.Start({png});
+  ASSERT_EQ(journey.ImageWindows().size(), 1u);
+  CQRXDoc& doc = journey.ImageWindows()[0]->document();
+
+  QString red_shown;
+  journey.OnNextDialog([&red_shown](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    TypeOver(widget->ControlWidget(CAdjustDlg::kSecondEdit), "-20");
+    TypeOver(widget->ControlWidget(CAdjustDlg::kThirdEdit), "10");
+    QWidget* red = widget->ControlWidget(CAdjustDlg::kFirstEdit);
+    TypeOver(red, "1000");
+    auto* edit = qobject_cast<QLineEdit*>(red);
+    if (!edit && red) edit = red->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Return);
+    red_shown = edit->text();
+  });
+  journey.Choose(kRgb);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));
+  EXPECT_EQ(red_shown, "100");
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified(); }));
+  EXPECT_EQ(Differences(Read(png), recoloured), "") << "the saved recolouring";
 }
 
 

@@ -280,6 +280,50 @@ TEST(QrxJourneyTest, DiskUndoBringsALargePictureBack) {
   EXPECT_EQ(Differences(Read(bmp), original), "") << "the picture saved after the undo";
 }
 
+// A picture three times as high as wide resized through its dialog with
+// the aspect kept: 100 typed over the height and OK clicked straight away
+// gives 33 x 100, as Pillow reads the picture saved as BMP (F12); the
+// height worked out again from the rounded width made it 99. The PNG stays.
+TEST(QrxJourneyTest, ResizeTakesTheHeightTypedWhenOkIsClicked) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/tall.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 10, 30));
+  const Picture original = Read(png);
+  journey.Start({png});
+  CQRXImageWindow* window = journey.ActiveImageWindow();
+  ASSERT_NE(window, nullptr);
+  CQRXDoc& doc = window->document();
+  QString ratio;
+  journey.OnNextDialog([&ratio](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    auto* keep = qobject_cast<QAbstractButton*>(widget->ControlWidget(CResizeDlg::kKeepAspect));
+    ASSERT_NE(keep, nullptr);
+    if (!keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton, Qt::NoModifier, QPoint(4, keep->height() / 2));
+    ASSERT_TRUE(keep->isChecked());
+    QWidget* ratio_box = widget->ControlWidget(CResizeDlg::kRatio);
+    auto* ratio_edit = qobject_cast<QLineEdit*>(ratio_box);
+    if (!ratio_edit && ratio_box) ratio_edit = ratio_box->findChild<QLineEdit*>();
+    ASSERT_NE(ratio_edit, nullptr);
+    ratio = ratio_edit->text();
+    TypeOver(widget->ControlWidget(CResizeDlg::kHeight), "100");
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ﾘｻｲｽﾞ(&I)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));
+  EXPECT_EQ(ratio, "0.333333");
+
+  const std::string bmp = journey.folder() + "/resized.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "resized", "BMP"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
+  const Picture resized = Read(bmp);
+  EXPECT_EQ(resized.width, 33);
+  EXPECT_EQ(resized.height, 100) << "the height typed is not the one used";
+  EXPECT_EQ(resized.rgb.size(), 33u * 100u * 3u);
+  EXPECT_EQ(Differences(Read(png), original), "");
+}
+
 // Ctrl+S on a new image of 6 x 4 pixels (typed into the new-image dialog)
 // asks for a name through save as; Pillow reads a picture of that size in
 // one colour.

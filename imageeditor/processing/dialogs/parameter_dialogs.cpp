@@ -168,12 +168,14 @@ void CResizeDlg::OnControlChanged(int id) {
 
 void CResizeDlg::OnFocusControl(int id) {
   if (id != kWidth && id != kHeight && id != kRatio) return;
+  focused_edit_ = id;
   if (!Checked(kCustom)) CheckRadio(*this, kPreset320, kCustom, kCustom);
   SetEditSelection(id, 0, static_cast<int>(Text(id).size()));
   if (id != kRatio) Remember();
 }
 
 void CResizeDlg::OnLeaveControl(int id) {
+  if (id == focused_edit_) focused_edit_ = -1;
   if (!Checked(kKeepAspect)) return;
   long w = 0, h = 0;
   const bool has_w = LeadingNumber(Text(kWidth), &w), has_h = LeadingNumber(Text(kHeight), &h);
@@ -187,8 +189,11 @@ void CResizeDlg::OnLeaveControl(int id) {
 }
 
 void CResizeDlg::OnOK() {
-  // Leaving the field first, so that a pending recomputation happens.
-  for (int id : {kWidth, kHeight, kRatio}) OnLeaveControl(id);
+  // The focus moves to OK first, so the field being typed into is left and
+  // its pending recomputation happens. Only that field: leaving the others
+  // as well would work the typed height out again from the width just
+  // rounded from it, and 100 typed would become 99.
+  if (focused_edit_ != -1) OnLeaveControl(focused_edit_);
   ui::DialogModel::OnOK();
 }
 

@@ -43,6 +43,7 @@ class CResizeDlg : public ui::DialogModel {
   double Ratio() const;
   void Remember();
   int last_width_ = 0, last_height_ = 0;
+  int focused_edit_ = -1;  // the size or ratio edit holding the focus, not yet left
 };
 
 // The size presets: false for a group that takes the fields.

@@ -9,6 +9,8 @@
 namespace imageeditor {
 namespace {
 
+using testing::QuietProgress;
+
 class AdjustmentDialogsTest : public testing::QrxDocTest {
  protected:
   AdjustmentDialogsTest() {
@@ -32,6 +34,36 @@ TEST_F(AdjustmentDialogsTest, PosterizeOpenedWithTheStoredEightShowsSeven) {
   ASSERT_NE(record, nullptr);  // 7 runs
   EXPECT_EQ(profile_.GetInt("Adjust", "Posterize", 0), 7);
   ApplyImageJobResult(std::move(record));
+}
+
+// OK pressed the moment a value past the range is typed, before the
+// preview's timer has pulled it back: the value run and stored is the one
+// the preview would show, held to the range, not the one typed (a
+// posterize of 9 bits the engine refused, a brightness of 150 it ran).
+TEST_F(AdjustmentDialogsTest, OkHoldsAValueJustTypedToItsRange) {
+  struct Case {
+    std::uint32_t command;
+    const char* key;
+    const char* typed;
+    int stored;
+  } cases[] = {{32831, "Posterize", "9", 7},   {32832, "Solarize", "0", 1},
+               {32839, "Brightness", "150", 100}, {32841, "Highlight", "-5", 0},
+               {32842, "Hue", "-250", -100},   {32843, "Red", "1000", 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto doc = MakeDoc(8, 8);
+    ScriptDialog([&c](ui::DialogModel& dialog) {
+      dialog.UserSetText(CAdjustDlg::kFirstEdit, c.typed);
+      dialog.PressButton(1);
+      return dialog.result();
+    });
+    auto record = PrepareImageJob(ColourCommandKind(), c.command, *doc, nullptr);
+    EXPECT_EQ(profile_.GetInt("Adjust", c.key, 12345), c.stored);
+    ASSERT_NE(record, nullptr);
+    QuietProgress quiet;
+    RunImageJobWork(ColourCommandKind(), *record, quiet);
+    EXPECT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+  }
 }
 
 TEST_F(AdjustmentDialogsTest, BrightnessAndContrastBothZeroPreviewAPlainCopy) {
@@ -112,12 +144,7 @@ TEST_F(AdjustmentDialogsTest, TheAdjustmentCommandsStoreTheirValuesAndRunTheEngi
   auto record = PrepareImageJob(ColourCommandKind(), 32843, *doc, nullptr);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(profile_.GetInt("Adjust", "Red", 0), 40);
-  class Quiet : public EngineProgress {
-   public:
-    void SetPercent(int) override {}
-    void SetProgressText(const std::string&) override {}
-    bool Cancelled() const override { return false; }
-  } quiet;
+  QuietProgress quiet;
   RunImageJobWork(ColourCommandKind(), *record, quiet);
   EXPECT_EQ(ApplyImageJobResult(std::move(record)), kOk);
   HDIB expected;

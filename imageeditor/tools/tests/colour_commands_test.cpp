@@ -13,13 +13,7 @@
 namespace imageeditor {
 namespace {
 
-class QuietProgress : public EngineProgress {
- public:
-  void SetPercent(int) override {}
-  void SetProgressText(const std::string& text) override { texts.push_back(text); }
-  bool Cancelled() const override { return false; }
-  std::vector<std::string> texts;
-};
+using testing::QuietProgress;
 
 class ColourCommandsTest : public testing::QrxDocTest {
  protected:

@@ -47,6 +47,50 @@ TEST_F(ParameterDialogsTest, ResizeKeepsTheAspectRatioWhenAFieldIsLeft) {
   EXPECT_EQ(dialog.size_group, 5);
 }
 
+// The resize dialog on a picture three times as high as wide, 300 wide,
+// the aspect kept and the custom size chosen.
+void OpenOnATallPicture(CResizeDlg& dialog) {
+  dialog.aspect_ratio = 100.0f / 300.0f;
+  dialog.keep_aspect = 1;
+  dialog.width = 300;
+  dialog.size_group = 5;
+  dialog.Open();
+}
+
+// OK leaves only the field that holds the focus: a height typed with the
+// aspect kept gives the width, and is not worked out again from that
+// rounded width (a picture three times as high as wide: 100 typed is 100,
+// not 99; a ratio typed last gives the height from the width).
+TEST_F(ParameterDialogsTest, ResizeOkKeepsTheValueTypedInTheFocusedField) {
+  struct Case {
+    int focus;
+    const char* typed;
+    int width, height;
+  } cases[] = {{CResizeDlg::kHeight, "100", 33, 100},
+               {CResizeDlg::kWidth, "50", 50, 150},
+               {CResizeDlg::kRatio, "0.5", 300, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CResizeDlg dialog(33006);
+    OpenOnATallPicture(dialog);
+    ASSERT_EQ(dialog.Text(CResizeDlg::kHeight), "900");
+    dialog.UserFocus(c.focus);
+    dialog.UserSetText(c.focus, c.typed);
+    dialog.PressButton(1);
+    EXPECT_EQ(dialog.width, c.width);
+    EXPECT_EQ(dialog.height, c.height);
+  }
+  // Focus gone from the height (the mouse on OK) before OK acts.
+  CResizeDlg dialog(33006);
+  OpenOnATallPicture(dialog);
+  dialog.UserFocus(CResizeDlg::kHeight);
+  dialog.UserSetText(CResizeDlg::kHeight, "100");
+  dialog.UserLeaveControl(CResizeDlg::kHeight);
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.width, 33);
+  EXPECT_EQ(dialog.height, 100);
+}
+
 TEST_F(ParameterDialogsTest, RotatingAPaletteImageOffersOnlyQuarterTurns) {
   struct Case {
     int bits;
