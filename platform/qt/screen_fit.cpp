@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -86,41 +87,99 @@ class DialogKeeper : public QObject {
   explicit DialogKeeper(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("orvDialogKeeper")); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (window->isWindow() && (window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet))
-      Keep(window);
+    if (event->type() == QEvent::Show) {
+      if (window->isWindow() && (window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet))
+        Keep(window);
+    } else if (!asked_.isEmpty() && asked_.contains(window)) {
+      Settle(window, event->type());
+    }
     return false;
   }
 
  private:
+  // The owner a dialog is centred over: its parent's window, else the
+  // active one; none when that is the dialog itself or hidden.
+  static QWidget* OwnerOf(QWidget* window) {
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (owner == window || (owner && !owner->isVisible())) return nullptr;
+    return owner;
+  }
+
+  // Moves the window so that its frame, of the given margins, stands
+  // centred over the owner, as far as the owner's work area lets it.
+  static void CentreOver(QWidget* window, QWidget* owner, const QMargins& frame) {
+    const QPoint corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    const QSize outer = window->size().grownBy(frame);
+    const QRect over = owner->frameGeometry();
+    const QPoint wanted =
+        over.topLeft() + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
+    const QPoint delta = FrameCornerInWorkArea(window, wanted, WorkAreaOf(owner)) - corner;
+    if (!delta.isNull()) window->move(window->pos() + delta);
+  }
+
   // Before the first show the dialog stands where its toolkit placed it,
   // which leaves out the window manager's frame. A dialog that nobody
   // placed (the toolkit leaves that to the window manager on this desktop,
   // which puts it where it finds room, the screen's top-left corner) opens
   // centred over the window it belongs to: its owner, else the active one.
-  static void Keep(QWidget* window) {
+  void Keep(QWidget* window) {
+    asked_.remove(window);
     const QSize room = RoomForWindow(window);
     if (window->width() > room.width() || window->height() > room.height())
       window->resize(window->size().boundedTo(room));
-    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
-    if (owner == window || (owner && !owner->isVisible())) owner = nullptr;
+    QWidget* owner = OwnerOf(window);
+    const bool framed = window->isVisible() && window->frameGeometry() != window->geometry();
     // Not framed yet, the dialog will most likely get its owner's frame.
     const QMargins frame = WindowFrameMargins(owner && !window->isVisible() ? owner : window);
-    const QPoint corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
-    QPoint wanted = corner;
     if (owner && !window->testAttribute(Qt::WA_Moved)) {
-      const QSize outer = window->size().grownBy(frame);
-      const QRect over = owner->frameGeometry();
-      wanted = over.topLeft() + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
+      CentreOver(window, owner, frame);
+      // The frame is a guess until the window manager frames the dialog.
+      if (!framed) Track(window);
+    } else {
+      const QPoint corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+      const QPoint delta = FrameCornerInWorkArea(window, corner, owner ? WorkAreaOf(owner) : QRect()) - corner;
+      if (!delta.isNull()) window->move(window->pos() + delta);
     }
-    const QPoint delta = FrameCornerInWorkArea(window, wanted, owner ? WorkAreaOf(owner) : QRect()) - corner;
-    if (!delta.isNull()) window->move(window->pos() + delta);
     QWindow* handle = window->windowHandle();
     if (!handle) return;
     // The place counts as asked for, or the window manager places it anew.
     handle->setPosition(handle->position());
   }
+
+  // The window manager may frame a dialog after it shows, and on a busy
+  // desktop place it before it has read the place asked for: in the corner
+  // it finds free, or a title bar lower with the place taken as its frame's.
+  // Once the frame is known, a dialog the window manager put elsewhere than
+  // asked is centred again with its real frame; one that stands where it
+  // was asked keeps its place, and one that someone moved before the frame
+  // came is theirs.
+  void Settle(QWidget* window, QEvent::Type type) {
+    if (type == QEvent::Hide) {
+      asked_.remove(window);
+      return;
+    }
+    const bool framed = window->frameGeometry() != window->geometry();
+    const bool where_asked = window->geometry().topLeft() == asked_.value(window);
+    if (!framed) {
+      if (type == QEvent::Move && !where_asked) asked_.remove(window);
+      return;
+    }
+    asked_.remove(window);
+    if (where_asked) return;
+    if (QWidget* owner = OwnerOf(window)) CentreOver(window, owner, WindowFrameMargins(window));
+  }
+
+  void Track(QWidget* window) {
+    if (!asked_.contains(window))
+      connect(window, &QObject::destroyed, this, [this, window] { asked_.remove(window); });
+    asked_.insert(window, window->geometry().topLeft());
+  }
+
+  // The place asked for each dialog centred over its owner before its frame
+  // was known, until the window manager has framed it.
+  QHash<const QWidget*, QPoint> asked_;
 };
 
 }  // namespace

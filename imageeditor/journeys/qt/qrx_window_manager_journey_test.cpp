@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <QtCore/QFile>
+#include <QtCore/QMargins>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -51,6 +53,36 @@ QString WindowState(const QWidget& window) {
   process.start(QStringLiteral("/usr/bin/xprop"), {"-id", Id(window), "_NET_WM_STATE"});
   if (!process.waitForFinished(10000)) return QString();
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Where the X server shows a window: its own area, and the frame the window
+// manager says it put round it (none before it has framed the window). Qt's
+// own idea of the frame is a cache that may miss the frame for good when the
+// window manager frames a window after Qt last asked.
+struct ShownPlace {
+  QRect own;
+  std::optional<QMargins> frame;
+  QRect Outer() const { return own.marginsAdded(frame.value_or(QMargins())); }
+};
+
+ShownPlace ShownPlaceOf(const QWidget& window) {
+  QProcess info, extents;
+  info.start(QStringLiteral("/usr/bin/xwininfo"), {"-id", Id(window)});
+  extents.start(QStringLiteral("/usr/bin/xprop"), {"-id", Id(window), "_NET_FRAME_EXTENTS"});
+  if (!info.waitForFinished(10000) || !extents.waitForFinished(10000)) return {};
+  const QString told = QString::fromUtf8(info.readAllStandardOutput());
+  const auto value = [&](const char* name) {
+    return told.section(QString::fromLatin1(name), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+  };
+  ShownPlace shown{QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
+                         value("Height:")), std::nullopt};
+  // left, right, top, bottom
+  const QStringList sides = QString::fromUtf8(extents.readAllStandardOutput()).section(QLatin1Char('='), 1).split(
+      QLatin1Char(','), Qt::SkipEmptyParts);
+  if (sides.size() == 4)
+    shown.frame = QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                           sides[3].trimmed().toInt());
+  return shown;
 }
 
 bool UnderWindowManager() {
@@ -140,14 +172,19 @@ TEST(QrxWindowManagerJourneyTest, TitlesNameTheImageAndDialogsOpenOverTheFrame) 
   int decoration = 0;  // the height the window manager's frame adds
   bool framed = false;
   journey.OnNextDialog([&](QWidget& dialog) {
-    // Once the window manager has framed and placed it: on a loaded machine
-    // its frame's extents may come seconds after the dialog shows, and the
-    // place measured before them is the dialog's inside alone.
-    framed = QrxJourney::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 30000);
+    // Once the window manager has framed it and the X server has it where
+    // the program last asked: on a loaded machine the frame may come seconds
+    // after the dialog shows, and the program may place the dialog again
+    // once it comes.
+    ShownPlace shown;
+    framed = QrxJourney::WaitFor([&] {
+      shown = ShownPlaceOf(dialog);
+      return shown.frame && shown.own == dialog.geometry();
+    }, 30000);
     title = ShownTitle(dialog);
-    dialog_place = dialog.frameGeometry();
-    decoration = dialog_place.height() - dialog.geometry().height();
-    frame_place = frame.frameGeometry();
+    dialog_place = shown.Outer();
+    decoration = dialog_place.height() - shown.own.height();
+    frame_place = ShownPlaceOf(frame).Outer();
     QrxJourney::ClickButton(dialog, QString::fromUtf8("ｷｬﾝｾﾙ"));
     // The program says the rotation was stopped.
     journey.OnNextDialog([](QWidget& box) { QrxJourney::ClickButton(box, QStringLiteral("OK")); });
