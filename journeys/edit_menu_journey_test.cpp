@@ -564,24 +564,29 @@ void ExpectKept(const journeys::FigureChange& change, const std::vector<std::str
     EXPECT_EQ(change.fields.count(field), 0u) << field << " changed: " << change.FieldNames();
 }
 
+// The command answered by its dialog, the cell's figures selected by a
+// window, the cell's corner typed and the command ended at the next
+// selection; then the drawing saved.
+void EditCellAndSave(journeys::Journey& journey, journeys::Step dialog, const char* command, const Cell& c) {
+  journeys::RunSteps(journey, {std::move(dialog), Typed(command)});
+  SelectCell(journey, c);
+  journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+  journeys::RunSteps(journey, kEndAtTheNextSelection);
+  journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+  EXPECT_TRUE(journey.answers_used());
+  journey.Save();
+}
+
 TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTheyShow) {
   journeys::Journey journey(std::chrono::seconds(180));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(AnnotationsDrawing(journey));
   const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-  // The command answered by its dialog, the cell's figures selected by a
-  // window, the cell's corner typed; then the drawing saved and compared
-  // with the one before.
+  // Each edit's drawing compared with the one before.
   const auto edit_cell = [&](journeys::Step dialog, const char* command, const Cell& c) {
     SCOPED_TRACE(command);
     std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
-    journeys::RunSteps(journey, {dialog, Typed(command)});
-    SelectCell(journey, c);
-    journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
-    journeys::RunSteps(journey, kEndAtTheNextSelection);
-    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
-    EXPECT_TRUE(journey.answers_used());
-    journey.Save();
+    EditCellAndSave(journey, dialog, command, c);
     return journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
   };
 
@@ -673,13 +678,7 @@ TEST(EditMenuJourney, ADimensionWithoutNumberSymbolsScaledShowsItsValueWithAPoin
     a.layer = 2, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
     doc.RebuildDerivedRecordsAfterOpen(false);
   }));
-  journeys::RunSteps(journey, {AnswerTypingInto({{kScaleFactorX, "2"}, {kScaleFactorY, "2"}}), Typed("SCALE")});
-  SelectCell(journey, c);
-  journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
-  journeys::RunSteps(journey, kEndAtTheNextSelection);
-  journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
-  EXPECT_TRUE(journey.answers_used());
-  journey.Save();
+  EditCellAndSave(journey, AnswerTypingInto({{kScaleFactorX, "2"}, {kScaleFactorY, "2"}}), "SCALE", c);
 
   EXPECT_EQ(journeys::PedanticProblems(journey.DrawingPath()), std::vector<std::string>{});
   const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
