@@ -854,7 +854,24 @@ class BandWorkers {
 namespace {
 bool LiveFillAt(const geometry::PrimitiveRecord* records, int used, int i) {
   const geometry::PrimitiveRecord& r = records[i];
-  return geometry::IsLive(r) && HasFill(&r, std::min(geometry::RecordStep(r), used - i));
+  if (!geometry::IsLive(r)) return false;
+  switch (r.type()) {
+    // Pictures and embedded items are counted with the fills: a drawing
+    // holding them is painted layer by layer as a filled one is.
+    case geometry::OBJ_IMAGE: case geometry::OBJ_RECTITEM: return true;
+    case geometry::OBJ_PACKAGE: {
+      // A filled figure grouped into a package is filled when the pass
+      // fills: its members, nested packages' too, keep the fills on. The
+      // walk itself steps over the package whole, as the pass draws it.
+      const int end = std::min(i + geometry::RecordStep(r), used);
+      for (int k = i + 1; k < end; k += geometry::RecordStep(records[k])) {
+        if (records[k].type() == geometry::EMARK) break;
+        if (LiveFillAt(records, end, k)) return true;
+      }
+      return false;
+    }
+    default: return HasFill(&r, std::min(geometry::RecordStep(r), used - i));
+  }
 }
 
 // What the walk of one piece of the records met, walking from the piece's
