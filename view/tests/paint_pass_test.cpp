@@ -369,7 +369,7 @@ bool FillWalkedInOrder(const std::vector<geometry::PrimitiveRecord>& records, in
       switch (r->type()) {
         case geometry::OBJ_CIRCLE: if (i + 1 < end && r[1].bytes[48] != 0) return true; break;
         case geometry::OBJ_POLYLINE: if (r->bytes[18] != 0) return true; break;
-        case geometry::OBJ_IMAGE: return true;
+        case geometry::OBJ_IMAGE: case geometry::OBJ_SYMBOL: return true;
         case geometry::OBJ_PACKAGE:
           if (FillWalkedInOrder(records, i + 1, std::min(i + step, end))) return true;
           break;
@@ -386,7 +386,7 @@ bool FillWalkedInOrder(const std::vector<geometry::PrimitiveRecord>& records) {
 
 // Records written as letters: l line, P filled polyline, p polyline, C
 // filled circle (2 records), c circle, d deleted filled polyline, E end
-// marker, I a picture, [ ... ] a package over what it holds, { ... } a
+// marker, I a picture, S a symbol reference, [ ... ] a package over what it holds, { ... } a
 // deleted package over what it holds, L5 a five-record polyline whose continuation records look
 // like filled polylines to a walk that starts among them.
 std::vector<geometry::PrimitiveRecord> RecordsOf(const std::string& letters) {
@@ -416,6 +416,7 @@ std::vector<geometry::PrimitiveRecord> RecordsOf(const std::string& letters) {
         break;
       case 'E': add(geometry::EMARK, 1); break;
       case 'I': add(geometry::OBJ_IMAGE, 1); break;
+      case 'S': add(geometry::OBJ_SYMBOL, 1); break;
       case '[': open.push_back(out.size()); add(geometry::OBJ_PACKAGE, 1); break;
       case '{':
         open.push_back(out.size());
@@ -455,6 +456,8 @@ TEST(FillLook, SameAnswerOnAnyNumberOfThreads) {
       {"l[PPPP]l[CC]ll", true},    {"lll[llC]ll", true},       {"[l[lP]l]l", true},
       {"l{llP}ll", false},         {"l{llP}llC", true},        {"[l{P}l]l", false},
       {"llllIll", true},           {"l{I}l", false},
+      // A reference's drawing is for the pass to count.
+      {"lllSll", true},            {"l[lS]l", true},           {"l{S}l", false},
   };
   for (const auto& c : cases) {
     const std::vector<geometry::PrimitiveRecord> records = RecordsOf(c.records);
