@@ -224,6 +224,61 @@ TEST(FillJourney, PolygonFilledAloneStaysFilledWhenPackaged) {
   EXPECT_EQ(saved.lines.size(), 2u) << "the lines beside it";
 }
 
+// A symbol whose drawing holds a filled square on its layer 6, placed by
+// SINSERT into a drawing without any fill of its own: the square shows
+// filled after the placement and after the view is framed anew, and the
+// host's own figures are saved as they were.
+TEST(FillJourney, FilledSquareOfAPlacedSymbolShowsFilled) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bFillPoly", 1u);
+  const double half = 0.9 * kRadius;
+  journey.WriteDrawing("SQUARE.MPX", [&](document::COrvaneDoc& doc) {
+    doc.current_attributes().layer = 6;
+    doc.current_attributes().color = 3;
+    journeys::AddPolyline(doc, {{-half, -half}, {half, -half}, {half, half}, {-half, half}, {-half, -half}});
+    geometry::PrimitiveRecord* head = doc.RecordAt(0);
+    namespace poly = geometry::fields::polyline;
+    ASSERT_EQ(head->type(), geometry::OBJ_POLYLINE);
+    geometry::Set(head, poly::polyflag, poly::kClosed);
+    geometry::Set(head, poly::fillcolor, static_cast<std::uint8_t>(kFillColour));
+    doc.current_attributes().layer = 2;
+    geometry::PrimitiveRecord across = journeys::LineRecord(doc, -half, 0, half, 0.5);
+    doc.AddPrimitive(1, &across);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("SQUARE.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000, 4000, 50000, 4000, 0, 0);
+    geometry::PrimitiveRecord sample = journeys::LineRecord(doc, 3000, kSampleLineY, 20000, kSampleLineY);
+    sample.set_color(kFillColour);
+    doc.AddPrimitive(1, &sample);
+  }));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt(kOnSampleLine); })) << "the drawing was not painted";
+  const QRgb background = PixelAt(journey, kInside);
+  const QRgb fill_colour = LineColourAt(journey, kOnSampleLine, background);
+  ASSERT_NE(fill_colour, background) << "the line in the fill's colour does not show";
+
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::Typed("SINSERT"),
+                               journeys::Prompt("シンボルの挿入位置を指示"), journeys::At(kCentre.x + 0.5, kCentre.y + 0.25),
+                               journeys::Answer("キャンセル"), journeys::Right()});
+  if (!journeys::CommandEnds(journey, 3000)) journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt({kCentre.x + half, kCentre.y}); }))
+      << "the symbol does not show";
+  FrameTheCircle(journey, 1.5);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(journey.WaitUntil([&] { return PixelAt(journey, kInside) == fill_colour; }))
+      << "framed anew: inside the symbol's square the view shows " << std::hex << PixelAt(journey, kInside)
+      << ", not " << fill_colour;
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
+  EXPECT_TRUE(saved.polylines.empty()) << "the symbol's square was copied into the drawing";
+}
+
 // Closed curves kept as their control polygon, a quadratic (kind 2) and a
 // cubic (kind 3) B-spline with a fill colour, are filled on the screen
 // through the curve they describe, as a filled plain polyline is.
