@@ -5,6 +5,7 @@
 // saved and read back after each command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -242,6 +243,80 @@ TEST(BlockJourney, PlacedAsFiguresAtAScaleAPaperTextKeepsItsSize) {
   }
   EXPECT_EQ(lines, 1) << diff.Describe();
   EXPECT_EQ(texts, 1) << diff.Describe();
+}
+
+}  // namespace
+
+namespace {
+
+// BLOCK over a window that holds a placed reference and a line: the line
+// goes into the new block with the reference's figures frozen beside it,
+// and the reference stays in the drawing, still showing its figures, so a
+// click on one of them explodes it into lines where it stood.
+TEST(BlockJourney, AReferenceInTheWindowStaysAndShows) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("KEPT.MPX", [](document::COrvaneDoc& doc) {
+    const int first = doc.used_count();
+    for (const auto& [x1, y1, x2, y2] :
+         std::vector<std::array<double, 4>>{{0, 0, 3000, 0}, {0, 0, 0, 2000}}) {
+      geometry::PrimitiveRecord r = journeys::LineRecord(doc, x1, y1, x2, y2);
+      journeys::GiveAttributes(doc, doc.AddPrimitive(1, &r), {2, 6, 0, 1, 1});
+    }
+    doc.SetPrimitiveFlags(first, geometry::kFlagSelected, 1);
+    doc.DefineBlock(first, "A", 0, 0, 0, 0);
+    // The block's own figures leave the drawing; a reference on layer 3
+    // and a line on layer 2 are what the window takes.
+    for (int i = first; i < doc.used_count(); ++i) doc.RecordAt(i)->set_type(geometry::OBJ_FREE);
+    doc.Compact();
+    const int ref = doc.AddBlockReference("A", 30000.5, 20000.25, 0, 1.5, 1.5, 0);
+    journeys::GiveAttributes(doc, ref, {3, 4, 0, 1, 1});
+    doc.ExpandBlockReference(ref);
+    geometry::PrimitiveRecord line = journeys::LineRecord(doc, 10000, 10000, 13000.5, 10000);
+    journeys::GiveAttributes(doc, doc.AddPrimitive(1, &line), {2, 5, 0, 1, 1});
+  }));
+  auto before = journey.ReadBack();
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(journeys::LivePrimitives(*before, geometry::OBJ_BLOCK).size(), 1u);
+
+  journey.TypeLine(QStringLiteral("BLOCK"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ブロックの登録"));
+  journeys::TypeOver(journeys::DialogControl(journey, kBlockNameBox), QStringLiteral("B"));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Drag({9000, 9000}, {40000, 30000});
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ブロックの基点を指示")) << "the window selected nothing";
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.Click({10000, 10000});
+  EXPECT_TRUE(journey.answers_used()) << "the dialog did not come back for the next block";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+
+  // BEXPLODE: a click on the reference's long edge, the right button ends.
+  journey.TypeLine(QStringLiteral("BEXPLODE"));
+  journey.Click({32000, 20000.25});
+  journey.RightClick({57000, 40000});
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  journey.Save();
+  auto after = journey.ReadBack();
+  ASSERT_NE(after, nullptr);
+  const int index = after->FindBlockIndex("B");
+  ASSERT_GE(index, 0) << "no block B in the saved drawing";
+  // The line, and the reference's figures as a package of two lines.
+  EXPECT_EQ(document::BlockRecordCount(*after->block_table().entry(index)), 4);
+  EXPECT_TRUE(journeys::LivePrimitives(*after, geometry::OBJ_BLOCK).empty())
+      << "the reference left in the drawing showed nothing to explode";
+  std::vector<std::array<double, 4>> ends;
+  for (const geometry::PrimitiveRecord* r : journeys::LivePrimitives(*after, geometry::OBJ_LINE)) {
+    // The block's figures keep their own layer and colour.
+    EXPECT_EQ(r->layer(), 2);
+    EXPECT_EQ(r->color(), 6);
+    ends.push_back({r->Get<double>(16), r->Get<double>(24), r->Get<double>(32), r->Get<double>(40)});
+  }
+  std::sort(ends.begin(), ends.end());
+  const std::vector<std::array<double, 4>> expected = {{30000.5, 20000.25, 30000.5, 23000.25},
+                                                       {30000.5, 20000.25, 34500.5, 20000.25}};
+  ASSERT_EQ(ends.size(), expected.size()) << "not the reference's two lines";
+  for (std::size_t i = 0; i < ends.size(); ++i)
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(ends[i][k], expected[i][k], 1e-9) << i << " " << k;
 }
 
 }  // namespace
