@@ -30,6 +30,23 @@ std::map<int, int> Change(const document::COrvaneDoc& before, const document::CO
   return change;
 }
 
+// BLOCK: the name typed into its dialog, OK, a window from `from` to `to`,
+// the base point clicked; the dialog comes back for the next block and its
+// Cancel ends the command.
+void RegisterThroughTheDialog(journeys::Journey& journey, const QString& name, DrawingPoint from,
+                              DrawingPoint to, DrawingPoint base) {
+  journey.TypeLine(QStringLiteral("BLOCK"));
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ブロックの登録"));
+  journeys::TypeOver(journeys::DialogControl(journey, kBlockNameBox), name);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Drag(from, to);
+  EXPECT_EQ(journey.prompt(), QStringLiteral("ブロックの基点を指示")) << "the window selected nothing";
+  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
+  journey.Click(base);
+  EXPECT_TRUE(journey.answers_used()) << "the dialog did not come back for the next block";
+  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+}
+
 TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
   journeys::Journey journey(std::chrono::seconds(120));
   journey.SetSetting("General", "SnapMode", 0u);
@@ -47,16 +64,9 @@ TEST(BlockJourney, RegisteredPlacedExplodedAndListed) {
   // BLOCK: the name, OK, a window over the square, its lower left corner as
   // the base point; the dialog comes back for the next block and its
   // Cancel ends. The square leaves the drawing for the block.
-  journey.TypeLine(QStringLiteral("BLOCK"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ブロックの登録"));
-  journeys::TypeOver(journeys::DialogControl(journey, kBlockNameBox), QStringLiteral("SQUARE"));
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Drag({9000, 9000}, {14000, 14000});
-  EXPECT_EQ(journey.prompt(), QStringLiteral("ブロックの基点を指示")) << "the window selected nothing";
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.Click({10000, 10000});
-  EXPECT_TRUE(journey.answers_used()) << "the dialog did not come back for the next block";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  RegisterThroughTheDialog(journey, QStringLiteral("SQUARE"), {9000, 9000}, {14000, 14000},
+                           {10000, 10000});
+  if (HasFatalFailure()) return;
   journey.Save();
   auto registered = journey.ReadBack();
   ASSERT_NE(registered, nullptr);
@@ -279,16 +289,9 @@ TEST(BlockJourney, AReferenceInTheWindowStaysAndShows) {
   ASSERT_NE(before, nullptr);
   ASSERT_EQ(journeys::LivePrimitives(*before, geometry::OBJ_BLOCK).size(), 1u);
 
-  journey.TypeLine(QStringLiteral("BLOCK"));
-  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("ブロックの登録"));
-  journeys::TypeOver(journeys::DialogControl(journey, kBlockNameBox), QStringLiteral("B"));
-  journey.ClickDialogButton(QStringLiteral("OK"));
-  journey.Drag({9000, 9000}, {40000, 30000});
-  EXPECT_EQ(journey.prompt(), QStringLiteral("ブロックの基点を指示")) << "the window selected nothing";
-  journey.AnswerNextDialogWith(QStringLiteral("キャンセル"));
-  journey.Click({10000, 10000});
-  EXPECT_TRUE(journey.answers_used()) << "the dialog did not come back for the next block";
-  EXPECT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  RegisterThroughTheDialog(journey, QStringLiteral("B"), {9000, 9000}, {40000, 30000},
+                           {10000, 10000});
+  if (HasFatalFailure()) return;
 
   // BEXPLODE: a click on the reference's long edge, the right button ends.
   journey.TypeLine(QStringLiteral("BEXPLODE"));
