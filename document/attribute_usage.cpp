@@ -203,6 +203,15 @@ int COrvaneDoc::GetFreeMaterial(int start) const {
 }
 
 int COrvaneDoc::CountFilledPrimitives(int start, int block_contents) const {
+  // The drawings being counted down the chain of references: one that
+  // refers back to a drawing of the chain, directly or through others, adds
+  // nothing for it again, as it is drawn only once.
+  thread_local std::vector<const COrvaneDoc*> chain;
+  if (std::find(chain.begin(), chain.end(), this) != chain.end() || chain.size() >= 16) return 0;
+  chain.push_back(this);
+  struct Leave {
+    ~Leave() { chain.pop_back(); }
+  } leave;
   int count = 0;
   ForEachUsed(records(), used_count(), start, block_contents, [&](int i, int available) {
     const PrimitiveRecord* r = records() + i;

@@ -7,6 +7,7 @@
 
 #include "document/extents_hooks.h"
 #include "document/orvane_doc.h"
+#include "document/placed_text_sizes.h"
 #include "geometry/angles.h"
 #include "geometry/curve_polyline.h"
 #include "geometry/matrix.h"
@@ -24,6 +25,13 @@ using namespace geometry;  // type codes
 namespace {
 
 constexpr int kBlockNameOffset = 32;  // in the OBJ_BLOCK head
+
+// Texts sized on paper keep their size in a placed block or symbol unless
+// the user asks for every text to follow the placement's scale; the
+// setting is read only for a text.
+bool ScalesEveryPlacedText(const PlacedTextSizes& sizes) {
+  return sizes.text && platform::AppProfile().GetInt("General", "bTextSymbolScale", 0) != 0;
+}
 
 std::string ReferenceName(const PrimitiveRecord& head) {
   return GetText(&head, RecordText{0, kBlockNameOffset, kBlockNameSize});
@@ -398,7 +406,9 @@ void COrvaneDoc::BuildPlacementMatrix(Matrix4x4* m, double x, double y, double z
 // of the curve.
 void COrvaneDoc::TransformRecord2D(PrimitiveRecord* record, const Matrix3x3& m, double xscale,
                                    double yscale, double rotate) const {
+  const PlacedTextSizes sizes = PlacedTextSizes::Of(record);
   PlaceRecord2D(record, MakePlacement2D(m, xscale, yscale, rotate));
+  sizes.PlaceInto(record, xscale, yscale, ScalesEveryPlacedText(sizes));
 }
 
 geometry::Placement2D COrvaneDoc::MakePlacement2D(const Matrix3x3& m, double xscale,
@@ -431,12 +441,9 @@ void COrvaneDoc::TransformRecord(PrimitiveRecord* record, const Matrix4x4& m, do
   if (type < 1 || type > 50 || type == OBJ_OVERLAY || type == OBJ_RECTITEM ||
       type == OBJ_POLYGON)
     return;
-  // Texts sized on paper keep their size in a placed symbol unless the
-  // user asks for every text to follow the placement's scale.
-  const bool text = type == OBJ_TEXT || type == OBJ_NUMTEXT;
-  const int keep_paper_sizes =
-      text && platform::AppProfile().GetInt("General", "bTextSymbolScale", 0) == 0 ? 1 : 0;
-  geometry::ScalePrimitive(record, 0, 0, 0, xscale, yscale, zscale, keep_paper_sizes);
+  const PlacedTextSizes sizes = PlacedTextSizes::Of(record);
+  geometry::ScalePrimitive(record, 0, 0, 0, xscale, yscale, zscale, 0);
+  sizes.PlaceInto(record, xscale, yscale, ScalesEveryPlacedText(sizes));
   if (xrotate != 0)
     geometry::RotatePrimitiveX(record, 0, 0, 0, xrotate, std::cos(xrotate * kDegToRad),
                      std::sin(xrotate * kDegToRad));

@@ -8,6 +8,7 @@
 
 #include "document/doc_hooks.h"
 #include "document/orvane_doc.h"
+#include "document/placed_text_sizes.h"
 #include "geometry/curve_polyline.h"
 #include "geometry/matrix.h"
 #include "geometry/record_transform.h"
@@ -184,30 +185,14 @@ bool PlaceBlockPackage(const COrvaneDoc& doc, const BlockTable& table, int index
       platform::AppProfile().GetInt("General", "bTextBlockScale", 0) != 0;
   // Places a copy of a whole primitive (its records in `work`).
   auto place = [&](PrimitiveRecord* work) {
-    const bool text = (work->type() == OBJ_TEXT || work->type() == OBJ_NUMTEXT) &&
-                      work->nrec() >= 2;
-    // Character sizes of a text in drawing units follow the two scales
-    // apart (widths along x, heights along y); in paper units they stay.
-    double sizes[4] = {};
-    if (text) {
-      sizes[0] = work[0].Get<double>(40);  // width
-      sizes[1] = work[0].Get<double>(56);  // spacing
-      sizes[2] = work[0].Get<double>(48);  // height
-      sizes[3] = work[1].Get<double>(24);  // pitch
-    }
+    // The package's own setting decides for its texts, not the symbols'.
+    const PlacedTextSizes sizes = PlacedTextSizes::Of(work);
     if (p.three_d) {
       doc.TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
     } else {
       COrvaneDoc::PlaceRecord2D(work, placement2d);
     }
-    if (text) {
-      const bool paper = work[1].bytes[12] != 0 && !scale_every_text;
-      const double fx = paper ? 1 : std::fabs(p.sx), fy = paper ? 1 : std::fabs(p.sy);
-      work[0].Set<double>(40, sizes[0] * fx);
-      work[0].Set<double>(56, sizes[1] * fx);
-      work[0].Set<double>(48, sizes[2] * fy);
-      work[1].Set<double>(24, sizes[3] * fy);
-    }
+    sizes.PlaceInto(work, p.sx, p.sy, scale_every_text);
   };
   auto recolour = [&](PrimitiveRecord& r) {
     if (r.color() == 255) r.set_color(colour);

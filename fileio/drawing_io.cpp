@@ -288,8 +288,10 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
     if (compound) hooks.ReadRenderFile(*doc, path);
     // Read with no fill at any index and no derived records made after (a
     // dimension's rebuilt arrows may be filled): the drawing's first paint
-    // need not look for fills again.
-    if (!kinds.fills && !kinds.polylines && !kinds.blocks && !kinds.annotations)
+    // need not look for fills again. Pictures count with the fills, and the
+    // drawing a reference names may hold some.
+    if (!kinds.fills && !kinds.polylines && !kinds.blocks && !kinds.annotations &&
+        !kinds.linked_files && !kinds.rect_items)
       doc->NoteNoFilledFigures();
     // Nor any placement of an embedded item, where no block was expanded
     // into the drawing after the read.

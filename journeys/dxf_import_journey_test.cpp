@@ -768,3 +768,41 @@ TEST(DxfImportJourney, LayersOffAndLockedKeepTheirStatesThroughOpenAndSave) {
 }
 
 }  // namespace
+
+// A plan whose writer left a zero byte inside a text's string (寸法 12,
+// a zero byte, then "5 mm"), on layer 12_WALLS in green, beside a line on
+// layer 7_PLAIN in blue. Opened through the import sheet and saved as a
+// plain drawing, the text ends where the zero byte stood, as a DWG file's
+// string does, and the independent reader's pedantic check finds every
+// figure fitting its layout: before, the text's record counted the bytes
+// after the zero byte while its string ended at it.
+TEST(DxfImportJourney, AZeroByteInATextEndsItsString) {
+  journeys::Journey journey;
+  const std::filesystem::path dxf = journey.folder() / "ZERO.DXF";
+  {
+    std::ofstream out(dxf, std::ios::binary);
+    auto pair = [&](int code, const std::string& value) { out << code << "\r\n" << value << "\r\n"; };
+    pair(0, "SECTION"), pair(2, "HEADER"), pair(9, "$ACADVER"), pair(1, "AC1009"), pair(9, "$INSUNITS"),
+        pair(70, "4"), pair(0, "ENDSEC");
+    pair(0, "SECTION"), pair(2, "ENTITIES");
+    pair(0, "LINE"), pair(8, "7_PLAIN"), pair(62, "5"), pair(10, "1000.5"), pair(20, "2000.25"), pair(11, "6000.75"),
+        pair(21, "2000.25");
+    pair(0, "TEXT"), pair(8, "12_WALLS"), pair(62, "3"), pair(10, "1500.5"), pair(20, "3000.25"), pair(40, "250");
+    pair(1, std::string("\\U+5BF8\\U+6CD5 12") + '\0' + "5 mm");
+    pair(0, "ENDSEC"), pair(0, "EOF");
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheImportSheet(journey, dxf));
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "ZERO.MPX");
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(journeys::PedanticProblems(journey.folder() / "ZERO.MPX"), std::vector<std::string>{});
+  ASSERT_EQ(saved.texts.size(), 1u);
+  EXPECT_EQ(saved.texts[0].string, "寸法 12");
+  // The file's green and blue as the import sheet's colour table maps them.
+  EXPECT_EQ(saved.texts[0].color, 4);
+  EXPECT_NEAR(saved.texts[0].x, 1500.5, 1e-6);
+  EXPECT_NEAR(saved.texts[0].y, 3000.25, 1e-6);
+  ASSERT_EQ(saved.lines.size(), 1u);
+  EXPECT_EQ(saved.lines[0].color, 1);
+  EXPECT_NEAR(saved.lines[0].x2, 6000.75, 1e-6);
+  EXPECT_NE(saved.lines[0].layer, saved.texts[0].layer);
+}

@@ -564,24 +564,29 @@ void ExpectKept(const journeys::FigureChange& change, const std::vector<std::str
     EXPECT_EQ(change.fields.count(field), 0u) << field << " changed: " << change.FieldNames();
 }
 
+// The command answered by its dialog, the cell's figures selected by a
+// window, the cell's corner typed and the command ended at the next
+// selection; then the drawing saved.
+void EditCellAndSave(journeys::Journey& journey, journeys::Step dialog, const char* command, const Cell& c) {
+  journeys::RunSteps(journey, {std::move(dialog), Typed(command)});
+  SelectCell(journey, c);
+  journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
+  journeys::RunSteps(journey, kEndAtTheNextSelection);
+  journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
+  EXPECT_TRUE(journey.answers_used());
+  journey.Save();
+}
+
 TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTheyShow) {
   journeys::Journey journey(std::chrono::seconds(180));
   journey.SetSetting("General", "SnapMode", 0u);
   journey.Start(AnnotationsDrawing(journey));
   const std::filesystem::path before = journey.folder() / "BEFORE.MPX";
-  // The command answered by its dialog, the cell's figures selected by a
-  // window, the cell's corner typed; then the drawing saved and compared
-  // with the one before.
+  // Each edit's drawing compared with the one before.
   const auto edit_cell = [&](journeys::Step dialog, const char* command, const Cell& c) {
     SCOPED_TRACE(command);
     std::filesystem::copy_file(journey.DrawingPath(), before, std::filesystem::copy_options::overwrite_existing);
-    journeys::RunSteps(journey, {dialog, Typed(command)});
-    SelectCell(journey, c);
-    journeys::RunSteps(journey, {Typed(TypedAt(c.x, c.y).c_str())});
-    journeys::RunSteps(journey, kEndAtTheNextSelection);
-    journey.WaitUntil([&journey] { return journey.running_command().isEmpty() && !journey.ActiveDialog(); });
-    EXPECT_TRUE(journey.answers_used());
-    journey.Save();
+    EditCellAndSave(journey, dialog, command, c);
     return journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
   };
 
@@ -629,6 +634,75 @@ TEST(EditMenuJourney, AnAngleDimensionTurnedOverAndAFramedLeaderTurnedKeepWhatTh
       ExpectKept(*leader, {"frame.xs", "frame.ys", "text", "layer", "color", "group"});
     }
   }
+}
+
+// --- A straight dimension of another program's file, its value text in
+// two decimals grouped by threes but without the number symbols (zero bytes
+// where the drawing's "," and "." would be), scaled by 2: the text shows
+// "2,468.25", not zero bytes that end its string after "2" while its length
+// still counts the rest.
+constexpr Cell kBareSymbolsCell{44000, 24000};
+
+TEST(EditMenuJourney, ADimensionWithoutNumberSymbolsScaledShowsItsValueWithAPoint) {
+  journeys::Journey journey(std::chrono::seconds(180));
+  journey.SetSetting("General", "SnapMode", 0u);
+  const Cell c = kBareSymbolsCell;
+  journey.Start(journey.WriteDrawing("BARE.MPX", [&c](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 4, a.color = 6, a.group = 3, a.ltype = 2, a.width = 2;
+    document::DimensionValues v;
+    v.dimid = 1;
+    v.textpos = 0x33;
+    v.x1 = c.x + 1000.5, v.y1 = c.y + 3000.25, v.x2 = c.x + 1000.5 + 1234.125, v.y2 = v.y1;
+    v.ex1 = v.x1, v.ey1 = c.y + 1000.25, v.ex2 = v.x2, v.ey2 = v.ey1;
+    v.s1arr1 = v.s1arr2 = 200.5, v.s2arr1 = v.s2arr2 = 300.25;
+    v.arrowstyle1 = v.arrowstyle2 = 1;
+    v.textgap = 150.5;
+    v.value = 1234.125;
+    geometry::RecordBuffer made;
+    const int count = document::MakeDimension(doc, v, &made);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i)
+      if (made[i].type() == geometry::OBJ_NUMTEXT) {
+        namespace tf = geometry::fields::text;
+        geometry::Set(&made[i], tf::dgsymbol, 0);
+        geometry::Set(&made[i], tf::decsymbol, 0);
+        // Two decimals, the thousands grouped by threes.
+        geometry::Set(&made[i], tf::nodec, 2);
+        geometry::Set(&made[i], tf::nodg, 3);
+        geometry::Set(&made[i], tf::textflag, 4);
+      }
+    doc.AddPrimitive(count, made.data());
+    journeys::GiveAttributes(doc, doc.AddLine(c.x + 500.5, c.y + 6000.25, c.x + 4000.75, c.y + 6000.25, 0, 0),
+                             {5, 3, 3, 2, 2});
+    a.layer = 2, a.color = 1, a.group = 0, a.ltype = 1, a.width = 1;
+    doc.RebuildDerivedRecordsAfterOpen(false);
+  }));
+  EditCellAndSave(journey, AnswerTypingInto({{kScaleFactorX, "2"}, {kScaleFactorY, "2"}}), "SCALE", c);
+
+  EXPECT_EQ(journeys::PedanticProblems(journey.DrawingPath()), std::vector<std::string>{});
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  int values = 0;
+  for (const journeys::SavedText& t : saved.texts) {
+    if (!t.numeric) continue;
+    ++values;
+    EXPECT_EQ(t.string, "2,468.25");
+    EXPECT_NEAR(t.value, 2468.25, 1e-9);
+    EXPECT_EQ(t.layer, 4);
+    EXPECT_EQ(t.color, 6);
+  }
+  EXPECT_GE(values, 1);
+  // The line beside it (the only figure on layer 5) is scaled and keeps
+  // its look.
+  std::vector<journeys::SavedLine> beside;
+  for (const journeys::SavedLine& l : saved.lines)
+    if (l.layer == 5) beside.push_back(l);
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_NEAR(beside[0].x1, c.x + 2 * 500.5, 1e-6);
+  EXPECT_NEAR(beside[0].x2, c.x + 2 * 4000.75, 1e-6);
+  EXPECT_NEAR(beside[0].y1, c.y + 2 * 6000.25, 1e-6);
+  EXPECT_EQ(beside[0].color, 3);
 }
 
 // --- A polyline whose segments each show their length in a text tied to

@@ -161,6 +161,124 @@ TEST(FillJourney, FillGivenInADrawingOpenedWithoutFillsShowsAndGoesAgain) {
   }
 }
 
+// A filled polygon, on its own layer and colour, grouped by パッケージ作成:
+// the drawing's only fill now lies inside a package, and the view still
+// fills it after the grouping and after the view is framed anew (a full
+// paint); the file keeps the polygon, closed, in the package.
+TEST(FillJourney, PolygonFilledAloneStaysFilledWhenPackaged) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bFillPoly", 1u);
+  const double half = 0.9 * kRadius;
+  const DrawingPoint on_edge{kCentre.x + half + 0.25, kCentre.y + 0.5};
+  journey.Start(journey.WriteDrawing("GROUPED.MPX", [&](document::COrvaneDoc& doc) {
+    doc.AddLine(3000, 4000, 50000, 4000, 0, 0);
+    geometry::PrimitiveRecord sample = journeys::LineRecord(doc, 3000, kSampleLineY, 20000, kSampleLineY);
+    sample.set_color(kFillColour);
+    doc.AddPrimitive(1, &sample);
+    doc.current_attributes().layer = 4;
+    doc.current_attributes().color = 3;
+    journeys::AddPolyline(doc, {{kCentre.x - half + 0.25, kCentre.y - half + 0.5},
+                                {kCentre.x + half + 0.25, kCentre.y - half + 0.5},
+                                {kCentre.x + half + 0.25, kCentre.y + half + 0.5},
+                                {kCentre.x - half + 0.25, kCentre.y + half + 0.5},
+                                {kCentre.x - half + 0.25, kCentre.y - half + 0.5}});
+    geometry::PrimitiveRecord* head = doc.RecordAt(2);
+    namespace poly = geometry::fields::polyline;
+    ASSERT_EQ(head->type(), geometry::OBJ_POLYLINE);
+    geometry::Set(head, poly::polyflag, poly::kClosed);
+    geometry::Set(head, poly::fillcolor, static_cast<std::uint8_t>(kFillColour));
+  }));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt(on_edge) && journey.ShowsFigureAt(kOnSampleLine); }))
+      << "the drawing was not painted";
+  const QRgb background = PixelAt(journey, journey.ViewPoint(0.95, 0.5));
+  const QRgb fill_colour = LineColourAt(journey, kOnSampleLine, background);
+  ASSERT_NE(fill_colour, background) << "the line in the fill's colour does not show";
+  ASSERT_TRUE(journey.WaitUntil([&] { return PixelAt(journey, kInside) == fill_colour; }))
+      << "the polygon is not filled before the grouping: " << std::hex << PixelAt(journey, kInside);
+
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("パッケージ"), QStringLiteral("パッケージ作成")});
+  journey.Click(on_edge);
+  if (!journeys::CommandEnds(journey, 3000)) journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+  EXPECT_TRUE(journey.WaitUntil([&] { return PixelAt(journey, kInside) == fill_colour; }))
+      << "grouped: inside the polygon the view shows " << std::hex << PixelAt(journey, kInside);
+  FrameTheCircle(journey, 1.5);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(journey.WaitUntil([&] { return PixelAt(journey, kInside) == fill_colour; }))
+      << "framed anew: inside the polygon the view shows " << std::hex << PixelAt(journey, kInside);
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.packages.size(), 1u) << saved.Describe();
+  ASSERT_EQ(saved.polylines.size(), 1u) << saved.Describe();
+  const journeys::SavedPolyline& kept = saved.polylines[0];
+  EXPECT_TRUE(kept.closed);
+  EXPECT_GE(kept.package, 0) << "the polygon is not in the package";
+  EXPECT_EQ(kept.layer, 4);
+  EXPECT_EQ(kept.color, 3);
+  ASSERT_FALSE(kept.corners.empty());
+  EXPECT_DOUBLE_EQ(kept.corners[0][0], kCentre.x - half + 0.25);
+  EXPECT_DOUBLE_EQ(kept.corners[0][1], kCentre.y - half + 0.5);
+  EXPECT_EQ(saved.lines.size(), 2u) << "the lines beside it";
+}
+
+// A symbol whose drawing holds a filled square on its layer 6, placed by
+// SINSERT into a drawing without any fill of its own: the square shows
+// filled after the placement and after the view is framed anew, and the
+// host's own figures are saved as they were.
+TEST(FillJourney, FilledSquareOfAPlacedSymbolShowsFilled) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "bFillPoly", 1u);
+  const double half = 0.9 * kRadius;
+  journey.WriteDrawing("SQUARE.MPX", [&](document::COrvaneDoc& doc) {
+    doc.current_attributes().layer = 6;
+    doc.current_attributes().color = 3;
+    journeys::AddPolyline(doc, {{-half, -half}, {half, -half}, {half, half}, {-half, half}, {-half, -half}});
+    geometry::PrimitiveRecord* head = doc.RecordAt(0);
+    namespace poly = geometry::fields::polyline;
+    ASSERT_EQ(head->type(), geometry::OBJ_POLYLINE);
+    geometry::Set(head, poly::polyflag, poly::kClosed);
+    geometry::Set(head, poly::fillcolor, static_cast<std::uint8_t>(kFillColour));
+    doc.current_attributes().layer = 2;
+    geometry::PrimitiveRecord across = journeys::LineRecord(doc, -half, 0, half, 0.5);
+    doc.AddPrimitive(1, &across);
+  });
+  journey.SetSetting("SymbolInsert", "Directory", journey.folder().string());
+  journey.SetSetting("SymbolInsert", "FileName", std::string("SQUARE.MPX"));
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    doc.AddLine(3000, 4000, 50000, 4000, 0, 0);
+    geometry::PrimitiveRecord sample = journeys::LineRecord(doc, 3000, kSampleLineY, 20000, kSampleLineY);
+    sample.set_color(kFillColour);
+    doc.AddPrimitive(1, &sample);
+  }));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt(kOnSampleLine); })) << "the drawing was not painted";
+  const QRgb background = PixelAt(journey, kInside);
+  const QRgb fill_colour = LineColourAt(journey, kOnSampleLine, background);
+  ASSERT_NE(fill_colour, background) << "the line in the fill's colour does not show";
+
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::Typed("SINSERT"),
+                               journeys::Prompt("シンボルの挿入位置を指示"), journeys::At(kCentre.x + 0.5, kCentre.y + 0.25),
+                               journeys::Answer("キャンセル"), journeys::Right()});
+  if (!journeys::CommandEnds(journey, 3000)) journey.RightClick(journey.ViewPoint(0.9, 0.9));
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs on";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.ShowsFigureAt({kCentre.x + half, kCentre.y}); }))
+      << "the symbol does not show";
+  FrameTheCircle(journey, 1.5);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(journey.WaitUntil([&] { return PixelAt(journey, kInside) == fill_colour; }))
+      << "framed anew: inside the symbol's square the view shows " << std::hex << PixelAt(journey, kInside)
+      << ", not " << fill_colour;
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_EQ(saved.lines.size(), 2u) << saved.Describe();
+  EXPECT_TRUE(saved.polylines.empty()) << "the symbol's square was copied into the drawing";
+}
+
 // Closed curves kept as their control polygon, a quadratic (kind 2) and a
 // cubic (kind 3) B-spline with a fill colour, are filled on the screen
 // through the curve they describe, as a filled plain polyline is.

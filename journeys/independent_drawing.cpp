@@ -1,5 +1,6 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/independent_script.h"
+#include "journeys/journey_harness.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonArray>
@@ -463,6 +464,28 @@ IndependentDrawing ReadIndependently(const std::filesystem::path& mpx) {
     drawing.references.push_back(reference);
   }
   return drawing;
+}
+
+std::vector<std::string> PedanticProblems(const std::filesystem::path& mpx) {
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ORV_SHARED_TOOLS_DIR "/mpx_reader.py"), QStringLiteral("check"),
+                QString::fromStdString(mpx.string()), QStringLiteral("--pedantic")});
+  std::vector<std::string> problems;
+  if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit) {
+    reader.kill();
+    ADD_FAILURE() << "the independent reader's check did not run on " << mpx << ": "
+                  << reader.errorString().toStdString();
+    return problems;
+  }
+  const QString printed = QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
+  for (const QString& line : printed.split(QLatin1Char('\n')))
+    if (line.contains(QLatin1String("problem"))) problems.push_back(line.trimmed().toStdString());
+  // Exit 1 is its word that a figure does not fit; anything else, that it
+  // could not read the file at all.
+  if (reader.exitCode() == 1 && problems.empty()) problems.push_back(printed.trimmed().toStdString());
+  if (reader.exitCode() > 1) ADD_FAILURE() << "the independent reader refused " << mpx << ": " << printed.toStdString();
+  return problems;
 }
 
 }  // namespace journeys

@@ -327,6 +327,10 @@ struct DrawingDiff {
 // (such as "refno", "linkno", which a program may renumber).
 DrawingDiff IndependentDiff(const std::filesystem::path& before, const std::filesystem::path& after,
                             const std::vector<std::string>& ignore = {});
+// The independent reader's pedantic check of an .MPX file (mpx_reader.py
+// check --pedantic): the problems it finds where a figure does not fit its
+// layout, none when every figure does; a failure when it cannot run.
+std::vector<std::string> PedanticProblems(const std::filesystem::path& mpx);
 // Attributes of a figure, for a fill that draws off the current ones.
 struct FigureAttributes {
   int layer = 1, color = 1, group = 0, ltype = 1, width = 1;

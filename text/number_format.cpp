@@ -78,6 +78,12 @@ int FormatNumberText(double base_value, std::string* out, document::TextStyle* s
 
   const int group = static_cast<std::int8_t>(b[sf::kDigitCount]);
   const bool grouping = (options & sf::kGroupDigits) != 0 && group > 0;
+  // A style built from zeros (a file's style, a record of another program)
+  // has no symbols: a zero byte in the text would end its string early in
+  // every reader of the record while its length still counts the rest.
+  const char digit_symbol = b[sf::kDigitSymbol] != 0 ? static_cast<char>(b[sf::kDigitSymbol]) : ',';
+  const char decimal_symbol =
+      b[sf::kDecimalSymbol] != 0 ? static_cast<char>(b[sf::kDecimalSymbol]) : '.';
   const std::size_t point = std::min(digits.find('.'), digits.size());
   std::string text;
   for (std::size_t k = 0; k < digits.size(); ++k) {
@@ -85,10 +91,10 @@ int FormatNumberText(double base_value, std::string* out, document::TextStyle* s
     if (k < point) {
       if (grouping && k > 0 && (point - k) % static_cast<std::size_t>(group) == 0 &&
           digits[k - 1] != '-' && digits[k - 1] != '+')
-        text.push_back(static_cast<char>(b[sf::kDigitSymbol]));
+        text.push_back(digit_symbol);
       text.push_back(c);
     } else {
-      text.push_back(c == '.' ? static_cast<char>(b[sf::kDecimalSymbol]) : c);
+      text.push_back(c == '.' ? decimal_symbol : c);
     }
   }
   *out = text + suffix;

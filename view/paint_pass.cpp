@@ -854,7 +854,27 @@ class BandWorkers {
 namespace {
 bool LiveFillAt(const geometry::PrimitiveRecord* records, int used, int i) {
   const geometry::PrimitiveRecord& r = records[i];
-  return geometry::IsLive(r) && HasFill(&r, std::min(geometry::RecordStep(r), used - i));
+  if (!geometry::IsLive(r)) return false;
+  switch (r.type()) {
+    // Pictures and embedded items are counted with the fills: a drawing
+    // holding them is painted layer by layer as a filled one is.
+    case geometry::OBJ_IMAGE: case geometry::OBJ_RECTITEM: return true;
+    // The drawing a reference names may hold fills: the look ends there
+    // for the pass to count them.
+    case geometry::OBJ_SYMBOL: case geometry::OBJ_OVERLAY: return true;
+    case geometry::OBJ_PACKAGE: {
+      // A filled figure grouped into a package is filled when the pass
+      // fills: its members, nested packages' too, keep the fills on. The
+      // walk itself steps over the package whole, as the pass draws it.
+      const int end = std::min(i + geometry::RecordStep(r), used);
+      for (int k = i + 1; k < end; k += geometry::RecordStep(records[k])) {
+        if (records[k].type() == geometry::EMARK) break;
+        if (LiveFillAt(records, end, k)) return true;
+      }
+      return false;
+    }
+    default: return HasFill(&r, std::min(geometry::RecordStep(r), used - i));
+  }
 }
 
 // What the walk of one piece of the records met, walking from the piece's
@@ -893,9 +913,9 @@ PieceLook LookAtPiece(const geometry::PrimitiveRecord* records, int used, int be
 }
 }  // namespace
 
-bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int workers,
-                        int min_piece) {
-  if (records == nullptr || used <= 0) return false;
+int FirstFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int workers,
+                         int min_piece) {
+  if (records == nullptr || used <= 0) return -1;
   const int pieces =
       std::clamp(used / std::max(min_piece, 1), 1, std::clamp(workers, 1, kMaxThreads));
   std::vector<int> starts(static_cast<std::size_t>(pieces) + 1);
@@ -951,8 +971,8 @@ bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int 
       }
       if (at < own) {
         const geometry::PrimitiveRecord& r = records[at];
-        if (r.type() == geometry::EMARK) return false;
-        if (LiveFillAt(records, used, at)) return true;
+        if (r.type() == geometry::EMARK) return -1;
+        if (LiveFillAt(records, used, at)) return at;
         at = geometry::NextRecordIndex(at, r);
       } else {
         if (own >= p.at) break;
@@ -962,20 +982,25 @@ bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int 
     if (met) {
       // From here both walks are one: the piece's answer holds.
       switch (p.kind) {
-        case PieceLook::kFill: return true;
-        case PieceLook::kEnd: return false;
+        case PieceLook::kFill: return p.at;
+        case PieceLook::kEnd: return -1;
         case PieceLook::kPassed: at = p.at; continue;
         case PieceLook::kLeft: at = p.at; break;
       }
     }
     while (at < end) {
       const geometry::PrimitiveRecord& r = records[at];
-      if (r.type() == geometry::EMARK) return false;
-      if (LiveFillAt(records, used, at)) return true;
+      if (r.type() == geometry::EMARK) return -1;
+      if (LiveFillAt(records, used, at)) return at;
       at = geometry::NextRecordIndex(at, r);
     }
   }
-  return false;
+  return -1;
+}
+
+bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int workers,
+                        int min_piece) {
+  return FirstFilledPrimitive(records, used, workers, min_piece) >= 0;
 }
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
@@ -1323,11 +1348,20 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
         // Looking at every record of a large drawing takes a good part of a
         // frame: the answer is kept until the records change.
         bool no_fills = doc_.KnownToHoldNoFilledFigures();
-        if (!no_fills &&
-            !AnyFilledPrimitive(doc_.records(), doc_.used_count(),
-                                threads > 0 ? threads : platform::UsableProcessors())) {
-          doc_.NoteNoFilledFigures();
-          no_fills = true;
+        if (!no_fills) {
+          const int first = FirstFilledPrimitive(
+              doc_.records(), doc_.used_count(), threads > 0 ? threads : platform::UsableProcessors());
+          const int type = first >= 0 ? doc_.records()[first].type() : 0;
+          if (first < 0) {
+            doc_.NoteNoFilledFigures();
+            no_fills = true;
+          } else if (type == geometry::OBJ_SYMBOL || type == geometry::OBJ_OVERLAY) {
+            // The drawings of the references count with the drawing's own
+            // figures, a symbol's fill is filled as the host's; not kept,
+            // as a drawing a reference names may change under the same
+            // records.
+            no_fills = doc_.CountFilledPrimitives(0, 1) == 0;
+          }
         }
         if (no_fills) painter_.pass_fill_poly = painter_.pass_fill_poly_pr = 0;
       }

@@ -180,12 +180,19 @@ void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, C
 void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas);
 // The number of live primitives with a fill.
 int CountFilledPrimitives(const document::COrvaneDoc& doc);
-// Whether records [0, used) hold a live primitive with a fill before their
+// Whether records [0, used) hold a live primitive with a fill (or a
+// picture, an embedded item, a symbol or overlay reference, a package
+// holding one) before their
 // end marker, as the walk of the live primitives meets them; the records
 // are looked through on up to `workers` threads, in pieces of at least
 // `min_piece` records (fewer records are looked through on this thread).
 bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int workers,
                         int min_piece = 65536);
+// The first primitive that look stopped at, or -1: a filled one, a picture,
+// an embedded item, or a symbol or overlay reference (whose drawing may
+// hold fills).
+int FirstFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int workers,
+                         int min_piece = 65536);
 
 // Temporary lines straight onto a canvas, in world coordinates clipped to
 // the view; with XOR (7) the colour is first combined with the background

@@ -473,7 +473,9 @@ void CMove3D::OnPoint(command::CommandView* view) {
 bool CMove3D::SelectionKeepsItsFigures(Point3d offset) const {
   const double ratio = target_scale_ / source_scale_;
   return edit::SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int count) {
-    if (ratio != 1.0) ScaleRecords(run, count, base_.x, base_.y, base_.z, ratio, ratio, ratio);
+    // The run is one primitive of exactly `count` records, with no end
+    // marker after it: scaled by count, not walked to a marker.
+    if (ratio != 1.0) geometry::ScalePrimitives(run, count, base_.x, base_.y, base_.z, ratio, ratio, ratio, 1);
     if (s_.Rotation) TurnRecords(run, count, Turn(s_.RotationAngle));
     if (drag_angle_ != 0) TurnRecords(run, count, Turn(drag_angle_));
     geometry::MovePrimitives(run, count, offset.x, offset.y, offset.z);

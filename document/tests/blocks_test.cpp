@@ -7,6 +7,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/matrix.h"
 #include "geometry/record_walk.h"
+#include "platform/settings_store.h"
 
 namespace document {
 namespace {
@@ -234,6 +235,154 @@ TEST_F(Blocks, MirroredEllipsesTakeTheTrueImage) {
   EXPECT_NEAR(e->Get<double>(40), 1, 1e-9);
   // Validation keeps references whose block exists.
   EXPECT_EQ(BlockRecordCountOfReference(doc_, *doc_.RecordAt(ref)), 2);
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+// An arc off the base point, on layer 3 with its own colour, placed by
+// mirrors, uneven scales and a turn: centre, radius and the part of the
+// circle are worked out by hand.
+TEST_F(Blocks, PlacedArcsOffTheBasePoint) {
+  std::vector<PrimitiveRecord> arc(2);
+  doc_.MakeArc(arc.data(), 10, 0, 2, 30, 120, 0, 0);
+  arc[0].set_attr(static_cast<std::uint16_t>((arc[0].attr() & ~kLayerMask) | 3));
+  arc[0].set_color(7);
+  ASSERT_EQ(Define("OFF", arc), 1);
+  struct Case {
+    double sx, sy, rotate, cx, cy, r, sdeg, edeg;
+  };
+  const double c = std::cos(33.3 * M_PI / 180), s = std::sin(33.3 * M_PI / 180);
+  const Case cases[] = {
+      {-1, 1, 33.3, 100 - 10 * c, 50 - 10 * s, 2, 93.3, 183.3},
+      {-1, -1, 0, 90, 50, 2, 210, 300},
+      {1, -1, 0, 110, 50, 2, 240, 330},
+      {2, 0.5, 0, 120, 50, 4, 30, 120},
+      {0.25, 0.25, 33.3, 100 + 2.5 * c, 50 + 2.5 * s, 0.5, 63.3, 153.3},
+  };
+  for (const Case& k : cases) {
+    const int ref = doc_.AddBlockReference("OFF", 100, 50, 0, k.sx, k.sy, k.rotate);
+    const int package = doc_.ExpandBlockReference(ref);
+    ASSERT_GE(package, 0);
+    const PrimitiveRecord* placed = doc_.RecordAt(package + 1);
+    ASSERT_EQ(placed->type(), OBJ_ARC);
+    SCOPED_TRACE(testing::Message() << k.sx << " " << k.sy << " " << k.rotate);
+    EXPECT_EQ(placed->layer(), 3);
+    EXPECT_EQ(placed->color(), 7);
+    EXPECT_NEAR(placed->Get<double>(16), k.cx, 1e-9);
+    EXPECT_NEAR(placed->Get<double>(24), k.cy, 1e-9);
+    EXPECT_NEAR(placed[1].Get<double>(16), k.r, 1e-9);
+    EXPECT_NEAR(placed[1].Get<double>(24), k.sdeg, 1e-9);
+    EXPECT_NEAR(placed[1].Get<double>(32), k.edeg, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+// A block holding a plain package of an arc "by block" and a Japanese
+// text, placed mirrored, halved and turned.
+TEST_F(Blocks, NestedPackageMembersFollowAMirroredPlacement) {
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(OBJ_PACKAGE);
+  std::vector<PrimitiveRecord> arc(2);
+  doc_.MakeArc(arc.data(), 15, 5, 2, 0, 90, 0, 0);
+  arc[0].set_color(255);
+  run.insert(run.end(), arc.begin(), arc.end());
+  std::vector<PrimitiveRecord> text(8);
+  const int n = doc_.MakeText(text.data(), "\x93\xfa\x96\x7b", 5, 15, 3);
+  text.resize(static_cast<std::size_t>(n));
+  text[0].set_color(6);
+  run.insert(run.end(), text.begin(), text.end());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  ASSERT_EQ(Define("NEST", run, 5, 5), 1);
+  doc_.current_attributes().color = 4;
+  const int ref = doc_.AddBlockReference("NEST", 100, 50, 0, -0.5, 0.5, 33.3);
+  const int package = doc_.ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  const PrimitiveRecord* inner = doc_.RecordAt(package + 1);
+  ASSERT_EQ(inner->type(), OBJ_PACKAGE);
+  const PrimitiveRecord* placed = inner + 1;
+  ASSERT_EQ(placed->type(), OBJ_ARC);
+  const double c = std::cos(33.3 * M_PI / 180), s = std::sin(33.3 * M_PI / 180);
+  // (10, 0) from the base point, scaled to (-5, 0), turned.
+  EXPECT_NEAR(placed->Get<double>(16), 100 - 5 * c, 1e-9);
+  EXPECT_NEAR(placed->Get<double>(24), 50 - 5 * s, 1e-9);
+  EXPECT_NEAR(placed[1].Get<double>(16), 1, 1e-9);
+  EXPECT_NEAR(placed[1].Get<double>(24), 123.3, 1e-9);
+  EXPECT_NEAR(placed[1].Get<double>(32), 213.3, 1e-9);
+  EXPECT_EQ(placed->color(), doc_.RecordAt(ref)->color());
+  const PrimitiveRecord* t = placed + 2;
+  ASSERT_EQ(t->type(), OBJ_TEXT);
+  EXPECT_EQ(t->color(), 6);
+  // (0, 10) from the base point, scaled to (0, 5), turned.
+  EXPECT_NEAR(t->Get<double>(16), 100 - 5 * s, 1e-9);
+  EXPECT_NEAR(t->Get<double>(24), 50 + 5 * c, 1e-9);
+  EXPECT_NEAR(t[2].Get<double>(16), 33.3, 1e-9);
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+// A text placed by a block's placement outside a package (the exploded
+// placement, a drawing's blocks read exploded): widths follow |xscale|,
+// heights |yscale|, and texts sized on paper keep their sizes unless
+// "bTextSymbolScale" asks for every text to follow, in 2D as in 3D.
+TEST_F(Blocks, PlacedTextSizesFollowEachScaleAndKeepPaperSizes) {
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\TeskSystem\\VEL-MOR4"};
+  platform::SetAppProfile(&profile);
+  struct Case {
+    int setting, paper;
+    double sx, sy;
+    double width, spacing, height, pitch;  // from 1.5, 0.25, 2.5, 3
+  };
+  const Case cases[] = {
+      {0, 0, 2, 0.5, 3, 0.5, 1.25, 1.5},   {0, 0, -2, 0.5, 3, 0.5, 1.25, 1.5},
+      {0, 1, 2, 0.5, 1.5, 0.25, 2.5, 3},   {0, 1, 2, 2, 1.5, 0.25, 2.5, 3},
+      {1, 1, 2, -0.5, 3, 0.5, 1.25, 1.5},  {1, 0, 0.5, 0.5, 0.75, 0.125, 1.25, 1.5},
+  };
+  Matrix3x3 m2;
+  Matrix4x4 m3;
+  for (const Case& k : cases) {
+    profile.WriteInt("General", "bTextSymbolScale", k.setting);
+    for (const bool three_d : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "setting " << k.setting << " paper " << k.paper << " "
+                                      << k.sx << " " << k.sy << (three_d ? " 3D" : " 2D"));
+      std::vector<PrimitiveRecord> text(8);
+      text.resize(static_cast<std::size_t>(doc_.MakeText(text.data(), "\x93\xfa", 4, 6, 2.5)));
+      text[0].Set<double>(40, 1.5);
+      text[0].Set<double>(56, 0.25);
+      text[0].Set<double>(48, 2.5);
+      text[1].Set<double>(24, 3);
+      text[1].bytes[12] = static_cast<std::uint8_t>(k.paper);
+      if (three_d) {
+        SetIdentity4x4(&m3);
+        COrvaneDoc::BuildPlacementMatrix(&m3, 10, 20, 0, k.sx, k.sy, 0, 0, 0, 1);
+        doc_.TransformRecord(text.data(), m3, k.sx, k.sy, 0, 0, 0, 1);
+      } else {
+        SetIdentity3x3(&m2);
+        COrvaneDoc::TransformRecordMatrix3x3(&m2, 10, 20, 0, k.sx, k.sy, 0);
+        doc_.TransformRecord2D(text.data(), m2, k.sx, k.sy, 0);
+      }
+      EXPECT_NEAR(text[0].Get<double>(16), 10 + 4 * k.sx, 1e-12);
+      EXPECT_NEAR(text[0].Get<double>(24), 20 + 6 * k.sy, 1e-12);
+      EXPECT_NEAR(text[0].Get<double>(40), k.width, 1e-12);
+      EXPECT_NEAR(text[0].Get<double>(56), k.spacing, 1e-12);
+      EXPECT_NEAR(text[0].Get<double>(48), k.height, 1e-12);
+      EXPECT_NEAR(text[1].Get<double>(24), k.pitch, 1e-12);
+    }
+  }
+  platform::SetAppProfile(nullptr);
 }
 
 }  // namespace

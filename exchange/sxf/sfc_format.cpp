@@ -62,33 +62,49 @@ struct Arg {
 
 inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
 
-// "-123.456" with at most 15 digits: the digits as a whole number are exact
-// in a double and so is the power of ten, so one division gives the
-// correctly rounded value, the same one from_chars gives, at a fraction of
-// its cost. Anything else is left to from_chars.
-bool ReadPlainDecimal(std::string_view text, double* value) {
+// "-123.456" with at most 15 digits from `p` on: the digits as a whole number
+// are exact in a double and so is the power of ten, so one division gives
+// the correctly rounded value, the same one from_chars gives, at a fraction
+// of its cost. Where the digits after the point are all zeros ("1000.0", the
+// form most of a drawing's numbers take) the quotient is the whole part, so
+// that is taken without dividing (a division takes longer than the rest of
+// the number's reading). Gives where the number ends, or null when it is no
+// such number (it is then left to from_chars). Kept inline: as a call of
+// its own it took a fifth more instructions.
+[[gnu::always_inline]] inline const char* PlainDecimalAt(const char* p, const char* const end, double* value) {
   static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) ++i;
-  std::uint64_t digits = 0;
-  int count = 0, fraction = -1;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsDigitByte(c)) {
-      if (++count > 15) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false;
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  std::uint64_t whole = 0;
+  const char* const first = p;
+  while (p != end && static_cast<unsigned char>(*p - '0') < 10) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+  std::ptrdiff_t count = p - first, fraction = 0;
+  std::uint64_t digits = whole;
+  unsigned nonzero = 0;
+  if (p != end && *p == '.') {
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+      const unsigned digit = static_cast<unsigned>(*p++ - '0');
+      digits = digits * 10 + digit;
+      nonzero |= digit;
     }
+    fraction = p - point;
+    count += fraction;
   }
-  if (count == 0) return false;
-  const double magnitude = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+  if (count == 0 || count > 15) return nullptr;
+  // At most 15 digits: below 2^63, where the signed conversion is exact and shorter.
+  const double magnitude = nonzero ? static_cast<double>(static_cast<std::int64_t>(digits)) / kPowers[fraction]
+                                   : static_cast<double>(static_cast<std::int64_t>(whole));
   *value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+bool ReadPlainDecimal(std::string_view text, double* value) {
+  const char* const end = text.data() + text.size();
+  double read = 0;
+  if (PlainDecimalAt(text.data(), end, &read) != end) return false;
+  *value = read;
   return true;
 }
 
@@ -972,28 +988,13 @@ class Scanner {
   // scanner then stands after the closing apostrophe. Anything else gives
   // false and leaves the scanner where it was.
   bool QuotedDecimal(double* value) {
-    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text_.data() + pos_;
     const char* const end = text_.data() + text_.size();
     if (p == end || *p != '\'') return false;
-    ++p;
-    const bool negative = p != end && *p == '-';
-    p += negative;
-    std::uint64_t digits = 0;
-    const char* const whole = p;
-    while (p != end && static_cast<unsigned char>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-    std::ptrdiff_t count = p - whole, fraction = 0;
-    if (p != end && *p == '.') {
-      const char* const first = ++p;
-      while (p != end && static_cast<unsigned char>(*p - '0') < 10)
-        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-      fraction = p - first;
-      count += fraction;
-    }
-    if (count == 0 || count > 15 || !ClosingQuote(p)) return false;
-    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
-    *value = negative ? -magnitude : magnitude;
+    double read = 0;
+    p = PlainDecimalAt(p + 1, end, &read);
+    if (!p || !ClosingQuote(p)) return false;
+    *value = read;
     pos_ = static_cast<std::size_t>(p + 1 - text_.data());
     return true;
   }

@@ -256,6 +256,29 @@ TEST_F(DwgReaderTest, LineTypesByNameOrAsNewPatterns) {
   EXPECT_EQ(doc.ltype_table()[8].Get<std::uint16_t>(document::ltype_entry::kPattern), 10);
 }
 
+// A dash of no number (a damaged file's NaN) takes no length in its slot,
+// the dashes beside it kept: its 16-bit slot was filled by turning NaN into
+// an integer, which has no value.
+TEST_F(DwgReaderTest, ADashOfNoNumberTakesNoLength) {
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LTYPE");
+  t.Ltype("CONTINUOUS", {}).Ltype("BROKEN", {0.5, std::nan(""), 0.25, -0.125});
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  int number = -1;
+  for (const auto& l : reader->linetypes())
+    if (l.name == "BROKEN") number = l.linetype_number;
+  ASSERT_GE(number, 6);
+  const document::AttributeEntry& made = doc.ltype_table()[number];
+  EXPECT_EQ(made.name(), "BROKEN");
+  EXPECT_EQ(made.Get<std::uint16_t>(document::ltype_entry::kPattern), 50);
+  EXPECT_EQ(made.Get<std::uint16_t>(document::ltype_entry::kPattern + 2), 0);
+  EXPECT_EQ(made.Get<std::uint16_t>(document::ltype_entry::kPattern + 4), 25);
+  EXPECT_EQ(made.Get<std::uint16_t>(document::ltype_entry::kPattern + 6), 12);
+}
+
 TEST_F(DwgReaderTest, UserLineTypesRunOutAfter27) {
   DxfText t;
   t.Section("TABLES")(0, "TABLE")(2, "LTYPE");

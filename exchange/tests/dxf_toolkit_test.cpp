@@ -259,6 +259,30 @@ TEST(DxfCaretNotation, OnlyTheStringsOfTextsCarryIt) {
   EXPECT_NE(out.find("\n  8\nA^ B\n"), std::string::npos);
 }
 
+// A zero byte ends a text value, as it ends the same value in a DWG file:
+// the strings of texts, in ASCII and in binary files alike, and names. What
+// follows it is not kept, so no text record holds a zero byte before the
+// end its length gives.
+TEST(DxfReader, AZeroByteEndsATextValue) {
+  using namespace std::string_literals;
+  const std::string file = Dxf({"0", "SECTION", "2", "ENTITIES",
+                                "0", "TEXT", "8", "WA\0LL"s, "10", "1", "20", "2", "40", "2.5", "1", "12\0" "5 mm"s,
+                                "0", "MTEXT", "8", "0", "10", "1", "20", "2", "40", "2.5",
+                                "1", "{\\\x06\0fArial|b1;A\\PB}"s,
+                                "0", "TEXT", "8", "0", "10", "1", "20", "2", "40", "2.5", "1", "\0hidden"s,
+                                "0", "ENDSEC", "0", "EOF"});
+  Loaded loaded(file);
+  ASSERT_TRUE(loaded.drawing);
+  EXPECT_TRUE(loaded.drawing->FindEntryByName("LAYER", "WA"));
+  std::vector<std::string> strings;
+  for (const Entity& e : loaded.model().entities) {
+    const EntityData data(*loaded.drawing, e);
+    for (int i = 0; i < data.size(); ++i)
+      if (data.at(i).code == 1) strings.emplace_back(data.TextOf(data.at(i)));
+  }
+  EXPECT_EQ(strings, (std::vector<std::string>{"12", "{\\\x06", ""}));
+}
+
 TEST(DxfReader, HandlesAndMissingTablesAreMadeUp) {
   // A minimal R12 file: no tables, no handles. Layers the entities name and
   // the three standard line types are made; every entry gets a handle.

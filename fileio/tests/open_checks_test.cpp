@@ -242,6 +242,11 @@ TEST_F(OpenChecks, OpenKnowsADrawingWithoutFillsUntilItsRecordsChange) {
       {"an arc's unused fill byte set", [&](FlatFile& f) { f.Record(late + 1, 1)[48] = 3; }, true},
       {"a polyline among them", [&](FlatFile& f) { f.Record(late - 2)[0] = geometry::OBJ_POLYLINE; },
        false},
+      // The drawing a reference names may hold fills, and a picture counts
+      // with them.
+      {"a symbol reference among them", [&](FlatFile& f) { f.Record(late - 2)[0] = geometry::OBJ_SYMBOL; },
+       false},
+      {"a picture among them", [&](FlatFile& f) { f.Record(late - 2)[0] = geometry::OBJ_IMAGE; }, false},
   };
   const std::string saved = SavedFigures("SAVED.MPX");
   for (const Case& c : cases) {

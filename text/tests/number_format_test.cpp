@@ -180,6 +180,27 @@ TEST(FormatNumberText, SymbolsSuffixesAndTheDisplayElement) {
   FormatNumberText(1234.5, &shown, &style);
   EXPECT_EQ(shown, "1.234,50");
 
+  // A style without symbols (zero bytes, as a style a file gave) writes the
+  // usual ones: a zero byte would end the text's string before its length.
+  const struct {
+    double value;
+    int options;
+    char digit, decimal;
+    const char* expected;
+  } unset[] = {
+      {12.25, sf::kDropTrailingZeros, 0, 0, "12.25"},
+      {-1234567.125, sf::kGroupDigits, 0, 0, "-1,234,567.13"},
+      {1234.5, sf::kGroupDigits, '\'', 0, "1'234.50"},
+      {1234.5, sf::kGroupDigits, 0, ',', "1,234,50"},
+  };
+  for (const auto& c : unset) {
+    SCOPED_TRACE(c.expected);
+    style = NumberStyle({c.value, 0, 2, c.options, false, ""}, c.digit, c.decimal);
+    ASSERT_EQ(FormatNumberText(c.value, &shown, &style), 0);
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(shown.find('\0'), std::string::npos);
+  }
+
   // The unit's kind becomes the display element.
   style = NumberStyle({0, unit::kKen, 1, 0, true, ""});
   style.bytes[sf::kItem] = 5;

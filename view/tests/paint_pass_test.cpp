@@ -358,23 +358,36 @@ TEST(BlendImageBuffers, KeyAndWeight) {
 }
 
 // The fill look of a pass, record by record on one thread.
-bool FillWalkedInOrder(const std::vector<geometry::PrimitiveRecord>& records) {
-  const int used = static_cast<int>(records.size());
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records.data(), used)) {
-    const geometry::PrimitiveRecord* r = records.data() + p.index;
-    switch (r->type()) {
-      case geometry::OBJ_CIRCLE: if (p.count >= 2 && r[1].bytes[48] != 0) return true; break;
-      case geometry::OBJ_POLYLINE: if (r->bytes[18] != 0) return true; break;
-      default: break;
+// Whether the records from `i` to `end` hold a fill: every live figure, and
+// every member of a live package; a deleted package's are not looked at.
+bool FillWalkedInOrder(const std::vector<geometry::PrimitiveRecord>& records, int i, int end) {
+  while (i < end) {
+    const geometry::PrimitiveRecord* r = records.data() + i;
+    if (r->type() == geometry::EMARK) return false;
+    const int step = geometry::RecordStep(*r);
+    if (geometry::IsLive(*r)) {
+      switch (r->type()) {
+        case geometry::OBJ_CIRCLE: if (i + 1 < end && r[1].bytes[48] != 0) return true; break;
+        case geometry::OBJ_POLYLINE: if (r->bytes[18] != 0) return true; break;
+        case geometry::OBJ_IMAGE: case geometry::OBJ_SYMBOL: return true;
+        case geometry::OBJ_PACKAGE:
+          if (FillWalkedInOrder(records, i + 1, std::min(i + step, end))) return true;
+          break;
+        default: break;
+      }
     }
+    i += step;
   }
   return false;
+}
+bool FillWalkedInOrder(const std::vector<geometry::PrimitiveRecord>& records) {
+  return FillWalkedInOrder(records, 0, static_cast<int>(records.size()));
 }
 
 // Records written as letters: l line, P filled polyline, p polyline, C
 // filled circle (2 records), c circle, d deleted filled polyline, E end
-// marker, [ ... ] a package over what it holds (its members are not walked
-// on their own), L5 a five-record polyline whose continuation records look
+// marker, I a picture, S a symbol reference, [ ... ] a package over what it holds, { ... } a
+// deleted package over what it holds, L5 a five-record polyline whose continuation records look
 // like filled polylines to a walk that starts among them.
 std::vector<geometry::PrimitiveRecord> RecordsOf(const std::string& letters) {
   std::vector<geometry::PrimitiveRecord> out;
@@ -402,8 +415,14 @@ std::vector<geometry::PrimitiveRecord> RecordsOf(const std::string& letters) {
         add(0, 0).bytes[48] = letters[i] == 'C';
         break;
       case 'E': add(geometry::EMARK, 1); break;
+      case 'I': add(geometry::OBJ_IMAGE, 1); break;
+      case 'S': add(geometry::OBJ_SYMBOL, 1); break;
       case '[': open.push_back(out.size()); add(geometry::OBJ_PACKAGE, 1); break;
-      case ']':
+      case '{':
+        open.push_back(out.size());
+        add(geometry::OBJ_PACKAGE, 1).set_delundo(1);
+        break;
+      case ']': case '}':
         out[open.back()].set_nrec(static_cast<std::uint16_t>(out.size() - open.back()));
         open.pop_back();
         break;
@@ -428,10 +447,17 @@ TEST(FillLook, SameAnswerOnAnyNumberOfThreads) {
     bool filled;
   } cases[] = {
       {"llpcllpc", false},         {"Pllllllll", true},        {"llllllllP", true},
-      {"lllllllC", true},          {"lldddlld", false},        {"l[PPPP]l[CC]ll", false},
-      {"l[PPPP]l[CC]llP", true},   {"lL5lL5lL7l", false},      {"lL9L9L9L9P", true},
-      {"llllEPPPP", false},        {"l[llE]lllP", true},       {"[l[PP]P]l", false},
+      {"lllllllC", true},          {"lldddlld", false},        {"l[ll]l[cc]ll", false},
+      {"l[ll]l[cc]llP", true},     {"lL5lL5lL7l", false},      {"lL9L9L9L9P", true},
+      {"llllEPPPP", false},        {"l[llE]lllP", true},      {"[l[pp]p]l", false},
       {"", false},
+      // Filled figures grouped into packages, nested too, keep the fills
+      // on; those of a deleted package do not.
+      {"l[PPPP]l[CC]ll", true},    {"lll[llC]ll", true},       {"[l[lP]l]l", true},
+      {"l{llP}ll", false},         {"l{llP}llC", true},        {"[l{P}l]l", false},
+      {"llllIll", true},           {"l{I}l", false},
+      // A reference's drawing is for the pass to count.
+      {"lllSll", true},            {"l[lS]l", true},           {"l{S}l", false},
   };
   for (const auto& c : cases) {
     const std::vector<geometry::PrimitiveRecord> records = RecordsOf(c.records);
@@ -445,7 +471,7 @@ TEST(FillLook, SameAnswerOnAnyNumberOfThreads) {
 
 // Drawings of every mix, against the walk in order.
 TEST(FillLook, MixedDrawingsAgreeWithTheWalkInOrder) {
-  const char* pieces[] = {"l", "l", "l", "p", "c", "d", "L5", "L3", "[ll]", "[PP]", "[lL4C]"};
+  const char* pieces[] = {"l", "l", "l", "p", "c", "d", "L5", "L3", "[ll]", "[lL4c]", "{PP}", "{lL4C}"};
   std::mt19937 random(7);
   int filled = 0;
   for (int round = 0; round < 400; ++round) {

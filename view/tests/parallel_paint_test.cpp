@@ -90,8 +90,9 @@ class ParallelPaint : public ViewFixture {
       }
     }
   }
-  // A closed five-pointed star, crossing itself, filled red.
-  void AddFilledPolygon(double cx, double cy, int tp) {
+  // A closed five-pointed star, crossing itself, filled red; with
+  // `packaged`, the only member of a package.
+  void AddFilledPolygon(double cx, double cy, int tp, bool packaged = false) {
     std::vector<PrimitiveRecord> r(6, PrimitiveRecord{});
     r[0].set_type(geometry::OBJ_POLYLINE);
     r[0].set_nrec(6);
@@ -117,7 +118,13 @@ class ParallelPaint : public ViewFixture {
       Set(&r[k + 1], f::line::x2, x2);
       Set(&r[k + 1], f::line::y2, y2);
     }
-    doc.AddPrimitive(6, r.data());
+    if (packaged) {
+      PrimitiveRecord head{};
+      head.set_type(geometry::OBJ_PACKAGE);
+      head.set_nrec(7);
+      r.insert(r.begin(), head);
+    }
+    doc.AddPrimitive(static_cast<int>(r.size()), r.data());
   }
 
   // The picture of a pass on `threads` threads, with XOR rubber bands of
@@ -295,6 +302,59 @@ TEST_F(ParallelPaint, ThreadsFollowTheProcessorsTheProcessMayUse) {
   EXPECT_EQ(state, one_state);
   ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
   EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
+}
+
+// The pass leaves its fills off only for a drawing that holds no filled
+// figure: one grouped into a package, alone or nested, is filled as the
+// same figure outside it, on one thread and in bands, and a deleted
+// package's keeps nothing on.
+TEST_F(ParallelPaint, FiguresFilledInPackagesAreFilled) {
+  auto red_pixels = [&](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += image.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
+  };
+  auto lines = [&] {
+    doc.current_attributes().layer = 3;
+    doc.current_attributes().color = 2;
+    for (int k = 0; k < 12; ++k) doc.AddLine(10.5 + 50 * k, 20, 30 + 50 * k, 380.25, 0, 0);
+  };
+  auto paint = [&](int threads) {
+    int bands = 0;
+    PaintPass::State state;
+    return Paint(Mode{"copy"}, threads, &bands, &state);
+  };
+  lines();
+  AddFilledPolygon(320.5, 200.25, 0);
+  const int shown = red_pixels(paint(1));
+  ASSERT_GT(shown, 5000) << "the star outside a package is not filled";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"in a package", [&] { AddFilledPolygon(320.5, 200.25, 0, true); }},
+      {"in a nested package",
+       [&] {
+         const int at = doc.used_count();
+         PrimitiveRecord outer{};
+         outer.set_type(geometry::OBJ_PACKAGE);
+         outer.set_nrec(8);
+         doc.AddPrimitive(1, &outer);
+         AddFilledPolygon(320.5, 200.25, 0, true);
+         ASSERT_EQ(doc.used_count(), at + 8);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.InitDrawingData(1000);
+    lines();
+    c.make();
+    for (int threads : {1, 8}) {
+      SCOPED_TRACE(threads);
+      EXPECT_EQ(red_pixels(paint(threads)), shown);
+    }
+  }
 }
 
 TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {

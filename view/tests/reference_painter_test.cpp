@@ -7,6 +7,8 @@
 #include "document/expanded_copy.h"
 #include "document/references.h"
 #include "geometry/linked_file_paths.h"
+#include "view/paint_pass.h"
+#include "view/recording_canvas.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -303,6 +305,62 @@ TEST_F(SymbolTest, FillOrderDrawsHigherLayersFirst) {
     ASSERT_FALSE(c.calls.empty());
     EXPECT_EQ(c.calls[0].name, k.first) << k.fill;
   }
+}
+
+// A pass over a drawing whose only filled figure lies in a symbol's
+// drawing keeps its fills on: the symbol is drawn layer by layer and its
+// circle filled, as with a fill of the host's own; without the symbol's
+// fill the pass runs in record order. A symbol drawing that refers back to
+// the host adds nothing twice and ends.
+TEST_F(SymbolTest, AFillOfTheSymbolsDrawingKeepsThePassFilling) {
+  namespace c = geometry::fields::circle;
+  // The drawing each reference names, as the window's references find it.
+  doc.SetReferencedDocumentHook([&](const PrimitiveRecord*) { return &symbol; });
+  app.settings.bFillPoly = 1;
+  doc.current_attributes().layer = 1;
+  doc.AddLine(0.5, 0.25, 40.5, 30.25, 0, 0);
+  doc.current_attributes().layer = 9;
+  const auto ref = Reference(false, 0);
+  doc.AddPrimitive(static_cast<int>(ref.size()), ref.data());
+  auto pass = [&] {
+    MakePainter();
+    painter->linked_files = &caches;
+    painter->document = &doc;
+    RecordingCanvas canvas;
+    PaintPass run(*painter, doc, canvas);
+    while (run.Run(nullptr) == PaintPass::State::kRunning) {
+    }
+    return canvas;
+  };
+  // Record order: the host's line, the symbol's line, its circle.
+  RecordingCanvas unfilled = pass();
+  ASSERT_FALSE(unfilled.calls.empty());
+  const std::size_t unfilled_fills = unfilled.Count("Ellipse");
+  EXPECT_EQ(unfilled.calls[0].name, "MoveTo");
+  // The symbol's circle on layer 10 filled: the layers from the highest,
+  // the symbol's circle before its line and the host's, and the circle's
+  // fill drawn.
+  const int circle = 1;
+  ASSERT_EQ(symbol.records()[circle].type(), geometry::OBJ_CIRCLE);
+  Set(symbol.RecordAt(circle), c::fillcolor, std::uint8_t{3});
+  caches.Hold(kSymbolPath, &symbol);
+  RecordingCanvas filled = pass();
+  ASSERT_FALSE(filled.calls.empty());
+  std::size_t first_ellipse = filled.calls.size(), first_line = filled.calls.size();
+  for (std::size_t i = 0; i < filled.calls.size(); ++i) {
+    if (filled.calls[i].name == "Ellipse" && first_ellipse == filled.calls.size()) first_ellipse = i;
+    if (filled.calls[i].name == "LineTo" && first_line == filled.calls.size()) first_line = i;
+  }
+  EXPECT_LT(first_ellipse, first_line) << "the pass did not keep its fills on";
+  EXPECT_GT(filled.Count("Ellipse"), unfilled_fills) << "the symbol's circle is not filled";
+  // The symbol's drawing referring back to the host: counted once, and the
+  // pass ends.
+  symbol.SetReferencedDocumentHook([&](const PrimitiveRecord*) { return &doc; });
+  symbol.AddPrimitive(static_cast<int>(ref.size()), ref.data());
+  EXPECT_EQ(doc.CountFilledPrimitives(0, 1), 1);
+  EXPECT_EQ(symbol.CountFilledPrimitives(0, 1), 1);
+  doc.SetReferencedDocumentHook(nullptr);
+  symbol.SetReferencedDocumentHook(nullptr);
 }
 
 TEST_F(SymbolTest, BoxOnTheScreenDrawingOnPaper) {

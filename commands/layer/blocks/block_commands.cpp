@@ -27,6 +27,8 @@ using geometry::PrimitiveRecord;
 
 namespace {
 
+constexpr int kReferenceNumber = 20;  // of an OBJ_BLOCK: its package's number
+
 const ui::DialogTemplate& RegistTemplate() {
   static const ui::DialogTemplate t = [] {
     using ui::ControlKind;
@@ -86,6 +88,25 @@ void TakeOverrideBoxes(const CInsertFileAttribDlg& d, edit::AttributeOverrides* 
                           &o->MaterialChange};
   for (int k = 0; k < kAttributeBoxCount; ++k) *changes[k] = d.flags[static_cast<std::size_t>(k)];
   o->GroupEach = d.group_each ? 1 : 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A reference left out of the selection keeps the package it shows: the
+// package was selected with it and went into the block frozen as the
+// reference's figures, but deleting it with the registered figures would
+// leave the reference in the drawing showing nothing.
+void KeepPackagesOfStayingReferences(document::COrvaneDoc& doc) {
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const PrimitiveRecord& r = doc.records()[p.index];
+    if (r.type() != geometry::OBJ_BLOCK || (r.flag() & geometry::kFlagSelected)) continue;
+    const int number = r.Get<std::uint16_t>(kReferenceNumber);
+    const int package = number != 0 ? doc.FindBlockPackage(number, 0) : -1;
+    if (package >= 0) doc.SetPrimitiveFlags(package, geometry::kFlagSelected, 0);
+  }
+  doc.CountSelected();
 }
 
 }  // namespace
@@ -276,6 +297,7 @@ void CBLRegist::Register(command::Point3d base) {
     return;
   }
   if (!keep_figures_) {
+    KeepPackagesOfStayingReferences(doc);
     doc.BeginUndoStep();
     doc.DeleteSelection();
   } else {

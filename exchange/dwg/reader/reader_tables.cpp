@@ -264,7 +264,9 @@ int CDwgReader::AddUserLinetype(ReaderLinetype* linetype) {
     double units = 0;
     if (i < kMaxSegments && i < static_cast<int>(linetype->segments.size()))
       units = std::floor(std::fabs(linetype->segments[i]) * 100);
-    // A 16-bit slot: lengths from 655.35 on are held at the largest it takes.
+    // A 16-bit slot: lengths from 655.35 on are held at the largest it takes;
+    // a dash of no number (NaN) has no integer to become and takes none.
+    if (std::isnan(units)) units = 0;
     const auto stored = static_cast<std::uint16_t>(std::clamp(units, 0.0, 65535.0));
     entry.Set<std::uint16_t>(document::ltype_entry::kPattern + 2 * i, stored);
   }

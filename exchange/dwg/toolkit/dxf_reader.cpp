@@ -260,7 +260,12 @@ class DxfParser {
     throw StructureError{"DXF broken at " + source_.Where() + ": " + what};
   }
 
-  std::string Convert(std::string_view raw) const { return ToCp932(raw, encoding_); }
+  // A text value ends at its first zero byte, as the same value of a DWG
+  // file does: a text made of what follows would hold a zero byte before
+  // the end its length gives.
+  std::string Convert(std::string_view raw) const {
+    return ToCp932(raw.substr(0, raw.find('\0')), encoding_);
+  }
 
   // The next group of a section; a section that ends without ENDSEC is
   // broken.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/cp932.h"
 
@@ -182,6 +183,66 @@ TEST(SfcFormat, FeaturesReadTheSameWhateverTheirSpelling) {
     EXPECT_EQ(line.end_x, c.end_x);
     EXPECT_EQ(line.end_y, 5);
     EXPECT_EQ(line.attr, (SxfAttributes{1, 1, 1, 1}));
+  }
+}
+
+// Every number reads as from_chars reads its spelling, bit for bit: the hard
+// spellings (15 and 16 digits, fractions of zeros only, a bare or leading
+// point, negative zero, exponents) and many random ones, quoted (read in
+// place) and bare (read the general way), in a file large enough for the
+// workers to read ahead.
+TEST(SfcFormat, ReadsEveryNumberAsFromCharsDoes) {
+  std::vector<std::string> spellings = {
+      "0", "-0", "0.0", "-0.0", "0.", "-0.", ".5", "-.5", "1.", "1000.0", "1000.000", "-1000.0", "0.1", "0.3",
+      "999999999999999", "-999999999999999", "999999999999999.", "99999999999999.9", "9999999999999999",
+      "100000000000000.0", "10000000000000.00", "1.00000000000000", "1.000000000000000", "0.000000000000001",
+      "0.0000000000000001", "123456789012345", "12345678901234.5", "1234567890123.45", "0.123456789012345",
+      "9007199254740993", "9007199254740992.0", "0.30000000000000004", "1e5", "1E-7", "-2.5e+3", "+1.5",
+      "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308", "89255.0e-22", "000000000000001.5",
+      "00000000000000000000.25", "1.0000000000000000000001"};
+  std::uint64_t state = 20270102;
+  auto random = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % below;
+  };
+  while (spellings.size() < 400000) {
+    std::string s = random(3) == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random(18));
+    const int point = static_cast<int>(random(static_cast<std::uint64_t>(digits) + 2)) - 1;  // -1: none
+    const bool zeros_after = random(2) == 0;  // the form most numbers of a drawing take
+    for (int i = 0; i < digits; ++i) {
+      if (i == point) s += '.';
+      s += static_cast<char>('0' + ((zeros_after && point >= 0 && i >= point) || random(5) == 0 ? 0 : random(10)));
+    }
+    if (point == digits) s += '.';
+    spellings.push_back(s);
+  }
+  for (const bool quoted : {true, false}) {
+    SCOPED_TRACE(quoted ? "quoted" : "bare");
+    const std::string q = quoted ? "'" : "";
+    std::string data;
+    for (std::size_t i = 0; i < spellings.size(); i += 4) {
+      data += "/*SXF\n#1 = line_feature('1','1','1','1'";
+      for (std::size_t k = i; k < i + 4; ++k) data += "," + q + spellings[k % spellings.size()] + q;
+      data += ")\nSXF*/\n";
+    }
+    const SfcDocument d = Parse(Wrap(data + "/*SXF\n#2 = drawing_sheet_feature('s','9','1','420','297')\nSXF*/\n"));
+    ASSERT_EQ(d.assemblies.size(), 1u);
+    EXPECT_TRUE(d.skipped.empty());
+    const SxfFeatureList& features = d.assemblies[0].features;
+    ASSERT_EQ(features.size(), (spellings.size() + 3) / 4);
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+      const SxfLine& line = std::get<SxfLine>(features[i / 4]);
+      const double read[] = {line.start_x, line.start_y, line.end_x, line.end_y};
+      std::string_view spelled = spellings[i];
+      if (spelled.front() == '+') spelled.remove_prefix(1);
+      double expected = 0;
+      std::from_chars(spelled.data(), spelled.data() + spelled.size(), expected);
+      if (std::memcmp(&read[i % 4], &expected, sizeof expected) != 0) {
+        ADD_FAILURE() << spellings[i] << " read as " << read[i % 4];
+        break;
+      }
+    }
   }
 }
 

@@ -913,3 +913,36 @@ TEST_F(BlockListTest, AnUnreadableSourceGivesItsMessageAndCancelChangesNothing) 
 
 }  // namespace
 }  // namespace commands::layer
+
+namespace commands::layer {
+namespace {
+
+// Everything selected, a reference among it: the reference stays out of
+// the new block and in the drawing, and so does the package it shows.
+TEST_F(BlockCommandTest, AReferenceLeftOutOfTheBlockStillShows) {
+  MakeBlockA();
+  const int ref = h.doc().AddBlockReference("A", 300, 0, 0, 1, 1, 0);
+  ASSERT_GE(h.doc().ExpandBlockReference(ref), 0);
+  Line(0, 0, 50, 0);
+  h.doc().SelectAll(1, 0, 1);
+  RegisterSelection("B", 0, 0);
+  h.DialogCancel();
+  const auto refs = Live(geometry::OBJ_BLOCK);
+  ASSERT_EQ(refs.size(), 1u);
+  const int number = refs[0]->Get<std::uint16_t>(20);
+  EXPECT_NE(number, 0);
+  const int package = h.doc().FindBlockPackage(number, 0);
+  EXPECT_GE(package, 0) << "the reference left in the drawing shows nothing";
+  if (package >= 0) {
+    EXPECT_EQ(h.doc().RecordAt(package)->nrec(), 3);
+    EXPECT_EQ(h.doc().RecordAt(package)->flag() & geometry::kFlagSelected, 0);
+  }
+  // The reference's figures went into the block frozen, behind the line.
+  const int index = h.doc().FindBlockIndex("B");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(document::BlockRecordCount(*h.doc().block_table().entry(index)), 4);
+  EXPECT_EQ(Live(geometry::OBJ_LINE).size(), 0u) << "the registered line stayed";
+}
+
+}  // namespace
+}  // namespace commands::layer
