@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <map>
 #include <string>
 #include <vector>
@@ -695,6 +696,132 @@ TEST(SxfOpenWindowJourney, AnAngularDimensionOpensHoldingTheAngleItMeasuresWhich
               {{"members[9].nodec", journeys::Becomes(1)}, {"members[9].nmoji", journeys::Becomes(4)}},
               {{"members[9].text", "52.5"}, {"members[9].lines[0]", "52.5"}}}});
   EXPECT_TRUE(diff.OnlyBefore().empty() && diff.OnlyAfter().empty()) << diff.Describe();
+}
+
+// A door part placed twice on the layer "家具" in red: mirrored across its
+// hinge (x scale -1) and turned 30.5 degrees at (12000.5, 20000.25), and
+// half as large again, unturned, at (30000.25, 20000.75). Its leaf and its
+// swing (a quarter arc) are on the layer "建具" in colour 5, the leaf in
+// line type 2.
+constexpr double kDoorLeaf = 2400.5, kDoorTurn = 30.5;
+constexpr DrawingPoint kMirroredAt{12000.5, 20000.25}, kEnlargedAt{30000.25, 20000.75};
+
+void FillMirroredDoor(document::COrvaneDoc& doc) {
+  doc.layer_table()[4].set_name(Sjis("家具"));
+  UseLayer(doc, 3, "建具");
+  doc.current_attributes().color = 5;
+  doc.current_attributes().ltype = 2;
+  const int start = doc.used_count();
+  const geometry::PrimitiveRecord leaf = journeys::LineRecord(doc, 0, 0, kDoorLeaf, 0);
+  doc.AddPrimitive(1, &leaf);
+  doc.current_attributes().ltype = 1;
+  ASSERT_GE(doc.AddArc(0, 0, kDoorLeaf, 0, 90, 0, 0), 0);
+  ASSERT_EQ(doc.DefineBlock(start, Sjis("扉"), 0, 0, 0, 0), 1);
+  doc.set_used_count(start);
+  doc.current_attributes().layer = 4;
+  doc.current_attributes().color = 2;
+  ASSERT_GE(doc.AddBlockReference(Sjis("扉"), kMirroredAt.x, kMirroredAt.y, 0, -1, 1, kDoorTurn), 0);
+  ASSERT_GE(doc.AddBlockReference(Sjis("扉"), kEnlargedAt.x, kEnlargedAt.y, 0, 1.5, 1.5, 0), 0);
+}
+
+// The line features of an SFC file's text as end point differences, and
+// its placings of the part, read with a plain scan of the feature lines.
+struct DoorFeatures {
+  std::vector<std::array<double, 2>> line_spans;
+  int door_placings = 0;
+};
+DoorFeatures DoorFeaturesOf(const std::string& text) {
+  DoorFeatures found;
+  const std::regex line(
+      R"(line_feature\('[0-9]+','[0-9]+','[0-9]+','[0-9]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)'\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+    found.line_spans.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
+  const std::regex placing(R"(sfig_locate_feature\([^\n]*)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), placing); it != std::sregex_iterator(); ++it)
+    found.door_placings += it->str().find(Sjis("扉")) != std::string::npos;
+  return found;
+}
+
+// A part placed mirrored has no placing in an SXF file: saved as DOORS.SFC
+// through 名前をつけて保存 and its write sheet, it goes out as the leaf and
+// swing it shows, where it shows them, and opens again so, drawn where it
+// was drawn and not where its unmirrored twin would be; the part placed
+// unmirrored stays a reference with its place and scale. Read back by the
+// independent reader from the drawing saved as a native file.
+TEST(SxfOpenWindowJourney, APartPlacedMirroredSavesAndOpensWhereItWasDrawn) {
+  Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "FilePath", journey.folder().string());
+  journey.Start(journey.WriteDrawing("DOORS.MPX", FillMirroredDoor));
+  const double c = std::cos(kDoorTurn * M_PI / 180), s = std::sin(kDoorTurn * M_PI / 180);
+  // The mirrored leaf runs from its hinge against the turn.
+  const DrawingPoint leaf_end{kMirroredAt.x - kDoorLeaf * c, kMirroredAt.y - kDoorLeaf * s};
+  const DrawingPoint leaf_middle{kMirroredAt.x - kDoorLeaf / 2 * c, kMirroredAt.y - kDoorLeaf / 2 * s};
+  const DrawingPoint twin_middle{kMirroredAt.x + kDoorLeaf / 2 * c, kMirroredAt.y + kDoorLeaf / 2 * s};
+  ASSERT_TRUE(journey.ShowsFigureAt(leaf_middle, 3)) << "the mirrored leaf is not drawn";
+
+  const std::filesystem::path sfc = journey.folder() / "DOORS.SFC";
+  journeys::SaveAsThroughTheMenu(journey, sfc, QStringLiteral("SFCﾌｧｲﾙ"), /*write_sheet=*/true);
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(sfc, &text)) << sfc;
+  {
+    SCOPED_TRACE("the file's text");
+    const DoorFeatures features = DoorFeaturesOf(text);
+    EXPECT_EQ(features.door_placings, 1) << "only the unmirrored part is placed";
+    // The part's own leaf, and the mirrored one among the drawing's lines.
+    const auto spans = [&features](double dx, double dy) {
+      return std::count_if(features.line_spans.begin(), features.line_spans.end(), [&](const auto& span) {
+        return std::abs(span[0] - dx) < 1e-6 && std::abs(span[1] - dy) < 1e-6;
+      });
+    };
+    EXPECT_EQ(features.line_spans.size(), 2u) << text;
+    EXPECT_EQ(spans(kDoorLeaf, 0), 1) << text;
+    EXPECT_EQ(spans(-kDoorLeaf * c, -kDoorLeaf * s), 1) << text;
+  }
+
+  // Closed and opened again from the file.
+  journey.Menu({QStringLiteral("ファイル"), QStringLiteral("閉じる")});
+  ASSERT_TRUE(journey.WaitUntil([&journey] {
+    for (const QString& title : journeys::WindowTitlesInOpeningOrder(journey))
+      if (title.contains(QLatin1String("DOORS"))) return false;
+    return true;
+  })) << "the saved drawing's window stays";
+  ASSERT_NO_FATAL_FAILURE(OpenThroughTheFileMenu(journey, sfc));
+  EXPECT_TRUE(journey.ShowsFigureAt(leaf_middle, 3)) << "the mirrored leaf is not drawn where it was";
+  EXPECT_FALSE(journey.ShowsFigureAt(twin_middle, 1)) << "a leaf is drawn where the unmirrored part would put it";
+
+  const journeys::IndependentDrawing saved = journeys::SavedAsPlainDrawing(journey, "BACK.MPX");
+  ASSERT_TRUE(saved.read) << saved.error;
+  const auto layer = [&saved](int number) {
+    const auto it = saved.layer_names.find(number);
+    return it == saved.layer_names.end() ? std::string("(no name)") : it->second;
+  };
+  ASSERT_EQ(saved.references.size(), 1u) << saved.Describe();
+  const journeys::SavedReference& kept = saved.references[0];
+  EXPECT_EQ(kept.name, "扉");
+  EXPECT_NEAR(kept.x, kEnlargedAt.x, 1e-6);
+  EXPECT_NEAR(kept.y, kEnlargedAt.y, 1e-6);
+  EXPECT_NEAR(kept.xscale, 1.5, 1e-9);
+  EXPECT_NEAR(kept.yscale, 1.5, 1e-9);
+  EXPECT_NEAR(kept.rotate, 0, 1e-9);
+  EXPECT_EQ(layer(kept.layer), "家具");
+  // The mirrored part's leaf and swing, figures of the drawing's own, with
+  // the part's layer, colours and line types.
+  const journeys::SavedLine* leaf = nullptr;
+  for (const journeys::SavedLine& l : saved.lines)
+    if (l.package < 0) leaf = &l;
+  ASSERT_NE(leaf, nullptr) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsLine({kMirroredAt.x, kMirroredAt.y}, {leaf_end.x, leaf_end.y}, 1e-6)) << saved.Describe();
+  EXPECT_EQ(layer(leaf->layer), "建具");
+  EXPECT_EQ(leaf->color, 5);
+  EXPECT_EQ(leaf->ltype, 2);
+  const journeys::SavedRound* swing = nullptr;
+  for (const journeys::SavedRound& a : saved.arcs)
+    if (a.package < 0) swing = &a;
+  ASSERT_NE(swing, nullptr) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsArc({kMirroredAt.x, kMirroredAt.y}, kDoorLeaf, 90 + kDoorTurn, 180 + kDoorTurn, 1e-6))
+      << saved.Describe();
+  EXPECT_EQ(layer(swing->layer), "建具");
+  EXPECT_EQ(swing->color, 5);
 }
 
 }  // namespace

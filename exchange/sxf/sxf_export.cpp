@@ -42,6 +42,21 @@ bool IsGenerated(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_PACKAGE && geometry::Get(&r, gf::package::packageid) != 0;
 }
 int WrittenStep(const PrimitiveRecord& r) { return IsGenerated(r) ? std::max<int>(1, r.nrec()) : Step(r); }
+// In the figures a reference shows, what its inner references show is in
+// their block packages (their owners are not copied): those are entered.
+bool IsBlockPackage(const PrimitiveRecord& r) {
+  return r.type() == geometry::OBJ_PACKAGE && geometry::Get(&r, gf::package::packageid) == 1;
+}
+int ShownStep(const PrimitiveRecord& r) { return IsBlockPackage(r) ? 1 : WrittenStep(r); }
+
+// A placing of a composite figure holds a position, a turn and two scales
+// above zero: a reference mirrored (a scale of zero or below) cannot be
+// written as one. (Turns about x and y do not move plane figures.)
+bool LocateHolds(const PrimitiveRecord* reference, int n) {
+  if (n < 2) return true;
+  const PrimitiveRecord& p = reference[1];
+  return p.Get<double>(40) > 0 && p.Get<double>(48) > 0;
+}
 
 double Normalized(double degrees, double tolerance) {
   if (!std::isfinite(degrees)) return 0;
@@ -113,15 +128,20 @@ class Exporter {
   void FindBlocks() {
     const document::BlockTable& table = doc_.block_table();
     std::vector<int> state(table.count(), 0);  // 0 new, 1 being visited, 2 done
-    std::function<void(const RecordRun&)> visit = [&](const RecordRun& run) {
+    std::function<void(const RecordRun&, double, double)> visit = [&](const RecordRun& run, double ox, double oy) {
       for (int i = 0; i < run.count;) {
         const PrimitiveRecord& r = run.records[i];
         if (r.type() == geometry::EMARK) break;
-        if (r.type() == geometry::OBJ_BLOCK) {
+        const int n = std::min(Step(r), run.count - i);
+        if (r.type() == geometry::OBJ_BLOCK && !LocateHolds(&r, n)) {
+          // Written as the figures it shows, where it shows them.
+          Shown shown{doc_.MakeBlockPackage(table, &r, run.count - i), ox, oy};
+          if (!shown.records.empty() && shown_of_.emplace(&r, shown_.size()).second) shown_.push_back(std::move(shown));
+        } else if (r.type() == geometry::OBJ_BLOCK) {
           const int index = table.Find(geometry::GetText(&r, geometry::RecordText{0, 32, document::kBlockNameSize}));
           if (index >= 0 && state[index] == 0) {
             state[index] = 1;  // a block placing itself is not followed again
-            visit(BlockRun(index));
+            visit(BlockRun(index), 0, 0);
             state[index] = 2;
             block_order_.push_back(index);
           }
@@ -129,8 +149,9 @@ class Exporter {
         i += Step(r);
       }
     };
-    visit(main_);
+    visit(main_, origin_x_, origin_y_);
   }
+  static RecordRun RunOf(const geometry::RecordBuffer& records) { return RecordRun{&records[0], records.count()}; }
   RecordRun BlockRun(int index) const {
     const document::BlockTable& table = doc_.block_table();
     const geometry::RecordBuffer& records = *table.records(index);
@@ -163,6 +184,7 @@ class Exporter {
     };
     ForEachPrimitive(main_, mark);
     for (int index : block_order_) ForEachPrimitive(BlockRun(index), mark);
+    for (const Shown& shown : shown_) ForEachPrimitive(RunOf(shown.records), mark);
     used_layers_[0] = false;
   }
 
@@ -333,8 +355,9 @@ class Exporter {
   void WriteCurves() {
     WriteCurvesOf(main_, origin_x_, origin_y_);
     for (int index : block_order_) WriteCurvesOf(BlockRun(index), 0, 0);
+    for (const Shown& shown : shown_) WriteCurvesOf(RunOf(shown.records), shown.ox, shown.oy, ShownStep);
   }
-  void WriteCurvesOf(const RecordRun& run, double ox, double oy) {
+  void WriteCurvesOf(const RecordRun& run, double ox, double oy, int (*step)(const PrimitiveRecord&) = WrittenStep) {
     ForEachPrimitive(run, [&](const PrimitiveRecord* r, int n) {
       if (FillColour(r) == 0) return;
       const bool circle = r->type() == geometry::OBJ_CIRCLE, ellipse = r->type() == geometry::OBJ_ELLIPSE;
@@ -359,7 +382,7 @@ class Exporter {
       } else {
         WriteOutline(r, n, a, ox, oy);
       }
-    }, WrittenStep);
+    }, step);
   }
   // A polyline with arc members as runs of "POLYLINE" and single "ARC"s.
   void WriteOutline(const PrimitiveRecord* head, int n, const SxfAttributes& a, double ox, double oy) {
@@ -429,9 +452,10 @@ class Exporter {
 
   // The primitives of a range as features; a group inside it as a placing
   // of the group, a generated package stepped over with its members.
-  void WriteMembers(const RecordRun& run, int from, int to, double ox, double oy, bool groups = true) {
+  void WriteMembers(const RecordRun& run, int from, int to, double ox, double oy, bool groups = true,
+                    int (*step)(const PrimitiveRecord&) = WrittenStep) {
     std::size_t primitives = 0;
-    for (int i = from; i < to && run.records[i].type() != geometry::EMARK; i += WrittenStep(run.records[i])) ++primitives;
+    for (int i = from; i < to && run.records[i].type() != geometry::EMARK; i += step(run.records[i])) ++primitives;
     file_->ReserveFeatures(primitives);
     for (int i = from; i < to;) {
       const PrimitiveRecord& r = run.records[i];
@@ -442,7 +466,7 @@ class Exporter {
         i = std::min(i + std::max<int>(1, r.nrec()), to);
         continue;
       }
-      const int n = WrittenStep(r);
+      const int n = step(r);
       if (i + n > to) break;
       if (r.type() >= 1 && r.type() < geometry::kFirstSystemType && r.type() != geometry::OBJ_PACKAGE)
         WritePrimitive(&r, n, ox, oy);
@@ -541,6 +565,11 @@ class Exporter {
                                     p.Get<double>(16) - ox, p.Get<double>(24) - oy,
                                     Normalized(p.Get<double>(56), t2), p.Get<double>(40)});
           return;
+        }
+        const auto shown = shown_of_.find(r);
+        if (shown != shown_of_.end()) {
+          const RecordRun run = RunOf(shown_[shown->second].records);
+          return WriteMembers(run, 1, run.count, ox, oy, /*groups=*/false, ShownStep);
         }
         const int index = doc_.block_table().Find(name);
         if (index < 0 || !block_written_.count(index)) return Drop("ブロック参照: 書けないブロックです");
@@ -895,6 +924,15 @@ class Exporter {
   bool elements_ = true;
   RecordRun main_;
   std::vector<int> block_order_;
+  // The figures of each reference no placing can hold, placed as it shows
+  // them, with the origin of the run it stands in; in the order met, so
+  // that a file is written the same each time.
+  struct Shown {
+    geometry::RecordBuffer records;
+    double ox = 0, oy = 0;
+  };
+  std::vector<Shown> shown_;
+  std::unordered_map<const PrimitiveRecord*, std::size_t> shown_of_;
   std::map<int, bool> block_written_;
   bool used_layers_[256] = {}, used_colours_[256] = {}, used_ltypes_[256] = {}, used_widths_[256] = {};
   int layer_code_[256] = {}, colour_code_[256] = {}, ltype_code_[33] = {}, width_code_[17] = {};

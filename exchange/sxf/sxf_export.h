@@ -1,7 +1,9 @@
 // Writing a drawing as an SXF file: the used layers, colours, line types,
 // widths and fonts as tables; filled areas as composite curves with colour
-// fills; block definitions as drawing parts; groups (plain packages) as
-// drawing groups "SXF_GROUP:%d"; and every primitive as a feature, in one
+// fills; block definitions as drawing parts, placed where referenced (a
+// reference mirrored, which no placing holds, as the figures it shows);
+// groups (plain packages) as drawing groups "SXF_GROUP:%d"; and every
+// primitive as a feature, in one
 // partial drawing "図面" placed on the sheet at the drawing's scale (or on
 // the sheet itself when symbols are written as partial drawings).
 //

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -801,6 +803,119 @@ TEST(SxfExport, WhatAFigureGeneratesForItsDisplayIsNotWrittenBesideIt) {
       ASSERT_EQ(ImportSxfDrawing(&file, &back.doc, nullptr), 1);
       EXPECT_EQ(OwnFigures(back.doc), own);
     }
+  }
+}
+
+}  // namespace
+}  // namespace exchange::sxf
+
+namespace exchange::sxf {
+namespace {
+
+// A figure as the drawing shows it: its kind, its layer's name, its colour,
+// and the points it is drawn through (a line's ends; an arc's centre, radius and
+// ends, whichever way it runs), rounded to a micrometre.
+struct ShownFigure {
+  int type;
+  std::string layer;
+  int colour;
+  std::vector<long long> at;
+  bool operator<(const ShownFigure& o) const {
+    return std::tie(type, layer, colour, at) < std::tie(o.type, o.layer, o.colour, o.at);
+  }
+  bool operator==(const ShownFigure& o) const {
+    return std::tie(type, layer, colour, at) == std::tie(o.type, o.layer, o.colour, o.at);
+  }
+};
+std::ostream& operator<<(std::ostream& out, const ShownFigure& f) {
+  out << f.type << " on " << platform::Cp932ToUtf8(f.layer) << " in " << f.colour << ":";
+  for (long long v : f.at) out << ' ' << v / 1000.0;
+  return out;
+}
+
+// Every line and arc the drawing shows, top level and inside the packages
+// its references show, sorted.
+std::vector<ShownFigure> ShownLinesAndArcs(document::COrvaneDoc& doc) {
+  EXPECT_GE(doc.RegenerateBlockReferences(0), 0);
+  const auto um = [](double v) { return std::llround(v * 1000); };
+  std::vector<ShownFigure> shown;
+  for (int i = 0; i < doc.used_count();) {
+    const PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::EMARK) break;
+    if (r->type() == geometry::OBJ_LINE) {
+      std::vector<long long> ends = {um(geometry::Get(r, gf::line::x1)), um(geometry::Get(r, gf::line::y1)),
+                                     um(geometry::Get(r, gf::line::x2)), um(geometry::Get(r, gf::line::y2))};
+      if (std::tie(ends[2], ends[3]) < std::tie(ends[0], ends[1])) std::swap_ranges(ends.begin(), ends.begin() + 2, ends.begin() + 2);
+      shown.push_back({r->type(), doc.layer_table()[r->layer()].name(), r->color(), ends});
+    } else if (r->type() == geometry::OBJ_ARC) {
+      const double cx = geometry::Get(r, gf::circle::x), cy = geometry::Get(r, gf::circle::y);
+      const double radius = geometry::Get(r, gf::circle::r);
+      std::vector<std::pair<long long, long long>> ends;
+      for (double degrees : {geometry::Get(r, gf::circle::sdeg), geometry::Get(r, gf::circle::edeg)})
+        ends.push_back({um(cx + radius * std::cos(degrees * M_PI / 180)), um(cy + radius * std::sin(degrees * M_PI / 180))});
+      std::sort(ends.begin(), ends.end());
+      shown.push_back({r->type(), doc.layer_table()[r->layer()].name(), r->color(),
+                       {um(cx), um(cy), um(radius), ends[0].first, ends[0].second, ends[1].first, ends[1].second}});
+    }
+    i += r->type() == geometry::OBJ_PACKAGE ? 1 : std::max<int>(1, r->nrec());
+  }
+  std::sort(shown.begin(), shown.end());
+  return shown;
+}
+
+// A block placed mirrored (a negative scale) has no placing in the file
+// that holds it: it goes out as the figures it shows, where it shows them,
+// and comes back as they were drawn; the same block placed unmirrored
+// beside it stays a reference, in a drawing part (also when placed in 3D,
+// turned about x, which plane figures do not follow), and so does a block
+// that places another one mirrored inside it. In both forms of the file.
+TEST(SxfExport, AMirroredReferenceComesBackAsItShowed) {
+  for (const SxfVariant variant : {SxfVariant::kPlain, SxfVariant::kAp202}) {
+    SCOPED_TRACE(variant == SxfVariant::kAp202 ? "P21" : "SFC");
+    Drawing d;
+    const char* names[] = {"通路", "壁", "建具", "家具"};
+    for (int layer = 2; layer <= 5; ++layer) d.doc.layer_table()[layer].set_name(Sjis(names[layer - 2]));
+    int start = d.doc.used_count();
+    d.Attributes(3, 5, 2, 1);
+    d.doc.AddLine(0, 0, 10.5, 0, 0, 0);
+    d.doc.AddLine(0, 0, 0, 6.25, 0, 0);
+    d.Attributes(4, 6, 1, 1);
+    d.doc.AddArc(5.5, 2.25, 2.5, 10.25, 80.5, 0, 0);
+    ASSERT_EQ(d.doc.DefineBlock(start, "MIR", 0, 0, 0, 0), 1);
+    d.doc.set_used_count(start);
+    // A block that holds MIR mirrored across its y axis and a line of its own.
+    start = d.doc.used_count();
+    d.Attributes(2, 3, 1, 1);
+    const int inner = d.doc.AddBlockReference("MIR", 20.5, 0, 0, -1, 1, 0);
+    ASSERT_GE(inner, 0);
+    ASSERT_GE(d.doc.ExpandBlockReference(inner), 0);  // as BLOCK registers what the drawing shows
+    d.doc.AddLine(0, 0, 30.25, 0, 0, 0);
+    ASSERT_EQ(d.doc.DefineBlock(start, "PAIR", 0, 0, 0, 0), 1);
+    d.doc.set_used_count(start);
+
+    d.Attributes(5, 2, 1, 1);
+    ASSERT_GE(d.doc.AddBlockReference("MIR", 100.5, 50.25, 0, -2, 1.5, 30.5), 0);
+    ASSERT_GE(d.doc.AddBlockReference("MIR", 200.25, 80.75, 0, 2, 2, 0), 0);
+    ASSERT_GE(d.doc.AddBlockReferenceEx("MIR", 300.5, 60.125, 0, 1, 1, 0, 180, 0, 1), 0);
+    ASSERT_GE(d.doc.AddBlockReference("PAIR", 150.75, 200.5, 0, 1.5, 1.5, 45), 0);
+    const std::vector<ShownFigure> drawn = ShownLinesAndArcs(d.doc);
+    ASSERT_EQ(drawn.size(), 4 * 3 + 1u);
+
+    const std::string bytes = ExportAs(d.doc, variant);
+    SxfFile file;
+    SxfOpenParameters parameters;
+    parameters.mode = variant == SxfVariant::kAp202 ? 2 : 1;
+    ASSERT_EQ(file.OpenBytes(bytes, parameters), 0);
+    Drawing back;
+    ASSERT_EQ(ImportSxfDrawing(&file, &back.doc, nullptr), 1);
+    EXPECT_EQ(ShownLinesAndArcs(back.doc), drawn) << bytes;
+    // The unmirrored placings of MIR and PAIR stay references.
+    std::vector<std::pair<std::string, double>> references;
+    for (const PrimitiveRecord* r : OfType(back.Heads(), geometry::OBJ_BLOCK))
+      references.push_back({geometry::GetText(r, geometry::RecordText{0, 32, 32}), r[1].Get<double>(16)});
+    std::sort(references.begin(), references.end());
+    const std::vector<std::pair<std::string, double>> kept = {{"MIR", 200.25}, {"MIR", 300.5}, {"PAIR", 150.75}};
+    EXPECT_EQ(references, kept);
   }
 }
 
