@@ -205,14 +205,19 @@ int RunTimedAutoSave(AutoSaveClock* clock, double now, bool command_running,
   if (!clock->Due(now, command_running, busy)) return 0;
   platform::UserServiceSink& user = platform::UserServices();
   int saved = 0;
-  bool told = false;
+  bool told = false, failed = false;
   for (const OpenDrawingRef& d : drawings) {
     if (d.state->reference_mode != 0 || !d.doc->IsModified()) continue;
     if (!told) user.SetPromptText(kAutoSavingPrompt);
     told = true;
-    if (AutoSave(d.doc, d.state, false)) ++saved;
+    if (AutoSave(d.doc, d.state, false))
+      ++saved;
+    else
+      failed = true;
   }
-  if (told) user.SetPromptText(kAutoSavedPrompt);
+  // The writer has told which copy it could not write; the prompt line
+  // must not then say the work is kept.
+  if (told) user.SetPromptText(failed ? "" : kAutoSavedPrompt);
   clock->Saved(now);
   return saved;
 }

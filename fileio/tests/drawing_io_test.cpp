@@ -1684,5 +1684,57 @@ TEST_F(DrawingIo, TimerAutoSavesModifiedUserDrawings) {
   EXPECT_TRUE(a.IsModified());
 }
 
+// An auto-save that cannot be written (the folder is a file, a folder
+// stands where the copy goes, the folder is gone) is told by its writer,
+// the prompt line never says the drawing was kept, and the drawing stays
+// modified.
+TEST_F(DrawingIo, ATimedAutoSaveThatCannotBeWrittenIsToldAndNeverSaidSaved) {
+  profile.WriteInt("General", "AutoSave", 1);
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(const std::filesystem::path& root)> folder;
+    bool names_the_copy;  // the check before writing names no file
+  } cases[] = {
+      {"the folder is a file",
+       [](const std::filesystem::path& root) {
+         const std::filesystem::path file = root / "AS_FILE";
+         std::ofstream(file) << "x";
+         return file;
+       },
+       true},
+      {"a folder where the copy goes",
+       [](const std::filesystem::path& root) {
+         const std::filesystem::path dir = root / "AS_DIR";
+         std::filesystem::create_directories(dir / "~First.MPZ");
+         return dir;
+       },
+       false},
+      {"the folder is gone", [](const std::filesystem::path& root) { return root / "AS_GONE" / "sub"; },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    user.Clear();
+    const std::filesystem::path tmp = c.folder(folder);
+    profile.WriteString("General", "TmpPath", tmp.string());
+    COrvaneDoc a;
+    DrawingFileState a_state;
+    MakeDrawing(&a, &a_state, "First");
+    ASSERT_TRUE(a.IsModified());
+    AutoSaveClock clock(0);
+    EXPECT_EQ(RunTimedAutoSave(&clock, 61, false, {{&a, &a_state}}), 0);
+    EXPECT_TRUE(a.IsModified());
+    ASSERT_EQ(user.messages.size(), 1u) << "the failed auto-save said nothing";
+    if (c.names_the_copy)
+      EXPECT_NE(user.messages[0].text.find((tmp / "~First.MPZ").string()), std::string::npos)
+          << user.messages[0].text;
+    ASSERT_FALSE(user.prompt_texts.empty());
+    EXPECT_NE(user.prompt_texts.back(), kAutoSavedPrompt) << "a copy that was not written is said kept";
+    for (const std::string& text : user.prompt_texts) EXPECT_NE(text, kAutoSavedPrompt);
+    ReleaseAutoSaveName(a_state);
+  }
+}
+
 }  // namespace
 }  // namespace fileio
