@@ -27,6 +27,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/interrupted_saves.h"
+#include "fileio/linked_file_cache.h"
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
@@ -1734,6 +1735,62 @@ TEST_F(DrawingIo, ATimedAutoSaveThatCannotBeWrittenIsToldAndNeverSaidSaved) {
     for (const std::string& text : user.prompt_texts) EXPECT_NE(text, kAutoSavedPrompt);
     ReleaseAutoSaveName(a_state);
   }
+}
+
+// A writer that shows its progress lets the timer run while it writes:
+// the timer then neither auto-saves the drawing (the copy would hold the
+// records as the writer has them changed for its format) nor reloads linked
+// files (they may be what it is reading). Both stay due and run at the
+// first tick after the write.
+class TickingConverter : public FormatConverter {
+ public:
+  bool Import(const std::filesystem::path&, COrvaneDoc*, DrawingFileState*) override { return false; }
+  bool Export(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState*) override {
+    doc->RecordAt(0)->set_color(99);  // changed for the format
+    tick();
+    std::ofstream(path) << "dxf";
+    return true;
+  }
+  std::function<void()> tick;
+};
+
+TEST_F(DrawingIo, TheTimerWaitsForADrawingBeingWritten) {
+  profile.WriteInt("General", "AutoSave", 1);
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan");
+  const int color = doc.RecordAt(0)->color();
+  AutoSaveClock clock(0);
+  ReloadSchedule timed{1, 60, 0}, on_repaint{2, 60, 0};
+  int reloads = 0, saved_during = -1;
+  TickingConverter dxf;
+  dxf.tick = [&] {
+    saved_during = RunTimedAutoSave(&clock, 61, false, {{&doc, &state}});
+    reloads += ReloadOnTimer(&timed, 61, false, [] { return 1; });
+    reloads += ReloadOnRepaint(&on_repaint, [] { return 1; });
+    EXPECT_FALSE(AutoSave(&doc, &state, true));
+  };
+  SetFormatConverter(FileFormat::Dxf, &dxf);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.DXF", &doc, &state));
+  SetFormatConverter(FileFormat::Dxf, nullptr);
+  EXPECT_EQ(saved_during, 0);
+  EXPECT_EQ(reloads, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Plan.MPZ")) << "auto-saved during the write";
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Plan.MPX")) << "auto-saved during the write";
+  EXPECT_EQ(doc.RecordAt(0)->color(), color);
+
+  // The first tick after: the copy holds the drawing as it is, not as the
+  // writer had it.
+  doc.SetModifiedFlag(true);
+  EXPECT_EQ(RunTimedAutoSave(&clock, 62, false, {{&doc, &state}}), 1);
+  EXPECT_EQ(ReloadOnTimer(&timed, 62, false, [] { return 1; }), 1);
+  EXPECT_EQ(ReloadOnRepaint(&on_repaint, [] { return 1; }), 1);
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "tmp" / "~Plan.MPZ", &back, &back_state));
+  EXPECT_EQ(back.RecordAt(0)->color(), color);
+  ReleaseAutoSaveName(state);
 }
 
 }  // namespace
