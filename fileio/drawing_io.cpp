@@ -459,6 +459,10 @@ bool SaveDrawing(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFile
   // expanded copy standing in the array's place: whatever work puts the
   // copy there, the file must never hold it.
   document::ExpansionSuspension real_records(*doc);
+  struct UnderWay {
+    UnderWay() { ++SessionFlags().saves_under_way; }
+    ~UnderWay() { --SessionFlags().saves_under_way; }
+  } under_way;
   try {
     return SaveDrawingUnguarded(path, doc, state, remember);
   } catch (const std::bad_alloc&) {

@@ -139,6 +139,11 @@ struct FileSessionFlags {
   // Reading merges a drawing's text styles into the application's table;
   // never while quiet_open is set (hidden and reference reads).
   bool merge_text_styles = true;
+  // Saves being written now. A writer that shows its progress lets events
+  // through, and the timer's auto-save and the reloads of linked files
+  // wait until it has ended: they would write the drawing as the writer
+  // has it half converted, or change what it is reading.
+  int saves_under_way = 0;
 };
 FileSessionFlags& SessionFlags();
 

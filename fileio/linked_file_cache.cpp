@@ -5,6 +5,7 @@
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/drawing_documents.h"
+#include "fileio/file_hooks.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
@@ -187,7 +188,7 @@ LinkedFileCacheEntry* LinkedFileCacheSet::LoadOverlay(std::string_view stored_pa
 
 int ReloadOnTimer(ReloadSchedule* schedule, double now_seconds, bool command_running,
                   const std::function<int()>& reload) {
-  if (schedule->mode != 1 || command_running ||
+  if (schedule->mode != 1 || command_running || SessionFlags().saves_under_way > 0 ||
       now_seconds - schedule->last_reload < schedule->interval_seconds)
     return 0;
   schedule->mode = 0;
@@ -198,7 +199,7 @@ int ReloadOnTimer(ReloadSchedule* schedule, double now_seconds, bool command_run
 }
 
 int ReloadOnRepaint(ReloadSchedule* schedule, const std::function<int()>& reload) {
-  if (schedule->mode != 2) return 0;
+  if (schedule->mode != 2 || SessionFlags().saves_under_way > 0) return 0;
   schedule->mode = 0;
   const int result = reload();
   schedule->mode = 2;

@@ -94,7 +94,10 @@ class LinkedFileCacheSet : public document::LinkedFileCaches {
 // When reloads run: mode 1 from the timer once `interval` seconds have
 // passed since the last reload of the kind and no command runs; mode 2 at
 // the next full repaint of a view; 0 and other values never. The mode reads
-// 0 while the reload runs. Each returns what `reload` returned, or 0.
+// 0 while the reload runs. Neither runs while a save is being written
+// (the writer may be reading the linked drawings); the timer's reload is
+// then still due at its next tick. Each returns what `reload` returned, or
+// 0.
 struct ReloadSchedule {
   int mode = 2;
   double interval_seconds = 600;

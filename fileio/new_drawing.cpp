@@ -180,7 +180,7 @@ std::filesystem::path AutoSavePath(const DrawingFileState& state, bool flat) {
 void ReleaseAutoSaveName(const DrawingFileState& state) { AutoSaveNames().erase(&state); }
 
 bool AutoSave(document::COrvaneDoc* doc, DrawingFileState* state, bool flat) {
-  if (FileHooks().ViewsBusy(*doc)) return false;
+  if (FileHooks().ViewsBusy(*doc) || SessionFlags().saves_under_way > 0) return false;
   const bool modified = doc->IsModified();
   const std::filesystem::path target = AutoSavePath(*state, flat);
   state->auto_saving = true;
@@ -202,17 +202,25 @@ int RunTimedAutoSave(AutoSaveClock* clock, double now, bool command_running,
                      const std::vector<OpenDrawingRef>& drawings) {
   bool busy = false;
   for (const OpenDrawingRef& d : drawings) busy = busy || FileHooks().ViewsBusy(*d.doc);
+  // The clock stays due through a save being written: the next tick after
+  // it auto-saves.
+  busy = busy || SessionFlags().saves_under_way > 0;
   if (!clock->Due(now, command_running, busy)) return 0;
   platform::UserServiceSink& user = platform::UserServices();
   int saved = 0;
-  bool told = false;
+  bool told = false, failed = false;
   for (const OpenDrawingRef& d : drawings) {
     if (d.state->reference_mode != 0 || !d.doc->IsModified()) continue;
     if (!told) user.SetPromptText(kAutoSavingPrompt);
     told = true;
-    if (AutoSave(d.doc, d.state, false)) ++saved;
+    if (AutoSave(d.doc, d.state, false))
+      ++saved;
+    else
+      failed = true;
   }
-  if (told) user.SetPromptText(kAutoSavedPrompt);
+  // The writer has told which copy it could not write; the prompt line
+  // must not then say the work is kept.
+  if (told) user.SetPromptText(failed ? "" : kAutoSavedPrompt);
   clock->Saved(now);
   return saved;
 }

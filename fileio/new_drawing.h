@@ -79,7 +79,10 @@ struct OpenDrawingRef {
 
 // The timer's auto-save: when the clock says it is due, every modified
 // user's drawing (reference mode 0) is auto-saved as MPZ, with the prompt
-// line telling the user; the clock restarts. Returns the number saved.
+// line telling the user (a copy not written is told by its writer, and the
+// prompt line is then cleared, never saying the work was kept); the clock
+// restarts. While a save is being written nothing is auto-saved and the
+// clock stays due. Returns the number saved.
 int RunTimedAutoSave(AutoSaveClock* clock, double now_seconds, bool command_running,
                      const std::vector<OpenDrawingRef>& drawings);
 

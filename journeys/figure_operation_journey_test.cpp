@@ -30,6 +30,8 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "platform/cp932.h"
+#include "platform/atomic_file.h"
+#include "view/qt/file_preview_widget.h"
 
 namespace {
 
@@ -689,6 +691,84 @@ TEST(FigureOperationJourney, PictureInsertPlacesJpegAndTiffPicturesAndReopensThe
     EXPECT_NEAR(ys[2] - ys[0], c.height * per_pixel / scale, 0.01);
   }
   fs::current_path(started_in);
+}
+
+// COPYPASTE's preview of a file whose only filled figures, two overlapping
+// circles, lie in packages, the one on layer 1 before the one on layer 2:
+// with fills shown the preview lays the layers from the top one down, as
+// the view does, so layer 1's fill lies over layer 2's where they overlap.
+// Before, the preview counted only the fills outside packages and drew the
+// file in record order, layer 2's fill on top. The file stays as it was.
+TEST(FigureOperationJourney, CopyPastePreviewLaysFillsInsidePackagesLayerByLayer) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "bFillPoly", 1u);
+  journey.SetSetting("CopyPaste", "Directory", journey.folder().string());
+  journey.SetSetting("CopyPaste", "FileName", std::string("FILLED"));
+  journey.SetSetting("CopyPaste", "nFileType", 1u);
+  journey.SetSetting("CopyPaste", "bPreview", 1u);
+  journey.SetSetting("CopyPaste", "bUseNumber", 0u);
+  const fs::path filled = journey.WriteDrawing("FILLED.MPX", [](document::COrvaneDoc& doc) {
+    // A filled circle, then taken into a package of its own.
+    const auto packaged_circle = [&doc](double x, int layer, std::uint32_t rgb) {
+      const int circle = doc.AddCircle(x, 50.25, 20.5, 0, 0);
+      journeys::GiveAttributes(doc, circle, {layer, 4, 0, 1, 1});
+      // A fill of its own colour, opaque.
+      geometry::Set(doc.RecordAt(circle), geometry::fields::circle::fillcolor, std::uint8_t{253});
+      geometry::Set(doc.RecordAt(circle), geometry::fields::circle::fillrgb, rgb);
+      geometry::Set(doc.RecordAt(circle), geometry::fields::circle::tp, std::uint8_t{0});
+      const geometry::PrimitiveRecord* head = doc.RecordAt(circle);
+      const int n = head->nrec();
+      std::vector<geometry::PrimitiveRecord> run(static_cast<std::size_t>(n) + 1);
+      run[0].set_type(geometry::OBJ_PACKAGE);
+      run[0].set_nrec(static_cast<std::uint16_t>(n + 1));
+      std::copy(head, head + n, run.begin() + 1);
+      doc.RecordAt(circle)->set_type(geometry::OBJ_FREE);
+      journeys::GiveAttributes(doc, doc.AddPrimitive(n + 1, run.data()), {layer, 4, 0, 1, 1});
+    };
+    packaged_circle(40.25, 1, 0x0000C0);
+    packaged_circle(60.25, 2, 0xC00000);
+  });
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(filled, &before));
+  journey.Start(journey.WriteDrawing("HOST.MPX"));
+
+  QImage picture;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    ClickTab(dialog, QStringLiteral("ペースト"));
+    view::FilePreviewWidget* shown = nullptr;
+    // The widget has no meta-object of its own: found by its class.
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+      if (auto* preview = dynamic_cast<view::FilePreviewWidget*>(child); preview && preview->isVisible())
+        shown = preview;
+    if (shown == nullptr) {
+      ADD_FAILURE() << "no preview on the paste page";
+    } else {
+      journey.WaitUntil([&] { return shown->preview().drawing() != nullptr; }, 5000);
+      picture = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    journey.ClickDialogButton(QStringLiteral("キャンセル"));
+  });
+  journeys::RunSteps(journey, {MenuItem("図形操作/コピー＆ペースト")});
+  ASSERT_TRUE(journey.answers_used()) << "no dialog";
+  ASSERT_FALSE(picture.isNull());
+  // Along the middle row: the first circle alone, both, the second alone.
+  const int w = picture.width(), h = picture.height(), row = h / 2;
+  const QRgb background = picture.pixel(4, 4);
+  int first = -1, last = -1;
+  for (int x = 4; x < w - 4; ++x)
+    if (picture.pixel(x, row) != background) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << "the circles are not in the preview";
+  const QRgb lower_layer = picture.pixel((first + w / 2) / 2, row), upper_layer = picture.pixel((w / 2 + last) / 2, row);
+  EXPECT_NE(lower_layer, background) << "the circle of layer 1 is not filled";
+  EXPECT_NE(upper_layer, lower_layer) << "the circles' fills look alike";
+  EXPECT_EQ(picture.pixel(w / 2, row), lower_layer) << "layer 2's fill lies over layer 1's";
+
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(filled, &after));
+  EXPECT_TRUE(after == before) << "the preview changed the file";
 }
 
 }  // namespace

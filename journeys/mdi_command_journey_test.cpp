@@ -1037,15 +1037,21 @@ TEST(MdiCommandJourney, Copy3DKeepsTheSizeOfItsFiguresForABasePointTypedElsewher
 // the beep and asked again and neither drawing changes; the next
 // destination typed there takes the figures across in PLAN.MPX's look, a
 // copy leaving PLAN.MPX as it was, and OTHER.MPX keeps its own figures.
-void FarDestinationElsewhereIsAskedAgain(const char* name) {
+// Clipped, the copy takes the parts inside the clip rectangle (the whole
+// lines and circle) and is held to the same.
+void FarDestinationElsewhereIsAskedAgain(const char* name, bool clipped = false) {
   const auto row = std::find_if(kTypedBaseRows.begin(), kTypedBaseRows.end(),
                                 [name](const TypedBaseRow& r) { return std::string(r.name) == name; });
   ASSERT_NE(row, kTypedBaseRows.end());
   const bool copies = row->circles == 2;
   Journey journey(std::chrono::seconds(90));
+  if (clipped) journey.SetSetting("Copy", "bClipRect", 1u);
   const auto [plan, other, plan_before, other_before] = StartOnBoth(journey, row->with_3d);
-  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu),
-                               journeys::Window({20000, 1000}, {50000, 9500})});
+  journeys::RunSteps(journey, {journeys::Answer("OK"), journeys::MenuItem(row->menu)});
+  if (clipped)
+    journeys::RunSteps(journey, {journeys::At(20000, 1000), journeys::At(50000, 9500)});
+  else
+    journeys::RunSteps(journey, {journeys::Window({20000, 1000}, {50000, 9500})});
   const QString base_prompt = journey.prompt();
   journey.TypeLine(QStringLiteral("*25000,3000"));
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.prompt() != base_prompt; })) << "the base point was not taken";
@@ -1092,6 +1098,9 @@ TEST(MdiCommandJourney, MoveAsksAgainForAFarDestinationInAnotherDrawing) {
 }
 TEST(MdiCommandJourney, CopyAsksAgainForAFarDestinationInAnotherDrawing) {
   FarDestinationElsewhereIsAskedAgain("COPY");
+}
+TEST(MdiCommandJourney, ClippedCopyAsksAgainForAFarDestinationInAnotherDrawing) {
+  FarDestinationElsewhereIsAskedAgain("COPY", true);
 }
 TEST(MdiCommandJourney, Move3DAsksAgainForAFarDestinationInAnotherDrawing) {
   FarDestinationElsewhereIsAskedAgain("MOVE3D");

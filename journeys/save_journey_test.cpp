@@ -336,7 +336,8 @@ TEST(SaveJourney, CompoundDrawingRenamedPlainKeepsItsFiguresWhenSaved) {
 // The timed auto-save runs as the environment settings show it, on by
 // default: on a first run no "AutoSave" is stored yet, only the interval
 // is. A line drawn through the window is in the auto-saved copy within a
-// few seconds, read back by the independent reader.
+// few seconds, read back by the independent reader, and the prompt line
+// says so (before, what the auto-save said reached no prompt line).
 TEST(SaveJourney, TheTimedAutoSaveIsOnUntilTheSettingsTurnItOff) {
   Journey journey(std::chrono::seconds(120));
   const std::filesystem::path tmp = journey.folder() / "tmp";
@@ -360,6 +361,9 @@ TEST(SaveJourney, TheTimedAutoSaveIsOnUntilTheSettingsTurnItOff) {
   const DrawingPoint p = journey.Landed(from), q = journey.Landed(to);
   EXPECT_TRUE(saved.HoldsLine({p.x, p.y}, {q.x, q.y})) << "the drawn line is not in the copy";
   EXPECT_TRUE(saved.HoldsLine({3000, LineY(0)}, {25000, LineY(0)})) << "the drawing's own line is not in the copy";
+  // The prompt line tells the user the work is kept.
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.prompt() == QStringLiteral("自動保存しました"); }))
+      << journey.prompt().toStdString();
 }
 
 // With "AutoBackUp" on, each Ctrl+S first keeps the file it writes over as
@@ -448,4 +452,65 @@ TEST(SaveJourney, ABackupThatCannotBeMadeIsToldAndTheDrawingIsStillSaved) {
   journeys::ExpectAdded(diff, "OBJ_LINE",
                         {{{"x1", 5000.5}, {"y1", 9000.25}, {"x2", 15000.75}, {"y2", 9500.5},
                           {"layer", kLayer}, {"color", kColor}}});
+}
+
+// An auto-save whose copy cannot be written (a folder stands where the copy
+// goes) tells the user so, as its writer does, and the prompt line
+// does not say the work was kept: before, it said "自動保存しました" over a
+// copy that was never written. Once the way is clear the next auto-save
+// writes it; the copy, read back independently, holds the typed line on the
+// current layer and colour and the drawing's arc and Japanese text as they
+// were.
+TEST(SaveJourney, AnAutoSaveThatCannotBeWrittenIsToldAndTheNextOneKeepsTheWork) {
+  Journey journey(std::chrono::seconds(120));
+  const std::filesystem::path tmp = journey.folder() / "tmp";
+  const std::filesystem::path copy = tmp / "~PLAN.MPZ";
+  std::filesystem::create_directories(copy);
+  constexpr int kLayer = 6, kColor = 3;
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "AutoSaveTime", 1u);
+  journey.SetSetting("General", "TmpPath", tmp.string());
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    journeys::GiveAttributes(doc, doc.AddArc(30000.5, 20000.25, 2500.75, 15, 200, 0, 0), {4, 5, 2, 2, 1});
+    journeys::GiveAttributes(doc, doc.AddText("\x8e\xba\x95\x94\x89\xae", 12000.25, 26000.5, 0), {9, 2, 0, 1, 1});
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = kLayer;
+    a.color = kColor;
+  }));
+  // Each pass of the timer that cannot write the copy tells it, and the
+  // next may come as soon as one is answered: every one is answered, and
+  // the prompt line is read once one has been, between two passes.
+  QString told;
+  constexpr int kAnswers = 6;
+  journey.AnswerNextDialog([&](QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) told = box->text();
+    journey.ClickDialogButton(QStringLiteral("OK"));
+  });
+  for (int i = 1; i < kAnswers; ++i) journey.AnswerNextDialogWith(QStringLiteral("OK"));
+  journey.TypeLine(QStringLiteral("LINE"));
+  journeys::RunSteps(journey, {journeys::Typed("*5000.5,9000.25"), journeys::Typed("*15000.75,9500.5"),
+                               journeys::Right(), journeys::Esc()});
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString() << " runs";
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.answers_left() < kAnswers; }, 30000))
+      << "the auto-save said nothing of the copy it could not write";
+  EXPECT_TRUE(told.contains(QStringLiteral("このﾌｧｲﾙは書き込み出来ません。"))) << told.toStdString();
+  EXPECT_NE(journey.prompt(), QStringLiteral("自動保存中です。しばらくお待ち下さい。"));
+  EXPECT_NE(journey.prompt(), QStringLiteral("自動保存しました")) << "a copy that was not written is said kept";
+  // The way cleared, the next pass writes the copy and asks nothing.
+  std::filesystem::remove_all(copy);
+  journey.DropAnswers();
+
+  ASSERT_TRUE(journey.WaitUntil([&] { return std::filesystem::is_regular_file(copy); }, 30000))
+      << "the next auto-save did not write the copy";
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(copy);
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_TRUE(saved.HoldsLine({5000.5, 9000.25}, {15000.75, 9500.5})) << saved.Describe();
+  for (const journeys::SavedLine& line : saved.lines)
+    EXPECT_EQ(std::vector<int>({line.layer, line.color}), std::vector<int>({kLayer, kColor}));
+  ASSERT_EQ(saved.arcs.size(), 1u) << saved.Describe();
+  EXPECT_TRUE(saved.HoldsArc({30000.5, 20000.25}, 2500.75, 15, 200)) << saved.Describe();
+  EXPECT_EQ(std::vector<int>({saved.arcs[0].layer, saved.arcs[0].color}), std::vector<int>({4, 5}));
+  ASSERT_EQ(saved.texts.size(), 1u) << saved.Describe();
+  EXPECT_EQ(saved.texts[0].string, "室部屋") << saved.Describe();
+  EXPECT_EQ(std::vector<int>({saved.texts[0].layer, saved.texts[0].color}), std::vector<int>({9, 2}));
 }

@@ -67,7 +67,9 @@ std::vector<int> FilePreviewOrder(const document::COrvaneDoc& doc, bool fills_sh
   const geometry::PrimitiveRecord* records = doc.records();
   const int used = doc.used_count();
   if (records == nullptr) return order;
-  if (fills_shown && CountFilledPrimitives(doc) > 0) {
+  // The drawing's own count, as the view's paint takes it: a fill inside a
+  // package or a referenced drawing counts.
+  if (fills_shown && doc.CountFilledPrimitives(0, 1) > 0) {
     for (int layer = 255; layer >= 0; --layer)
       for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used))
         if (Drawable(records[p.index]) && (records[p.index].layer() & 0xFFF) == layer)

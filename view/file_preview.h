@@ -47,7 +47,8 @@ ViewTransform FitViewToFile(const StoredFileView& stored, const Box3& extent,
                             const PixelRect& client);
 
 // The order the preview draws primitives in (their indexes): with a filled
-// primitive in the drawing and fills shown, layer by layer from 255 down to
+// primitive in the drawing (packages and references entered) and fills
+// shown, layer by layer from 255 down to
 // 0 (so that the lower layers lie on top), else record order. Walks stop at
 // the end marker or the used count; system records are not drawn.
 std::vector<int> FilePreviewOrder(const document::COrvaneDoc& doc, bool fills_shown);

@@ -1003,16 +1003,6 @@ bool AnyFilledPrimitive(const geometry::PrimitiveRecord* records, int used, int 
   return FirstFilledPrimitive(records, used, workers, min_piece) >= 0;
 }
 
-int CountFilledPrimitives(const document::COrvaneDoc& doc) {
-  int n = 0;
-  RecordsAhead ahead(doc.records(), doc.used_count());
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
-    ahead.At(p.index);
-    if (HasFill(doc.records() + p.index, p.count)) ++n;
-  }
-  return n;
-}
-
 PaintPass::PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
                      int start)
     : painter_(painter),

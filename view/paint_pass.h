@@ -178,8 +178,6 @@ void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, C
 // (bit 0) or keeps it off the printer (bit 1); bit 2 draws it in the
 // overlay colour on the screen.
 void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas);
-// The number of live primitives with a fill.
-int CountFilledPrimitives(const document::COrvaneDoc& doc);
 // Whether records [0, used) hold a live primitive with a fill (or a
 // picture, an embedded item, a symbol or overlay reference, a package
 // holding one) before their

@@ -79,6 +79,27 @@
 
 namespace {
 
+// What the timer's auto-save says in the prompt line ("自動保存中です。…",
+// then whether it kept the drawings) goes to the frame's prompt line; its
+// messages and everything else go on to the services in force.
+class PromptLineServices : public platform::UserServiceSink {
+ public:
+  PromptLineServices(CMainFrame* frame, platform::UserServiceSink* next) : frame_(frame), next_(next) {}
+  int MessageBox(std::string_view text, std::string_view caption, unsigned style) override {
+    return next_->MessageBox(text, caption, style);
+  }
+  void Beep(unsigned kind) override { next_->Beep(kind); }
+  void SetStatusText(std::string_view text) override { next_->SetStatusText(text); }
+  void SetPromptText(std::string_view text) override {
+    frame_->SetPrompt(text);
+    next_->SetPromptText(text);
+  }
+
+ private:
+  CMainFrame* frame_;
+  platform::UserServiceSink* next_;
+};
+
 constexpr int kIdEditUndo = 57643, kIdEditRedo = 57644;
 constexpr int kIdTogglePopup = 32783;
 constexpr int kIdRenderStop = 33194, kIdRenderResume = 33195;
@@ -1603,6 +1624,8 @@ void CMainFrame::OnTimer() {
       refs.push_back({drawing->doc(), drawing->state()});
   }
   if (!refs.empty()) {
+    PromptLineServices prompt_line(this, &platform::UserServices());
+    platform::ScopedUserServices told(&prompt_line);
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
                              app_ && app_->current_command(), refs);
   }

@@ -331,7 +331,7 @@ void CCopy::BuildPreview() {
 
 bool CCopy::CopyKeepsItsFigures(const document::COrvaneDoc* target) const {
   const double ratio = EntryScaleRatio(target ? target : doc_) / source_ratio_;
-  return SelectionKeepsItsFigures(*doc_, [&](geometry::PrimitiveRecord* run, int n) {
+  const auto placed = [&](geometry::PrimitiveRecord* run, int n) {
     if (ratio != 1.0) ScaleRecordsForUnits(run, n, base_.x, base_.y, ratio, ratio);
     if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
       geometry::ScalePrimitives(run, n, base_.x, base_.y, 0,
@@ -341,7 +341,10 @@ bool CCopy::CopyKeepsItsFigures(const document::COrvaneDoc* target) const {
     if (s_.bRotate && (first_copy_ || s_.bRotateCont)) TurnRun(run, n, base_, s_.Angle);
     if (ctrl_angle_ != 0) TurnRun(run, n, base_, ctrl_angle_);
     geometry::MovePrimitives(run, n, dest_.x - base_.x, dest_.y - base_.y, 0);
-  });
+  };
+  // The first copy of a clip places the clipped parts, not the selection.
+  if (clip_.has_value() && first_copy_) return RecordsKeepTheirFigures(clip_->data(), clip_->count(), placed);
+  return SelectionKeepsItsFigures(*doc_, placed);
 }
 
 void CCopy::UpdateRubberBand() {
@@ -445,8 +448,7 @@ void CCopy::OnPoint(command::CommandView* view) {
       // short line's ends round into one point, or a coordinate passes the
       // largest number) is refused: the save would drop it. The
       // destination is asked again.
-      if (doc_ && !clip_.has_value() &&
-          !CopyKeepsItsFigures(view && view->Document() ? view->Document() : doc_)) {
+      if (doc_ && !CopyKeepsItsFigures(view && view->Document() ? view->Document() : doc_)) {
         platform::ErrorBeep();
         BeginStep();
         return;

@@ -64,8 +64,9 @@ class CCopy : public command::CCommand {
   void DeselectAll(document::COrvaneDoc* doc, bool redraw = true);
   void BuildPreview();
   void DragCopy(command::CommandView* view);
-  // Whether every selected figure keeps itself copied to `dest_` in
-  // `target` as its entry scale and the options enlarge and turn it.
+  // Whether every selected figure (on a clip's first copy, every clipped
+  // part) keeps itself copied to `dest_` in `target` as its entry scale and
+  // the options enlarge and turn it.
   bool CopyKeepsItsFigures(const document::COrvaneDoc* target) const;
   void ClipStep();
   void RemoveClipPreview();

@@ -639,17 +639,37 @@ bool KeepTheirFigures(const geometry::PrimitiveRecord* before,
   return true;
 }
 
+namespace {
+
+// Whether one primitive of `count` records keeps its figure after `change`
+// is made to a copy of it.
+bool PrimitiveKeepsItsFigure(
+    const geometry::PrimitiveRecord* run, int count,
+    const std::function<void(geometry::PrimitiveRecord* run, int count)>& change) {
+  geometry::RecordBuffer changed = geometry::RecordBuffer::CopyOf(run, count);
+  if (changed.count() != count) return false;
+  change(changed.data(), count);
+  return KeepTheirFigures(run, changed.data(), count);
+}
+
+}  // namespace
+
 bool SelectionKeepsItsFigures(
     const document::COrvaneDoc& doc,
     const std::function<void(geometry::PrimitiveRecord* run, int count)>& change) {
   const geometry::PrimitiveRecord* rec = doc.records();
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(rec, doc.used_count())) {
     if (!(rec[p.index].flag() & geometry::kFlagSelected)) continue;
-    geometry::RecordBuffer changed = geometry::RecordBuffer::CopyOf(rec + p.index, p.count);
-    if (changed.count() != p.count) return false;
-    change(changed.data(), p.count);
-    if (!KeepTheirFigures(rec + p.index, changed.data(), p.count)) return false;
+    if (!PrimitiveKeepsItsFigure(rec + p.index, p.count, change)) return false;
   }
+  return true;
+}
+
+bool RecordsKeepTheirFigures(
+    const geometry::PrimitiveRecord* records, int count,
+    const std::function<void(geometry::PrimitiveRecord* run, int count)>& change) {
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, count))
+    if (!PrimitiveKeepsItsFigure(records + p.index, p.count, change)) return false;
   return true;
 }
 

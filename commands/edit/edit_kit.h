@@ -112,6 +112,11 @@ bool KeepTheirFigures(const geometry::PrimitiveRecord* before,
 bool SelectionKeepsItsFigures(
     const document::COrvaneDoc& doc,
     const std::function<void(geometry::PrimitiveRecord* run, int count)>& change);
+// The same for every live primitive of a run of records of the command's
+// own (the clipped parts a copy places).
+bool RecordsKeepTheirFigures(
+    const geometry::PrimitiveRecord* records, int count,
+    const std::function<void(geometry::PrimitiveRecord* run, int count)>& change);
 // Whether every selected primitive keeps its figure moved by (dx, dy, dz).
 bool SelectionKeepsItsFiguresMoved(const document::COrvaneDoc& doc, double dx, double dy,
                                    double dz);

@@ -27,6 +27,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "fileio/interrupted_saves.h"
+#include "fileio/linked_file_cache.h"
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
@@ -1682,6 +1683,114 @@ TEST_F(DrawingIo, TimerAutoSavesModifiedUserDrawings) {
   EXPECT_TRUE(AutoSaveBeforeCommand(&a, &a_state));
   EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~First.MPX"));
   EXPECT_TRUE(a.IsModified());
+}
+
+// An auto-save that cannot be written (the folder is a file, a folder
+// stands where the copy goes, the folder is gone) is told by its writer,
+// the prompt line never says the drawing was kept, and the drawing stays
+// modified.
+TEST_F(DrawingIo, ATimedAutoSaveThatCannotBeWrittenIsToldAndNeverSaidSaved) {
+  profile.WriteInt("General", "AutoSave", 1);
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(const std::filesystem::path& root)> folder;
+    bool names_the_copy;  // the check before writing names no file
+  } cases[] = {
+      {"the folder is a file",
+       [](const std::filesystem::path& root) {
+         const std::filesystem::path file = root / "AS_FILE";
+         std::ofstream(file) << "x";
+         return file;
+       },
+       true},
+      {"a folder where the copy goes",
+       [](const std::filesystem::path& root) {
+         const std::filesystem::path dir = root / "AS_DIR";
+         std::filesystem::create_directories(dir / "~First.MPZ");
+         return dir;
+       },
+       false},
+      {"the folder is gone", [](const std::filesystem::path& root) { return root / "AS_GONE" / "sub"; },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    user.Clear();
+    const std::filesystem::path tmp = c.folder(folder);
+    profile.WriteString("General", "TmpPath", tmp.string());
+    COrvaneDoc a;
+    DrawingFileState a_state;
+    MakeDrawing(&a, &a_state, "First");
+    ASSERT_TRUE(a.IsModified());
+    AutoSaveClock clock(0);
+    EXPECT_EQ(RunTimedAutoSave(&clock, 61, false, {{&a, &a_state}}), 0);
+    EXPECT_TRUE(a.IsModified());
+    ASSERT_EQ(user.messages.size(), 1u) << "the failed auto-save said nothing";
+    if (c.names_the_copy)
+      EXPECT_NE(user.messages[0].text.find((tmp / "~First.MPZ").string()), std::string::npos)
+          << user.messages[0].text;
+    ASSERT_FALSE(user.prompt_texts.empty());
+    EXPECT_NE(user.prompt_texts.back(), kAutoSavedPrompt) << "a copy that was not written is said kept";
+    for (const std::string& text : user.prompt_texts) EXPECT_NE(text, kAutoSavedPrompt);
+    ReleaseAutoSaveName(a_state);
+  }
+}
+
+// A writer that shows its progress lets the timer run while it writes:
+// the timer then neither auto-saves the drawing (the copy would hold the
+// records as the writer has them changed for its format) nor reloads linked
+// files (they may be what it is reading). Both stay due and run at the
+// first tick after the write.
+class TickingConverter : public FormatConverter {
+ public:
+  bool Import(const std::filesystem::path&, COrvaneDoc*, DrawingFileState*) override { return false; }
+  bool Export(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState*) override {
+    doc->RecordAt(0)->set_color(99);  // changed for the format
+    tick();
+    std::ofstream(path) << "dxf";
+    return true;
+  }
+  std::function<void()> tick;
+};
+
+TEST_F(DrawingIo, TheTimerWaitsForADrawingBeingWritten) {
+  profile.WriteInt("General", "AutoSave", 1);
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan");
+  const int color = doc.RecordAt(0)->color();
+  AutoSaveClock clock(0);
+  ReloadSchedule timed{1, 60, 0}, on_repaint{2, 60, 0};
+  int reloads = 0, saved_during = -1;
+  TickingConverter dxf;
+  dxf.tick = [&] {
+    saved_during = RunTimedAutoSave(&clock, 61, false, {{&doc, &state}});
+    reloads += ReloadOnTimer(&timed, 61, false, [] { return 1; });
+    reloads += ReloadOnRepaint(&on_repaint, [] { return 1; });
+    EXPECT_FALSE(AutoSave(&doc, &state, true));
+  };
+  SetFormatConverter(FileFormat::Dxf, &dxf);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.DXF", &doc, &state));
+  SetFormatConverter(FileFormat::Dxf, nullptr);
+  EXPECT_EQ(saved_during, 0);
+  EXPECT_EQ(reloads, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Plan.MPZ")) << "auto-saved during the write";
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Plan.MPX")) << "auto-saved during the write";
+  EXPECT_EQ(doc.RecordAt(0)->color(), color);
+
+  // The first tick after: the copy holds the drawing as it is, not as the
+  // writer had it.
+  doc.SetModifiedFlag(true);
+  EXPECT_EQ(RunTimedAutoSave(&clock, 62, false, {{&doc, &state}}), 1);
+  EXPECT_EQ(ReloadOnTimer(&timed, 62, false, [] { return 1; }), 1);
+  EXPECT_EQ(ReloadOnRepaint(&on_repaint, [] { return 1; }), 1);
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "tmp" / "~Plan.MPZ", &back, &back_state));
+  EXPECT_EQ(back.RecordAt(0)->color(), color);
+  ReleaseAutoSaveName(state);
 }
 
 }  // namespace

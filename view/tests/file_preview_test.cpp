@@ -98,6 +98,27 @@ TEST_F(FilePreviewTest, FillsShownDrawLayerByLayerFromTheTopLayerDown) {
   EXPECT_EQ(FilePreviewOrder(doc, true), (std::vector<int>{a, b, c}));
 }
 
+// A filled figure inside a package (a block's reference or a group of
+// figures) counts as the drawing's own: the preview lays the layers as for
+// a filled figure at the top level, so the lower layer stays on top.
+TEST_F(FilePreviewTest, AFillInsideAPackageDrawsLayerByLayer) {
+  const int a = doc.AddLine(0, 10, 100, 10.5, 0, 0);
+  OnLayer(a, 1);
+  const int circle = AddCircle(50.25, 50.75, 10.5, 5);
+  const geometry::PrimitiveRecord* filled = doc.RecordAt(circle);
+  const int n = filled->nrec();
+  std::vector<geometry::PrimitiveRecord> run(static_cast<std::size_t>(n) + 1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  run[0].set_nrec(static_cast<std::uint16_t>(n + 1));
+  run[0].set_attr(static_cast<std::uint16_t>((run[0].attr() & ~geometry::kLayerMask) | 2));
+  std::copy(filled, filled + n, run.begin() + 1);
+  doc.RecordAt(circle)->set_type(geometry::OBJ_FREE);
+  const int package = doc.AddPrimitive(n + 1, run.data());
+  ASSERT_GE(package, 0);
+  EXPECT_EQ(FilePreviewOrder(doc, true), (std::vector<int>{package, a}));
+  EXPECT_EQ(FilePreviewOrder(doc, false), (std::vector<int>{a, package}));
+}
+
 TEST_F(FilePreviewTest, NothingOrADamagedFileShowsTheBackgroundOnly) {
   std::ofstream(folder / "bad.MPX", std::ios::binary) << std::string(400, '\x5a');
   platform::RecordingUserServices user;

@@ -441,6 +441,63 @@ TEST(CopyFar, ACopyIntoAnotherDrawingThatWouldLoseItsFigureAsksAgain) {
   }
 }
 
+// A copy of the clipped parts is held to the same: the clipped line taken
+// so far off (in its own drawing, or into another drawing's window at that
+// drawing's entry scale) that its ends round into one point is refused
+// with the beep, nothing arrives and the destination is asked again; a far
+// copy the numbers take goes across.
+TEST(CopyFar, AClippedCopyThatWouldLoseItsFigureAsksAgain) {
+  struct Case {
+    const char* what;
+    bool other;
+    double ratio;
+    const char* destination;
+    bool refused;
+  } cases[] = {
+      {"along the line, its own drawing", false, 1, "*1e25,0.25", true},
+      {"along the line, another drawing", true, 1, "*1e25,0.25", true},
+      {"far up, another drawing", true, 1, "*0.5,1e300", false},
+      {"far up, its own drawing", false, 1, "*0.5,1e300", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHarness h;
+    document::COrvaneDoc& other = h.other_doc();
+    other.InitDrawingData(2000);
+    other.page_settings().annotation_ratio = c.ratio;
+    const int line = h.doc().AddLine(0.5, 0.25, 10000.75, 0.25, 0, 0);
+    h.doc().RecordAt(line)->set_attr(static_cast<std::uint16_t>(
+        (h.doc().RecordAt(line)->attr() & ~geometry::kLayerMask) | 7));
+    h.profile().WriteInt("Copy", "nMode", 0);
+    h.profile().WriteInt("Copy", "bOffset", 0);
+    h.profile().WriteInt("Copy", "bClipRect", 1);
+    ASSERT_TRUE(h.StartMenu(kCopy));
+    h.DialogOk();
+    h.Type("*-10.5,-10.5");
+    h.Type("*5000.5,10.5");
+    ASSERT_EQ(h.last_prompt(), "複写の基点を指示");
+    h.Type("*0.5,0.25");
+    if (c.other) h.app().SetActiveCommandView(&h.other_view());
+    h.Type(c.destination);
+    h.app().SetActiveCommandView(&h.view());
+    EXPECT_EQ(h.beeps(), c.refused ? 1 : 0);
+    auto* copy = dynamic_cast<CCopy*>(h.app().current_command());
+    ASSERT_NE(copy, nullptr);
+    if (c.other) EXPECT_EQ(other.live_count(), c.refused ? 0 : 1);
+    document::COrvaneDoc& arrived = c.other ? other : h.doc();
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(arrived.records(), arrived.used_count())) {
+      const PrimitiveRecord* r = arrived.records() + p.index;
+      if (r->type() != geometry::OBJ_LINE) continue;
+      EXPECT_TRUE(Get(r, line::x1) != Get(r, line::x2) || Get(r, line::y1) != Get(r, line::y2))
+          << "a copy lost its figure";
+    }
+    if (c.refused) {
+      EXPECT_EQ(copy->step(), 1) << "the destination is not asked again";
+      EXPECT_EQ(copy->doc(), &h.doc());
+    }
+  }
+}
+
 TEST_F(CopyTest, DataFullEndsTheCommandKeepingEarlierCopies) {
   // 400 selected lines: the first copy fits the drawing's 2,000 records,
   // the second would need more than the drawing may grow to.
