@@ -459,6 +459,19 @@ void RenderEngine::BuildPackedGrid() {
   std::size_t entries = 0;
   for (const std::vector<int>& list : cells) entries += list.size();
   if (entries >= std::numeric_limits<std::uint32_t>::max()) return;
+  // Every cell's large groups, the last one short, in whole blocks: known
+  // from the lists' lengths alone, so that the boxes are laid in the same
+  // walk over the cells that numbers the faces, while each face's packed
+  // values are at hand (a second walk would look every entry's face up
+  // again, in entries scattered over the whole scene table).
+  auto blocks_of = [&](std::size_t i) {
+    const auto size = static_cast<std::uint32_t>(cells[i].size());
+    const std::uint32_t large = (size + kLargeGroup - 1) / kLargeGroup;
+    return (large + kBoxLanes - 1) / kBoxLanes;
+  };
+  std::size_t blocks = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) blocks += blocks_of(i);
+  if (blocks >= std::numeric_limits<std::uint32_t>::max() / kBoxLanes) return;
   g.start.resize(cells.size() + 1);
   g.records.reserve(entries);
   // Reserved for the faces the build entered, so that the array is filled
@@ -467,15 +480,38 @@ void RenderEngine::BuildPackedGrid() {
   const auto entered =
       static_cast<std::size_t>(std::count(entered_faces.begin(), entered_faces.end(), true));
   g.face.reserve(std::min(entries, entered));
+  // Filled in place, reserved exactly (as above); the boxes before the
+  // small index of their blocks, so that what the room cannot hold is that
+  // index rather than the boxes.
+  g.large_boxes.resize(blocks * kBoxBlock);
+  g.small_boxes.resize(blocks * kBoxLanes * kBoxBlock);
+  g.block_start.resize(cells.size() + 1);
+  g.block_start[0] = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    g.block_start[i + 1] = g.block_start[i] + static_cast<std::uint32_t>(blocks_of(i));
   g.box_margin = 1e-7 * (GridMagnitude() + 1);
+  std::vector<Box> entry_boxes;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     g.start[i] = static_cast<std::uint32_t>(g.records.size());
+    if (cells[i].empty()) continue;
+    const auto index = static_cast<std::int64_t>(i);
+    const CellBounds cell = BoundsOf(static_cast<int>(index % list_x),
+                                     static_cast<int>(index / layer_stride),
+                                     static_cast<int>(index % layer_stride / list_x));
+    const double corner[3] = {cell.x0, cell.y0, cell.z0};
+    // A crossing counts only within the cell's bounds: no group reaches
+    // past them.
+    const double m = g.box_margin;
+    const Box within{{cell.x0 - m, cell.y0 - m, cell.z0 - m},
+                     {cell.x1 + m, cell.y1 + m, cell.z1 + m}};
+    entry_boxes.clear();
     for (const int k : cells[i]) {
       if (!HoldsFace(k)) return;
       // Numbered where the cells first list it.
-      if (NumberInEntry(g, k) < 0) {
+      int number = NumberInEntry(g, k);
+      if (number < 0) {
         if (!HasNumberEntry(k)) return;
-        const auto number = static_cast<std::int32_t>(g.face.size());
+        number = static_cast<int>(g.face.size());
         PackedFace face;
         const FaceHead head = HeadOf(k);
         face.record = k;
@@ -495,44 +531,7 @@ void RenderEngine::BuildPackedGrid() {
         projected[static_cast<std::size_t>(k) + kNumberEntry].y = number;
       }
       g.records.push_back(k);
-    }
-  }
-  g.start[cells.size()] = static_cast<std::uint32_t>(g.records.size());
-  g.ray_reach = 1e3 * (GridMagnitude() + 1);
-  // Every cell's large groups, the last one short, in whole blocks.
-  auto blocks_of = [&](std::size_t i) {
-    const std::uint32_t large = (g.start[i + 1] - g.start[i] + kLargeGroup - 1) / kLargeGroup;
-    return (large + kBoxLanes - 1) / kBoxLanes;
-  };
-  std::size_t blocks = 0;
-  for (std::size_t i = 0; i < cells.size(); ++i) blocks += blocks_of(i);
-  if (blocks >= std::numeric_limits<std::uint32_t>::max() / kBoxLanes) return;
-  // Filled in place, reserved exactly (as above); the boxes before the
-  // small index of their blocks, so that what the room cannot hold is that
-  // index rather than the boxes.
-  g.large_boxes.resize(blocks * kBoxBlock);
-  g.small_boxes.resize(blocks * kBoxLanes * kBoxBlock);
-  g.block_start.resize(cells.size() + 1);
-  g.block_start[0] = 0;
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    g.block_start[i + 1] = g.block_start[i] + static_cast<std::uint32_t>(blocks_of(i));
-  std::vector<Box> entry_boxes;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (g.start[i] == g.start[i + 1]) continue;
-    const auto index = static_cast<std::int64_t>(i);
-    const CellBounds cell = BoundsOf(static_cast<int>(index % list_x),
-                                     static_cast<int>(index / layer_stride),
-                                     static_cast<int>(index % layer_stride / list_x));
-    const double corner[3] = {cell.x0, cell.y0, cell.z0};
-    // A crossing counts only within the cell's bounds: no group reaches
-    // past them.
-    const double m = g.box_margin;
-    const Box within{{cell.x0 - m, cell.y0 - m, cell.z0 - m},
-                     {cell.x1 + m, cell.y1 + m, cell.z1 + m}};
-    entry_boxes.clear();
-    for (std::uint32_t e = g.start[i]; e < g.start[i + 1]; ++e) {
-      const PackedFace& face =
-          g.face[static_cast<std::size_t>(NumberInEntry(g, g.records[e]))];
+      const PackedFace& face = g.face[static_cast<std::size_t>(number)];
       const Box region{{face.region_lo[0], face.region_lo[1], face.region_lo[2]},
                        {face.region_hi[0], face.region_hi[1], face.region_hi[2]}};
       entry_boxes.push_back(region.Within(within));
@@ -556,6 +555,8 @@ void RenderEngine::BuildPackedGrid() {
                 joined, corner);
     }
   }
+  g.start[cells.size()] = static_cast<std::uint32_t>(g.records.size());
+  g.ray_reach = 1e3 * (GridMagnitude() + 1);
   g.ready = true;
   packed_ = std::move(g);
 }
