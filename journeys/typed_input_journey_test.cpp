@@ -175,6 +175,11 @@ TEST(TypedInputJourney, PointsTypedFullWidthEndTheLineWhereTheySay) {
       {"relative", QStringLiteral("１５００．５，−２５０"), Qt::Key_Return, {11500.5, 9750}},
       {"polar", QStringLiteral("／２０００，９０"), Qt::Key_Return, {10000, 12000}},
       {"distance and the left arrow", QStringLiteral("１２５０．５"), Qt::Key_Left, {8749.5, 10000}},
+      // An arrow's distance runs up to the first comma.
+      {"distance before the comma and the right arrow", QStringLiteral("１２５０．５，３"), Qt::Key_Right,
+       {11250.5, 10000}},
+      {"negative distance before the comma and the down arrow", QStringLiteral("−１２５０．２５，３"),
+       Qt::Key_Down, {10000, 11250.25}},
   };
   for (const FullWidthCase& c : cases) {
     SCOPED_TRACE(c.name);
