@@ -190,9 +190,11 @@ int CommandLineController::ExecuteCommandLine(int key) {
   }
   if (key >= 37 && key <= 40) {
     double distance = 0.0;
-    // A distance typed full-width reads as the evaluator reads it.
+    // The distance is what the typed input takes of the text: up to its
+    // first comma, typed half- or full-width, read as the evaluator reads
+    // it. A whole-text reading kept "12.5,3" on the line.
     if (host_.TypedInputAllowed() &&
-        platform::ParseDoubleExact(platform::ExpressionAsciiForms(text_), &distance) &&
+        platform::ParseDoubleExact(platform::ExpressionFirstValue(text_), &distance) &&
         distance != 0.0) {
       host_.DeliverTypedInput(key, text_);
       text_.clear();

@@ -223,7 +223,10 @@ int AppCommandCore::StoreInputEvent(CommandView* view, unsigned flags, int x, in
     }
     if (key >= command::kKeyLeft && key <= command::kKeyDown) {
       double distance = 0.0;
-      if (!Evaluate(text.substr(0, text.find(',')), &distance)) {
+      // Split as the evaluator reads the text: a comma typed full-width
+      // ends the distance as the half-width one does, rather than making
+      // the whole text two values that fail to evaluate.
+      if (!Evaluate(platform::ExpressionFirstValue(text), &distance)) {
         platform::ErrorBeep();
         return 0;
       }

@@ -1,7 +1,6 @@
 // Words typed on the prompt line and keys bound in the key assignment.
 #include <cctype>
 #include <string>
-#include <vector>
 
 #include "app/command_dispatch.h"
 #include "app/command_id_table.h"
@@ -109,23 +108,18 @@ bool AppCommandCore::SetAttributeByLetter(std::string_view word) {
   static constexpr std::string_view kLetters = "LCTWGZ";
   if (kLetters.find(letter) == std::string_view::npos) return false;
   document::CurrentAttributes& current = document->current_attributes();
-  // The first unused value of a kind from a start; the document's tables
-  // know which are used, the records do not, so the first unused entry is
-  // the one no live primitive refers to.
+  // The first value from a start that no live figure uses: the document's
+  // own count, which passes over the records of deleted figures awaiting
+  // compaction and the records after a figure's head.
   auto first_free = [&](char kind, long from) -> long {
-    const int limit = kind == 'L' ? 255 : kind == 'C' ? 252 : kind == 'T' ? 32
-                      : kind == 'W' ? 16 : 65535;
-    std::vector<bool> used(limit + 2, false);
-    for (int i = 0; i < document->used_count(); ++i) {
-      const geometry::PrimitiveRecord* r = document->RecordAt(i);
-      long v = kind == 'L' ? r->layer() : kind == 'C' ? r->color() : kind == 'T' ? r->ltype()
-               : kind == 'W' ? r->width() : r->group();
-      if (v >= 0 && v <= limit) used[v] = true;
+    const int start = static_cast<int>(from);
+    switch (kind) {
+      case 'L': return document->GetFreeLayer(start);
+      case 'C': return document->GetFreeColor(start);
+      case 'T': return document->GetFreeLineType(start);
+      case 'W': return document->GetFreeWidth(start);
+      default: return document->GetFreeGroup(start);
     }
-    for (long v = std::max(from, kind == 'G' ? 0L : 1L); v <= limit; ++v) {
-      if (!used[v]) return v;
-    }
-    return -1;
   };
   auto apply = [&](char kind, long value) {
     switch (kind) {

@@ -1,6 +1,7 @@
 // Typed text through the expression evaluator of numeric fields and the
 // prompt line. A value it gives is always finite, and the text's ASCII
-// forms (what the typed-point parser splits) evaluate as the text does.
+// forms (what the typed-point parser splits) evaluate as the text does;
+// the first value of them is what lies before their first comma.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string utf8;
   if (!platform::TryCp932ToUtf8(text, &utf8)) return 0;
   const std::string ascii = platform::ExpressionAsciiForms(utf8);
+  // An arrow's distance: the ASCII forms up to the first comma.
+  const std::string first = platform::ExpressionFirstValue(utf8);
+  if (first.find(',') != std::string::npos || ascii.compare(0, first.size(), first) != 0 ||
+      (first.size() < ascii.size() && ascii[first.size()] != ','))
+    std::abort();
   // An assignment to a variable ("@A=@A+1") gives another value each time.
   if (ascii.find('=') != std::string::npos) return 0;
   std::string ascii_cp932;

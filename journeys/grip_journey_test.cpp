@@ -6,9 +6,11 @@
 
 #include <QtCore/Qt>
 
+#include <cmath>
 #include <filesystem>
 
 #include "journeys/independent_drawing.h"
+#include "geometry/curve_points.h"
 #include "journeys/journey_harness.h"
 #include "view/qt/drawing_view.h"
 
@@ -111,6 +113,68 @@ TEST(GripJourney, ALineHiddenAfterItWasSelectedOffersNoGrip) {
   journey.Settle();
   EXPECT_TRUE(journey.running_command().isEmpty());
   SaveAndExpectLine(journey, kStart, kEnd, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// An elliptic arc off every default: layer 2, colour 4, group 2, line type
+// 2, turned by 30 degrees, from 10 to 100 degrees parametric; a line on
+// layer 1 beside it.
+constexpr DrawingPoint kArcCentre{15000.5, 15000.25};
+constexpr double kArcA = 8000, kArcB = 4000, kArcTurn = 30, kArcStart = 10, kArcEnd = 100;
+
+// The arc's point at a parametric angle, `scale` times as far from the centre.
+DrawingPoint OnTheArc(double parametric, double scale = 1) {
+  double x = 0, y = 0;
+  geometry::CalcPointOnEllipse(kArcCentre.x, kArcCentre.y, kArcA, kArcB, kArcTurn, parametric, &x, &y);
+  return {kArcCentre.x + (x - kArcCentre.x) * scale, kArcCentre.y + (y - kArcCentre.y) * scale};
+}
+
+// The selected elliptic arc's end grip carried out to the direction of
+// 150.5 degrees parametric: the saved arc ends there, all else of it and
+// the line as they were.
+TEST(GripJourney, EllipticArcEndGripTurnsTheEndToTheCursor) {
+  journeys::Journey journey;
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "SelectType", 1u);
+  journey.SetSetting("General", "DrawCtrlBoxAll", 1u);
+  const std::filesystem::path before = journey.folder() / "before.mpx";
+  const std::filesystem::path drawing = journey.WriteDrawing("GRIP.MPX", [](document::COrvaneDoc& doc) {
+    const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 2000, 2000, 9000.5, 2500.75);
+    doc.AddPrimitive(1, &r);
+    journeys::GiveAttributes(
+        doc, doc.AddEllipticArc(kArcCentre.x, kArcCentre.y, kArcA, kArcB, kArcTurn, kArcStart, kArcEnd, 0, 0),
+        {2, 4, 2, 2, 1});
+  });
+  std::filesystem::copy_file(drawing, before);
+  journey.Start(drawing);
+
+  journey.Click(OnTheArc(40));
+  ASSERT_EQ(journey.view()->document().selected_count(), 1) << "a click on the arc did not select it";
+  journey.Drag(OnTheArc(kArcEnd), OnTheArc(150.5, 0.8));
+  journey.Settle();
+  EXPECT_TRUE(journey.running_command().isEmpty());
+  EXPECT_EQ(journey.beeps(), 0);
+  journey.Save();
+
+  // The undo level the reshaped arc was made at is the program's own.
+  const journeys::DrawingDiff diff =
+      journeys::IndependentDiff(before, journey.DrawingPath(), {"creundo", "delundo"});
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  const auto changes = diff.FigureChanges();
+  ASSERT_EQ(changes.size(), 1u) << "the end grip reshaped nothing";
+  EXPECT_EQ(changes[0].figure, "OBJ_EARC");
+  EXPECT_EQ(changes[0].FieldNames(), "edeg");
+  // The drop lies within a pixel or two of the direction aimed at, at
+  // least 0.8 times the shorter semi-axis from the centre.
+  const double degrees = 2 * journey.PixelSize() / (0.8 * kArcB) * 180 / M_PI;
+  EXPECT_NEAR(changes[0].fields.at("edeg").second.number, 150.5, degrees);
+  EXPECT_TRUE(diff.OnlyBefore().empty());
+  EXPECT_TRUE(diff.OnlyAfter().empty());
 }
 
 }  // namespace

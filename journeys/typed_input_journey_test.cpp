@@ -13,6 +13,7 @@
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_harness.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -175,6 +176,11 @@ TEST(TypedInputJourney, PointsTypedFullWidthEndTheLineWhereTheySay) {
       {"relative", QStringLiteral("１５００．５，−２５０"), Qt::Key_Return, {11500.5, 9750}},
       {"polar", QStringLiteral("／２０００，９０"), Qt::Key_Return, {10000, 12000}},
       {"distance and the left arrow", QStringLiteral("１２５０．５"), Qt::Key_Left, {8749.5, 10000}},
+      // An arrow's distance runs up to the first comma.
+      {"distance before the comma and the right arrow", QStringLiteral("１２５０．５，３"), Qt::Key_Right,
+       {11250.5, 10000}},
+      {"negative distance before the comma and the down arrow", QStringLiteral("−１２５０．２５，３"),
+       Qt::Key_Down, {10000, 11250.25}},
   };
   for (const FullWidthCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,6 +194,61 @@ TEST(TypedInputJourney, PointsTypedFullWidthEndTheLineWhereTheySay) {
     EXPECT_EQ(journey.beeps(), 0);
     journey.Save();
     ExpectOnlyTheLineAdded(journey, before, {10000, 10000}, c.end);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// F9 types "L*": the first layer no figure uses. The figure on layer 4
+// deleted with the Delete key uses none, though its records wait in the
+// drawing until it is compacted: the line drawn next goes on layer 4.
+TEST(TypedInputJourney, FirstFreeLayerPassesOverADeletedFigure) {
+  journeys::Journey journey(std::chrono::seconds(60));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.SetSetting("General", "SelectType", 1u);
+  const std::filesystem::path before = journey.folder() / "before.mpx";
+  const std::filesystem::path drawing = journey.WriteDrawing("PLAN.MPX", [](document::COrvaneDoc& doc) {
+    for (int n = 1; n <= 3; ++n) {
+      const geometry::PrimitiveRecord r = journeys::LineRecord(doc, 1000.5, 1000.0 * n, 9000.25, 1000.0 * n + 500.5);
+      journeys::GiveAttributes(doc, doc.AddPrimitive(1, &r), {n, n + 1, n, n, 1});
+    }
+    journeys::GiveAttributes(doc, doc.AddArc(20000.5, 20000.25, 3000.75, 0, 180, 0, 0), {4, 6, 2, 2, 1});
+  });
+  std::filesystem::copy_file(drawing, before);
+  journey.Start(drawing);
+
+  // The arc's top, then Delete.
+  journey.Click({20000.5, 23001});
+  ASSERT_EQ(journey.view()->document().selected_count(), 1) << "a click on the arc did not select it";
+  journey.Key(Qt::Key_Delete);
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.view()->document().selected_count() == 0; }, 5000));
+  journey.Key(Qt::Key_F9);
+  journey.TypeLine(QStringLiteral("LINE"));
+  journey.TypeLine(QStringLiteral("*500.5,250.25"));
+  journey.TypeLine(QStringLiteral("*7500.75,-1250.5"));
+  journey.Escape();
+  journey.Escape();
+  EXPECT_EQ(journey.beeps(), 0);
+  journey.Save();
+
+  const journeys::DrawingDiff diff = journeys::IndependentDiff(before, journey.DrawingPath());
+  ASSERT_TRUE(diff.read) << diff.error;
+  SCOPED_TRACE(diff.Describe());
+  EXPECT_TRUE(diff.FigureChanges().empty()) << "a line on layers 1-3 changed";
+  const auto gone = diff.OnlyBefore();
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0]->figure, "OBJ_ARC");
+  const auto added = diff.OnlyAfter();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->figure, "OBJ_LINE");
+  for (const auto& [field, wanted] : std::vector<std::pair<const char*, double>>{
+           {"x1", 500.5}, {"y1", 250.25}, {"x2", 7500.75}, {"y2", -1250.5}, {"layer", 4}}) {
+    const auto it = added[0]->values.find(field);
+    ASSERT_NE(it, added[0]->values.end()) << "no " << field;
+    EXPECT_NEAR(it->second.number, wanted, 1e-6) << field;
   }
 }
 

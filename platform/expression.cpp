@@ -2,6 +2,7 @@
 
 #include <muParser.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -167,6 +168,12 @@ std::string ExpressionAsciiForms(std::string_view utf8) {
     out.append(text, start, pos - start);
   }
   return out;
+}
+
+std::string ExpressionFirstValue(std::string_view utf8) {
+  std::string ascii = ExpressionAsciiForms(utf8);
+  ascii.erase(std::min(ascii.find(','), ascii.size()));
+  return ascii;
 }
 
 int ExpressionVariableIndex(std::string_view name) {

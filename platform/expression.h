@@ -44,6 +44,11 @@ int EvaluateExpression(std::string_view cp932_text, double* value);
 // a leading form letter) splits it so, as the evaluator would read it.
 std::string ExpressionAsciiForms(std::string_view utf8);
 
+// The first of the values a typed text holds, read as the evaluator reads
+// it: ExpressionAsciiForms of the text up to its first comma, the comma
+// typed half- or full-width.
+std::string ExpressionFirstValue(std::string_view utf8);
+
 // "@A" ... "@Z" (either case): the index 0..25, or -1 for any other name.
 int ExpressionVariableIndex(std::string_view name);
 // Read and set a variable by name; false for a name that is not "@A".."@Z".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/numbers.h"
@@ -108,6 +109,38 @@ TEST(CommandLineTest, WordsAndCoordinates) {
   EXPECT_TRUE(line.OnKeyDown(39, false, false));
   EXPECT_EQ(host.delivered.back(), (std::pair<int, std::string>{39, "25"}));
   EXPECT_EQ(line.text(), "");
+}
+
+// An arrow takes the distance up to the first comma, the one step of the
+// typed input reads: the comma half- or full-width, the rest ignored; a
+// distance that is no number, or zero, stays on the line.
+TEST(CommandLineTest, ArrowTakesTheDistanceBeforeTheComma) {
+  struct Case {
+    std::u32string_view typed;  // the characters as the keyboard gives them
+    const char* line;           // the line they make
+    bool delivered;
+  };
+  const Case cases[] = {{U"12.5,3", "12.5,3", true},
+                        {U"１２．５，３", "１２．５，３", true},
+                        {U"-0.5,", "-0.5,", true},
+                        {U"12.5x,3", "12.5x,3", false},
+                        {U"0,5", "0,5", false},
+                        {U",5", ",5", false}};
+  for (const Case& c : cases) {
+    FakeLineHost host;
+    CommandLineController line(host);
+    for (char32_t ch : c.typed) line.OnChar(ch);
+    ASSERT_EQ(line.text(), c.line);
+    EXPECT_TRUE(line.OnKeyDown(39, false, false)) << c.line;
+    if (c.delivered) {
+      ASSERT_EQ(host.delivered.size(), 1u) << c.line;
+      EXPECT_EQ(host.delivered[0], (std::pair<int, std::string>{39, c.line}));
+      EXPECT_EQ(line.text(), "") << c.line;
+    } else {
+      EXPECT_TRUE(host.delivered.empty()) << c.line;
+      EXPECT_EQ(line.text(), c.line);
+    }
+  }
 }
 
 TEST(CommandLineTest, KeysWithTextAndBoundKeys) {

@@ -128,6 +128,11 @@ TEST(Input, TypedPointsAndArrowSteps) {
       {"＊１００，５０", kKeyEnter, 0, 101, 52, 0},
       {"／１００，９０", kKeyEnter, 0, 10, 120, 0},
       {"１００，−５０", kKeySpace, 0, 110, -30, 0},
+      // An arrow's distance runs up to the first comma, however the comma
+      // was typed; fractional and negative distances step as typed.
+      {"2.5,7", kKeyRight, 0, 12.5, 20, 0},
+      {"２．５，７", kKeyRight, 0, 12.5, 20, 0},
+      {"−１．２５，３", kKeyUp, 0, 10, 18.75, 0},
   };
   for (const TypedCase& c : cases) {
     CommandHarness h;

@@ -116,6 +116,38 @@ TEST(Typed, AttributeLettersConfirmLevelAndPages) {
   EXPECT_FALSE(h.app().ExecuteTypedCommand("GOTO"));
 }
 
+// L* and its kin look for the first number no live figure uses: a figure
+// deleted in an undo step, still in the drawing's records until they are
+// compacted, uses none; nor do the records of a figure after its head.
+TEST(Typed, FreeAttributeNumbersCountOnlyLiveFigures) {
+  struct Case {
+    const char* typed;
+    int wanted;
+  };
+  const Case cases[] = {{"L*", 4}, {"C*", 4}, {"T*", 4}, {"W*", 4}, {"G*", 4}, {"L*3", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CommandHarness h;
+    auto& current = h.doc().current_attributes();
+    // Figures on 1, 2 and 3 of every kind, the one on 3 an arc of two records,
+    // and one on 4 that an undo step deleted.
+    for (int n = 1; n <= 4; ++n) {
+      current.layer = current.group = static_cast<std::uint16_t>(n);
+      current.color = current.ltype = current.width = static_cast<std::uint8_t>(n);
+      const int at = n == 3 ? h.doc().AddArc(5.5, 6.25, 2.5, 30, 210, 0, 0) : h.doc().AddLine(0, 0, 1.5, 2.5, 0, 0);
+      if (n == 4) {
+        h.doc().BeginUndoStep();
+        h.doc().DeletePrimitive(at, 1);
+      }
+    }
+    EXPECT_TRUE(h.app().ExecuteTypedCommand(c.typed));
+    const char kind = c.typed[0];
+    const int got = kind == 'L' ? current.layer : kind == 'C' ? current.color : kind == 'T' ? current.ltype
+                    : kind == 'W' ? current.width : current.group;
+    EXPECT_EQ(got, c.wanted);
+  }
+}
+
 TEST(Typed, NamedViews) {
   struct ViewsView : FakeView {
     using FakeView::FakeView;

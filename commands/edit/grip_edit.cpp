@@ -40,6 +40,14 @@ Point2d OnCircle(const PrimitiveRecord* c, double angle) {
   return p;
 }
 
+Point2d OnEllipse(const PrimitiveRecord* e, double parametric) {
+  Point2d p;
+  geometry::CalcPointOnEllipse(Get(e, ellipse::x), Get(e, ellipse::y), Get(e, ellipse::xr),
+                               Get(e, ellipse::yr), Get(e, ellipse::rotate), parametric, &p.x,
+                               &p.y);
+  return p;
+}
+
 // Start, end and the middle of the sweep of an arc record.
 void ArcPoints(const PrimitiveRecord* arc, Point2d out[3]) {
   const double s = Get(arc, circle::sdeg), e = Get(arc, circle::edeg);
@@ -109,14 +117,16 @@ std::vector<GripSpot> GripsOf(const PrimitiveRecord* head, int count) {
     case geometry::OBJ_EARC:
       if (count < 2) break;
       grips.push_back({0, {Get(head, ellipse::x), Get(head, ellipse::y)}, true});
-      if (head->type() == geometry::OBJ_ELLIPSE)
-        for (int q = 0; q < 4; ++q) {
-          Point2d p;
-          geometry::CalcPointOnEllipse(Get(head, ellipse::x), Get(head, ellipse::y),
-                                       Get(head, ellipse::xr), Get(head, ellipse::yr),
-                                       Get(head, ellipse::rotate), 90.0 * q, &p.x, &p.y);
-          grips.push_back({q + 1, p, false});
-        }
+      if (head->type() == geometry::OBJ_ELLIPSE) {
+        for (int q = 0; q < 4; ++q) grips.push_back({q + 1, OnEllipse(head, 90.0 * q), false});
+      } else {
+        // Where its marks stand: the start, the end and the middle of the
+        // sweep, parametric.
+        const double s = Get(head, ellipse::sdeg), e = Get(head, ellipse::edeg);
+        grips.push_back({1, OnEllipse(head, s), false});
+        grips.push_back({2, OnEllipse(head, e), false});
+        grips.push_back({3, OnEllipse(head, (s + e) / 2 + (s >= e ? 180 : 0)), false});
+      }
       break;
     case geometry::OBJ_POLYLINE:
     case geometry::OBJ_3DPOLY:
@@ -174,6 +184,16 @@ bool DragGrip(const RecordRun& picked, const GripSpot& grip, Point2d to, RecordR
       // The axis of the grip takes the distance from the centre.
       if (Distance2({Get(w, ellipse::x), Get(w, ellipse::y)}, to) < 1e-18) break;
       StretchEllipseAxes(w, grip.part % 2 == 1 ? 1 : 2, to.x, to.y);
+      return true;
+    }
+    case geometry::OBJ_EARC: {
+      // The middle sizes the arc, an end turns to the point.
+      if (Distance2({Get(w, ellipse::x), Get(w, ellipse::y)}, to) < 1e-18) break;
+      StretchEllipticArc(w, grip.part == 3 ? 0 : grip.part, to.x, to.y);
+      double sweep = Get(w, ellipse::edeg) - Get(w, ellipse::sdeg);
+      geometry::NormalizeAngleDeg(&sweep);
+      // An end brought onto the other would leave no arc.
+      if (!(sweep > 1e-9 && sweep < 360 - 1e-9)) break;
       return true;
     }
     case geometry::OBJ_POLYLINE:

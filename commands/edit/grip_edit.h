@@ -30,14 +30,17 @@ struct GripSpot {
 //   an open run's last segment);
 // - an ellipse: its centre (0) and the ends of its axes at the parametric
 //   angles 0, 90, 180 and 270 degrees (1-4), which set that axis;
-// - an elliptic arc: its centre (0).
+// - an elliptic arc: its centre (0), its start (1), end (2) and the middle
+//   of its sweep (3), parametric.
 // Other kinds, and runs that cannot be read safely, have none.
 std::vector<GripSpot> GripsOf(const geometry::PrimitiveRecord* head, int count);
 
 // `work` becomes the figure `picked` with the grip carried to `to`: a
 // carrying grip moves the figure by the way from the grip to `to`; a line
 // end goes to `to`; a circle's radius, or the grip's axis of an ellipse,
-// becomes the distance from its centre;
+// becomes the distance from its centre; an elliptic arc's end turns to
+// the parametric angle pointing at `to`, its middle sizes both axes in
+// proportion so that the arc passes `to`;
 // an arc runs through its two other points and `to`; a polyline vertex
 // moves, its arcs rebuilt through their middles. False, with `work` the
 // figure as picked, when the figure cannot pass `to` (a zero radius, three

@@ -1141,21 +1141,12 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
     case geometry::OBJ_ELLIPSE:
       StretchEllipseAxes(w, part_, p.x, p.y);
       return;
-    case geometry::OBJ_EARC: {
-      if (part_ == 0) {
-        StretchEllipseAxes(w, 0, p.x, p.y);
-        return;
-      }
-      const double direction =
-          geometry::CalcAngleDeg(p.x - Get(w, f::ellipse::x), p.y - Get(w, f::ellipse::y));
-      const double angle =
-          geometry::ConvertEllipseAngleRotated(Get(w, f::ellipse::xr), Get(w, f::ellipse::yr),
-                                               Get(w, f::ellipse::rotate), direction, 0, 0);
-      Set(w, part_ == 1 ? f::ellipse::sdeg : f::ellipse::edeg, angle);
-      Set(w, part_ == 1 ? f::ellipse::edeg : f::ellipse::sdeg,
-          Get(picked, part_ == 1 ? f::ellipse::edeg : f::ellipse::sdeg));
+    case geometry::OBJ_EARC:
+      StretchEllipticArc(w, part_, p.x, p.y);
+      if (part_ != 0)
+        Set(w, part_ == 1 ? f::ellipse::edeg : f::ellipse::sdeg,
+            Get(picked, part_ == 1 ? f::ellipse::edeg : f::ellipse::sdeg));
       return;
-    }
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT: {
       const bool box = Get(picked, f::text::rectflag) != 0;

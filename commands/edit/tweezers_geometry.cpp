@@ -127,6 +127,19 @@ void StretchEllipseAxes(PrimitiveRecord* e, int part, double px, double py) {
   }
 }
 
+void StretchEllipticArc(PrimitiveRecord* arc, int part, double px, double py) {
+  if (part == 0) {
+    StretchEllipseAxes(arc, 0, px, py);
+    return;
+  }
+  const double direction =
+      geometry::CalcAngleDeg(px - Get(arc, f::ellipse::x), py - Get(arc, f::ellipse::y));
+  const double angle =
+      geometry::ConvertEllipseAngleRotated(Get(arc, f::ellipse::xr), Get(arc, f::ellipse::yr),
+                                           Get(arc, f::ellipse::rotate), direction, 0, 0);
+  Set(arc, part == 1 ? f::ellipse::sdeg : f::ellipse::edeg, angle);
+}
+
 TextFrame StretchTextFrame(const TextFrame& picked, double rotation, bool fitted, int grip,
                            double px, double py, double dx, double dy) {
   RotatePointAbout(picked.x, picked.y, &px, &py, -rotation);

@@ -47,6 +47,11 @@ bool MakeArcFromPoints(geometry::PrimitiveRecord* arc, const ArcPointSet& set,
 // radius or a point on the centre.
 void StretchEllipseAxes(geometry::PrimitiveRecord* ellipse, int part, double px, double py);
 
+// The elliptic arc reshaped through a point: part 0 both axes in
+// proportion (its middle taken), 1 its start and 2 its end moved to the
+// parametric angle that points at the point; the other end stays.
+void StretchEllipticArc(geometry::PrimitiveRecord* arc, int part, double px, double py);
+
 // A box text or fitted text frame stretched by grip `grip` to the point
 // (px, py), from the frame as picked: corner (x, y) (the insertion point),
 // extents w, h, rotation in degrees; `d` is the displacement since the pick

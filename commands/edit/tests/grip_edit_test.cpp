@@ -52,6 +52,31 @@ int AddPolyline(document::COrvaneDoc& doc) {
   return doc.AddPrimitive(static_cast<int>(run.size()), run.data());
 }
 
+// An elliptic arc off the axes: centre (100.5, 50.25), semi-axes 40 and
+// 20, turned by 30 degrees, from 10 to 100 degrees parametric.
+int AddTurnedEllipticArc(document::COrvaneDoc& doc) {
+  return doc.AddEllipticArc(100.5, 50.25, 40, 20, 30, 10, 100, 0, 0);
+}
+// The point of that ellipse at a parametric angle, `scale` times as far
+// from the centre.
+Point2d EllipseAt(double parametric, double scale) {
+  Point2d p;
+  geometry::CalcPointOnEllipse(100.5, 50.25, 40, 20, 30, parametric, &p.x, &p.y);
+  return {100.5 + (p.x - 100.5) * scale, 50.25 + (p.y - 50.25) * scale};
+}
+// The point as the harness's view delivers it: on a whole pixel.
+Point2d OnPixel(Point2d p) { return {std::round(p.x), std::round(p.y)}; }
+// Whether the arc's angle `which` points from its centre at `p`.
+bool EllipticArcPointsAt(const PrimitiveRecord* r, geometry::fields::f64 which, Point2d p) {
+  Point2d q;
+  const double cx = Get(r, ellipse::x), cy = Get(r, ellipse::y);
+  geometry::CalcPointOnEllipse(cx, cy, Get(r, ellipse::xr), Get(r, ellipse::yr), Get(r, ellipse::rotate),
+                               Get(r, which), &q.x, &q.y);
+  const double cross = (q.x - cx) * (p.y - cy) - (q.y - cy) * (p.x - cx);
+  const double dot = (q.x - cx) * (p.x - cx) + (q.y - cy) * (p.y - cy);
+  return dot > 0 && std::abs(cross) < 1e-6 * std::hypot(q.x - cx, q.y - cy) * std::hypot(p.x - cx, p.y - cy);
+}
+
 const std::vector<GripCase>& Cases() {
   static const std::vector<GripCase> cases = {
       {"LineEnd", [](auto& d) { return d.AddLine(0, 100, 200, 100, 0, 0); }, {200, 100}, {300, 150},
@@ -123,6 +148,34 @@ const std::vector<GripCase>& Cases() {
        [](const PrimitiveRecord* r) {
          return r->type() == geometry::OBJ_ELLIPSE && Near(Get(r, ellipse::yr), 35) &&
                 Get(r, ellipse::xr) == 40 && Get(r, ellipse::x) == 0;
+       }},
+      // An elliptic arc's start, end and middle stand where its marks are
+      // drawn: an end turns to the point, the middle sizes both axes.
+      {"EllipticArcStartTurnsToThePoint", AddTurnedEllipticArc,
+       OnPixel(EllipseAt(10, 1)), OnPixel(EllipseAt(-30, 1.5)),
+       [](const PrimitiveRecord* r) {
+         return r->type() == geometry::OBJ_EARC &&
+                EllipticArcPointsAt(r, ellipse::sdeg, OnPixel(EllipseAt(-30, 1.5))) &&
+                Get(r, ellipse::edeg) == 100 && Get(r, ellipse::xr) == 40 && Get(r, ellipse::yr) == 20;
+       }},
+      {"EllipticArcEndTurnsToThePoint", AddTurnedEllipticArc,
+       OnPixel(EllipseAt(100, 1)), OnPixel(EllipseAt(150.5, 0.5)),
+       [](const PrimitiveRecord* r) {
+         return EllipticArcPointsAt(r, ellipse::edeg, OnPixel(EllipseAt(150.5, 0.5))) &&
+                Get(r, ellipse::sdeg) == 10 && Get(r, ellipse::rotate) == 30;
+       }},
+      {"EllipticArcMiddleSizesBothAxes", AddTurnedEllipticArc,
+       OnPixel(EllipseAt(55, 1)), OnPixel(EllipseAt(55, 2.5)),
+       [](const PrimitiveRecord* r) {
+         // Through the point, the axes in their old proportion, the ends
+         // and the centre kept.
+         const Point2d p = OnPixel(EllipseAt(55, 2.5));
+         const double t = (std::atan2(p.y - 50.25, p.x - 100.5) * 180 / M_PI - 30) * M_PI / 180;
+         const double d = std::hypot(p.x - 100.5, p.y - 50.25);
+         const double u = d * std::cos(t) / Get(r, ellipse::xr), v = d * std::sin(t) / Get(r, ellipse::yr);
+         return Near(u * u + v * v, 1) && Near(Get(r, ellipse::xr), 2 * Get(r, ellipse::yr)) &&
+                Get(r, ellipse::xr) > 90 && Get(r, ellipse::sdeg) == 10 && Get(r, ellipse::edeg) == 100 &&
+                Get(r, ellipse::x) == 100.5 && Get(r, ellipse::y) == 50.25;
        }},
       {"PointIsCarried", [](auto& d) { return d.AddPoint(40, 40, 0, 0); }, {40, 40}, {45, 70},
        [](const PrimitiveRecord* r) { return Get(r, point::x) == 45 && Get(r, point::y) == 70; }},
