@@ -1,7 +1,8 @@
 // The drawing driven by a real keyboard and mouse: keys, presses and
 // releases sent through the X server as a keyboard and a mouse send them
-// (xdotool's XTEST events), under a window manager. A double click comes
-// from there as a press, a release and the double click.
+// (xdotool's XTEST events), under a window manager. The keypad's keys come
+// from there as the main keys' codes marked as the keypad's; a double
+// click comes as a press, a release and the double click.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -11,13 +12,16 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <filesystem>
 #include <string>
 
+#include "app/key_assign_dialog.h"
 #include "app/qt/main_window.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
+#include "journeys/journey_steps.h"
 #include "platform/testing/qt/xdotool.h"
 #include "view/qt/drawing_view.h"
 
@@ -136,6 +140,59 @@ TEST(RealInputJourney, ADoubleClickOnTheStartEndsTheIdleLine) {
   EXPECT_EQ(arc.layer, 3);
   EXPECT_EQ(arc.color, 5);
   EXPECT_EQ(arc.ltype, 2);
+}
+
+namespace kc = key_assign_control;
+
+// What the key assignment's capture field shows for the key pressed in it.
+QString CapturedKey(journeys::Journey& journey) {
+  auto* capture = qobject_cast<QLabel*>(journeys::DialogControl(journey, kc::kCapture));
+  return capture ? capture->text() : QStringLiteral("(no capture field)");
+}
+
+// A keypad key is a key of its own, as the key assignment names it: "1" on
+// the keypad pressed in the capture field is "Num 1", and once CIRCLE is
+// given to it, the keypad's 1 over the drawing starts CIRCLE while the main
+// row's 1 is typed into the command line as before.
+TEST(RealInputJourney, AKeypadKeyIsAssignedApartFromTheMainRowsKey) {
+  REQUIRE_XDOTOOL();
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.Start(journey.WriteDrawing("KEYS.MPX"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.frame().isActiveWindow(); }, 10000))
+      << "the window manager gave the main window no focus";
+  journey.Menu({QStringLiteral("補助"), QStringLiteral("キーボード割付")});
+  ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ｷｰ割付"))) << journey.ActiveDialogTitle().toStdString();
+  QWidget* dialog = journey.ActiveDialog();
+  ASSERT_TRUE(journey.WaitUntil([&] { return dialog->isActiveWindow(); }, 10000))
+      << "the window manager gave the dialog no focus";
+  journeys::TypeOverControl(journey, kc::kString, "CIRCLE");
+  QWidget* capture = journeys::DialogControl(journey, kc::kCapture);
+  ASSERT_NE(capture, nullptr);
+  const QPoint middle = capture->mapToGlobal(capture->rect().center());
+  XInput({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+          QStringLiteral("click"), QStringLiteral("1")});
+  ASSERT_TRUE(journey.WaitUntil([&] { return capture->hasFocus(); }, 5000)) << "the capture field took no focus";
+  XInput({QStringLiteral("key"), QStringLiteral("KP_1")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return CapturedKey(journey) == QStringLiteral("Num 1"); }, 5000))
+      << "the keypad's 1 is captured as \"" << CapturedKey(journey).toStdString() << "\"";
+  journeys::ClickControl(journey, kc::kAssign);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.frame().isActiveWindow(); }, 10000))
+      << "the main window did not get the focus back";
+
+  XInput({QStringLiteral("key"), QStringLiteral("1")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("1"); }, 5000))
+      << "the main row's 1 gave the command line \"" << journey.command_line().toStdString() << "\"";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "the main row's 1 runs " << journey.running_command().toStdString();
+  XInput({QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line().isEmpty(); }, 5000));
+
+  XInput({QStringLiteral("key"), QStringLiteral("KP_1")});
+  EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("CIRCLE")))
+      << "the keypad's 1 runs \"" << journey.running_command().toStdString() << "\"";
+  EXPECT_TRUE(journey.command_line().isEmpty()) << "the assigned key typed \"" << journey.command_line().toStdString() << "\"";
 }
 
 }  // namespace

@@ -33,9 +33,22 @@ constexpr OemPair kOem[] = {
     {u']', 221}, {u'}', 221}, {u'^', 222}, {u'~', 222}, {u'_', 226},
 };
 
+// The keypad's digits and signs: Qt gives them the main keys' codes with
+// the keypad modifier.
+constexpr KeyPair kKeypad[] = {
+    {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Comma, 108}, {Qt::Key_Minus, 109},
+    {Qt::Key_Period, 110},   {Qt::Key_Slash, 111}, {Qt::Key_Equal, 146},
+};
+
 }  // namespace
 
-int VirtualKeyFromQt(int qt_key, const QString& text) {
+int VirtualKeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (modifiers & Qt::KeypadModifier) {
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return 96 + (qt_key - Qt::Key_0);
+    for (const KeyPair& pair : kKeypad) {
+      if (pair.qt_key == qt_key) return pair.vk;
+    }
+  }
   for (const KeyPair& pair : kKeys) {
     if (pair.qt_key == qt_key) return pair.vk;
   }

@@ -209,7 +209,7 @@ bool DrawingViewInput::Wheel(QWheelEvent* event) {
 }
 
 bool DrawingViewInput::KeyPress(QKeyEvent* event) {
-  const int key = VirtualKeyFromQt(event->key(), event->text());
+  const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   const unsigned repeat = 1;
   bool used = false;
   if (key != 0) {
@@ -230,7 +230,7 @@ bool DrawingViewInput::KeyPress(QKeyEvent* event) {
 }
 
 bool DrawingViewInput::KeyRelease(QKeyEvent* event) {
-  const int key = VirtualKeyFromQt(event->key(), event->text());
+  const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   if (key == 0) return false;
   return (event->modifiers() & Qt::AltModifier)
              ? router_->OnSysKeyUp(static_cast<unsigned>(key), 1, 0)
