@@ -188,6 +188,13 @@ TEST(RealInputJourney, AKeypadKeyIsAssignedApartFromTheMainRowsKey) {
   EXPECT_TRUE(journey.running_command().isEmpty()) << "the main row's 1 runs " << journey.running_command().toStdString();
   XInput({QStringLiteral("key"), QStringLiteral("Escape")});
   EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line().isEmpty(); }, 5000));
+  // The keypad's keys no command is given to type as ever.
+  XInput({QStringLiteral("key"), QStringLiteral("KP_2"), QStringLiteral("KP_Decimal"), QStringLiteral("KP_5"),
+          QStringLiteral("KP_Subtract")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("2.5-"); }, 5000))
+      << "the keypad typed \"" << journey.command_line().toStdString() << "\"";
+  XInput({QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line().isEmpty(); }, 5000));
 
   XInput({QStringLiteral("key"), QStringLiteral("KP_1")});
   EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("CIRCLE")))
