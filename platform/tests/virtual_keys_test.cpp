@@ -16,8 +16,9 @@ struct KeyRow {
 
 // The keypad's digits and signs are keys of their own, as a key
 // assignment names them ("Num 1"), apart from the main row's; its Enter,
-// and its arrows and page keys without Num Lock, are the main keys'.
-TEST(VirtualKeys, TheKeypadHasKeysOfItsOwn) {
+// and its arrows and page keys without Num Lock, are the main keys'. A
+// digit with Shift is its digit's key, whatever character it gives.
+TEST(VirtualKeys, KeysAsTheSystemNamesThem) {
   const KeyRow rows[] = {
       {"keypad 0", Qt::Key_0, Qt::KeypadModifier, "0", 96},
       {"keypad 1", Qt::Key_1, Qt::KeypadModifier, "1", 97},
@@ -37,7 +38,11 @@ TEST(VirtualKeys, TheKeypadHasKeysOfItsOwn) {
       {"keypad . without Num Lock", Qt::Key_Delete, Qt::KeypadModifier, "", 46},
       // The main keys stay as they were.
       {"1", Qt::Key_1, Qt::NoModifier, "1", '1'},
-      {"Shift+1", Qt::Key_Exclam, Qt::ShiftModifier, "!", 0},
+      {"Shift+1", Qt::Key_Exclam, Qt::ShiftModifier, "!", '1'},
+      {"Shift+2 on a JIS keyboard", Qt::Key_QuoteDbl, Qt::ShiftModifier, "\"", '2'},
+      {"Shift+7 on a JIS keyboard", Qt::Key_Apostrophe, Qt::ShiftModifier, "'", '7'},
+      {"Shift+9 on a JIS keyboard", Qt::Key_ParenRight, Qt::ShiftModifier, ")", '9'},
+      {"@, its own key on a JIS keyboard", Qt::Key_At, Qt::NoModifier, "@", 192},
       {"-", Qt::Key_Minus, Qt::NoModifier, "-", 189},
       {".", Qt::Key_Period, Qt::NoModifier, ".", 190},
       {"+ (Shift+; on a JIS keyboard)", Qt::Key_Plus, Qt::ShiftModifier, "+", 187},
