@@ -150,16 +150,10 @@ QString CapturedKey(journeys::Journey& journey) {
   return capture ? capture->text() : QStringLiteral("(no capture field)");
 }
 
-// A keypad key is a key of its own, as the key assignment names it: "1" on
-// the keypad pressed in the capture field is "Num 1", and once CIRCLE is
-// given to it, the keypad's 1 over the drawing starts CIRCLE while the main
-// row's 1 is typed into the command line as before.
-TEST(RealInputJourney, AKeypadKeyIsAssignedApartFromTheMainRowsKey) {
-  REQUIRE_XDOTOOL();
-  journeys::Journey journey(std::chrono::seconds(90));
-  journey.Start(journey.WriteDrawing("KEYS.MPX"));
-  ASSERT_TRUE(journey.WaitUntil([&] { return journey.frame().isActiveWindow(); }, 10000))
-      << "the window manager gave the main window no focus";
+// Gives CIRCLE to the key `key` pressed on the keyboard (xdotool's name)
+// in the key assignment's capture field (補助/キーボード割付), which is to
+// name it `shown`, and closes the dialog with OK.
+void AssignCircleToKey(journeys::Journey& journey, const char* key, const char* shown) {
   journey.Menu({QStringLiteral("補助"), QStringLiteral("キーボード割付")});
   ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("ｷｰ割付"))) << journey.ActiveDialogTitle().toStdString();
   QWidget* dialog = journey.ActiveDialog();
@@ -172,34 +166,71 @@ TEST(RealInputJourney, AKeypadKeyIsAssignedApartFromTheMainRowsKey) {
   XInput({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
           QStringLiteral("click"), QStringLiteral("1")});
   ASSERT_TRUE(journey.WaitUntil([&] { return capture->hasFocus(); }, 5000)) << "the capture field took no focus";
-  XInput({QStringLiteral("key"), QStringLiteral("KP_1")});
-  EXPECT_TRUE(journey.WaitUntil([&] { return CapturedKey(journey) == QStringLiteral("Num 1"); }, 5000))
-      << "the keypad's 1 is captured as \"" << CapturedKey(journey).toStdString() << "\"";
+  XInput({QStringLiteral("key"), QString::fromLatin1(key)});
+  EXPECT_TRUE(journey.WaitUntil([&] { return CapturedKey(journey) == QString::fromUtf8(shown); }, 5000))
+      << key << " is captured as \"" << CapturedKey(journey).toStdString() << "\"";
   journeys::ClickControl(journey, kc::kAssign);
   journey.ClickDialogButton(QStringLiteral("OK"));
   ASSERT_TRUE(journeys::DialogsClosed(journey)) << journey.ActiveDialogTitle().toStdString();
   ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
   ASSERT_TRUE(journey.WaitUntil([&] { return journey.frame().isActiveWindow(); }, 10000))
       << "the main window did not get the focus back";
+}
 
-  XInput({QStringLiteral("key"), QStringLiteral("1")});
-  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("1"); }, 5000))
-      << "the main row's 1 gave the command line \"" << journey.command_line().toStdString() << "\"";
-  EXPECT_TRUE(journey.running_command().isEmpty()) << "the main row's 1 runs " << journey.running_command().toStdString();
+// Keys pressed over the drawing, as xdotool names them, and the command
+// line they are to give; no command is to run.
+void ExpectTyped(journeys::Journey& journey, const QStringList& keys, const char* typed) {
+  XInput(QStringList{QStringLiteral("key")} + keys);
+  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QString::fromUtf8(typed); }, 5000))
+      << keys.join(' ').toStdString() << " gave the command line \"" << journey.command_line().toStdString() << "\"";
+  EXPECT_TRUE(journey.running_command().isEmpty()) << keys.join(' ').toStdString() << " runs "
+                                                   << journey.running_command().toStdString();
   XInput({QStringLiteral("key"), QStringLiteral("Escape")});
   EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line().isEmpty(); }, 5000));
-  // The keypad's keys no command is given to type as ever.
-  XInput({QStringLiteral("key"), QStringLiteral("KP_2"), QStringLiteral("KP_Decimal"), QStringLiteral("KP_5"),
-          QStringLiteral("KP_Subtract")});
-  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line() == QStringLiteral("2.5-"); }, 5000))
-      << "the keypad typed \"" << journey.command_line().toStdString() << "\"";
-  XInput({QStringLiteral("key"), QStringLiteral("Escape")});
-  EXPECT_TRUE(journey.WaitUntil([&] { return journey.command_line().isEmpty(); }, 5000));
+}
 
-  XInput({QStringLiteral("key"), QStringLiteral("KP_1")});
+void ExpectStartsCircle(journeys::Journey& journey, const char* key) {
+  XInput({QStringLiteral("key"), QString::fromLatin1(key)});
   EXPECT_TRUE(journeys::CommandRuns(journey, QStringLiteral("CIRCLE")))
-      << "the keypad's 1 runs \"" << journey.running_command().toStdString() << "\"";
+      << key << " runs \"" << journey.running_command().toStdString() << "\"";
   EXPECT_TRUE(journey.command_line().isEmpty()) << "the assigned key typed \"" << journey.command_line().toStdString() << "\"";
+}
+
+void StartOnKeys(journeys::Journey& journey) {
+  journey.Start(journey.WriteDrawing("KEYS.MPX"));
+  ASSERT_TRUE(journey.WaitUntil([&] { return journey.frame().isActiveWindow(); }, 10000))
+      << "the window manager gave the main window no focus";
+}
+
+// A keypad key is a key of its own, as the key assignment names it: "1" on
+// the keypad pressed in the capture field is "Num 1", and once CIRCLE is
+// given to it, the keypad's 1 over the drawing starts CIRCLE while the main
+// row's 1 is typed into the command line as before.
+TEST(RealInputJourney, AKeypadKeyIsAssignedApartFromTheMainRowsKey) {
+  REQUIRE_XDOTOOL();
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnKeys(journey));
+  ASSERT_NO_FATAL_FAILURE(AssignCircleToKey(journey, "KP_1", "Num 1"));
+  ExpectTyped(journey, {QStringLiteral("1")}, "1");
+  // The keypad's keys no command is given to type as ever.
+  ExpectTyped(journey,
+              {QStringLiteral("KP_2"), QStringLiteral("KP_Decimal"), QStringLiteral("KP_5"), QStringLiteral("KP_Subtract")},
+              "2.5-");
+  ExpectStartsCircle(journey, "KP_1");
+}
+
+// Shift with a digit is that digit's key with Shift, as the key assignment
+// names it ("Shift+1"), though the key gives another character ("!"): once
+// CIRCLE is given to it, Shift+1 over the drawing starts CIRCLE, while the
+// 1 alone, and Shift+1 after a typed character, type as before.
+TEST(RealInputJourney, ShiftAndADigitIsAssignedAsThatDigitWithShift) {
+  REQUIRE_XDOTOOL();
+  journeys::Journey journey(std::chrono::seconds(90));
+  ASSERT_NO_FATAL_FAILURE(StartOnKeys(journey));
+  ASSERT_NO_FATAL_FAILURE(AssignCircleToKey(journey, "shift+1", "Shift+1"));
+  ExpectTyped(journey, {QStringLiteral("1")}, "1");
+  ExpectTyped(journey, {QStringLiteral("2"), QStringLiteral("shift+1")}, "2!");
+  ExpectStartsCircle(journey, "shift+1");
 }
 
 }  // namespace

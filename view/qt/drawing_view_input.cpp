@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <optional>
 
 #include <QtWidgets/QApplication>
 #include <QtCore/QCoreApplication>
@@ -99,6 +100,26 @@ QCursor ResourceCursor(int id) {
 
 }  // namespace
 
+// The modifiers of the input event being handled, for the Shift, Ctrl and
+// Alt that commands and key assignments read: the keyboard's state asked
+// of the window system now may have moved on from the event's (Shift let
+// go before the program took the key from its queue), where the system
+// answers as of the event.
+class DrawingViewInput::HeldModifiers {
+ public:
+  HeldModifiers(DrawingViewInput* input, Qt::KeyboardModifiers modifiers)
+      : input_(input), outer_(input->event_modifiers_) {
+    input_->event_modifiers_ = modifiers;
+  }
+  ~HeldModifiers() { input_->event_modifiers_ = outer_; }
+  HeldModifiers(const HeldModifiers&) = delete;
+  HeldModifiers& operator=(const HeldModifiers&) = delete;
+
+ private:
+  DrawingViewInput* input_;
+  std::optional<Qt::KeyboardModifiers> outer_;
+};
+
 DrawingViewInput::DrawingViewInput(DrawingView& view) : view_(view) {
   app_partner_ = view_.host_.MakeInputApp();
   frame_partner_ = view_.host_.MakeInputFrame();
@@ -151,6 +172,7 @@ unsigned DrawingViewInput::FlagsOf(Qt::MouseButtons buttons,
 // --- Qt events
 
 bool DrawingViewInput::MousePress(QMouseEvent* event, bool focus_came_with_it) {
+  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   if (focus_came_with_it) {
     const QPoint screen = event->globalPosition().toPoint();
@@ -172,6 +194,7 @@ bool DrawingViewInput::MousePress(QMouseEvent* event, bool focus_came_with_it) {
 }
 
 bool DrawingViewInput::MouseRelease(QMouseEvent* event) {
+  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   const unsigned flags = FlagsOf(event->buttons(), event->modifiers());
   switch (event->button()) {
@@ -183,6 +206,7 @@ bool DrawingViewInput::MouseRelease(QMouseEvent* event) {
 }
 
 bool DrawingViewInput::MouseDoubleClick(QMouseEvent* event) {
+  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   const unsigned flags = FlagsOf(event->buttons(), event->modifiers());
   switch (event->button()) {
@@ -194,6 +218,7 @@ bool DrawingViewInput::MouseDoubleClick(QMouseEvent* event) {
 }
 
 bool DrawingViewInput::MouseMove(QMouseEvent* event) {
+  const HeldModifiers held(this, event->modifiers());
   event_pos_ = event->position().toPoint();
   event_buttons_ = event->buttons();
   return router_->OnMouseMove(FlagsOf(event->buttons(), event->modifiers()), event_pos_.x(),
@@ -201,6 +226,7 @@ bool DrawingViewInput::MouseMove(QMouseEvent* event) {
 }
 
 bool DrawingViewInput::Wheel(QWheelEvent* event) {
+  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   const int delta = event->angleDelta().y();
   if (delta == 0) return false;
@@ -209,6 +235,7 @@ bool DrawingViewInput::Wheel(QWheelEvent* event) {
 }
 
 bool DrawingViewInput::KeyPress(QKeyEvent* event) {
+  const HeldModifiers held(this, event->modifiers());
   const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   const unsigned repeat = 1;
   bool used = false;
@@ -230,6 +257,7 @@ bool DrawingViewInput::KeyPress(QKeyEvent* event) {
 }
 
 bool DrawingViewInput::KeyRelease(QKeyEvent* event) {
+  const HeldModifiers held(this, event->modifiers());
   const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   if (key == 0) return false;
   return (event->modifiers() & Qt::AltModifier)
@@ -587,15 +615,12 @@ bool DrawingViewInput::CursorInClient(command::Point2i* at) const {
   return view_.rect().contains(p);
 }
 
-bool DrawingViewInput::ShiftDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+Qt::KeyboardModifiers DrawingViewInput::ModifiersHeld() const {
+  return event_modifiers_ ? *event_modifiers_ : QGuiApplication::queryKeyboardModifiers();
 }
-bool DrawingViewInput::CtrlDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-}
-bool DrawingViewInput::AltDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
-}
+bool DrawingViewInput::ShiftDown() const { return ModifiersHeld() & Qt::ShiftModifier; }
+bool DrawingViewInput::CtrlDown() const { return ModifiersHeld() & Qt::ControlModifier; }
+bool DrawingViewInput::AltDown() const { return ModifiersHeld() & Qt::AltModifier; }
 
 void DrawingViewInput::InvalidateView() { view_.InvalidateView(); }
 
