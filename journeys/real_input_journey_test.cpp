@@ -32,11 +32,8 @@ using platform::testing::kXdotool;
 
 // Runs xdotool with these arguments; fails the journey when it does not run.
 void XInput(const QStringList& arguments) {
-  QProcess xdotool;
-  xdotool.start(QString::fromLatin1(kXdotool), arguments);
-  ASSERT_TRUE(xdotool.waitForFinished(5000)) << "xdotool " << arguments.join(' ').toStdString() << " hangs";
-  ASSERT_EQ(xdotool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString() << ": "
-                                   << xdotool.readAllStandardError().toStdString();
+  const std::string failure = platform::testing::XdotoolFailure(arguments);
+  ASSERT_TRUE(failure.empty()) << failure;
 }
 
 // The presses of each button the view has been given, double clicks
