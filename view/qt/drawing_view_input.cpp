@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <algorithm>
-#include <optional>
 
 #include <QtWidgets/QApplication>
 #include <QtCore/QCoreApplication>
@@ -100,26 +99,6 @@ QCursor ResourceCursor(int id) {
 
 }  // namespace
 
-// The modifiers of the input event being handled, for the Shift, Ctrl and
-// Alt that commands and key assignments read: the keyboard's state asked
-// of the window system now may have moved on from the event's (Shift let
-// go before the program took the key from its queue), where the system
-// answers as of the event.
-class DrawingViewInput::HeldModifiers {
- public:
-  HeldModifiers(DrawingViewInput* input, Qt::KeyboardModifiers modifiers)
-      : input_(input), outer_(input->event_modifiers_) {
-    input_->event_modifiers_ = modifiers;
-  }
-  ~HeldModifiers() { input_->event_modifiers_ = outer_; }
-  HeldModifiers(const HeldModifiers&) = delete;
-  HeldModifiers& operator=(const HeldModifiers&) = delete;
-
- private:
-  DrawingViewInput* input_;
-  std::optional<Qt::KeyboardModifiers> outer_;
-};
-
 DrawingViewInput::DrawingViewInput(DrawingView& view) : view_(view) {
   app_partner_ = view_.host_.MakeInputApp();
   frame_partner_ = view_.host_.MakeInputFrame();
@@ -172,7 +151,6 @@ unsigned DrawingViewInput::FlagsOf(Qt::MouseButtons buttons,
 // --- Qt events
 
 bool DrawingViewInput::MousePress(QMouseEvent* event, bool focus_came_with_it) {
-  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   if (focus_came_with_it) {
     const QPoint screen = event->globalPosition().toPoint();
@@ -194,7 +172,6 @@ bool DrawingViewInput::MousePress(QMouseEvent* event, bool focus_came_with_it) {
 }
 
 bool DrawingViewInput::MouseRelease(QMouseEvent* event) {
-  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   const unsigned flags = FlagsOf(event->buttons(), event->modifiers());
   switch (event->button()) {
@@ -206,7 +183,6 @@ bool DrawingViewInput::MouseRelease(QMouseEvent* event) {
 }
 
 bool DrawingViewInput::MouseDoubleClick(QMouseEvent* event) {
-  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   const unsigned flags = FlagsOf(event->buttons(), event->modifiers());
   switch (event->button()) {
@@ -218,7 +194,6 @@ bool DrawingViewInput::MouseDoubleClick(QMouseEvent* event) {
 }
 
 bool DrawingViewInput::MouseMove(QMouseEvent* event) {
-  const HeldModifiers held(this, event->modifiers());
   event_pos_ = event->position().toPoint();
   event_buttons_ = event->buttons();
   return router_->OnMouseMove(FlagsOf(event->buttons(), event->modifiers()), event_pos_.x(),
@@ -226,7 +201,6 @@ bool DrawingViewInput::MouseMove(QMouseEvent* event) {
 }
 
 bool DrawingViewInput::Wheel(QWheelEvent* event) {
-  const HeldModifiers held(this, event->modifiers());
   const QPoint p = event->position().toPoint();
   const int delta = event->angleDelta().y();
   if (delta == 0) return false;
@@ -235,7 +209,6 @@ bool DrawingViewInput::Wheel(QWheelEvent* event) {
 }
 
 bool DrawingViewInput::KeyPress(QKeyEvent* event) {
-  const HeldModifiers held(this, event->modifiers());
   const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   const unsigned repeat = 1;
   bool used = false;
@@ -257,7 +230,6 @@ bool DrawingViewInput::KeyPress(QKeyEvent* event) {
 }
 
 bool DrawingViewInput::KeyRelease(QKeyEvent* event) {
-  const HeldModifiers held(this, event->modifiers());
   const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   if (key == 0) return false;
   return (event->modifiers() & Qt::AltModifier)
@@ -615,12 +587,13 @@ bool DrawingViewInput::CursorInClient(command::Point2i* at) const {
   return view_.rect().contains(p);
 }
 
-Qt::KeyboardModifiers DrawingViewInput::ModifiersHeld() const {
-  return event_modifiers_ ? *event_modifiers_ : QGuiApplication::queryKeyboardModifiers();
-}
-bool DrawingViewInput::ShiftDown() const { return ModifiersHeld() & Qt::ShiftModifier; }
-bool DrawingViewInput::CtrlDown() const { return ModifiersHeld() & Qt::ControlModifier; }
-bool DrawingViewInput::AltDown() const { return ModifiersHeld() & Qt::AltModifier; }
+// Shift, Ctrl and Alt as of the input event the program took last, as the
+// system answers a window that asks while it handles an event: the
+// keyboard's state asked of the window system now may have moved on (Shift
+// let go before the program took a quick Shift+1 from its queue).
+bool DrawingViewInput::ShiftDown() const { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+bool DrawingViewInput::CtrlDown() const { return QGuiApplication::keyboardModifiers() & Qt::ControlModifier; }
+bool DrawingViewInput::AltDown() const { return QGuiApplication::keyboardModifiers() & Qt::AltModifier; }
 
 void DrawingViewInput::InvalidateView() { view_.InvalidateView(); }
 

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "command/command_view.h"
 #include "command/record_drawing.h"
@@ -156,11 +155,7 @@ class DrawingViewInput : public command::CommandView,
   void RotateToView(double* x, double* y) const override;
 
  private:
-  class HeldModifiers;
   void Rebuild();
-  // Shift, Ctrl and Alt as of the input event being handled; the
-  // keyboard's state now outside one.
-  Qt::KeyboardModifiers ModifiersHeld() const;
   unsigned FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
 
   DrawingView& view_;
@@ -172,7 +167,6 @@ class DrawingViewInput : public command::CommandView,
   QImage composed_;  // the picture with a preview drawn over it
   QPoint event_pos_{-1, -1};
   Qt::MouseButtons event_buttons_;
-  std::optional<Qt::KeyboardModifiers> event_modifiers_;  // set while an event is handled
   input::CursorShape shape_ = input::CursorShape::kCross;
   bool wait_cursor_ = false;
 };
