@@ -23,20 +23,18 @@
 #include "grid/qt/grid_window_widget.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/testing/qt/xdotool.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
 
-constexpr const char* kXdotool = "/usr/bin/xdotool";
+using platform::testing::kXdotool;
 
 // Runs xdotool with these arguments on the journey's X server; fails the
 // journey when it does not run.
 void XInput(const QStringList& arguments) {
-  QProcess xdotool;
-  xdotool.start(QString::fromLatin1(kXdotool), arguments);
-  ASSERT_TRUE(xdotool.waitForFinished(5000)) << "xdotool " << arguments.join(' ').toStdString() << " hangs";
-  ASSERT_EQ(xdotool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString() << ": "
-                                   << xdotool.readAllStandardError().toStdString();
+  const std::string failure = platform::testing::XdotoolFailure(arguments);
+  ASSERT_TRUE(failure.empty()) << failure;
 }
 
 // The title the window system shows for a window (xdotool getwindowname).

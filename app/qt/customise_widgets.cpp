@@ -139,7 +139,7 @@ bool KeyCaptureField::event(QEvent* event) {
 }
 
 void KeyCaptureField::keyPressEvent(QKeyEvent* event) {
-  const int key = VirtualKeyFromQt(event->key(), event->text());
+  const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   // Keys with Alt, and F10, come to the field as system keys.
   const bool system = (event->modifiers() & Qt::AltModifier) || key == 121;
   const KeyCapture::Answer answer =
@@ -163,7 +163,7 @@ void KeyCaptureField::keyPressEvent(QKeyEvent* event) {
 }
 
 void KeyCaptureField::keyReleaseEvent(QKeyEvent* event) {
-  const int key = VirtualKeyFromQt(event->key(), event->text());
+  const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   if (key != 0) dialog_.CaptureKeyUp(key);
   event->accept();
 }

@@ -1393,7 +1393,7 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
     MovePopupToOtherHalf();
     return true;
   }
-  const int vk = VirtualKeyFromQt(event->key(), event->text());
+  const int vk = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const bool alt = event->modifiers() & Qt::AltModifier;

@@ -33,9 +33,30 @@ constexpr OemPair kOem[] = {
     {u']', 221}, {u'}', 221}, {u'^', 222}, {u'~', 222}, {u'_', 226},
 };
 
+// The digit keys by the characters they give with Shift on a Japanese
+// keyboard: Qt names such a key by its character, the system by its digit
+// with Shift held.
+constexpr OemPair kShiftedDigits[] = {
+    {u'!', '1'}, {u'"', '2'}, {u'#', '3'}, {u'$', '4'}, {u'%', '5'},
+    {u'&', '6'}, {u'\'', '7'}, {u'(', '8'}, {u')', '9'},
+};
+
+// The keypad's digits and signs: Qt gives them the main keys' codes with
+// the keypad modifier.
+constexpr KeyPair kKeypad[] = {
+    {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Comma, 108}, {Qt::Key_Minus, 109},
+    {Qt::Key_Period, 110},   {Qt::Key_Slash, 111}, {Qt::Key_Equal, 146},
+};
+
 }  // namespace
 
-int VirtualKeyFromQt(int qt_key, const QString& text) {
+int VirtualKeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (modifiers & Qt::KeypadModifier) {
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return 96 + (qt_key - Qt::Key_0);
+    for (const KeyPair& pair : kKeypad) {
+      if (pair.qt_key == qt_key) return pair.vk;
+    }
+  }
   for (const KeyPair& pair : kKeys) {
     if (pair.qt_key == qt_key) return pair.vk;
   }
@@ -45,6 +66,9 @@ int VirtualKeyFromQt(int qt_key, const QString& text) {
   if (text.size() == 1) {
     const char16_t ch = text.at(0).unicode();
     for (const OemPair& pair : kOem) {
+      if (pair.ch == ch) return pair.vk;
+    }
+    for (const OemPair& pair : kShiftedDigits) {
       if (pair.ch == ch) return pair.vk;
     }
   }

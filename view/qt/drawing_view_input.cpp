@@ -209,7 +209,7 @@ bool DrawingViewInput::Wheel(QWheelEvent* event) {
 }
 
 bool DrawingViewInput::KeyPress(QKeyEvent* event) {
-  const int key = VirtualKeyFromQt(event->key(), event->text());
+  const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   const unsigned repeat = 1;
   bool used = false;
   if (key != 0) {
@@ -230,7 +230,7 @@ bool DrawingViewInput::KeyPress(QKeyEvent* event) {
 }
 
 bool DrawingViewInput::KeyRelease(QKeyEvent* event) {
-  const int key = VirtualKeyFromQt(event->key(), event->text());
+  const int key = VirtualKeyFromQt(event->key(), event->modifiers(), event->text());
   if (key == 0) return false;
   return (event->modifiers() & Qt::AltModifier)
              ? router_->OnSysKeyUp(static_cast<unsigned>(key), 1, 0)
@@ -587,15 +587,13 @@ bool DrawingViewInput::CursorInClient(command::Point2i* at) const {
   return view_.rect().contains(p);
 }
 
-bool DrawingViewInput::ShiftDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-}
-bool DrawingViewInput::CtrlDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-}
-bool DrawingViewInput::AltDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
-}
+// Shift, Ctrl and Alt as of the input event the program took last, as the
+// system answers a window that asks while it handles an event: the
+// keyboard's state asked of the window system now may have moved on (Shift
+// let go before the program took a quick Shift+1 from its queue).
+bool DrawingViewInput::ShiftDown() const { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+bool DrawingViewInput::CtrlDown() const { return QGuiApplication::keyboardModifiers() & Qt::ControlModifier; }
+bool DrawingViewInput::AltDown() const { return QGuiApplication::keyboardModifiers() & Qt::AltModifier; }
 
 void DrawingViewInput::InvalidateView() { view_.InvalidateView(); }
 

@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <string>
+
 namespace platform::testing {
 
 inline constexpr const char* kXdotool = "/usr/bin/xdotool";
@@ -18,6 +20,18 @@ inline QString Xdotool(const QStringList& arguments) {
   process.start(QString::fromLatin1(kXdotool), arguments);
   if (!process.waitForFinished(10000)) return QString();
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Runs xdotool with these arguments for what it does (a key, a click, a
+// window move): empty when it ran and ended well, else what went wrong.
+inline std::string XdotoolFailure(const QStringList& arguments) {
+  QProcess process;
+  process.start(QString::fromLatin1(kXdotool), arguments);
+  const std::string command = "xdotool " + arguments.join(QLatin1Char(' ')).toStdString();
+  if (!process.waitForFinished(5000)) return command + " hangs";
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return command + ": " + process.readAllStandardError().toStdString();
+  return {};
 }
 
 }  // namespace platform::testing
