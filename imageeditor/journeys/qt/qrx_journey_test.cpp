@@ -324,6 +324,52 @@ TEST(QrxJourneyTest, ResizeTakesTheHeightTypedWhenOkIsClicked) {
   EXPECT_EQ(Differences(Read(png), original), "");
 }
 
+// The same tall picture resized with its width and ratio typed full-width
+// through the input method, the aspect kept: ２０ and ０．５ are 20 and 0.5
+// as OK reads them, 20 x 40 as Pillow reads the BMP that F12 wrote. The
+// ratio was taken as 1 when its field was left (and the width not at all),
+// and OK then refused it. The PNG stays as it was.
+TEST(QrxJourneyTest, ResizeTakesSizesAndRatioTypedFullWidth) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/tall.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 10, 30));
+  const Picture original = Read(png);
+  journey.Start({png});
+  CQRXImageWindow* window = journey.ActiveImageWindow();
+  ASSERT_NE(window, nullptr);
+  CQRXDoc& doc = window->document();
+  QString height_after_width;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+    ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+    auto* keep = qobject_cast<QAbstractButton*>(widget->ControlWidget(CResizeDlg::kKeepAspect));
+    ASSERT_NE(keep, nullptr);
+    if (!keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton, Qt::NoModifier, QPoint(4, keep->height() / 2));
+    ASSERT_TRUE(keep->isChecked());
+    TypeOver(widget->ControlWidget(CResizeDlg::kWidth), QString::fromUtf8("２０"));
+    TypeOver(widget->ControlWidget(CResizeDlg::kRatio), QString::fromUtf8("０．５"));
+    auto* height = qobject_cast<QLineEdit*>(widget->ControlWidget(CResizeDlg::kHeight));
+    if (!height) height = widget->ControlWidget(CResizeDlg::kHeight)->findChild<QLineEdit*>();
+    ASSERT_NE(height, nullptr);
+    height_after_width = height->text();
+    QrxJourney::ClickButton(dialog, "OK");
+  });
+  journey.Choose(QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ﾘｻｲｽﾞ(&I)..."));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }))
+      << "the resize did not end";
+  EXPECT_EQ(height_after_width, "60") << "the width typed full-width was not taken on leaving its field";
+
+  const std::string bmp = journey.folder() + "/resized.bmp";
+  journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "resized", "BMP"); });
+  journey.Press(QKeySequence(Qt::Key_F12));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
+  const Picture resized = Read(bmp);
+  EXPECT_EQ(resized.width, 20);
+  EXPECT_EQ(resized.height, 40) << "the ratio typed full-width is not the one used";
+  EXPECT_EQ(resized.rgb.size(), 20u * 40u * 3u);
+  EXPECT_EQ(Differences(Read(png), original), "");
+}
+
 // Ctrl+S on a new image of 6 x 4 pixels (typed into the new-image dialog)
 // asks for a name through save as; Pillow reads a picture of that size in
 // one colour.
