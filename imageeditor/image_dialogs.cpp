@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "imageeditor/status_texts.h"
+#include "platform/expression.h"
 #include "platform/numbers.h"
 #include "ui/spin.h"
 
@@ -150,7 +151,7 @@ void SetIntegerSpin(ui::DialogModel& dialog, int id, int minimum, int maximum) {
 // it holds none.
 int LenientInt(const std::string& text, int previous) {
   long parsed = 0;
-  if (!platform::ParseLongExact(text, &parsed) || parsed < 0 || parsed > INT_MAX) return previous;
+  if (!platform::ParseLongExact(platform::ExpressionAsciiForms(text), &parsed) || parsed < 0 || parsed > INT_MAX) return previous;
   return static_cast<int>(parsed);
 }
 
@@ -220,8 +221,8 @@ void CNewImageDlg::OnControlChanged(int id) {
 
 void CNewImageDlg::UpdateMemoryText() {
   long h = 0, w = 0;
-  platform::ParseLongExact(Text(kHeight), &h);
-  platform::ParseLongExact(Text(kWidth), &w);
+  platform::ParseLongExact(platform::ExpressionAsciiForms(Text(kHeight)), &h);
+  platform::ParseLongExact(platform::ExpressionAsciiForms(Text(kWidth)), &w);
   SetText(kMemory, NewImageMemoryText(static_cast<int>(w), static_cast<int>(h), Selection(kKind)));
 }
 

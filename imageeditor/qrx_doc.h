@@ -220,8 +220,16 @@ class CQRXDoc {
   bool grey_aside = false;
   HDIB mask_channel;
   bool job_running = false;
+  // The caption and percentage of the job working on this image, built in
+  // or plug-in, kept here for its window to show again when it comes back.
   std::string job_status_text;
   int job_percentage = -1;
+  // Each job starts and ends with no progress of the last.
+  void ForgetJobProgress() {
+    job_status_text.clear();
+    job_percentage = -1;
+  }
+  bool ShowsJobProgress() const { return IsBusy() && !job_status_text.empty(); }
 
   std::string path_name;  // empty: untitled
   std::string title;

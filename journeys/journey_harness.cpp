@@ -12,7 +12,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
-#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -53,6 +52,7 @@
 #include "platform/atomic_file.h"
 #include "platform/qt/program_main.h"
 #include "platform/qt/qt_user_services.h"
+#include "platform/qt/typed_keys.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/qt/dialog_widget.h"
@@ -955,26 +955,7 @@ void TypeOver(QWidget* control, const QString& text) {
   TypeKeys(edit, text);
 }
 
-void TypeKeys(QWidget* control, const QString& text) {
-  for (qsizetype at = 0; at < text.size();) {
-    const bool keyed = text[at].unicode() < 0x80;
-    qsizetype end = at;
-    while (end < text.size() && (text[end].unicode() < 0x80) == keyed) ++end;
-    const QString run = text.mid(at, end - at);
-    if (keyed) {
-      const QStringList lines = run.split(QLatin1Char('\n'));
-      for (qsizetype line = 0; line < lines.size(); ++line) {
-        if (line > 0) QTest::keyClick(control, Qt::Key_Return);
-        QTest::keyClicks(control, lines[line]);
-      }
-    } else {
-      QInputMethodEvent commit;
-      commit.setCommitString(run);
-      QApplication::sendEvent(control, &commit);
-    }
-    at = end;
-  }
-}
+void TypeKeys(QWidget* control, const QString& text) { platform::TypeKeys(control, text); }
 
 void ChooseWithKeys(QWidget* control, const QString& text) {
   auto* box = qobject_cast<QComboBox*>(control);

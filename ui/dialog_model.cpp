@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/expression.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
@@ -402,8 +403,11 @@ bool DialogModel::ExchangeIntRange(bool save, int id, int* value, int minimum, i
     SetText(id, platform::FormatC("%d", *value));
     return true;
   }
+  // Digits typed full-width through the input method are the number they
+  // show, as the evaluator behind the fields reads them.
   long parsed = 0;
-  if (!platform::ParseLongExact(Text(id), &parsed) || parsed < INT32_MIN || parsed > INT32_MAX) {
+  if (!platform::ParseLongExact(platform::ExpressionAsciiForms(Text(id)), &parsed) ||
+      parsed < INT32_MIN || parsed > INT32_MAX) {
     return Refuse(id, kMsgEnterInteger);
   }
   if (parsed < minimum || parsed > maximum) {
@@ -420,7 +424,9 @@ bool DialogModel::ExchangeDouble(bool save, int id, double* value) {
     return true;
   }
   double parsed = 0;
-  if (!platform::ParseDoubleExact(Text(id), &parsed) || !std::isfinite(parsed)) return Refuse(id, kMsgEnterNumber);
+  if (!platform::ParseDoubleExact(platform::ExpressionAsciiForms(Text(id)), &parsed) ||
+      !std::isfinite(parsed))
+    return Refuse(id, kMsgEnterNumber);
   *value = parsed;
   return true;
 }

@@ -53,9 +53,7 @@ std::unique_ptr<ImageJobRecord> PrepareImageJob(const ImageJobKind& kind, std::u
     return nullptr;
   }
   doc.job_running = true;
-  // What the status bar shows of this job comes from this job.
-  doc.job_status_text.clear();
-  doc.job_percentage = -1;
+  doc.ForgetJobProgress();
 
   auto record = std::make_unique<ImageJobRecord>();
   ImageJobRecord& r = *record;
@@ -224,7 +222,7 @@ Status ApplyImageJobResult(std::unique_ptr<ImageJobRecord> record) {
   CQRXDoc& doc = *r.document;
   ImageJobView* view = r.view;
   doc.job_running = false;
-  doc.job_percentage = -1;
+  doc.ForgetJobProgress();
   if (view) view->ShowImagePanes();
 
   if (Failed(r.status)) {

@@ -123,7 +123,7 @@ void ImageJobRunner::CancelAndJoin(CQRXDoc& doc) {
     it = state_->jobs.erase(it);
   }
   doc.job_running = false;
-  doc.job_percentage = -1;
+  doc.ForgetJobProgress();
 }
 
 bool ImageJobRunner::Running(const CQRXDoc& doc) const {

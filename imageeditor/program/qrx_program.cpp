@@ -89,7 +89,7 @@ void ShowDocumentPanes(CQRXMainFrame& frame, const QrxAppState& app, CQRXImageWi
   }
   // An image whose job still runs shows that job's progress.
   const CQRXDoc& doc = window->document();
-  if (doc.job_running && !doc.job_status_text.empty()) {
+  if (doc.ShowsJobProgress()) {
     frame.image_status_bar()->ShowProgressPane(QString::fromStdString(doc.job_status_text));
     frame.image_status_bar()->SetProgress(doc.job_percentage);
     return;

@@ -12,6 +12,8 @@
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/processing/image_job.h"
 #include "imageeditor/qrx_doc.h"
+#include "platform/expression.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "ui/modal_dialog.h"
 #include "ui/spin.h"
@@ -215,7 +217,7 @@ CGammaDlg::CGammaDlg() : CPreviewDlg(GammaTemplate()) {
 }
 
 int CGammaDlg::Hundredths() const {
-  return std::clamp(HundredthsOf(std::strtod(Text(kGamma).c_str(), nullptr)), 1, 499);
+  return std::clamp(HundredthsOf(platform::ParseDouble(platform::ExpressionAsciiForms(Text(kGamma)))), 1, 499);
 }
 
 void CGammaDlg::OnInitDialog() {
@@ -238,9 +240,9 @@ bool CGammaDlg::ExchangeData(bool save) {
 
 void CGammaDlg::OnControlChanged(int id) {
   if (id != kGamma) return;
-  const std::string text = Text(kGamma);
+  const std::string text = platform::ExpressionAsciiForms(Text(kGamma));
   if (text.empty()) return;
-  const int v = HundredthsOf(std::strtod(text.c_str(), nullptr));
+  const int v = HundredthsOf(platform::ParseDouble(text));
   if (v < 0 || (v == 0 && text.size() >= 4)) {
     SetText(kGamma, "0.01");  // "0" or "0.0" may stand while typing on
   } else if (v >= 500) {

@@ -25,6 +25,7 @@
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/tools/tool_dispatch.h"
+#include "platform/qt/typed_keys.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace imageeditor {
@@ -49,14 +50,14 @@ constexpr int kNewImageWidth = 1011, kNewImageHeight = 1012;
 constexpr int kRangeLeft = 1070, kRangeTop = 1218, kRangeRight = 1005, kRangeBottom = 1219;
 
 // Types `text` over the text of a dialog's edit as a user does: a click into
-// it, Ctrl+A, the keys.
+// it, Ctrl+A, the keys (full-width text through the input method).
 inline void TypeOver(QWidget* control, const QString& text) {
   auto* edit = qobject_cast<QLineEdit*>(control);
   if (!edit && control) edit = control->findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr) << "no edit to type " << text.toStdString() << " into";
   QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, text);
+  platform::TypeKeys(edit, text);
 }
 
 // A list box given the focus as the keyboard gives it: a click (which opens

@@ -280,48 +280,82 @@ TEST(QrxJourneyTest, DiskUndoBringsALargePictureBack) {
   EXPECT_EQ(Differences(Read(bmp), original), "") << "the picture saved after the undo";
 }
 
-// A picture three times as high as wide resized through its dialog with
-// the aspect kept: 100 typed over the height and OK clicked straight away
-// gives 33 x 100, as Pillow reads the picture saved as BMP (F12); the
-// height worked out again from the rounded width made it 99. The PNG stays.
-TEST(QrxJourneyTest, ResizeTakesTheHeightTypedWhenOkIsClicked) {
+// The text of a dialog's edit (or of the edit inside its box).
+QString EditText(ui::DialogWidget& dialog, int id) {
+  QWidget* box = dialog.ControlWidget(id);
+  auto* edit = qobject_cast<QLineEdit*>(box);
+  if (!edit && box) edit = box->findChild<QLineEdit*>();
+  return edit ? edit->text() : QString("(no edit)");
+}
+
+// Starts on a picture of 10 x 30 that Pillow writes, resizes it through its
+// dialog with the aspect kept, `fill` typing into the dialog before OK is
+// clicked, and saves it as BMP (F12): the picture Pillow reads there. The
+// PNG stays as it was.
+Picture ResizeATallPicture(const std::function<void(ui::DialogWidget&)>& fill) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/tall.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 10, 30));
+  EXPECT_TRUE(QrxJourney::WritePngWithPillow(png, 10, 30));
   const Picture original = Read(png);
   journey.Start({png});
   CQRXImageWindow* window = journey.ActiveImageWindow();
-  ASSERT_NE(window, nullptr);
+  EXPECT_NE(window, nullptr);
+  if (!window) return {};
   CQRXDoc& doc = window->document();
-  QString ratio;
-  journey.OnNextDialog([&ratio](QWidget& dialog) {
+  journey.OnNextDialog([&fill](QWidget& dialog) {
     auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
     ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
     auto* keep = qobject_cast<QAbstractButton*>(widget->ControlWidget(CResizeDlg::kKeepAspect));
     ASSERT_NE(keep, nullptr);
     if (!keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton, Qt::NoModifier, QPoint(4, keep->height() / 2));
     ASSERT_TRUE(keep->isChecked());
-    QWidget* ratio_box = widget->ControlWidget(CResizeDlg::kRatio);
-    auto* ratio_edit = qobject_cast<QLineEdit*>(ratio_box);
-    if (!ratio_edit && ratio_box) ratio_edit = ratio_box->findChild<QLineEdit*>();
-    ASSERT_NE(ratio_edit, nullptr);
-    ratio = ratio_edit->text();
-    TypeOver(widget->ControlWidget(CResizeDlg::kHeight), "100");
+    fill(*widget);
     QrxJourney::ClickButton(dialog, "OK");
   });
   journey.Choose(QString::fromUtf8("ｲﾒｰｼﾞ(&I)/ﾘｻｲｽﾞ(&I)..."));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }));
-  EXPECT_EQ(ratio, "0.333333");
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }))
+      << "the resize did not end";
 
   const std::string bmp = journey.folder() + "/resized.bmp";
   journey.OnNextDialog([](QWidget& dialog) { AnswerFileDialog(dialog, "resized", "BMP"); });
   journey.Press(QKeySequence(Qt::Key_F12));
-  ASSERT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
-  const Picture resized = Read(bmp);
+  EXPECT_TRUE(QrxJourney::WaitFor([&] { return std::filesystem::exists(bmp) && !doc.IsModified(); }));
+  EXPECT_EQ(Differences(Read(png), original), "");
+  return Read(bmp);
+}
+
+// A picture three times as high as wide resized through its dialog with
+// the aspect kept: 100 typed over the height and OK clicked straight away
+// gives 33 x 100, as Pillow reads the picture saved as BMP (F12); the
+// height worked out again from the rounded width made it 99. The PNG stays.
+TEST(QrxJourneyTest, ResizeTakesTheHeightTypedWhenOkIsClicked) {
+  QString ratio;
+  const Picture resized = ResizeATallPicture([&ratio](ui::DialogWidget& dialog) {
+    ratio = EditText(dialog, CResizeDlg::kRatio);
+    TypeOver(dialog.ControlWidget(CResizeDlg::kHeight), "100");
+  });
+  EXPECT_EQ(ratio, "0.333333");
   EXPECT_EQ(resized.width, 33);
   EXPECT_EQ(resized.height, 100) << "the height typed is not the one used";
   EXPECT_EQ(resized.rgb.size(), 33u * 100u * 3u);
-  EXPECT_EQ(Differences(Read(png), original), "");
+}
+
+// The same tall picture resized with its width and ratio typed full-width
+// through the input method, the aspect kept: ２０ and ０．５ are 20 and 0.5
+// as OK reads them, 20 x 40 as Pillow reads the BMP that F12 wrote. The
+// ratio was taken as 1 when its field was left (and the width not at all),
+// and OK then refused it. The PNG stays as it was.
+TEST(QrxJourneyTest, ResizeTakesSizesAndRatioTypedFullWidth) {
+  QString height_after_width;
+  const Picture resized = ResizeATallPicture([&height_after_width](ui::DialogWidget& dialog) {
+    TypeOver(dialog.ControlWidget(CResizeDlg::kWidth), QString::fromUtf8("２０"));
+    TypeOver(dialog.ControlWidget(CResizeDlg::kRatio), QString::fromUtf8("０．５"));
+    height_after_width = EditText(dialog, CResizeDlg::kHeight);
+  });
+  EXPECT_EQ(height_after_width, "60") << "the width typed full-width was not taken on leaving its field";
+  EXPECT_EQ(resized.width, 20);
+  EXPECT_EQ(resized.height, 40) << "the ratio typed full-width is not the one used";
+  EXPECT_EQ(resized.rgb.size(), 20u * 40u * 3u);
 }
 
 // Ctrl+S on a new image of 6 x 4 pixels (typed into the new-image dialog)

@@ -12,6 +12,8 @@
 #include "imageeditor/processing/filters/kernel_filters.h"
 #include "imageeditor/processing/filters/motion_blur.h"
 #include "imageeditor/processing/filters/noise_filters.h"
+#include "platform/expression.h"
+#include "platform/numbers.h"
 #include "ui/spin.h"
 
 namespace imageeditor {
@@ -86,7 +88,9 @@ void Keep(Status status, HDIB* result) {
 
 }  // namespace
 
-bool LeadingNumber(const std::string& text, long* value) {
+bool LeadingNumber(const std::string& typed, long* value) {
+  // Full-width digits and signs count as the ones they show, as on OK.
+  const std::string text = platform::ExpressionAsciiForms(typed);
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -114,7 +118,8 @@ CResizeDlg::CResizeDlg(int command) : ui::DialogModel(ProcessingTemplateOf(kResi
 }
 
 double CResizeDlg::Ratio() const {
-  const double ratio = std::atof(Text(kRatio).substr(0, 9).c_str());
+  const std::string text = platform::ExpressionAsciiForms(Text(kRatio)).substr(0, 9);
+  const double ratio = platform::ParseDouble(text);
   return ratio > 0 ? ratio : 1.0;
 }
 

@@ -163,6 +163,12 @@ bool CQRXView::FitFrameToContent(bool auto_zoom) {
   return CZScrollView::FitFrameToContent(true, auto_zoom, -16);
 }
 
+void CQRXView::ShowProgressText(const std::string& text) {
+  // Kept on the document, whose window shows it again when it comes back.
+  document().job_status_text = text;
+  emit progressText(QString::fromStdString(text));
+}
+
 void CQRXView::ShowProgress(int percent) {
   // Only a change of the document's percentage reaches the status bar.
   CQRXDoc& doc = document();

@@ -110,7 +110,7 @@ class CQRXView : public CQRXImageWindow,
   // progress goes to the status bar through the signals.
   void SetContentSize(std::uint32_t width, std::uint32_t height) override;
   bool FitFrameToContent(bool auto_zoom) override;
-  void ShowProgressText(const std::string& text) override { emit progressText(QString::fromStdString(text)); }
+  void ShowProgressText(const std::string& text) override;
   void ShowProgress(int percent) override;
   void ShowImagePanes() override { emit imagePanesChanged(); }
   void RefreshPanes() override { emit imagePanesChanged(); }

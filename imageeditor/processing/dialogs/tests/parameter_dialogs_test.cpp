@@ -91,6 +91,35 @@ TEST_F(ParameterDialogsTest, ResizeOkKeepsTheValueTypedInTheFocusedField) {
   EXPECT_EQ(dialog.height, 100);
 }
 
+// Digits typed full-width through the input method are the same number on
+// leaving a field as on OK: a ratio of ０．５ gave the height with ratio 1 when
+// its field was left and was then refused by OK.
+TEST_F(ParameterDialogsTest, ResizeTakesFullWidthDigitsAsTheirAsciiForms) {
+  struct Case {
+    int field;
+    const char* typed;
+    const char* worked_out;  // the other size once the field is left
+    int width, height;
+  } cases[] = {{CResizeDlg::kRatio, "０．５", "600", 300, 600},
+               {CResizeDlg::kWidth, "５０", "150", 50, 150},
+               {CResizeDlg::kHeight, "１２０", "40", 40, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CResizeDlg dialog(33006);
+    OpenOnATallPicture(dialog);
+    dialog.UserFocus(c.field);
+    dialog.UserSetText(c.field, c.typed);
+    dialog.UserLeaveControl(c.field);
+    const int other = c.field == CResizeDlg::kHeight ? CResizeDlg::kWidth : CResizeDlg::kHeight;
+    EXPECT_EQ(dialog.Text(other), c.worked_out);
+    dialog.PressButton(1);
+    EXPECT_TRUE(messages_.messages.empty());
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(dialog.width, c.width);
+    EXPECT_EQ(dialog.height, c.height);
+  }
+}
+
 TEST_F(ParameterDialogsTest, RotatingAPaletteImageOffersOnlyQuarterTurns) {
   struct Case {
     int bits;

@@ -175,6 +175,7 @@ void PluginFilterRoute::Run(int id, CQRXDoc& doc, ImageJobView& view) {
     emit runFinished(static_cast<int>(kCancelled));
     return;
   }
+  doc.ForgetJobProgress();
   if (const PluginFilter* filter = list ? list->FindFilter(id) : nullptr)
     view.ShowProgressText(std::string(kApplyingText) + filter->name);
 
@@ -185,6 +186,7 @@ void PluginFilterRoute::Run(int id, CQRXDoc& doc, ImageJobView& view) {
   const Status status = RunPluginFilter(request);
   scanner_.SetRunActive(false);
   doc.LowerBusy();
+  doc.ForgetJobProgress();
   running_doc_ = nullptr;
 
   view.ShowImagePanes();

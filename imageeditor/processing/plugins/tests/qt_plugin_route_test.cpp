@@ -157,6 +157,31 @@ TEST_F(PluginRouteTest, EscInTheViewStopsTheRunAndKeepsTheImage) {
   EXPECT_TRUE(WaitUntil([this] { return !route.scanning(); }));
 }
 
+// A running filter's caption and percentage stay on its document while it
+// works, as a built-in job's do, so that its window brought back shows
+// them; the run's end leaves none for the next busy spell.
+TEST_F(PluginRouteTest, ARunsProgressStaysOnItsDocumentWhileItWorks) {
+  Scan();
+  QAction* wait = FindAction(&image_menu, "Wait for Esc");
+  ASSERT_NE(wait, nullptr);
+  CQRXDoc& doc = view.document();
+  doc.job_status_text = "an earlier job";
+  bool shown_while_running = false;
+  std::string caption;
+  QTimer::singleShot(100, &view, [&] {
+    shown_while_running = doc.ShowsJobProgress();
+    caption = doc.job_status_text;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &esc);
+  });
+  wait->trigger();
+  EXPECT_TRUE(shown_while_running);
+  EXPECT_EQ(caption, "適用しています - Wait for Esc");
+  EXPECT_FALSE(doc.ShowsJobProgress());
+  EXPECT_EQ(doc.job_status_text, "");
+  EXPECT_EQ(doc.job_percentage, -1);
+}
+
 // The filter's parameters dialog and the colour dialog of its colour
 // services run on the user-interface thread, its processing on a worker.
 TEST_F(PluginRouteTest, DialogsOnTheUiThreadProcessingOnAWorker) {
