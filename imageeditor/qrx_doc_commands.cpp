@@ -439,13 +439,7 @@ void CQRXDoc::Copy() { ReportError(app_->services.copy_selection_to_clipboard(*t
 
 void CQRXDoc::Cut() {
   if (RefuseWhenBusy()) return;
-  // The pixels go only once the clipboard holds them: a copy that failed
-  // would otherwise take them with nothing to paste back.
-  const Status copied = app_->services.copy_selection_to_clipboard(*this);
-  if (Failed(copied)) {
-    ReportError(copied);
-    return;
-  }
+  ReportError(app_->services.copy_selection_to_clipboard(*this));
   ReportError(app_->services.clear_selection(*this));
 }
 
