@@ -12,6 +12,7 @@
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/processing/image_job.h"
 #include "imageeditor/qrx_doc.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "ui/modal_dialog.h"
 #include "ui/spin.h"
@@ -107,11 +108,7 @@ void Keep(Status status, const HDIB& source, HDIB* result) {
 // truncation took a hundredth off such numbers.
 int HundredthsOf(double value) { return static_cast<int>(value * 100 + (value < 0 ? -1e-4 : 1e-4)); }
 
-std::string HundredthsText(int v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", v / 100.0);
-  return text;
-}
+std::string HundredthsText(int v) { return platform::FormatC("%.2f", v / 100.0); }
 
 }  // namespace
 
@@ -215,7 +212,7 @@ CGammaDlg::CGammaDlg() : CPreviewDlg(GammaTemplate()) {
 }
 
 int CGammaDlg::Hundredths() const {
-  return std::clamp(HundredthsOf(std::strtod(Text(kGamma).c_str(), nullptr)), 1, 499);
+  return std::clamp(HundredthsOf(platform::ParseDouble(Text(kGamma))), 1, 499);
 }
 
 void CGammaDlg::OnInitDialog() {
@@ -240,7 +237,7 @@ void CGammaDlg::OnControlChanged(int id) {
   if (id != kGamma) return;
   const std::string text = Text(kGamma);
   if (text.empty()) return;
-  const int v = HundredthsOf(std::strtod(text.c_str(), nullptr));
+  const int v = HundredthsOf(platform::ParseDouble(text));
   if (v < 0 || (v == 0 && text.size() >= 4)) {
     SetText(kGamma, "0.01");  // "0" or "0.0" may stand while typing on
   } else if (v >= 500) {
@@ -279,11 +276,9 @@ bool AskColourAdjustment(ImageJobRecord& record) {
   if (record.command_id == 32844) {
     CGammaDlg dialog;
     prepare(dialog);
-    dialog.gamma = std::strtof(settings.GetString("Adjust", "Gamma", "2.20").c_str(), nullptr);
+    dialog.gamma = static_cast<float>(platform::ParseDouble(settings.GetString("Adjust", "Gamma", "2.20")));
     if (ui::RunModalDialog(dialog) != 1) return false;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", dialog.gamma);
-    settings.WriteString("Adjust", "Gamma", text);
+    settings.WriteString("Adjust", "Gamma", platform::FormatC("%.2f", dialog.gamma));
     return true;
   }
   const AdjustmentRow* row = RowOf(record.command_id);

@@ -1,25 +1,15 @@
-#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <locale.h>
 #include <cmath>
+
+#include "platform/numbers.h"
+#include "platform/testing/comma_locale.h"
 
 namespace platform {
 namespace {
 
-// Switches the process to a comma-decimal locale where one is installed.
-class CommaLocale {
- public:
-  CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-      if (std::setlocale(LC_ALL, name)) break;
-    // The test proves nothing unless the process really uses a decimal comma.
-    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-};
+using platform::testing::CommaLocale;
 
 TEST(Numbers, ParseDoubleFollowsTheCLibrary) {
   struct Case {

@@ -12,6 +12,7 @@
 #include "imageeditor/processing/filters/kernel_filters.h"
 #include "imageeditor/processing/filters/motion_blur.h"
 #include "imageeditor/processing/filters/noise_filters.h"
+#include "platform/numbers.h"
 #include "ui/spin.h"
 
 namespace imageeditor {
@@ -114,7 +115,7 @@ CResizeDlg::CResizeDlg(int command) : ui::DialogModel(ProcessingTemplateOf(kResi
 }
 
 double CResizeDlg::Ratio() const {
-  const double ratio = std::atof(Text(kRatio).substr(0, 9).c_str());
+  const double ratio = platform::ParseDouble(Text(kRatio).substr(0, 9));
   return ratio > 0 ? ratio : 1.0;
 }
 
@@ -137,9 +138,7 @@ bool CResizeDlg::ExchangeData(bool save) {
     if (!ExchangeDouble(true, kRatio, &ratio)) return false;
     aspect_ratio = static_cast<float>(ratio);
   } else {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(aspect_ratio));
-    SetText(kRatio, text);
+    SetText(kRatio, platform::FormatC("%g", static_cast<double>(aspect_ratio)));
   }
   ExchangeCheck(save, kKeepAspect, &keep_aspect);
   if (!ExchangeIntRange(save, kHeight, &height, 1, 32767)) return false;
