@@ -17,6 +17,7 @@
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/tools/adjustment_dialogs.h"
+#include "platform/testing/comma_locale.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace imageeditor {
@@ -112,6 +113,56 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return told && NoDialogShows() && !shown.isEmpty(); }));
   EXPECT_EQ(shown.toStdString(), "1.15") << "the gamma the dialog opens with";
   EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Differences(Read(png), saved), "");
+}
+
+
+// The program run by a user whose locale writes a decimal comma: the gamma
+// dialog opens on the stored default as "2.20", OK applies it, and the
+// dialog opened again still shows "2.20". It opened as "2,00" and OK
+// refused it as no number.
+TEST(QrxColourJourneyTest, UnderACommaDecimalLocaleTheDefaultGammaOpensAndApplies) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/tone.png";
+  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
+  const Picture original = Read(png);
+  ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
+  CQRXDoc* selected = StartWithSelection(journey, png, 9, 5, 37, 23);
+  ASSERT_NE(selected, nullptr);
+  CQRXDoc& doc = *selected;
+  platform::testing::CommaLocale comma;
+
+  auto shown_then = [](QString* shown, const char* button) {
+    return [shown, button](QWidget& dialog) {
+      auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+      ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+      auto* edit = qobject_cast<QLineEdit*>(widget->ControlWidget(CGammaDlg::kGamma));
+      ASSERT_NE(edit, nullptr);
+      *shown = edit->text();
+      QrxJourney::ClickButton(dialog, QString::fromUtf8(button));
+    };
+  };
+  QString shown;
+  journey.OnNextDialog(shown_then(&shown, "OK"));
+  journey.Choose(kGamma);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown.toStdString(), "2.20");
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }))
+      << "OK refused the gamma shown";
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified(); }));
+  const Picture saved = Read(png);
+  EXPECT_EQ(Differences(saved, Gamma(original, 2.2f, 9, 5, 37, 23)), "") << "the saved gamma of 2.2";
+
+  QString again;
+  bool told = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    AnswerStoppedMessage(&told);  // a cancelled command says it stopped
+    shown_then(&again, "ｷｬﾝｾﾙ")(dialog);
+  });
+  journey.Choose(kGamma);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return told && NoDialogShows() && !again.isEmpty(); }));
+  EXPECT_EQ(again.toStdString(), "2.20") << "the gamma the dialog opens with";
   EXPECT_EQ(Differences(Read(png), saved), "");
 }
 
