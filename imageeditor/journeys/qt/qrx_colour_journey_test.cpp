@@ -50,6 +50,16 @@ CQRXDoc* StartWithSelection(QrxJourney& journey, const std::string& png, int lef
   return &doc;
 }
 
+// Starts the program on a 37 x 23 PNG that Pillow writes, the part from
+// (9, 5) to its right and bottom edges selected: the document, and in
+// `original` the picture as written; none after a failure.
+CQRXDoc* StartOnToneWithSelection(QrxJourney& journey, const std::string& png, Picture* original) {
+  if (!QrxJourney::WritePngWithPillow(png, 37, 23)) return nullptr;
+  *original = Read(png);
+  if (original->rgb.size() != 37u * 23u * 3u) return nullptr;
+  return StartWithSelection(journey, png, 9, 5, 37, 23);
+}
+
 // Every channel of the pixels inside [left, right) x [top, bottom) through
 // the gamma curve: v^(1/gamma) x 255^(1 - 1/gamma) + 0.5, the fraction
 // dropped, in single precision.
@@ -75,10 +85,8 @@ Picture Gamma(const Picture& picture, float gamma, int left, int top, int right,
 TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/tone.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
-  const Picture original = Read(png);
-  ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
-  CQRXDoc* selected = StartWithSelection(journey, png, 9, 5, 37, 23);
+  Picture original;
+  CQRXDoc* selected = StartOnToneWithSelection(journey, png, &original);
   ASSERT_NE(selected, nullptr);
   CQRXDoc& doc = *selected;
 
@@ -124,10 +132,8 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
 TEST(QrxColourJourneyTest, UnderACommaDecimalLocaleTheDefaultGammaOpensAndApplies) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/tone.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
-  const Picture original = Read(png);
-  ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
-  CQRXDoc* selected = StartWithSelection(journey, png, 9, 5, 37, 23);
+  Picture original;
+  CQRXDoc* selected = StartOnToneWithSelection(journey, png, &original);
   ASSERT_NE(selected, nullptr);
   CQRXDoc& doc = *selected;
   platform::testing::CommaLocale comma;
