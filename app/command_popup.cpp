@@ -66,16 +66,15 @@ bool BuiltinShown3d(int page) {
 // The whole-number value of one list field; false when the field holds no
 // number (it then changes nothing).
 bool ParseField(std::string_view field, long* value) {
-  std::string text(field);
-  const char* begin = text.c_str();
-  while (*begin == ' ' || *begin == '\t') ++begin;
-  if (*begin == '\0') return false;
-  char* end = nullptr;
+  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+  if (field.empty()) return false;
+  std::size_t used = 0;
   errno = 0;
-  const double number = std::strtod(begin, &end);
-  if (end == begin || errno == ERANGE) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end != '\0') return false;
+  const double number = platform::ParseDouble(field, &used);
+  if (used == 0 || errno == ERANGE) return false;
+  field.remove_prefix(used);
+  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+  if (!field.empty()) return false;
   *value = settings_values::TruncateToInt(number);
   return true;
 }

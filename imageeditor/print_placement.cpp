@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 
 namespace imageeditor {
@@ -112,9 +113,7 @@ void UpdateImagePlacement(PagePlacement& p, std::uint32_t iw, std::uint32_t ih, 
 }
 
 std::string FormatPageLength(int value, bool us_units) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value * (us_units ? 0.001 : 0.01));
-  std::string out = text;
+  std::string out = platform::FormatC("%.2f", value * (us_units ? 0.001 : 0.01));
   while (!out.empty() && out.back() == '0') out.pop_back();
   if (!out.empty() && out.back() == '.') out.pop_back();
   return out + (us_units ? "\"" : "mm");

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/numbers.h"
+
 namespace imageeditor {
 
 const char* const kStatusIdleText = "ﾍﾙﾌﾟを見るには、[F1] を押してください。";
@@ -28,10 +30,8 @@ std::string SelectionPositionText(int left, int top, int right, int bottom) {
   const int height = std::abs(bottom - top);
   const double ratio =
       width > 0 && height > 0 ? static_cast<double>(width) / static_cast<double>(height) : 0.0;
-  char text[160];
-  std::snprintf(text, sizeof text, "(%i, %i) -> (%i, %i) = (%i x %i) [%.3f]", left, top, right,
-                bottom, width, height, ratio);
-  return text;
+  return platform::FormatC("(%i, %i) -> (%i, %i) = (%i x %i) [%.3f]", left, top, right, bottom,
+                           width, height, ratio);
 }
 
 std::string CursorPositionText(int x, int y, std::uint32_t width, std::uint32_t height) {

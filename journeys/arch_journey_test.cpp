@@ -23,8 +23,11 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/arch/street_dialogs.h"
 #include "geometry/primitive_record.h"
+#include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "platform/testing/comma_locale.h"
 
 namespace {
 
@@ -164,6 +167,37 @@ TEST(ArchJourney, TypedWallDoorGridAndMeasureGiveWhatTheSettingsSay) {
   const auto measured = journey.ReadBack();
   ASSERT_NE(measured, nullptr);
   EXPECT_EQ(journeys::CountByType(*measured), journeys::CountByType(*meshed)) << "measuring changed the drawing";
+}
+
+// A user whose locale writes a decimal comma: DIMMESH with one span of
+// 910.5 typed in its dialog, placed at a typed point with fractions, in the
+// saved drawing as typed, the other span kept at its stored 8000.0. OK
+// refused even the default "8000.0" and the lines stood 910 apart.
+TEST(ArchJourney, UnderACommaDecimalLocaleANetOfAFractionalSpanIsPlacedAsTyped) {
+  journeys::Journey journey(std::chrono::seconds(120));
+  journey.SetSetting("General", "SnapMode", 0u);
+  journey.Start(journey.WriteDrawing("NET.MPX"));
+  platform::testing::CommaLocale comma;
+  journeys::RunSteps(journey, {journeys::AnswerBy([](journeys::Journey& j, QWidget*) {
+                                 journeys::TypeOverControl(j, commands::arch::kSpanX, "910.5");
+                                 j.ClickDialogButton(QStringLiteral("OK"));
+                               }),
+                               Typed("DIMMESH"), Typed("*30000.5,20000.25"), Answer("キャンセル"), Right()});
+  EXPECT_TRUE(journey.running_command().isEmpty()) << "DIMMESH runs on";
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  ASSERT_EQ(saved.lines.size(), 4u);
+  std::vector<double> xs, ys;
+  for (const journeys::SavedLine& l : saved.lines) {
+    EXPECT_EQ(l.ltype, 4);
+    if (l.x1 == l.x2) xs.push_back(l.x1);
+    if (l.y1 == l.y2) ys.push_back(l.y1);
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  EXPECT_EQ(xs, (std::vector<double>{30000.5 - 455.25, 30000.5 + 455.25}));
+  EXPECT_EQ(ys, (std::vector<double>{20000.25 - 4000, 20000.25 + 4000}));
 }
 
 }  // namespace

@@ -68,13 +68,18 @@ test_build_folder() {
 }
 
 # Tests switch to a comma-decimal locale to prove that files and fields do not
-# follow the process locale; make sure one exists.
+# follow the process locale; make sure one exists (the tests fail without
+# it). A Japanese user's locale is made too where it can be; the tests that
+# would use it leave it out when it is missing.
 ensure_test_locale() {
-  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then return; fi
-  if [ "$(id -u)" -eq 0 ] && command -v localedef >/dev/null; then
-    log "generating the de_DE.UTF-8 locale for the tests"
-    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || log "could not generate de_DE.UTF-8"
-  fi
+  local name
+  for name in de_DE ja_JP; do
+    if locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then continue; fi
+    if [ "$(id -u)" -eq 0 ] && command -v localedef >/dev/null; then
+      log "generating the $name.UTF-8 locale for the tests"
+      localedef -i "$name" -f UTF-8 "$name.UTF-8" || log "could not generate $name.UTF-8"
+    fi
+  done
 }
 
 # Sanitizer reports name each frame's function and line through the

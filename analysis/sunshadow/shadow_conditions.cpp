@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/numbers.h"
 
 namespace analysis::sunshadow {
 namespace {
@@ -193,9 +194,7 @@ std::string FormatEquationText(double x) {
     ++d;
     r = 0;
   }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%s%d/%3.1f", x < 0 && a >= 0.0005 ? "-" : "", d, r);
-  return buffer;
+  return platform::FormatC("%s%d/%3.1f", x < 0 && a >= 0.0005 ? "-" : "", d, r);
 }
 
 std::string BuildConditionString(const ConditionTexts& t) {

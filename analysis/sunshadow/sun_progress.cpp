@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "ui/dialog_pump.h"
 
 namespace analysis::sunshadow {
@@ -54,17 +55,17 @@ void CSunProgressDlg::ShowValue(double value) {
     }
     return;
   }
-  char buffer[64];
+  std::string shown;
   if (mode_ == 0) {
     const int h = static_cast<int>(value);
     const int m = static_cast<int>((value - h) * 60);
-    std::snprintf(buffer, sizeof buffer, "  %2d:%02d", h, m);
+    shown = platform::FormatC("  %2d:%02d", h, m);
   } else {
-    std::snprintf(buffer, sizeof buffer, "  %.1f", value);
+    shown = platform::FormatC("  %.1f", value);
   }
   SetText(kStatus, std::string(platform::MessageText(mode_ == 0 ? kMsgTimePrefix
                                                                 : kMsgDurationPrefix)) +
-                       buffer);
+                       shown);
   ++status_writes_;
 }
 

@@ -11,6 +11,7 @@
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "text/style_record.h"
 
 namespace analysis::sunshadow {
@@ -27,8 +28,7 @@ std::string FormatAzimuth(double A, const SheetFormat& f) {
   char out[96];
   if (f.unit == 0) {
     const double R = RoundByMode(A, f.digits, f.rounding);
-    std::snprintf(out, sizeof out, "%s%*.*f°", sign, f.digits + 4, f.digits, std::fabs(R));
-    return out;
+    return platform::FormatC("%s%*.*f°", sign, f.digits + 4, f.digits, std::fabs(R));
   }
   const double a = std::fabs(A);
   const int D = static_cast<int>(a);
@@ -46,10 +46,7 @@ std::string FormatAzimuth(double A, const SheetFormat& f) {
 
 std::string FormatMagnification(double M, const SheetFormat& f) {
   const double R = RoundByMode(M, f.digits, f.rounding);
-  char out[96];
-  std::snprintf(out, sizeof out, "%s%*.*f", R >= 0 ? " " : "-", f.digits + 2, f.digits,
-                std::fabs(R));
-  return out;
+  return platform::FormatC("%s%*.*f", R >= 0 ? " " : "-", f.digits + 2, f.digits, std::fabs(R));
 }
 
 double RoundByMode(double x, int digits, int mode) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
+#include "platform/testing/comma_locale.h"
 
 namespace {
 
@@ -194,6 +195,21 @@ TEST(CommandPopupSettings, DamagedValuesKeepOrClamp) {
   f.profile.WriteString(kSection, "9", long_list);
   popup.LoadSettings(f.profile);
   EXPECT_EQ(popup.pages[9][1], fresh.pages[9][1]);
+}
+
+// A field written with a point reads as it does in the C library whatever
+// the process locale: under a decimal comma "0.0" held no number and the
+// page stayed shown.
+TEST(CommandPopupSettings, FieldsWithAPointReadUnderACommaDecimalLocale) {
+  platform::testing::CommaLocale comma;
+  ProfileFixture f;
+  f.profile.WriteString(kSection, "DispPage", "0.0,0.9,1.5");
+  CommandPopupMenu popup;
+  ASSERT_EQ(popup.shown_2d[0], 1);
+  popup.LoadSettings(f.profile);
+  EXPECT_EQ(popup.shown_2d[0], 0);
+  EXPECT_EQ(popup.shown_2d[1], 0);
+  EXPECT_EQ(popup.shown_2d[2], 1);
 }
 
 TEST(CommandPopupSettings, RememberedPage) {

@@ -107,7 +107,7 @@ const std::vector<int>& PageControls(int page) {
   return pages[page - 1];
 }
 
-double TypedNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double TypedNumber(const std::string& text) { return platform::ParseDouble(text); }
 
 using D = CStairWizDlg;
 

@@ -10,6 +10,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
+#include "platform/numbers.h"
 #include "text/number_format.h"
 #include "text/style_record.h"
 #include "text/text_services.h"
@@ -66,7 +67,7 @@ int StreetGrid::ParseSpans(double u, std::string_view text, std::vector<double>*
     std::size_t comma = text.find(',', start);
     if (comma == std::string_view::npos) comma = text.size();
     const std::string piece(text.substr(start, comma - start));
-    const double v = std::atof(piece.c_str());
+    const double v = platform::ParseDouble(piece);
     // "1e999" reads as infinity: no span of a net.
     if (v > 0 && std::isfinite(v * u) && static_cast<int>(out->size()) < kMaxSpans)
       out->push_back(v * u);

@@ -6,6 +6,7 @@
 
 #include "app/text_style.h"
 #include "command/command_app.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "text/style_record.h"
 
@@ -72,11 +73,10 @@ std::vector<SettingBinding> StepBindings(StreetSettings& s, int mode) {
 // One piece of a span text: a number above 0 written out whole.
 bool IsSpanPiece(std::string_view piece) {
   if (piece.empty()) return false;
-  const std::string text(piece);
   errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+  std::size_t used = 0;
+  const double v = platform::ParseDouble(piece, &used);
+  if (used != piece.size() || errno == ERANGE) return false;
   return v > 0 && v <= kLargestLength;
 }
 

@@ -6,6 +6,7 @@
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
@@ -209,8 +210,7 @@ void CWLineDlg::ApplyLayout() {
 
 void CWLineDlg::ResetSearchDefaults() {
   values.Err = 1.0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%lf", values.Err);
+  const std::string text = platform::FormatC("%lf", values.Err);
   // Replacing the text is a change of the field: it ticks the automatic
   // search as typing does.
   UserSetText(kErr, text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/command_app.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -100,7 +101,7 @@ void CTanCirclDlg::OnOK() {
   radius_step = Spin(kRadius).int_step;
   // The text reads as the C library reads a number: what does not read
   // counts as 0.
-  const double v = std::strtod(Text(kRadius).c_str(), nullptr);
+  const double v = platform::ParseDouble(Text(kRadius));
   const int checked = CheckedKind();
   if (checked < 0 || ((checked == 1 || checked == 2) && !(std::isfinite(v) && v > 0))) {
     platform::ErrorBeep();

@@ -8,6 +8,7 @@
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "text/text_string.h"
 
 namespace commands::layer {
@@ -73,12 +74,11 @@ std::vector<std::string> TypeCountLines(const LayerCounts& counts) {
 
 std::vector<std::string> WidthCountLines(const LayerCounts& counts, const document::COrvaneDoc& doc) {
   std::vector<std::string> lines;
-  char buffer[64];
   for (const CountItem& item : Items(counts.widths)) {
     const int hundredths =
         doc.width_table()[item.value].Get<std::uint16_t>(document::width_entry::kPenWidth);
-    std::snprintf(buffer, sizeof buffer, " ( %1.2f )    : %ld", hundredths * 0.01, item.count);
-    lines.push_back(Padded(item.value, 3) + buffer);
+    lines.push_back(Padded(item.value, 3) +
+                    platform::FormatC(" ( %1.2f )    : %ld", hundredths * 0.01, item.count));
   }
   return lines;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace grid {
 namespace {
@@ -230,9 +231,7 @@ int ComputeFormula(std::string* result, const std::vector<std::string>& postfix)
     values.push_back(NumberValue(token));
   }
   if (values.size() != 1) return kBadStack;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%lf", values.back());
-  if (result) *result = buffer;
+  if (result) *result = platform::FormatC("%lf", values.back());
   return kFormulaOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include "grid/sheet/grid_formula.h"
 #include "platform/messages.h"
+#include "platform/testing/comma_locale.h"
 
 namespace grid {
 namespace {
@@ -70,6 +71,20 @@ TEST(Formula, F3AnswersTheResultOrTheMessage) {
       EXPECT_EQ(edit.select_from, shown.size()) << c.formula;
       EXPECT_EQ(edit.select_to, edit.text.size()) << c.formula;
     }
+  }
+}
+
+// The result is written with a point whatever the process locale: under a
+// decimal comma F3 wrote "0,750000" into the cell, which the grid's owners
+// (the light and material editors) read back as 0.
+TEST(Formula, ResultKeepsItsPointUnderACommaDecimalLocale) {
+  platform::testing::CommaLocale comma;
+  for (const char* formula : {"1.5*.5", "1/3", "-2.25"}) {
+    const FormulaEditResult edit = CalculateFormulaText(formula);
+    for (const FormulaCase& c : kFormulas)
+      if (c.formula == formula) EXPECT_EQ(edit.text, c.result) << formula;
+    EXPECT_TRUE(edit.ok) << formula;
+    EXPECT_EQ(edit.text.find(','), std::string::npos) << edit.text;
   }
 }
 

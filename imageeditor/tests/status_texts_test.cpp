@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/status_texts.h"
+#include "platform/testing/comma_locale.h"
 
 namespace imageeditor {
 namespace {
@@ -14,6 +15,10 @@ TEST(StatusTextsTest, SelectionAndCursor) {
   EXPECT_EQ(CursorPositionText(640, 4, 640, 480), kStatusIdleText);
   EXPECT_EQ(CursorPositionText(-1, 4, 640, 480), kStatusIdleText);
   EXPECT_EQ(CursorPositionText(0, 0, 0, 0), kStatusIdleText);
+  // The ratio is written with a point, as every number of the program is,
+  // whatever the process locale: a decimal comma showed [1,333].
+  platform::testing::CommaLocale comma;
+  EXPECT_EQ(SelectionPositionText(0, 0, 40, 30), "(0, 0) -> (40, 30) = (40 x 30) [1.333]");
 }
 
 TEST(StatusTextsTest, ImageDescriptionWithMemory) {

@@ -109,11 +109,7 @@ void Keep(Status status, const HDIB& source, HDIB* result) {
 // truncation took a hundredth off such numbers.
 int HundredthsOf(double value) { return static_cast<int>(value * 100 + (value < 0 ? -1e-4 : 1e-4)); }
 
-std::string HundredthsText(int v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", v / 100.0);
-  return text;
-}
+std::string HundredthsText(int v) { return platform::FormatC("%.2f", v / 100.0); }
 
 }  // namespace
 
@@ -281,11 +277,9 @@ bool AskColourAdjustment(ImageJobRecord& record) {
   if (record.command_id == 32844) {
     CGammaDlg dialog;
     prepare(dialog);
-    dialog.gamma = std::strtof(settings.GetString("Adjust", "Gamma", "2.20").c_str(), nullptr);
+    dialog.gamma = static_cast<float>(platform::ParseDouble(settings.GetString("Adjust", "Gamma", "2.20")));
     if (ui::RunModalDialog(dialog) != 1) return false;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", dialog.gamma);
-    settings.WriteString("Adjust", "Gamma", text);
+    settings.WriteString("Adjust", "Gamma", platform::FormatC("%.2f", dialog.gamma));
     return true;
   }
   const AdjustmentRow* row = RowOf(record.command_id);

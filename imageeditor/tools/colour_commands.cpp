@@ -15,6 +15,7 @@
 #include "imageeditor/processing/colour/tone_adjustments.h"
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/tools/palette_edit_dialog.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -385,7 +386,7 @@ Status ColorCommandThreadProc(ImageJobRecord& record, EngineProgress& progress) 
     case kGamma: {
       progress.SetProgressText(kTone);
       const std::string text = record.settings.profile().GetString("Adjust", "Gamma", "2.20");
-      s = AdjustDIBGamma(&progress, source, result, std::strtof(text.c_str(), nullptr));
+      s = AdjustDIBGamma(&progress, source, result, static_cast<float>(platform::ParseDouble(text)));
       break;
     }
     case kEqualize:

@@ -1,25 +1,17 @@
-#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <locale.h>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/numbers.h"
+#include "platform/testing/comma_locale.h"
 
 namespace platform {
 namespace {
 
-// Switches the process to a comma-decimal locale where one is installed.
-class CommaLocale {
- public:
-  CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-      if (std::setlocale(LC_ALL, name)) break;
-    // The test proves nothing unless the process really uses a decimal comma.
-    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-};
+using platform::testing::CommaLocale;
 
 TEST(Numbers, ParseDoubleFollowsTheCLibrary) {
   struct Case {
@@ -62,6 +54,32 @@ TEST(Numbers, FormatIgnoresTheProcessLocale) {
   const std::string large = FormatC("%.0f", 1e300);  // longer than any small buffer
   EXPECT_EQ(large.size(), 301u);
   EXPECT_EQ(FormatC("%f", std::nan("")), "nan");
+}
+
+// The locales a user may run the programs in. de_DE and the C locales must
+// be there (the test set-up makes de_DE); ja_JP is taken when installed.
+TEST(Numbers, ReadAndWrittenAlikeUnderEveryUserLocale) {
+  const char* const now = std::setlocale(LC_ALL, nullptr);
+  const std::string previous = now ? now : "C";
+  const struct {
+    const char* name;
+    bool required;
+  } locales[] = {{"C", true}, {"POSIX", true}, {"C.UTF-8", true}, {"de_DE.UTF-8", true}, {"ja_JP.UTF-8", false}};
+  for (const auto& l : locales) {
+    SCOPED_TRACE(l.name);
+    if (!std::setlocale(LC_ALL, l.name)) {
+      if (l.required) ADD_FAILURE() << l.name << " is not installed: run the test set-up";
+      else std::printf("[  SKIPPED ] %s is not installed; its row is left out\n", l.name);
+      continue;
+    }
+    std::size_t used = 0;
+    EXPECT_EQ(ParseDouble("-1234.5e1", &used), -12345.0);
+    EXPECT_EQ(used, 9u);
+    EXPECT_EQ(ParseDouble("1,5", &used), 1.0);
+    EXPECT_EQ(used, 1u);
+    EXPECT_EQ(FormatC("%.2f|%g|%lf", 1234.5, 0.125, -2.5), "1234.50|0.125|-2.500000");
+  }
+  std::setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "document/orvane_doc.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -21,11 +22,7 @@ namespace {
 namespace f = geometry::fields::camera;
 constexpr char kGeneral[] = "General";
 
-std::string FormatValue(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%lf", v);
-  return buffer;
-}
+std::string FormatValue(double v) { return platform::FormatC("%lf", v); }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
@@ -43,7 +40,7 @@ double ParseLeadingNumber(const std::string& text) {
          (std::isdigit(static_cast<unsigned char>(text[end])) || std::strchr("+-.eE", text[end])))
     ++end;
   const std::string part = text.substr(i, end - i);
-  const double v = std::strtod(part.c_str(), nullptr);
+  const double v = platform::ParseDouble(part);
   return std::isfinite(v) ? v : 0.0;
 }
 

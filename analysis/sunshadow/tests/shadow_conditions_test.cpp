@@ -1,5 +1,6 @@
 #include "analysis/sunshadow/shadow_conditions.h"
 #include "analysis/sunshadow/sun_position.h"
+#include "platform/testing/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,15 @@ TEST(ConditionFields, ArrowTextsReadBackToTheirValues) {
     double back = 0;
     ASSERT_EQ(ParseSignedMinutes(FormatEquationText(x), &back), kFieldOk) << x;
     EXPECT_NEAR(back, x, 0.06 / 60 + 1e-9) << FormatEquationText(x);
+  }
+  {
+    // Written with a point whatever the process locale: a decimal comma
+    // wrote "1/51,6", which the field then refused.
+    platform::testing::CommaLocale comma;
+    EXPECT_EQ(FormatEquationText(1.86), "1/51.6");
+    double read = 0;
+    EXPECT_EQ(ParseSignedMinutes(FormatEquationText(-14.2), &read), kFieldOk);
+    EXPECT_NEAR(read, -14.2, 0.06 / 60 + 1e-9);
   }
   double back = 0;
   const DeclinationAndEquation arrow = CalcSunDeclination(2026, 12, 11, 0.0);

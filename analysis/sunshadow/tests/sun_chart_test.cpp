@@ -16,6 +16,7 @@
 #include "command/testing/command_harness.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "platform/testing/comma_locale.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
 
@@ -364,6 +365,12 @@ TEST(SunSheet, AzimuthAndMagnificationTexts) {
   for (const auto& c : azimuths) EXPECT_EQ(FormatAzimuth(c.a, c.f), c.text) << c.a;
   EXPECT_EQ(FormatMagnification(1.69401, {3, 0, 0}), " 1.695");
   EXPECT_EQ(FormatMagnification(1.69401, {1, 0, 1}), " 1.6");
+  {
+    // The sheet's texts keep their point under a decimal comma locale.
+    platform::testing::CommaLocale comma;
+    EXPECT_EQ(FormatAzimuth(-12.3456, {2, 0, 1}), "- 12.35°");
+    EXPECT_EQ(FormatMagnification(1.69401, {3, 0, 0}), " 1.695");
+  }
 
   // Noon of true solar time: azimuth 0, magnification cot(90 - lat + dec).
   SunConditions sun;

@@ -10,6 +10,7 @@
 #include "commands/layer/attribute_list.h"
 #include "geometry/attribute_word.h"
 #include "platform/messages.h"
+#include "platform/testing/comma_locale.h"
 #include "ui/spin.h"
 
 namespace commands::arch {
@@ -147,6 +148,25 @@ TEST(StairCommand, FinishRunsAllChecksAndSettingsAreStored) {
   h.RunUntilIdle();
   ASSERT_NE(h.Wizard(), nullptr);
   EXPECT_EQ(h.Wizard()->page(), 1);
+}
+
+// Under a locale with a decimal comma a finish or handrail below 1 counts
+// as one: "0.5" read as 0 and left the finish's base point and the
+// handrail's boxes greyed.
+TEST(StairCommand, FractionsBelowOneEnableUnderACommaDecimalLocale) {
+  platform::testing::CommaLocale comma;
+  StairHarness h;
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  CStairWizDlg* w = h.Wizard();
+  ASSERT_NE(w, nullptr);
+  using D = CStairWizDlg;
+  w->UserSetChecked(D::kChkFinish, true);
+  w->UserSetText(D::kFinish, "0.5");
+  EXPECT_TRUE(w->Enabled(D::kBaseFinish));
+  w->UserSetChecked(D::kChkHeight, true);
+  w->UserSetText(D::kHeight, "0.75");
+  EXPECT_TRUE(w->Enabled(D::kChkThickness));
+  EXPECT_TRUE(w->Enabled(D::kChkBalusters));
 }
 
 TEST(StairCommand, WizardFieldsLayersAndEnabling) {

@@ -13,6 +13,7 @@
 #include "geometry/angles.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "platform/testing/comma_locale.h"
 #include "text/text_services.h"
 #include "commands/layer/attribute_list.h"
 #include "text/dialogs/text_size_dialog.h"
@@ -91,6 +92,26 @@ TEST_F(StreetCommandTest, OneClickPlacesTheDefaultNetInOneUndoStep) {
   // The right button goes back to the dialog.
   h().ClickAt(0, 0, 2);
   EXPECT_NE(Dialog(), nullptr);
+}
+
+// Under a locale with a decimal comma the spans are read with their point,
+// as they are stored: OK refused even the default "8000.0", and a span of
+// "910.5" placed its lines 910 apart.
+TEST_F(StreetCommandTest, SpansUnderACommaDecimalLocaleKeepTheirFraction) {
+  platform::testing::CommaLocale comma;
+  ASSERT_NE(Start(false), nullptr);
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_TRUE(h().DialogPageSetText(kSpanX, "910.5"));
+  PressOk();
+  ASSERT_EQ(Dialog(), nullptr) << h().last_message();
+  EXPECT_EQ(h().profile().GetString("Street", "SpanX", ""), "910.5");
+  EXPECT_EQ(h().profile().GetString("Street", "SpanY", ""), "8000.0");
+  h().ClickAt(100, 200);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(Get(lines[0], line::x1), 100 - 455.25, 1e-9);
+  EXPECT_NEAR(Get(lines[1], line::x1), 100 + 455.25, 1e-9);
+  EXPECT_NEAR(Get(lines[2], line::y1), 200 - 4000, 1e-9);
 }
 
 TEST_F(StreetCommandTest, PreviewIsRebuiltWhenTheDrafterTurnsOrTheLengthFactorChanges) {

@@ -11,6 +11,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
+#include "platform/testing/comma_locale.h"
 #include "text/text_services.h"
 
 namespace commands::arch {
@@ -64,7 +65,10 @@ TEST_F(StreetGridTest, SpanTextsKeepOnlyPositivePiecesUpTo256) {
       {"0,abc,,", 1.0, {}},
       {"8000.0", 0.5, {4000}},
       {"1e999,5", 1.0, {5}},
+      {"910.5,1820.25", 1.0, {910.5, 1820.25}},
   };
+  // Read as stored whatever the process locale: a decimal comma cut 910.5 to 910.
+  platform::testing::CommaLocale comma;
   for (const Case& c : cases) {
     std::vector<double> out;
     EXPECT_EQ(StreetGrid::ParseSpans(c.u, c.text, &out), static_cast<int>(c.spans.size()))

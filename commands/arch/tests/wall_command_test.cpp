@@ -8,6 +8,7 @@
 #include "commands/arch/arch_commands.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "platform/messages.h"
+#include "platform/testing/comma_locale.h"
 
 namespace commands::arch {
 namespace {
@@ -388,6 +389,21 @@ TEST_F(WallCommandTest, TheToleranceFieldAndItsDefaults) {
   EXPECT_TRUE(d->Checked(CWLineDlg::kAutomatic));
   EXPECT_FALSE(d->Checked(CWLineDlg::kGroup));
   EXPECT_TRUE(d->Checked(CWLineDlg::kLayer));
+}
+
+// Under a locale with a decimal comma the defaults button writes the
+// tolerance with a point: it wrote "1,000000", which OK then refused.
+TEST_F(WallCommandTest, DefaultToleranceUnderACommaDecimalLocalePassesOk) {
+  platform::testing::CommaLocale comma;
+  StartWithDialog();
+  CWLineDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->PressButton(CWLineDlg::kDetail);
+  d->UserSetText(CWLineDlg::kErr, "2.5");
+  d->PressButton(CWLineDlg::kDefaults);
+  EXPECT_EQ(d->Text(CWLineDlg::kErr), "1.000000");
+  Ok();
+  EXPECT_EQ(Dialog(), nullptr) << h.last_message();
 }
 
 TEST_F(WallCommandTest, AThicknessNotAboveTheToleranceBringsTheDialogBack) {

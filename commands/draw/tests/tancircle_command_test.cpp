@@ -4,6 +4,7 @@
 
 #include "commands/draw/tancircle_command.h"
 #include "commands/draw/tests/draw_test_support.h"
+#include "platform/testing/comma_locale.h"
 #include "ui/spin.h"
 
 namespace commands::draw::testing {
@@ -161,6 +162,22 @@ TEST_F(TanCircleTest, TwoLinesWithARadius) {
   // The right button at the first prompt: the dialog again.
   h.ClickAt(0, 0, 2);
   EXPECT_NE(Dialog(), nullptr);
+}
+
+// Under a locale with a decimal comma a radius below 1 is taken as typed:
+// "0.5" read as 0 and OK only beeped.
+TEST_F(TanCircleTest, ARadiusBelowOneUnderACommaDecimalLocale) {
+  platform::testing::CommaLocale comma;
+  AddLine({0, 0}, {10, 0}, {5, 0});
+  AddLine({0, 0}, {0, 10}, {0, 5});
+  Start(kTwoLinesMode);
+  DialogOk("0.5");
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(h.beeps(), 0);
+  h.ClickAt(5, 0);
+  h.ClickAt(0, 5);
+  h.ClickAt(-2, 2);
+  ExpectLastCircle(-0.5, 0.5, 0.5);
 }
 
 TEST_F(TanCircleTest, TheDialogKindsRadiusAndMeasure) {

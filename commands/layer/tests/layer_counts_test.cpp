@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/orvane_doc.h"
+#include "platform/testing/comma_locale.h"
 
 namespace commands::layer {
 namespace {
@@ -32,6 +33,11 @@ TEST_F(LayerCountsTest, CountsPerPageOfOneLayer) {
   EXPECT_EQ(c.types[2], 8);
   EXPECT_EQ(TypeCountLines(c), std::vector<std::string>{"線\t:     8"});
   EXPECT_EQ(WidthCountLines(c, doc), std::vector<std::string>{"003 ( 0.25 )    : 7"});
+  {
+    // A pen width keeps its point under a decimal comma locale, which showed "( 0,25 )".
+    platform::testing::CommaLocale comma;
+    EXPECT_EQ(WidthCountLines(c, doc), std::vector<std::string>{"003 ( 0.25 )    : 7"});
+  }
   const auto ltypes = LineTypeCountItems(c);
   ASSERT_EQ(ltypes.size(), 1u);
   EXPECT_EQ(ltypes[0].value, 1);

@@ -17,6 +17,7 @@
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/main_frame.h"
 #include "imageeditor/tools/adjustment_dialogs.h"
+#include "platform/testing/comma_locale.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace imageeditor {
@@ -49,6 +50,16 @@ CQRXDoc* StartWithSelection(QrxJourney& journey, const std::string& png, int lef
   return &doc;
 }
 
+// Starts the program on a 37 x 23 PNG that Pillow writes, the part from
+// (9, 5) to its right and bottom edges selected: the document, and in
+// `original` the picture as written; none after a failure.
+CQRXDoc* StartOnToneWithSelection(QrxJourney& journey, const std::string& png, Picture* original) {
+  if (!QrxJourney::WritePngWithPillow(png, 37, 23)) return nullptr;
+  *original = Read(png);
+  if (original->rgb.size() != 37u * 23u * 3u) return nullptr;
+  return StartWithSelection(journey, png, 9, 5, 37, 23);
+}
+
 // Every channel of the pixels inside [left, right) x [top, bottom) through
 // the gamma curve: v^(1/gamma) x 255^(1 - 1/gamma) + 0.5, the fraction
 // dropped, in single precision.
@@ -74,10 +85,8 @@ Picture Gamma(const Picture& picture, float gamma, int left, int top, int right,
 TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
   QrxJourney journey(90);
   const std::string png = journey.folder() + "/tone.png";
-  ASSERT_TRUE(QrxJourney::WritePngWithPillow(png, 37, 23));
-  const Picture original = Read(png);
-  ASSERT_EQ(original.rgb.size(), 37u * 23u * 3u);
-  CQRXDoc* selected = StartWithSelection(journey, png, 9, 5, 37, 23);
+  Picture original;
+  CQRXDoc* selected = StartOnToneWithSelection(journey, png, &original);
   ASSERT_NE(selected, nullptr);
   CQRXDoc& doc = *selected;
 
@@ -112,6 +121,54 @@ TEST(QrxColourJourneyTest, AGammaOfWholeHundredthsIsAppliedAndKeptAsTyped) {
   ASSERT_TRUE(QrxJourney::WaitFor([&] { return told && NoDialogShows() && !shown.isEmpty(); }));
   EXPECT_EQ(shown.toStdString(), "1.15") << "the gamma the dialog opens with";
   EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Differences(Read(png), saved), "");
+}
+
+
+// The program run by a user whose locale writes a decimal comma: the gamma
+// dialog opens on the stored default as "2.20", OK applies it, and the
+// dialog opened again still shows "2.20". It opened as "2,00" and OK
+// refused it as no number.
+TEST(QrxColourJourneyTest, UnderACommaDecimalLocaleTheDefaultGammaOpensAndApplies) {
+  QrxJourney journey(90);
+  const std::string png = journey.folder() + "/tone.png";
+  Picture original;
+  CQRXDoc* selected = StartOnToneWithSelection(journey, png, &original);
+  ASSERT_NE(selected, nullptr);
+  CQRXDoc& doc = *selected;
+  platform::testing::CommaLocale comma;
+
+  auto shown_then = [](QString* shown, const char* button) {
+    return [shown, button](QWidget& dialog) {
+      auto* widget = qobject_cast<ui::DialogWidget*>(&dialog);
+      ASSERT_NE(widget, nullptr) << dialog.windowTitle().toStdString();
+      auto* edit = qobject_cast<QLineEdit*>(widget->ControlWidget(CGammaDlg::kGamma));
+      ASSERT_NE(edit, nullptr);
+      *shown = edit->text();
+      QrxJourney::ClickButton(dialog, QString::fromUtf8(button));
+    };
+  };
+  QString shown;
+  journey.OnNextDialog(shown_then(&shown, "OK"));
+  journey.Choose(kGamma);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown.toStdString(), "2.20");
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return NoDialogShows() && !doc.IsBusy() && doc.IsModified(); }))
+      << "OK refused the gamma shown";
+  journey.Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return !doc.IsModified(); }));
+  const Picture saved = Read(png);
+  EXPECT_EQ(Differences(saved, Gamma(original, 2.2f, 9, 5, 37, 23)), "") << "the saved gamma of 2.2";
+
+  QString again;
+  bool told = false;
+  journey.OnNextDialog([&](QWidget& dialog) {
+    AnswerStoppedMessage(&told);  // a cancelled command says it stopped
+    shown_then(&again, "ｷｬﾝｾﾙ")(dialog);
+  });
+  journey.Choose(kGamma);
+  ASSERT_TRUE(QrxJourney::WaitFor([&] { return told && NoDialogShows() && !again.isEmpty(); }));
+  EXPECT_EQ(again.toStdString(), "2.20") << "the gamma the dialog opens with";
   EXPECT_EQ(Differences(Read(png), saved), "");
 }
 

@@ -17,6 +17,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/numbers.h"
+
 namespace imageeditor {
 
 namespace {
@@ -65,10 +67,9 @@ void PaperOfLayout(const QPageLayout& layout, bool us_units, PagePlacement* p) {
 }
 
 int ParsePageLength(const QString& text, bool us_units) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  char* end = nullptr;
-  const double value = std::strtod(bytes.constData(), &end);
-  if (end == bytes.constData() || !(value >= 0) || value > 100000) return -1;
+  std::size_t used = 0;
+  const double value = platform::ParseDouble(text.trimmed().toStdString(), &used);
+  if (used == 0 || !(value >= 0) || value > 100000) return -1;
   return static_cast<int>(value * (us_units ? 1000.0 : 100.0) + 0.5);
 }
 

@@ -20,6 +20,7 @@
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/printing/qt/page_setup_dialog.h"
 #include "platform/settings_store.h"
+#include "platform/testing/comma_locale.h"
 #include "platform/user_services.h"
 
 namespace imageeditor {
@@ -192,6 +193,28 @@ TEST_F(ImagePrintTest, PageSetupDialogPlacesAsFieldsAreLeft) {
   EXPECT_FALSE(dialog.field(CPageSetupDlg::kWidth)->isEnabled());
   // The sample shows the picture's place on the page.
   EXPECT_FALSE(dialog.SampleImage().isNull());
+}
+
+// A user whose locale writes a decimal comma types and sees lengths with a
+// point, as the rest of the program writes them: "100.5" read as 100 and
+// the field then showed "100,5mm", which read back as 100 at the next leaving.
+TEST_F(ImagePrintTest, PageSetupLengthsUnderACommaDecimalLocaleKeepTheirFraction) {
+  platform::testing::CommaLocale comma;
+  PagePlacement stored;
+  PaperOfLayout(printer.pageLayout(), false, &stored);
+  ReadPageSetup(profile, stored);
+  stored.keep_aspect = true;
+  CPageSetupDlg dialog(printer.pageLayout(), stored, QImage(), 1000, 500, false);
+  dialog.field(CPageSetupDlg::kWidth)->setText(QStringLiteral("100.5"));
+  dialog.FieldLeft(CPageSetupDlg::kWidth);
+  EXPECT_EQ(dialog.placement().width, 10050);
+  EXPECT_EQ(dialog.placement().height, 5025);
+  EXPECT_EQ(dialog.field(CPageSetupDlg::kWidth)->text(), QStringLiteral("100.5mm"));
+  EXPECT_EQ(dialog.field(CPageSetupDlg::kHeight)->text(), QStringLiteral("50.25mm"));
+  dialog.FieldLeft(CPageSetupDlg::kHeight);  // the shown text reads back the same
+  EXPECT_EQ(dialog.placement().height, 5025);
+  EXPECT_EQ(ParsePageLength(QStringLiteral(" 12.75mm"), false), 1275);
+  EXPECT_EQ(ParsePageLength(QStringLiteral("1.25\""), true), 1250);
 }
 
 TEST_F(ImagePrintTest, ContactSheetMarginsAreRaisedToThePrintersMinimum) {

@@ -142,9 +142,7 @@ bool CResizeDlg::ExchangeData(bool save) {
     if (!ExchangeDouble(true, kRatio, &ratio)) return false;
     aspect_ratio = static_cast<float>(ratio);
   } else {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(aspect_ratio));
-    SetText(kRatio, text);
+    SetText(kRatio, platform::FormatC("%g", static_cast<double>(aspect_ratio)));
   }
   ExchangeCheck(save, kKeepAspect, &keep_aspect);
   if (!ExchangeIntRange(save, kHeight, &height, 1, 32767)) return false;

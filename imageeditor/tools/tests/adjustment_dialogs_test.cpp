@@ -5,6 +5,7 @@
 #include "imageeditor/processing/colour/tone_adjustments.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
 #include "imageeditor/tools/colour_commands.h"
+#include "platform/testing/comma_locale.h"
 
 namespace imageeditor {
 namespace {
@@ -150,6 +151,39 @@ TEST_F(AdjustmentDialogsTest, TheAdjustmentCommandsStoreTheirValuesAndRunTheEngi
   HDIB expected;
   ASSERT_EQ(AdjustDIBRGB(nullptr, before, &expected, 40, 0, 0), kOk);
   EXPECT_EQ(doc->image, expected);
+}
+
+// A user whose locale writes a decimal comma keeps the gamma the settings
+// hold: the stored "2.20" opened as "2,00", OK then refused every value
+// shown or typed, and the engine ran with the stored number cut at its point.
+TEST_F(AdjustmentDialogsTest, GammaUnderACommaDecimalLocaleKeepsItsPoint) {
+  platform::testing::CommaLocale comma;
+  auto doc = MakeDoc(8, 8);
+  for (const char* typed : {"", "1.35"}) {
+    SCOPED_TRACE(typed);
+    std::string opened_as, left_as;
+    ScriptDialog([&](ui::DialogModel& dialog) {
+      opened_as = dialog.Text(CGammaDlg::kGamma);
+      if (*typed) dialog.UserSetText(CGammaDlg::kGamma, typed);
+      dialog.UserLeaveControl(CGammaDlg::kGamma);
+      left_as = dialog.Text(CGammaDlg::kGamma);
+      dialog.PressButton(1);
+      return dialog.result();
+    });
+    const HDIB before = doc->image;
+    auto record = PrepareImageJob(ColourCommandKind(), 32844, *doc, nullptr);
+    ASSERT_NE(record, nullptr) << "OK refused " << left_as;
+    const std::string held = *typed ? typed : "2.20";
+    EXPECT_EQ(opened_as, "2.20");
+    EXPECT_EQ(left_as, held);
+    EXPECT_EQ(profile_.GetString("Adjust", "Gamma", ""), held);
+    QuietProgress quiet;
+    RunImageJobWork(ColourCommandKind(), *record, quiet);
+    EXPECT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+    HDIB expected;
+    ASSERT_EQ(AdjustDIBGamma(nullptr, before, &expected, *typed ? 1.35f : 2.2f), kOk);
+    EXPECT_EQ(doc->image, expected);
+  }
 }
 
 }  // namespace

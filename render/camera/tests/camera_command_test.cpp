@@ -9,6 +9,7 @@
 #include "command/testing/command_harness.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
+#include "platform/testing/comma_locale.h"
 #include "render/camera/camera_preview.h"
 #include "view/navigation/navigation_target.h"
 
@@ -249,6 +250,27 @@ TEST_F(CameraCommandTest, EditsTakeNumbersAsTypedAndKeepTheValueWhenEmptied) {
   EXPECT_DOUBLE_EQ(geometry::Get(c.data(), f::fv), 0);
   EXPECT_EQ(CameraName(c), "名前");
   EXPECT_EQ(d.Control(kCameraList).items, std::vector<std::string>{"名前"});
+}
+
+// Under a locale with a decimal comma the edits show and take a point, as
+// every other field does: they showed "1,250000", and "12.5" typed read 12.
+TEST_F(CameraCommandTest, EditsUnderACommaDecimalLocaleKeepTheFraction) {
+  platform::testing::CommaLocale comma;
+  AddToDrawing("a", 1, {1.25, 2, 3}, {4, 5, 6.5});
+  CCamera* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  CCameraDlg& d = cmd->dialog();
+  d.UserSelect(kCameraList, 0);
+  EXPECT_EQ(d.Text(kCameraEyeX), "1.250000");
+  EXPECT_EQ(d.Text(kCameraTargetZ), "6.500000");
+  d.UserSetText(kCameraEyeX, "12.5");
+  d.UserSetText(kCameraTargetY, "-0.75");
+  Press(cmd, kCameraUpdate);
+  const CameraRecords& c = cmd->cameras()[0];
+  EXPECT_DOUBLE_EQ(Eye(c).x, 12.5);
+  EXPECT_DOUBLE_EQ(Eye(c).y, 2);
+  EXPECT_DOUBLE_EQ(Target(c).y, -0.75);
+  EXPECT_DOUBLE_EQ(Target(c).z, 6.5);
 }
 
 TEST_F(CameraCommandTest, PickedPointsKeepTheCoordinateTheViewDoesNotShow) {

@@ -13,6 +13,7 @@
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/processing/filters/effects.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
+#include "platform/testing/comma_locale.h"
 
 namespace imageeditor {
 namespace {
@@ -118,6 +119,25 @@ TEST_F(ParameterDialogsTest, ResizeTakesFullWidthDigitsAsTheirAsciiForms) {
     EXPECT_EQ(dialog.width, c.width);
     EXPECT_EQ(dialog.height, c.height);
   }
+}
+
+// Under a locale with a decimal comma the ratio stands as it did, with a
+// point: it opened as "0,333333", which OK refused, and a typed "1.5" gave
+// the height of a ratio of 1.
+TEST_F(ParameterDialogsTest, ResizeRatioUnderACommaDecimalLocaleKeepsItsPoint) {
+  platform::testing::CommaLocale comma;
+  CResizeDlg dialog(33006);
+  OpenOnATallPicture(dialog);
+  EXPECT_EQ(dialog.Text(CResizeDlg::kRatio), "0.333333");
+  dialog.UserFocus(CResizeDlg::kRatio);
+  dialog.UserSetText(CResizeDlg::kRatio, "1.5");
+  dialog.UserLeaveControl(CResizeDlg::kRatio);
+  EXPECT_EQ(dialog.Text(CResizeDlg::kHeight), "200");
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_FLOAT_EQ(dialog.aspect_ratio, 1.5f);
+  EXPECT_EQ(dialog.width, 300);
+  EXPECT_EQ(dialog.height, 200);
 }
 
 TEST_F(ParameterDialogsTest, RotatingAPaletteImageOffersOnlyQuarterTurns) {
