@@ -200,13 +200,19 @@ TEST(OriginCommand, TypedPickedAndCancelled) {
   EXPECT_EQ(p.origin_x, 12.5);
   EXPECT_EQ(p.origin_y, -3);
   EXPECT_TRUE(h.doc().IsModified());
+
+  // Digits typed full-width through the input method are the number they show.
+  ASSERT_TRUE(h.Start(COrigin::kCommandId));
+  h.DialogOk({{COrigin::kOriginX, "１２．５"}, {COrigin::kOriginY, "－３"}});
+  EXPECT_EQ(p.origin_x, 12.5);
+  EXPECT_EQ(p.origin_y, -3);
 }
 
 // A field that is no finite number, with OK or with "図面(&Z)": the message
 // asks for a number, the dialog stays with the origin as it was, and the
 // next OK with numbers is a plain one.
 TEST(OriginCommand, AFieldThatIsNoNumberIsRefused) {
-  const char* refused[] = {"inf", "nan", "1e999", "2e3x", "", "１２"};
+  const char* refused[] = {"inf", "nan", "1e999", "2e3x", "", "１２ｘ"};
   for (const char* text : refused) {
     for (const bool from_drawing : {false, true}) {
       CommandHarness h;
