@@ -955,6 +955,8 @@ class RenderEngine {
   struct LaneRay {
     bool in_floats = false;
     float o[3], inv[3], tolerance;
+    // The length along D beyond which no point of the line is wanted.
+    float most = HUGE_VALF;
     double od[3], invd[3];
     // For the line of `ray` and the cell from `corner` (its bounds `reach`
     // across in all: the boxes lie within them).
@@ -993,6 +995,7 @@ class RenderEngine {
         near = a == 0 ? lo : _mm_max_ps(near, lo);
         far = a == 0 ? hi : _mm_min_ps(far, hi);
       }
+      far = _mm_min_ps(far, _mm_set1_ps(ray.most));
       const __m128 met = _mm_cmple_ps(near, _mm_add_ps(far, _mm_set1_ps(ray.tolerance)));
       return static_cast<unsigned>(_mm_movemask_ps(met));
     }
@@ -1016,10 +1019,14 @@ class RenderEngine {
   // the line may meet both its groups.
   // The large groups are tested 64 at a time without a branch between
   // them, as most of a crowded cell's groups lie off the line.
+  // `most`: the length along D beyond which visit takes no point; a group
+  // the line meets only beyond it is passed (where the tests are in
+  // floats, the others take the whole line).
   template <class Visit>
   [[gnu::always_inline]] bool VisitGroupedRun(std::int64_t index, std::uint32_t first,
                                               std::uint32_t last, const CellBounds& cell,
-                                              const BoxRay& ray, Visit&& visit) const {
+                                              const BoxRay& ray, Visit&& visit,
+                                              double most = HUGE_VAL) const {
     constexpr std::uint32_t kLarge = kLargeGroup, kSmall = kSmallGroup;
     const std::uint32_t n = last - first;
     // A run of one small group is tested entry by entry: its box would
@@ -1035,6 +1042,8 @@ class RenderEngine {
     const double corner[3] = {cell.x0, cell.y0, cell.z0};
     LaneRay lanes;
     lanes.Set(ray, corner, (cell.x1 - cell.x0) + (cell.y1 - cell.y0) + (cell.z1 - cell.z0));
+    // Rounded up: a float below `most` would pass points the visit takes.
+    if (most < FLT_MAX) lanes.most = FloatAbove(most);
     const std::uint32_t large_count = (n + kLarge - 1) / kLarge;
     for (std::uint32_t block = 0; block < large_count; block += 64) {
       const std::uint32_t block_end = std::min(block + 64, large_count);
@@ -1145,6 +1154,10 @@ class RenderEngine {
   double ShadowCrossing(std::int32_t f, const CellBounds& box,
                         int shaded_face, const CRtVector& q, const CRtVector& g, double q2,
                         double g2, const ShadowEnds* extra, bool regions);
+  // The length along G past which no crossing of the shadow ray from Q
+  // counts, with the end tests `extra`; infinite where all of them may.
+  static double ShadowReach(const CRtVector& q, const CRtVector& g, double g2,
+                            const ShadowEnds* extra);
   // The band's last blocker of `light`, or null.
   const ShadowBlocker* LastBlocker(int light) const;
   // Keeps the blocker ShadowPackedCell just found as `light`'s last.

@@ -38,6 +38,20 @@ thread_local RenderEngine::BandState* RenderEngine::band_ = nullptr;
   return ClampUnit(TransparencyAt(material, face.record + 2, s, local));
 }
 
+double RenderEngine::ShadowReach(const CRtVector& q, const CRtVector& g, double g2,
+                                 const ShadowEnds* extra) {
+  // In the hit cell of a ray toward a lamp, the crossings taken are those
+  // not ahead of Q itself: (S − Q)·G at most 1e-6, where S = Q + tG comes
+  // out of the rounding off the line by far less than the second term.
+  if (extra == nullptr || extra->not_ahead_of == nullptr || !(g2 > 0)) return HUGE_VAL;
+  const CRtVector& o = *extra->not_ahead_of;
+  if (!(o.x == q.x && o.y == q.y && o.z == q.z)) return HUGE_VAL;
+  const double q1 = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z);
+  const double g1 = std::fabs(g.x) + std::fabs(g.y) + std::fabs(g.z);
+  const double most = (1e-6 + 1e-12 * (q1 + g1) * g1) / g2;
+  return std::isfinite(most) ? most : HUGE_VAL;
+}
+
 bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                                     const CRtVector& g, double q2, double g2,
                                     const ShadowEnds* extra, double* transmission) {
@@ -68,7 +82,8 @@ bool RenderEngine::ShadowPackedCell(int cx, int cy, int cz, int shaded_face, con
     *transmission *= t;
     return true;
   };
-  if (groups) return VisitGroupedRun(index, first, last, box, ray, cross);
+  if (groups)
+    return VisitGroupedRun(index, first, last, box, ray, cross, ShadowReach(q, g, g2, extra));
   for (std::uint32_t e = first; e < last; ++e)
     if (!cross(e)) return false;
   return true;

@@ -340,6 +340,58 @@ TEST_F(ShadeTest, AZeroDirectionAddsNothing) {
   EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), (Rgb{0, 0, 0}));
 }
 
+TEST_F(ShadeTest, AHitCellOfManyFacesKeepsTheBlockersJustOverThePoint) {
+  // A floor of 36 squares, several in each cell (so that the packed walk
+  // tests its groups' boxes), with faces a hair over it, a hair under it
+  // and one through it, under a lamp off every axis: the packed grid
+  // shades every point as the lists do.
+  SetMaterial(1, Plain({200, 200, 200}));
+  std::vector<int> floor;
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i)
+      floor.push_back(Add(Square(0, 3.5 + 0.5 * i, 3.5 + 0.5 * j, 4 + 0.5 * i, 4 + 0.5 * j, 1)));
+  Add(Square(0.002, 4.0, 4.0, 4.5, 4.5, 1));    // just over the floor: a shadow
+  Add(Square(0.01, 5.0, 4.0, 5.5, 4.5, 1));     // over it: a shadow
+  Add(Square(-0.002, 4.0, 5.0, 5.5, 5.5, 1));   // under it, past the lit point
+  // Through it: over the floor for x above 5.25 only.
+  auto through = Contour({{5, 5.6, -0.05}, {5.5, 5.6, 0.05}, {5.5, 6.0, 0.05}, {5, 6.0, -0.05}});
+  through[0].set_material(1);
+  Add(through);
+  Build();
+  PointLight({5.3, 4.6, 9.2}).shadow_share = 0.25;
+  const CRtLight& lamp = engine.lights[0];
+  const CRtVector x(lamp.position[0], lamp.position[1], lamp.position[2]);
+  auto shares = [&] {
+    std::vector<double> got;
+    for (int j = 0; j < 24; ++j)
+      for (int i = 0; i < 24; ++i) {
+        const CRtVector p(3.837 + 0.1 * i, 3.841 + 0.1 * j, 0);
+        const int face = floor[static_cast<std::size_t>(static_cast<int>((p.y - 3.5) / 0.5) * 6 +
+                                                        static_cast<int>((p.x - 3.5) / 0.5))];
+        CRtVector l = p - x;
+        l.Scale(1 / l.Length());
+        GridWalk walk;
+        engine.StartInsideGrid(p, l, &walk);
+        got.push_back(engine.PointLightTransmission(walk.cell[0], walk.cell[1], walk.cell[2], 0,
+                                                    face, l, p, p.Dot(p)));
+      }
+    return got;
+  };
+  const std::vector<double> by_lists = shares();
+  engine.PackCells();
+  ASSERT_TRUE(engine.CellsPacked());
+  EXPECT_EQ(shares(), by_lists);
+  // The cases themselves, by the lists: under the two blockers (by the
+  // lamp's slant, a little off their squares), beside the face through
+  // the floor on either side, and over the face under it.
+  auto share_at = [&](int i, int j) { return by_lists[static_cast<std::size_t>(j * 24 + i)]; };
+  EXPECT_EQ(share_at(3, 3), 0.25) << "(4.137, 4.141) under the face 0.002 over the floor";
+  EXPECT_EQ(share_at(13, 3), 0.25) << "(5.137, 4.141) under the face 0.01 over it";
+  EXPECT_EQ(share_at(3, 13), 1) << "(4.137, 5.141) over the face under the floor";
+  EXPECT_EQ(share_at(15, 19), 0.25) << "(5.337, 5.741) where the face through it is over it";
+  EXPECT_EQ(share_at(12, 19), 1) << "(5.037, 5.741) where it is under it";
+}
+
 // In a band each shadow ray first tries the face that stopped the last ray
 // toward its light. That face counts only where the whole walk would have
 // found it: not behind the shaded point in the hit cell, not beyond the
