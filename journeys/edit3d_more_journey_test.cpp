@@ -1012,6 +1012,76 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
   }
 }
 
+// PIPE with 軌跡の基点に移動、回転する on a path whose first edge climbs
+// at 45 degrees and runs off the axes in plan: a circle of radius 500.5
+// drawn elsewhere on layer 4, colour 6, picked at its rim, the path
+// picked, the question answered, the pipe made in the section's
+// attributes, the drawing saved. The independent
+// reader finds the start cap standing across the first edge: every point
+// of it on the plane through the path's start square to that edge, 500.5
+// from the start; the arc and the Japanese text beside them are kept.
+TEST(Edit3DMoreJourney, PipeMovedToThePathStartStandsAcrossASlopedFirstEdge) {
+  const Point3 start{10000.25, 10000.5, 100.25};
+  const Point3 first_end{10800.25, 10600.5, 1100.25};
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "PIPEUP.MPX", [&](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 4, a.color = 6, a.group = 3, a.ltype = 2, a.width = 3;
+    ASSERT_GE(doc.AddCircle(30000.5, 30000.25, 500.5, 0, 0), 0);
+    a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+    const double xs[] = {start[0], first_end[0], first_end[0] + 2000.5};
+    const double ys[] = {start[1], first_end[1], first_end[1]};
+    const double zs[] = {start[2], first_end[2], first_end[2]};
+    ASSERT_GE(doc.Add3DPolyline(3, xs, ys, zs, 0), 0);
+    doc.AddArc(20000.5, 20000.25, 800.5, 15, 160, 0, 0);
+    doc.AddText("\x8c\xc5\x92\xe8", 20000.5, 22000.25, 0);  // 固定 in CP932
+  });
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
+  SetTicked(journeys::DialogControl(journey, 109), false);
+  SetTicked(journeys::DialogControl(journey, 106), false);
+  SetTicked(journeys::DialogControl(journey, 107), false);
+  SetTicked(journeys::DialogControl(journey, 1265), false);
+  SetTicked(journeys::DialogControl(journey, 1011), true);
+  SetTicked(journeys::DialogControl(journey, 108), true);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({30000.5, 30000.25 + 500.5});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("軌跡を表すポリラインを指示"))) << "the click selected nothing";
+  // The question comes while the pick runs: its answer is armed first. The
+  // path is picked on its level leg, away from the climbing one.
+  journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), Aside(journey));
+  journey.Click({first_end[0] + 1000, first_end[1]});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください"))) << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_TRUE(saved.circles.empty()) << "the swept circle stays";
+  const Point3 d{first_end[0] - start[0], first_end[1] - start[1], first_end[2] - start[2]};
+  const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  int caps_at_start = 0;
+  for (const journeys::SavedFace& face : saved.faces) {
+    if (face.points.size() < 3) continue;
+    bool on_cap = true;
+    for (const auto& p : face.points) {
+      const Point3 r{p[0] - start[0], p[1] - start[1], p[2] - start[2]};
+      const double across = (r[0] * d[0] + r[1] * d[1] + r[2] * d[2]) / length;
+      const double from_start = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+      on_cap = on_cap && std::abs(across) < 1e-6 && std::abs(from_start - 500.5) < 1e-6;
+    }
+    if (on_cap) {
+      ++caps_at_start;
+      EXPECT_EQ(face.layer, 4) << "the cap did not take the section's layer";
+      EXPECT_EQ(face.color, 6) << "the cap did not take the section's colour";
+    }
+  }
+  EXPECT_EQ(caps_at_start, 1) << "no cap of the circle standing across the first edge at the path's start";
+  EXPECT_TRUE(saved.HoldsArc({20000.5, 20000.25}, 800.5, 15, 160));
+  ASSERT_EQ(saved.texts.size(), 1u);
+  EXPECT_EQ(saved.texts[0].string, "固定");
+}
+
 // PIPE with 面の向きをチェック over two sections picked together: Escape at
 // the question of the first package stops the checking, and the second
 // package is built without asking. The reopened drawing holds both.
