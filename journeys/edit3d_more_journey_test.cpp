@@ -1916,6 +1916,18 @@ void ExpectSpacePointsMoved(const journeys::Journey& journey, const std::filesys
 
 }  // namespace turns
 
+// ROTATE3D opened from its menu item, the axis chosen by its radio button
+// and the angle typed with its box for a typed angle ticked, closed with OK.
+void OpenRotate3DByTypedAngle(journeys::Journey& journey, const QString& title, int axis_button, const char* angle) {
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ROTATE3D shows no dialog";
+  ClickControl(journey, axis_button);
+  SetTicked(journeys::DialogControl(journey, 109), true);
+  journeys::TypeOver(journeys::DialogControl(journey, 110), QString::fromUtf8(angle));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+}
+
 // ROTATE3D (図形操作/回転：3D) by a typed fractional angle about a free axis
 // through two typed points off the origin, and about the parallel to X
 // through a typed centre, on a face with a hole, an open 3D polyline
@@ -1949,13 +1961,7 @@ TEST(Edit3DMoreJourney, Rotate3DTurnsEveryPointOfFacesAndPolylinesAboutTheTypedA
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
-    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
-    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ROTATE3D shows no dialog";
-    ClickControl(journey, row.axis_button);
-    SetTicked(journeys::DialogControl(journey, 109), true);
-    journeys::TypeOver(journeys::DialogControl(journey, 110), QString::fromUtf8(row.angle));
-    journey.ClickDialogButton(QStringLiteral("OK"));
-    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    ASSERT_NO_FATAL_FAILURE(OpenRotate3DByTypedAngle(journey, title, row.axis_button, row.angle));
     // A window over the three figures, the text outside it. The figures
     // turned by the row before still lie inside.
     journey.Drag({7000, 6000}, {15000, 14500});
@@ -2042,13 +2048,7 @@ TEST(Edit3DMoreJourney, Rotate3DTurnsTheFiguresOfABlockTurnedAboutZ) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
-    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
-    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ROTATE3D shows no dialog";
-    ClickControl(journey, row.axis_button);
-    SetTicked(journeys::DialogControl(journey, 109), true);
-    journeys::TypeOver(journeys::DialogControl(journey, 110), QString::fromUtf8(row.angle));
-    journey.ClickDialogButton(QStringLiteral("OK"));
-    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    ASSERT_NO_FATAL_FAILURE(OpenRotate3DByTypedAngle(journey, title, row.axis_button, row.angle));
     journey.Drag({7000, 7000}, {13000, 13000});
     ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("回転の中心を指示"))) << journey.prompt().toStdString();
     journey.TypeLine(QString::fromUtf8(row.typed_centre));
