@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "geometry/angles.h"
+#include "geometry/orientation_angles.h"
 #include "geometry/record_walk.h"
 
 namespace geometry {
@@ -573,6 +574,38 @@ struct AxisTurn {
   }
 };
 
+// Where a reference's z angle lives: blocks keep it beside their position,
+// symbols beside their x and y angles.
+struct ZAngleField {
+  int record, offset;
+};
+
+// A 3D reference turned about an axis: its members are placed turned about
+// x, then y, then z, so the turn adds to one angle alone only while it
+// commutes with the turns placed after that one (always about z; about y
+// while there is no z angle; about x while there are neither y nor z
+// angles). Otherwise the angles are read back from the turned orientation,
+// or the members would be shown turned about an axis the user never chose.
+void TurnReference(const Prim& p, ZAngleField z, const AxisTurn& t) {
+  const double alpha = p.Get(2, off::kXRotate), beta = p.Get(2, off::kYRotate),
+               gamma = p.Get(z.record, z.offset);
+  const bool adds = t.axis == Axis::Z || (gamma == 0 && (t.axis == Axis::Y || beta == 0));
+  if (adds) {
+    if (t.axis == Axis::X) p.Turn(2, off::kXRotate, t.angle);
+    if (t.axis == Axis::Y) p.Turn(2, off::kYRotate, t.angle);
+    if (t.axis == Axis::Z) p.Turn(z.record, z.offset, t.angle);
+    return;
+  }
+  const double c = t.c, s = t.s;
+  const Matrix3 about_x = {{1, 0, 0}, {0, c, -s}, {0, s, c}};
+  const Matrix3 about_y = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
+  const OrientationAngles r =
+      TurnOrientation(t.axis == Axis::X ? about_x : about_y, {alpha, beta, gamma});
+  p.Set(2, off::kXRotate, r.alpha);
+  p.Set(2, off::kYRotate, r.beta);
+  p.Set(z.record, z.offset, r.gamma);
+}
+
 void RotateAboutAxis(const Prim& p, const AxisTurn& t) {
   switch (p.r->type()) {
     case OBJ_POINT:
@@ -581,15 +614,12 @@ void RotateAboutAxis(const Prim& p, const AxisTurn& t) {
     case OBJ_BLOCK:
       if (p.n < 3 || p.r->nrec() != 3) break;
       t.Point(p, 1, off::kPlaceX, off::kPlaceY, off::kPlaceZ);
-      if (t.axis == Axis::X) p.Turn(2, off::kXRotate, t.angle);
-      if (t.axis == Axis::Y) p.Turn(2, off::kYRotate, t.angle);
-      if (t.axis == Axis::Z) p.Turn(1, off::kBlockRotate, t.angle);
+      TurnReference(p, {1, off::kBlockRotate}, t);
       break;
     case OBJ_SYMBOL:
       if (!p.Has(2)) break;
       t.Point(p, 1, off::kPlaceX, off::kPlaceY, off::kPlaceZ);
-      p.Turn(2, t.axis == Axis::X ? off::kXRotate : t.axis == Axis::Y ? off::kYRotate : off::kZRotate,
-             t.angle);
+      TurnReference(p, {2, off::kZRotate}, t);
       break;
     case OBJ_3DPOLY:
     case OBJ_3DHOLE:

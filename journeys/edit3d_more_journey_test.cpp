@@ -26,6 +26,7 @@
 
 #include "commands/model3d/copy3d_dialog.h"
 #include "commands/model3d/move3d_command.h"
+#include "geometry/angles.h"
 #include "geometry/primitive_record.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
@@ -1011,6 +1012,76 @@ TEST(Edit3DMoreJourney, PipeOtherChoicesSweepAsChosen) {
   }
 }
 
+// PIPE with 軌跡の基点に移動、回転する on a path whose first edge climbs
+// at 45 degrees and runs off the axes in plan: a circle of radius 500.5
+// drawn elsewhere on layer 4, colour 6, picked at its rim, the path
+// picked, the question answered, the pipe made in the section's
+// attributes, the drawing saved. The independent
+// reader finds the start cap standing across the first edge: every point
+// of it on the plane through the path's start square to that edge, 500.5
+// from the start; the arc and the Japanese text beside them are kept.
+TEST(Edit3DMoreJourney, PipeMovedToThePathStartStandsAcrossASlopedFirstEdge) {
+  const Point3 start{10000.25, 10000.5, 100.25};
+  const Point3 first_end{10800.25, 10600.5, 1100.25};
+  journeys::Journey journey(std::chrono::seconds(60));
+  journeys::StartWith3D(journey, "PIPEUP.MPX", [&](document::COrvaneDoc& doc) {
+    document::CurrentAttributes& a = doc.current_attributes();
+    a.layer = 4, a.color = 6, a.group = 3, a.ltype = 2, a.width = 3;
+    ASSERT_GE(doc.AddCircle(30000.5, 30000.25, 500.5, 0, 0), 0);
+    a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+    const double xs[] = {start[0], first_end[0], first_end[0] + 2000.5};
+    const double ys[] = {start[1], first_end[1], first_end[1]};
+    const double zs[] = {start[2], first_end[2], first_end[2]};
+    ASSERT_GE(doc.Add3DPolyline(3, xs, ys, zs, 0), 0);
+    doc.AddArc(20000.5, 20000.25, 800.5, 15, 160, 0, 0);
+    doc.AddText("\x8c\xc5\x92\xe8", 20000.5, 22000.25, 0);  // 固定 in CP932
+  });
+  journey.Menu({QStringLiteral("３次元化"), QStringLiteral("パイプ")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), QStringLiteral("パイプ")) << "PIPE shows no dialog";
+  SetTicked(journeys::DialogControl(journey, 109), false);
+  SetTicked(journeys::DialogControl(journey, 106), false);
+  SetTicked(journeys::DialogControl(journey, 107), false);
+  SetTicked(journeys::DialogControl(journey, 1265), false);
+  SetTicked(journeys::DialogControl(journey, 1011), true);
+  SetTicked(journeys::DialogControl(journey, 108), true);
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  journey.Click({30000.5, 30000.25 + 500.5});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("軌跡を表すポリラインを指示"))) << "the click selected nothing";
+  // The question comes while the pick runs: its answer is armed first. The
+  // path is picked on its level leg, away from the climbing one.
+  journeys::ClickWhenAsked(journey, QStringLiteral("このポリラインでいいですか？"), Aside(journey));
+  journey.Click({first_end[0] + 1000, first_end[1]});
+  ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください"))) << journey.prompt().toStdString();
+  ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, QStringLiteral("パイプ"), true));
+
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  SCOPED_TRACE(saved.Describe());
+  EXPECT_TRUE(saved.circles.empty()) << "the swept circle stays";
+  const Point3 d{first_end[0] - start[0], first_end[1] - start[1], first_end[2] - start[2]};
+  const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  int caps_at_start = 0;
+  for (const journeys::SavedFace& face : saved.faces) {
+    if (face.points.size() < 3) continue;
+    bool on_cap = true;
+    for (const auto& p : face.points) {
+      const Point3 r{p[0] - start[0], p[1] - start[1], p[2] - start[2]};
+      const double across = (r[0] * d[0] + r[1] * d[1] + r[2] * d[2]) / length;
+      const double from_start = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+      on_cap = on_cap && std::abs(across) < 1e-6 && std::abs(from_start - 500.5) < 1e-6;
+    }
+    if (on_cap) {
+      ++caps_at_start;
+      EXPECT_EQ(face.layer, 4) << "the cap did not take the section's layer";
+      EXPECT_EQ(face.color, 6) << "the cap did not take the section's colour";
+    }
+  }
+  EXPECT_EQ(caps_at_start, 1) << "no cap of the circle standing across the first edge at the path's start";
+  EXPECT_TRUE(saved.HoldsArc({20000.5, 20000.25}, 800.5, 15, 160));
+  ASSERT_EQ(saved.texts.size(), 1u);
+  EXPECT_EQ(saved.texts[0].string, "固定");
+}
+
 // PIPE with 面の向きをチェック over two sections picked together: Escape at
 // the question of the first package stops the checking, and the second
 // package is built without asking. The reopened drawing holds both.
@@ -1845,6 +1916,18 @@ void ExpectSpacePointsMoved(const journeys::Journey& journey, const std::filesys
 
 }  // namespace turns
 
+// ROTATE3D opened from its menu item, the axis chosen by its radio button
+// and the angle typed with its box for a typed angle ticked, closed with OK.
+void OpenRotate3DByTypedAngle(journeys::Journey& journey, const QString& title, int axis_button, const char* angle) {
+  journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
+  ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ROTATE3D shows no dialog";
+  ClickControl(journey, axis_button);
+  SetTicked(journeys::DialogControl(journey, 109), true);
+  journeys::TypeOver(journeys::DialogControl(journey, 110), QString::fromUtf8(angle));
+  journey.ClickDialogButton(QStringLiteral("OK"));
+  ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+}
+
 // ROTATE3D (図形操作/回転：3D) by a typed fractional angle about a free axis
 // through two typed points off the origin, and about the parallel to X
 // through a typed centre, on a face with a hole, an open 3D polyline
@@ -1878,13 +1961,7 @@ TEST(Edit3DMoreJourney, Rotate3DTurnsEveryPointOfFacesAndPolylinesAboutTheTypedA
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
-    journey.Menu({QStringLiteral("図形操作"), QStringLiteral("回転：3D")});
-    ASSERT_EQ(journey.ActiveDialogTitle(), title) << "ROTATE3D shows no dialog";
-    ClickControl(journey, row.axis_button);
-    SetTicked(journeys::DialogControl(journey, 109), true);
-    journeys::TypeOver(journeys::DialogControl(journey, 110), QString::fromUtf8(row.angle));
-    journey.ClickDialogButton(QStringLiteral("OK"));
-    ASSERT_TRUE(journey.ActiveDialogTitle().isEmpty()) << "the dialog stays";
+    ASSERT_NO_FATAL_FAILURE(OpenRotate3DByTypedAngle(journey, title, row.axis_button, row.angle));
     // A window over the three figures, the text outside it. The figures
     // turned by the row before still lie inside.
     journey.Drag({7000, 6000}, {15000, 14500});
@@ -1901,6 +1978,106 @@ TEST(Edit3DMoreJourney, Rotate3DTurnsEveryPointOfFacesAndPolylinesAboutTheTypedA
     ASSERT_NO_FATAL_FAILURE(turns::ExpectUndoneThenRedone(journey, before));
     SCOPED_TRACE("after Ctrl+Z and Ctrl+A");
     ASSERT_NO_FATAL_FAILURE(turns::ExpectSpacePointsMoved(journey, before, turned, row.kept_axis));
+  }
+}
+
+// A 3D block reference turned 30 degrees about z, on fractional scales and
+// off the current attributes (layer 4, colour 6, group 3), whose block
+// holds two 3D lines, and beside it an arc and a Japanese text on layer 2.
+void AddTurnedBlock(document::COrvaneDoc& doc) {
+  const int start = doc.used_count();
+  ASSERT_GE(doc.Add3DLine(0, 0, 0, 1000.5, 0, 0), 0);
+  ASSERT_GE(doc.Add3DLine(0, 0, 0, 0, 500.25, 250.5), 0);
+  ASSERT_EQ(doc.DefineBlock(start, "BOX3", 0, 0, 0, 1), 1);
+  doc.set_used_count(start);
+  document::CurrentAttributes& a = doc.current_attributes();
+  a.layer = 4, a.color = 6, a.group = 3, a.ltype = 2, a.width = 3;
+  ASSERT_GE(doc.AddBlockReferenceEx("BOX3", 10000.5, 10000.25, 100.75, 1.5, 0.75, 30, 0, 0, 1.25), 0);
+  a.layer = 2, a.color = 5, a.group = 1, a.ltype = 1, a.width = 1;
+  doc.AddArc(20000.5, 20000.25, 800.5, 15, 160, 0, 0);
+  doc.AddText("\x8c\xc5\x92\xe8", 20000.5, 22000.25, 0);  // 固定 in CP932
+  doc.RebuildDerivedRecordsAfterOpen(false);
+}
+
+// A 3D reference as the independent reader's diff names its fields, and
+// where it shows a point of its block: scaled, turned about x, then y,
+// then z, then moved, computed here apart from the program.
+struct TurnedReference {
+  std::map<std::string, double> field = {{"x", 10000.5},  {"y", 10000.25},   {"z", 100.75},
+                                         {"xscale", 1.5}, {"yscale", 0.75},  {"zscale", 1.25},
+                                         {"rotate", 30},  {"xrotate", 0},    {"yrotate", 0}};
+  Point3 Shows(const Point3& q) const {
+    Point3 p{q[0] * field.at("xscale"), q[1] * field.at("yscale"), q[2] * field.at("zscale")};
+    auto turn = [&p](int u, int v, double degrees) {
+      const double a = degrees * geometry::kDegToRad, pu = p[u], pv = p[v];
+      p[u] = pu * std::cos(a) - pv * std::sin(a);
+      p[v] = pu * std::sin(a) + pv * std::cos(a);
+    };
+    turn(1, 2, field.at("xrotate"));
+    turn(2, 0, field.at("yrotate"));
+    turn(0, 1, field.at("rotate"));
+    return {p[0] + field.at("x"), p[1] + field.at("y"), p[2] + field.at("z")};
+  }
+};
+
+// ROTATE3D (図形操作/回転：3D) by a typed 90 degrees about the parallel to X
+// through a typed centre, and then by a typed 37.5 about the parallel to Y,
+// on a 3D block reference turned about z: picked by a window, turned and
+// saved. The independent reader's diff lists the reference alone, its
+// place and angles only (layer, colour, scales and block kept, the arc and
+// the text beside it unchanged); placed by those angles, every point of
+// its block's figures lies where the hand turns the point shown before.
+TEST(Edit3DMoreJourney, Rotate3DTurnsTheFiguresOfABlockTurnedAboutZ) {
+  struct Row {
+    const char* name;
+    int axis_button;
+    const char* angle;
+    double degrees;
+    const char* typed_centre;
+    Point3 centre;
+    Point3 axis;
+  };
+  const Row rows[] = {
+      {"about X", 1603, "90", 90, "*10000.5,9000.25,50.5", {10000.5, 9000.25, 50.5}, {1, 0, 0}},
+      {"about Y", 1604, "37.5", 37.5, "*9500.25,10000.5,-20.75", {9500.25, 10000.5, -20.75}, {0, 1, 0}},
+  };
+  journeys::Journey journey(std::chrono::seconds(120));
+  journeys::StartWith3D(journey, "TURNBLK.MPX", AddTurnedBlock);
+  TurnedReference reference;
+  const QString title = QStringLiteral("回転(3D)");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path before = journeys::KeepSavedDrawing(journey, "before.mpx");
+    ASSERT_NO_FATAL_FAILURE(OpenRotate3DByTypedAngle(journey, title, row.axis_button, row.angle));
+    journey.Drag({7000, 7000}, {13000, 13000});
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("回転の中心を指示"))) << journey.prompt().toStdString();
+    journey.TypeLine(QString::fromUtf8(row.typed_centre));
+    ASSERT_TRUE(journeys::PromptShows(journey, QStringLiteral("図形を選択してください")))
+        << "no new selection asked after the turn: " << journey.prompt().toStdString();
+    ASSERT_NO_FATAL_FAILURE(CancelAtTheDialogAndSave(journey, title, true));
+
+    const journeys::DrawingDiff diff = journeys::DiffSinceKept(journey, before);
+    ASSERT_TRUE(diff.read) << diff.error;
+    SCOPED_TRACE(diff.Describe());
+    EXPECT_TRUE(diff.OnlyBefore().empty()) << "a figure went";
+    EXPECT_TRUE(diff.OnlyAfter().empty()) << "a figure came";
+    const auto changes = diff.FigureChanges();
+    ASSERT_EQ(changes.size(), 1u) << "the reference, and nothing else, changes";
+    const TurnedReference was = reference;
+    for (const auto& [name, values] : changes[0].fields) {
+      ASSERT_TRUE(reference.field.count(name) && name.find("scale") == std::string::npos)
+          << "the turn changed " << name;
+      reference.field[name] = values.second.number;
+    }
+    // The block's two 3D lines, each end as the view shows it.
+    const Point3 block_points[] = {{0, 0, 0}, {1000.5, 0, 0}, {0, 500.25, 250.5}};
+    for (const Point3& q : block_points) {
+      const Point3 want = turns::Turned(was.Shows(q), row.centre, row.axis, row.degrees);
+      const Point3 shown = reference.Shows(q);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(shown[i], want[i], 1e-6) << "the block's point (" << q[0] << ", " << q[1] << ", " << q[2]
+                                             << ") shows off its turned place in coordinate " << i;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "commands/edit/mirror_primitive.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/orientation_angles.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 
@@ -33,11 +34,6 @@ constexpr int kBlockZScale = 32;                                   // record 2
 constexpr int kImageWidth = 16, kImageHeight = 24, kImageRotate = 32;  // record 2
 constexpr int kItemWidth = 32, kItemHeight = 40;
 constexpr int kPairFirst = 16, kPairSecond = 40;  // record 1 of cameras and lights
-
-double Normalized(double angle) {
-  geometry::NormalizeAngleDeg(&angle);
-  return angle >= 360.0 ? 0.0 : angle;
-}
 
 struct Prim {
   PrimitiveRecord* r;
@@ -255,42 +251,17 @@ bool IsMirror3DType(int type) {
 }
 
 EulerAngles ReflectOrientation(Point3d u, const EulerAngles& angles) {
-  using M = double[3][3];
-  const double a = angles.alpha * geometry::kDegToRad, b = angles.beta * geometry::kDegToRad,
-               g = angles.gamma * geometry::kDegToRad;
-  const M rx = {{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
-  const M ry = {{std::cos(b), 0, std::sin(b)}, {0, 1, 0}, {-std::sin(b), 0, std::cos(b)}};
-  const M rz = {{std::cos(g), -std::sin(g), 0}, {std::sin(g), std::cos(g), 0}, {0, 0, 1}};
   // The half turn about the normal; with the scale factors negated it makes
   // the reflection, and the orientation stays a proper rotation.
   const double n[3] = {u.x, u.y, u.z};
-  M h;
+  geometry::Matrix3 h;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) h[i][j] = 2 * n[i] * n[j] - (i == j ? 1 : 0);
-  auto mul = [](const M& x, const M& y, M& out) {
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) out[i][j] = x[i][0] * y[0][j] + x[i][1] * y[1][j] + x[i][2] * y[2][j];
-  };
-  M t1, t2, m;
-  mul(ry, rx, t1);
-  mul(rz, t1, t2);
-  mul(h, t2, m);
-  const double m31 = m[2][0];
-  const double radicand = 1 - m31 * m31;
-  const double c = radicand > 0 ? std::sqrt(radicand) : 0.0;
-  EulerAngles r;
-  r.beta = std::atan2(-m31, c);
-  if (c != 0) {
-    r.alpha = std::atan2(m[2][1] / c, m[2][2] / c);
-    r.gamma = std::atan2(m[1][0] / c, m[0][0] / c);
-  } else {
-    r.alpha = 0;
-    r.gamma = std::atan2(-m[0][1], m[1][1]);
-  }
-  r.alpha = Normalized(r.alpha * geometry::kRadToDeg);
-  r.beta = Normalized(r.beta * geometry::kRadToDeg);
-  r.gamma = Normalized(r.gamma * geometry::kRadToDeg);
-  return r;
+  const geometry::OrientationAngles r =
+      geometry::TurnOrientation(h, {angles.alpha, angles.beta, angles.gamma});
+  EulerAngles out;
+  out.alpha = r.alpha, out.beta = r.beta, out.gamma = r.gamma;
+  return out;
 }
 
 int MirrorPrimitive3D(PrimitiveRecord* record, int available, const MirrorPlane& plane,

@@ -122,9 +122,25 @@ bool SweepSection(document::COrvaneDoc* doc, std::vector<PrimitiveRecord> profil
 
   // A closed section faces backwards along the path's start: then its side
   // faces and caps face out of the body. A face with holes turns every loop.
+  // A carried section is judged as it stands at the start.
+  //
+  // Carrying turns the section's +z onto the path's first direction, so
+  // that the section stands across that edge. The turn the other way (that
+  // direction onto +z) is the same only for an edge along an axis; on a
+  // sloped or diagonal edge it laid the section along the edge, and the
+  // start plane flattened it to a line.
+  geometry::Matrix4x4 carry{};
+  if (o.move) {
+    const Point3d d = Sub(path[0][1], path[0][0]);
+    if (geometry::PushMatrix3D() < 0) return false;
+    geometry::SetPlaneInverseMatrix(0, 0, 0, d.x, d.y, d.z);
+    geometry::CopyMatrix4x4(geometry::CurrentMatrix3D(), &carry);
+    geometry::PopMatrix3D();
+  }
   if (closed) {
     Point3d n;
     geometry::CalcPolylineNormal(profile.data(), count, &n.x, &n.y, &n.z);
+    if (o.move) geometry::TransformPoint4x4(carry, &n.x, &n.y, &n.z);
     if (Dot(Sub(path[0][1], path[0][0]), n) > 0 &&
         !geometry::ReversePolyline(profile.data(), count))
       return false;
@@ -132,16 +148,12 @@ bool SweepSection(document::COrvaneDoc* doc, std::vector<PrimitiveRecord> profil
   Station current;
   for (int e : edges) current.push_back({Start(profile[e]), End(profile[e])});
   if (o.move) {
-    // The selection centre onto the path's start, the path's first
-    // direction onto the section's +z.
-    const Point3d d = Sub(path[0][1], path[0][0]);
-    if (geometry::PushMatrix3D() < 0) return false;
-    geometry::SetPlaneMatrix(o.centre.x, o.centre.y, o.centre.z, d.x, d.y, d.z);
+    // The selection centre onto the path's start, turned as above.
     EachPoint(&current, [&](Point3d p) {
-      geometry::TransformPoint(&p.x, &p.y, &p.z);
+      p = Sub(p, o.centre);
+      geometry::TransformPoint4x4(carry, &p.x, &p.y, &p.z);
       return Add(p, path[0][0]);
     });
-    geometry::PopMatrix3D();
   }
 
   const int per_face = o.z_lock ? 8 : 5;

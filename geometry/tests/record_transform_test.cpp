@@ -329,6 +329,109 @@ TEST(RecordTransformTest, RotatesInThePlane) {
   EXPECT_EQ(D(dim, 1, 48), 80);
 }
 
+// Where a 3D reference shows a member point: scaled, turned about x, then
+// y, then z, then moved to the reference's position, computed here apart
+// from the program's placement.
+struct Placed {
+  double x, y, z;
+};
+struct Reference {
+  double pos[3], scale[3], alpha, beta, gamma;
+};
+Placed PlaceMember(const Reference& r, double px, double py, double pz) {
+  double p[3] = {px * r.scale[0], py * r.scale[1], pz * r.scale[2]};
+  auto turn = [&p](int u, int v, double deg) {
+    const double a = deg * kDegToRad, pu = p[u], pv = p[v];
+    p[u] = pu * std::cos(a) - pv * std::sin(a);
+    p[v] = pu * std::sin(a) + pv * std::cos(a);
+  };
+  turn(1, 2, r.alpha);
+  turn(2, 0, r.beta);
+  turn(0, 1, r.gamma);
+  return {p[0] + r.pos[0], p[1] + r.pos[1], p[2] + r.pos[2]};
+}
+
+// Block references (z angle beside the position) and symbols (beside the
+// x and y angles) in their record layouts.
+Records ReferenceRecords(std::uint8_t type, const Reference& r) {
+  Records rec = Head(type, type == OBJ_BLOCK ? 3 : 4);
+  for (int i = 0; i < 3; ++i) rec[1].Set<double>(16 + 8 * i, r.pos[i]);
+  rec[1].Set<double>(40, r.scale[0]);
+  rec[1].Set<double>(48, r.scale[1]);
+  rec[2].Set<double>(16, r.alpha);
+  rec[2].Set<double>(24, r.beta);
+  if (type == OBJ_BLOCK) {
+    rec[1].Set<double>(56, r.gamma);
+    rec[2].Set<double>(32, r.scale[2]);
+  } else {
+    rec[1].Set<double>(56, r.scale[2]);
+    rec[2].Set<double>(32, r.gamma);
+  }
+  return rec;
+}
+Reference ReferenceOf(const Records& rec) {
+  const bool block = rec[0].type() == OBJ_BLOCK;
+  Reference r{};
+  for (int i = 0; i < 3; ++i) r.pos[i] = D(rec, 1, 16 + 8 * i);
+  r.scale[0] = D(rec, 1, 40);
+  r.scale[1] = D(rec, 1, 48);
+  r.scale[2] = block ? D(rec, 2, 32) : D(rec, 1, 56);
+  r.alpha = D(rec, 2, 16);
+  r.beta = D(rec, 2, 24);
+  r.gamma = block ? D(rec, 1, 56) : D(rec, 2, 32);
+  return r;
+}
+
+TEST(RecordTransformTest, TurnedReferencesShowTheirMembersTurnedAboutTheAxis) {
+  struct Case {
+    int axis;  // 0 x, 1 y, 2 z
+    double angle;
+    Reference ref;
+  } cases[] = {
+      // Turned about z, on fractional scales: the figures must turn about
+      // the chosen axis, not about the reference's own x or y.
+      {0, 90, {{10.5, -3.25, 1.5}, {1.5, 0.75, 2.25}, 0, 0, 30}},
+      {1, 90, {{10.5, -3.25, 1.5}, {1.5, 0.75, 2.25}, 0, 0, 30}},
+      {0, 37.5, {{-2, 4, 0}, {-1.25, 2, 0.5}, 15, 20, 110}},
+      {1, 212, {{0, 0, 0}, {1, 1, 1}, 40, 0, 300}},
+      {0, 45, {{1, 2, 3}, {1, 1, 1}, 0, 90, 0}},
+      // Where the angle adds, it still does.
+      {0, 90, {{1, 2, 3}, {2, 2, 2}, 10, 0, 0}},
+      {1, 90, {{1, 2, 3}, {2, 2, 2}, 10, 20, 0}},
+      {2, 90, {{1, 2, 3}, {2, 2, 2}, 10, 20, 30}},
+  };
+  const double members[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2.5, -1.5, 0.75}};
+  const double centre[3] = {0.5, -1.25, 2};
+  for (std::uint8_t type : {OBJ_BLOCK, OBJ_SYMBOL}) {
+    for (const Case& c : cases) {
+      Records rec = ReferenceRecords(type, c.ref);
+      const double a = c.angle * kDegToRad;
+      const auto rotate = c.axis == 0 ? RotatePrimitiveX : c.axis == 1 ? RotatePrimitiveY : RotatePrimitiveZ;
+      rotate(rec.data(), centre[0], centre[1], centre[2], c.angle, std::cos(a), std::sin(a));
+      const Reference after = ReferenceOf(rec);
+      for (const auto& m : members) {
+        const Placed before = PlaceMember(c.ref, m[0], m[1], m[2]);
+        // The member's place turned about the axis through the centre.
+        double p[3] = {before.x - centre[0], before.y - centre[1], before.z - centre[2]};
+        const int u = (c.axis + 1) % 3, v = (c.axis + 2) % 3;
+        const double pu = p[u], pv = p[v];
+        p[u] = pu * std::cos(a) - pv * std::sin(a);
+        p[v] = pu * std::sin(a) + pv * std::cos(a);
+        const Placed shown = PlaceMember(after, m[0], m[1], m[2]);
+        SCOPED_TRACE(testing::Message() << "type " << int(type) << " axis " << c.axis << " angle "
+                                        << c.angle << " gamma " << c.ref.gamma);
+        EXPECT_NEAR(shown.x, p[0] + centre[0], 1e-9);
+        EXPECT_NEAR(shown.y, p[1] + centre[1], 1e-9);
+        EXPECT_NEAR(shown.z, p[2] + centre[2], 1e-9);
+      }
+      for (double angle : {after.alpha, after.beta, after.gamma}) {
+        EXPECT_GE(angle, 0);
+        EXPECT_LT(angle, 360);
+      }
+    }
+  }
+}
+
 TEST(RecordTransformTest, RotatesAboutAxesOnly3DKinds) {
   const Records line = Line(1, 2, 3, 4);
   for (auto rotate : {RotatePrimitiveX, RotatePrimitiveY, RotatePrimitiveZ}) {

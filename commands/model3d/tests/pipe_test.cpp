@@ -384,6 +384,35 @@ TEST_F(PipeTest, MoveCarriesTheSectionToThePathStart) {
   EXPECT_EQ(testing::SolidFault(loops), "");
 }
 
+// "bMove" with a first edge off the axes (sloped, diagonal in plan, or
+// both): the start cap is the circle of the section's radius about the
+// path's start, standing across that edge, not flattened onto it.
+TEST_F(PipeTest, MoveStandsTheSectionAcrossASlopedFirstEdge) {
+  const Point3d start{100.5, 200.25, 300.75};
+  const Point3d directions[] = {{1000, 0, 1000}, {700.5, 700.5, 0}, {300, -400, 1200.5}, {0, 1000, -250.25}};
+  for (const Point3d& d : directions) {
+    SCOPED_TRACE(::testing::Message() << d.x << ", " << d.y << ", " << d.z);
+    Fresh();
+    Select(h->doc().AddCircle(5000.5, 3000.25, 40.5, 0, 0));
+    const Point3d end{start.x + d.x, start.y + d.y, start.z + d.z};
+    const int p = Add3DPolygon({start, end}, false);
+    Settings(1, 0, 0, 0, 1);
+    Run(p);
+    const auto packages = LiveOf(geometry::OBJ_PACKAGE);
+    ASSERT_EQ(packages.size(), 1u);
+    const std::vector<Loop> loops = Shell(packages[0]);
+    ASSERT_GT(loops.size(), 24u);
+    const Loop& cap = loops[24];
+    const double length = std::sqrt(Dot(d, d));
+    for (std::size_t k = 0; k + 1 < cap.size(); ++k) {
+      const Point3d r = Sub(cap[k], start);
+      EXPECT_NEAR(Dot(r, d) / length, 0, 1e-6) << "point " << k << " off the start plane";
+      EXPECT_NEAR(std::sqrt(Dot(r, r)), 40.5, 1e-6) << "point " << k << " off the section's circle";
+    }
+    EXPECT_EQ(testing::SolidFault(loops), "");
+  }
+}
+
 // A drawing that cannot take the second pipe: the first stays in the
 // run's undo step, nothing of the second, and the message.
 TEST_F(PipeTest, AFullDrawingKeepsNoHalfPackage) {
