@@ -17,6 +17,7 @@
 #include "fileio/file_formats.h"
 #include "fileio/file_hooks.h"
 #include "platform/paths.h"
+#include "platform/user_services.h"
 
 namespace fileio {
 namespace {
@@ -290,6 +291,11 @@ void DrawingDocuments::Detach(OpenedDrawing* drawing, int reference_mode) {
 
 OpenedDrawing* DrawingDocuments::OpenDetachedDocument(const std::filesystem::path& path,
                                                       int reference_mode) {
+  // A referenced drawing is read whenever a view paints it: a file that
+  // cannot be read is drawn as nothing, and a message would come back with
+  // every paint (and fail a run without a person over a drawing that opened).
+  platform::RecordingUserServices silent;
+  platform::ScopedUserServices silenced(&silent);
   OpenedDrawing* drawing = nullptr;
   if (IsDocumentOpen(path)) {
     drawing = OpenDocumentViaTempCopy(path, false, false, true, false, reference_mode);

@@ -24,9 +24,11 @@
 #include "commands/layer/layer_picker.h"
 #include "document/dialogs/overlay_manage.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/drawn_figures.h"
 #include "journeys/journey_steps.h"
+#include "platform/paths.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace {
@@ -315,6 +317,53 @@ TEST(OverlayJourney, OkLaysTheDrawingUnderTheDrawingItWasOpenedIn) { OverlayDial
 
 TEST(OverlayJourney, CancelTakesBackNothingOfAnotherDrawing) {
   OverlayDialogKeepsToItsDrawing(QStringLiteral("キャンセル"));
+}
+
+// A drawing whose overlaid drawing was cut short since it was laid under
+// opens without a word: the overlay is read at every paint, and a message
+// box opened from inside the paint ended the program. The drawing is then
+// drawn on and saved as usual, its overlay named as it was, and the
+// overlaid file is left as it is.
+TEST(OverlayJourney, AnOverlaidDrawingThatCannotBeReadIsPassedOverWithoutAMessage) {
+  journeys::Journey journey(std::chrono::seconds(90));
+  journey.SetSetting("General", "IdleSel", 1u);
+  journey.SetSetting("General", "SnapMode", 0u);
+  const std::filesystem::path under = journey.WriteDrawing("UNDER.MPZ", [](document::COrvaneDoc& doc) {
+    doc.AddCircle(20000, 15000, 3000, 0, 0);
+  });
+  const std::string cut = FileBytes(under).substr(0, 3000);
+  std::ofstream(under, std::ios::binary | std::ios::trunc) << cut;
+  const std::string stored = platform::DefaultPathMapper().ToStored(under);
+  journey.Start(journey.WriteDrawing("PLAN.MPX", [&](document::COrvaneDoc& doc) {
+    doc.AddLine(2000, 2000, 8000, 2000, 0, 0);
+    document::DocumentReferences references(doc, nullptr, nullptr);
+    const auto records = references.MakeOverlayReference(nullptr, stored, document::SymbolPlacement{});
+    doc.AddPrimitive(static_cast<int>(records.size()), records.data());
+  }));
+  journey.Settle();
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << journey.ActiveDialogTitle().toStdString();
+
+  journey.TypeLine(QStringLiteral("LINE"));
+  ASSERT_TRUE(journeys::CommandRuns(journey, QStringLiteral("LINE")))
+      << journey.running_command().toStdString() << " / " << journey.prompt().toStdString() << " / "
+      << journey.command_line().toStdString() << " / " << journey.ActiveDialogTitle().toStdString();
+  const journeys::DrawingPoint from = journey.ViewPoint(0.2, 0.3), to = journey.ViewPoint(0.55, 0.65);
+  journey.Click(from);
+  journey.Click(to);
+  journey.Escape();
+  journey.Escape();
+  ASSERT_TRUE(journeys::CommandEnds(journey)) << journey.running_command().toStdString();
+  EXPECT_EQ(journey.ActiveDialog(), nullptr) << journey.ActiveDialogTitle().toStdString();
+
+  journey.Save();
+  const journeys::IndependentDrawing saved = journeys::ReadIndependently(journey.DrawingPath());
+  ASSERT_TRUE(saved.read) << saved.error;
+  EXPECT_TRUE(saved.HoldsLine({2000, 2000}, {8000, 2000})) << saved.Describe();
+  const journeys::DrawingPoint drawn_from = journey.Landed(from), drawn_to = journey.Landed(to);
+  EXPECT_TRUE(saved.HoldsLine({drawn_from.x, drawn_from.y}, {drawn_to.x, drawn_to.y})) << saved.Describe();
+  EXPECT_EQ(saved.kinds.count("OBJ_OVERLAY") ? saved.kinds.at("OBJ_OVERLAY") : 0, 1) << saved.Describe();
+  EXPECT_NE(FileBytes(journey.DrawingPath()).find("UNDER.MPZ"), std::string::npos) << "the overlay lost its file";
+  EXPECT_EQ(FileBytes(under), cut) << "the overlaid file was changed";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 # A large drawing's picture shows all of it. A drawing of each exchange kind
 # (DXF, DWG, JWC, SFC, P21), whose opening shows a read sheet to a person,
 # is read with the sheet's settings as they stand and pictured without a wait.
+# An overlay that cannot be read is passed over without a word.
 #   unattended_run_test.sh ORVANE GOOD.MPX MPX_TOOLS EXCHANGE...
 # (MPX_TOOLS: the folder of the independent reader and writer mpx_reader.py;
 # EXCHANGE: drawings of the exchange kinds)
@@ -42,6 +43,27 @@ status=$?
 [ "$status" -ne 124 ] || fail "plan.jww: the run waited"
 [ "$status" -eq 1 ] || { cat "$work/err.txt" >&2; fail "plan.jww: status $status, not 1"; }
 grep -q "^orvane: plan.jww: .* JWW $work/plan.jww" "$work/err.txt" || { cat "$work/err.txt" >&2; fail "plan.jww: no reason"; }
+
+# A drawing whose overlay (SITE.MPZ beside it) cannot be read opens and is
+# pictured without it: the overlay is read at every paint, and nothing is
+# told of it, neither of the file nor of a temporary copy of it.
+cut_overlay() { head -c 3000 "$good" > "$1"; }
+empty_overlay() { : > "$1"; }
+folder_overlay() { mkdir "$1"; }
+for variant in cut_overlay empty_overlay folder_overlay; do
+  rm -rf "$work/linked" "$work/out.png"
+  mkdir "$work/linked"
+  cp "$(dirname "$good")/OVERLAID.MPX" "$work/linked/overlaid.mpx"
+  $variant "$work/linked/SITE.MPZ"
+  before=$(ls -l "$work/linked" | md5sum)
+  timeout 60 "$orvane" --screenshot "$work/out.png" "$work/linked/overlaid.mpx" 2> "$work/err.txt" < /dev/null
+  status=$?
+  [ "$status" -ne 124 ] || fail "$variant: the run waited"
+  [ "$status" -eq 0 ] || { cat "$work/err.txt" >&2; fail "$variant: status $status, not 0"; }
+  ! grep -q "^orvane: " "$work/err.txt" || { cat "$work/err.txt" >&2; fail "$variant: a message of the overlay"; }
+  [ -s "$work/out.png" ] || fail "$variant: no picture written"
+  [ "$(ls -l "$work/linked" | md5sum)" = "$before" ] || fail "$variant: the folder of the drawing changed"
+done
 
 cp "$good" "$work/good.mpx"
 timeout 60 "$orvane" --screenshot "$work/out.png" "$work/good.mpx" 2> "$work/err.txt" < /dev/null

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "document/orvane_doc.h"
@@ -404,6 +406,39 @@ TEST_F(DocumentsTest, CachesOverRealFiles) {
   // Nothing references them: both purged with their documents.
   EXPECT_EQ(caches.symbols().PurgeUnused() + caches.overlays().PurgeUnused(), 2);
   EXPECT_TRUE(documents.drawings().empty());
+}
+
+// A referenced drawing that cannot be read (cut short, empty, a folder in
+// its place) is drawn as nothing and told of to nobody: the cache loads on
+// every paint, so a message would come back with each one, and a run
+// without a person would fail for a drawing that opened well.
+TEST_F(DocumentsTest, AReferencedDrawingThatCannotBeReadIsPassedOverWithoutAMessage) {
+  MakeDrawing(root / "good.mpz", 3);
+  MakeDrawing(root / "flat.mpx", 3);
+  std::ifstream in(root / "good.mpz", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream flat_in(root / "flat.mpx", std::ios::binary);
+  const std::string flat((std::istreambuf_iterator<char>(flat_in)), std::istreambuf_iterator<char>());
+  Touch(root / "cut.mpz", whole.substr(0, 3000));
+  Touch(root / "cut.mpx", flat.substr(0, 9000));
+  Touch(root / "empty.mpz", "");
+  fs::create_directories(root / "folder.mpz");
+  LinkedFileCacheSet caches(&documents);
+  for (const char* name : {"CUT.MPZ", "CUT.MPX", "EMPTY.MPZ", "FOLDER.MPZ"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(caches.LoadSymbol(Stored(name)), nullptr);
+    EXPECT_EQ(caches.LoadOverlay(Stored(name)), nullptr);
+    EXPECT_EQ(caches.LoadOverlay(Stored(name)), nullptr);  // the next paint
+  }
+  // A drawing that turns bad keeps its old records, again without a word.
+  LinkedFileCacheEntry* overlay = caches.LoadOverlay(Stored("GOOD.MPZ"));
+  ASSERT_NE(overlay, nullptr);
+  Touch(root / "good.mpz", whole.substr(0, 3000));
+  MakeNewer(root / "good.mpz", 10);
+  EXPECT_EQ(caches.overlays().ReloadEntry(overlay), -2);
+  EXPECT_EQ(Get(overlay->document->records(), f::line::x1), 3);
+  for (const auto& message : user.messages) ADD_FAILURE() << "message shown: " << message.text;
+  EXPECT_EQ(TemporaryFiles(), 0);
 }
 
 }  // namespace
