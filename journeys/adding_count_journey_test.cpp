@@ -31,6 +31,7 @@
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/text_size_dialog.h"
 
@@ -366,9 +367,7 @@ void AddRoundedRoom(document::COrvaneDoc& doc, double x0, double y0, bool clockw
 
 // The area as the result dialog and the reports write it ("##.0").
 std::string Tenths(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
+  return platform::FormatC("%.1f", value);
 }
 
 // One item counting the floor area of every figure, broken down by layer,

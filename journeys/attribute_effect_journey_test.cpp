@@ -14,7 +14,6 @@
 #include <QtCore/QString>
 #include <QtTest/QTest>
 #include <QtWidgets/QTableWidget>
-
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "journeys/drawn_figures.h"
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -74,12 +74,9 @@ double ShownNumber(std::string text) {
   std::string digits;
   for (char c : text)
     if (c != ',') digits += c;
-  try {
-    return std::stod(digits);
-  } catch (...) {
-    ADD_FAILURE() << "\"" << text << "\" shows no number";
-    return 0;
-  }
+  double value = 0;
+  if (!platform::ParseDoubleExact(digits, &value)) ADD_FAILURE() << "\"" << text << "\" shows no number";
+  return value;
 }
 
 TEST(DimensionAttributeJourney, LinkChangeAndReleaseShowInTheSavedTextAndItsLine) {

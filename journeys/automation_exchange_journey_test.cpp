@@ -11,12 +11,10 @@
 // write sheet (here), and opening them the read sheet (DxfImportJourney,
 // JwcDimensionJourney, SxfOpenJourney).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
-
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -32,6 +30,7 @@
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -114,7 +113,8 @@ FileContents ReadSfcFeatures(const std::filesystem::path& sfc) {
   FileContents contents;
   const std::regex line(R"(line_feature\('[0-9]+','[0-9]+','[0-9]+','[0-9]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)'\))");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-    contents.lines.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    contents.lines.push_back({platform::ParseDouble((*it)[1].str()), platform::ParseDouble((*it)[2].str()),
+                              platform::ParseDouble((*it)[3].str()), platform::ParseDouble((*it)[4].str())});
   const std::regex string(R"(text_string_feature\('[0-9]+','[0-9]+','[0-9]+',\\?'(.*?)\\?',)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), string); it != std::sregex_iterator(); ++it)
     contents.texts.push_back(platform::Cp932ToUtf8((*it)[1].str()));

@@ -25,7 +25,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -41,12 +40,13 @@
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "geometry/record_buffer.h"
-#include "platform/cp932.h"
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "journeys/readers_agree.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -631,7 +631,7 @@ TEST(DwgJourney, AnArcLengthDimensionSavedAsDxfKeepsItsArcAndItsLength) {
   for (const journeys::DecodedFigure& f : journeys::IndependentFigures(drawn, &error))
     if (f.type == geometry::OBJ_DIM) shown = f.strings.at("text");
   ASSERT_FALSE(shown.empty()) << error;
-  EXPECT_NEAR(std::stod(shown), kArcR * (kArcTo - kArcFrom) * M_PI / 180, 1);
+  EXPECT_NEAR(platform::ParseDouble(shown), kArcR * (kArcTo - kArcFrom) * M_PI / 180, 1);
   journey.Start(drawn);
   ASSERT_NE(journey.view(), nullptr);
 
@@ -649,7 +649,7 @@ TEST(DwgJourney, AnArcLengthDimensionSavedAsDxfKeepsItsArcAndItsLength) {
   EXPECT_NEAR(read[6], e2[1], 1e-6);
   EXPECT_NEAR(read[7], kArcX, 1e-6);
   EXPECT_NEAR(read[8], kArcY, 1e-6);
-  EXPECT_EQ(read[9], std::stod(shown)) << "the dimension does not show the arc's length";
+  EXPECT_EQ(read[9], platform::ParseDouble(shown)) << "the dimension does not show the arc's length";
   EXPECT_EQ(read[10], 1) << "the dimension left its layer";
 
   const std::filesystem::path copy = journey.folder() / "BACK.DXF", back = journey.folder() / "BACK.MPX";

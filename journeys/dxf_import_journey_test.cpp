@@ -23,6 +23,7 @@
 #include "journeys/file_menu_steps.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/numbers.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -39,11 +40,11 @@ void WritePlan(const std::filesystem::path& path) {
   auto line = [&](double x1, double y1, double x2, double y2) {
     pair(0, "LINE");
     pair(8, "0");
-    pair(10, std::to_string(x1));
-    pair(20, std::to_string(y1));
+    pair(10, platform::FormatC("%.6f", x1));
+    pair(20, platform::FormatC("%.6f", y1));
     pair(30, "0.0");
-    pair(11, std::to_string(x2));
-    pair(21, std::to_string(y2));
+    pair(11, platform::FormatC("%.6f", x2));
+    pair(21, platform::FormatC("%.6f", y2));
     pair(31, "0.0");
   };
   pair(0, "SECTION");

@@ -164,6 +164,7 @@ struct Journey::State {
   QElapsedTimer clock;
   std::unique_ptr<QTimer> watchdog;
   std::unique_ptr<QTimer> answerer;
+  std::unique_ptr<QObject> scope = std::make_unique<QObject>();
   bool timed_out = false;
   struct Setting {
     std::string section, name;
@@ -249,6 +250,8 @@ Journey::Journey(std::chrono::seconds limit) : state_(std::make_unique<State>())
 
 Journey::~Journey() {
   if (running_journey == this) running_journey = nullptr;
+  // The helpers' watches end first: none outlives the values it fills.
+  state_->scope.reset();
   // The window goes before the program's ends, as in main().
   state_->answers.clear();
   state_->window.reset();
@@ -521,6 +524,8 @@ DrawingPoint Journey::Landed(DrawingPoint asked) const {
   }
   return landed;
 }
+
+QObject* RunningJourneyScope() { return running_journey ? running_journey->state_->scope.get() : nullptr; }
 
 DrawingPoint Landed(double x, double y) {
   if (!running_journey) {

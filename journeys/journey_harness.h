@@ -20,6 +20,7 @@
 // commands once per process); ctest runs every test of journeys/ so.
 #pragma once
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QPoint>
@@ -213,6 +214,7 @@ class Journey {
   void SendMouse(int action, DrawingPoint at, int qt_button, int qt_buttons, int qt_modifiers);
   void MovePointer(QWidget* over, QPoint pixel);
   void StartWith(const std::vector<std::filesystem::path>& drawings, const std::vector<std::string>& switches);
+  friend QObject* RunningJourneyScope();
   struct State;
   std::unique_ptr<State> state_;
   std::filesystem::path folder_;
@@ -221,6 +223,12 @@ class Journey {
 // Landed() of the journey that runs, for checks written as rows of values:
 // what a press asked at (x, y) gave the command.
 DrawingPoint Landed(double x, double y);
+
+// The parent for a helper's watch over the windows (a polling timer): it
+// goes with the journey that runs, so that no watch armed for a box that
+// never came answers a later journey's box into a value long gone. Null
+// when no journey runs.
+QObject* RunningJourneyScope();
 
 // The background of a view's picture: the colour most of its border has.
 QRgb BackgroundColourOf(const QImage& picture);

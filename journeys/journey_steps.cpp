@@ -574,7 +574,7 @@ void TypeOverMultiLine(const Journey& journey, int id, const char* text) {
 }
 
 void AnswerMessageBoxWithin(QString* told) {
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(RunningJourneyScope());
   poll->setInterval(50);
   QObject::connect(poll, &QTimer::timeout, [poll, told] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -622,7 +622,7 @@ void AnswerModalWithin(const std::function<void(QWidget* dialog)>& answer) {
   QList<QPointer<QWidget>> before;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) before << w;
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(RunningJourneyScope());
   poll->setInterval(30);
   QObject::connect(poll, &QTimer::timeout, [poll, before, answer] {
     QWidget* modal = QApplication::activeModalWidget();

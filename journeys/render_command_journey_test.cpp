@@ -9,26 +9,25 @@
 // files and read back, and lights placed, read from the saved drawing.
 #include <gtest/gtest.h>
 
-#include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QTabBar>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QMdiSubWindow>
-
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +40,7 @@
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
 #include "journeys/raytrace_steps.h"
+#include "platform/numbers.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
 
@@ -862,9 +862,8 @@ bool LibraryLineHolds(const std::filesystem::path& file, double value, double to
   std::string field;
   for (char c : line + '\t') {
     if (c == '\t') {
-      char* end = nullptr;
-      const double read = std::strtod(field.c_str(), &end);
-      if (!field.empty() && end && *end == '\0' && std::abs(read - value) < tolerance) return true;
+      double read = 0;
+      if (platform::ParseDoubleExact(field, &read) && std::abs(read - value) < tolerance) return true;
       field.clear();
     } else if (c != '\r') {
       field += c;

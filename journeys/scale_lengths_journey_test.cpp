@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
-
 #include <cmath>
 #include <functional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "document/paper.h"
 #include "geometry/primitive_record.h"
 #include "journeys/journey_steps.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ double ShownValue(const std::string& shown) {
   std::string digits;
   for (char c : shown)
     if (c != ',') digits += c;
-  return std::stod(digits);
+  return platform::ParseDouble(digits);
 }
 
 // The numeric text placed at the height y (null when none is).

@@ -18,13 +18,12 @@
 // of time lies a breath below a whole minute.
 #include <gtest/gtest.h>
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -45,6 +44,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_steps.h"
 #include "journeys/when_window_shows.h"
+#include "platform/numbers.h"
 #include "ui/dialog_pump.h"
 
 namespace {
@@ -411,7 +411,7 @@ TEST(ShadowDiagramJourney, EqualTimeLinesBoundTheGroundInShadowThatLong) {
       return d(a) < d(b);
     });
     ASSERT_NE(label, added.texts.end());
-    const double hours = std::stod(label->string);
+    const double hours = platform::ParseDouble(label->string);
     SCOPED_TRACE(label->string + " hours");
     ++lines_of[static_cast<int>(hours * 2)];
     EXPECT_TRUE(face.closed);

@@ -13,7 +13,6 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +27,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "exchange/sxf/sxf_settings.h"
 #include "fileio/document_file.h"
 #include "geometry/linked_file_paths.h"
 #include "geometry/primitive_record.h"
@@ -35,8 +35,8 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
-#include "exchange/sxf/sxf_settings.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -84,7 +84,8 @@ FileDrawing ScanFile() {
     const std::string name = (*it)[1], args = (*it)[2];
     std::smatch m;
     if (name == "line_feature" && std::regex_match(args, m, line))
-      open.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), 1});
+      open.push_back({platform::ParseDouble(m[1].str()), platform::ParseDouble(m[2].str()),
+                      platform::ParseDouble(m[3].str()), platform::ParseDouble(m[4].str()), 1});
     else if ((name == "text_string_feature" && std::regex_search(args, m, string)) ||
              (name == "label_feature" && std::regex_search(args, m, label)))
       drawing.texts.push_back(platform::Cp932ToUtf8(m[1].str()));
@@ -93,7 +94,7 @@ FileDrawing ScanFile() {
     else if (name == "sfig_org_feature" || name == "composite_curve_org_feature")
       open.clear();
     else if (name == "sfig_locate_feature" && std::regex_match(args, m, locate))
-      scales[m[1]] = std::stod(m[2]);
+      scales[m[1]] = platform::ParseDouble(m[2].str());
   }
   for (auto& [name, lines] : figures)
     for (FileDrawing::Line l : lines) {

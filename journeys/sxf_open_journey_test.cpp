@@ -13,24 +13,23 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "document/block_table.h"
 #include "document/dimensions.h"
-#include "document/tests/dimension_fixture.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "document/tests/dimension_fixture.h"
 #include "exchange/sxf/sxf_converter.h"
 #include "fileio/document_file.h"
 #include "fileio/new_drawing.h"
@@ -43,6 +42,7 @@
 #include "journeys/journey_steps.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "view/qt/drawing_view.h"
 
 namespace {
@@ -735,7 +735,8 @@ DoorFeatures DoorFeaturesOf(const std::string& text) {
   const std::regex line(
       R"(line_feature\('[0-9]+','[0-9]+','[0-9]+','[0-9]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)','([-0-9.eE+]+)'\))");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-    found.line_spans.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
+    found.line_spans.push_back({platform::ParseDouble((*it)[3].str()) - platform::ParseDouble((*it)[1].str()),
+                                platform::ParseDouble((*it)[4].str()) - platform::ParseDouble((*it)[2].str())});
   const std::regex placing(R"(sfig_locate_feature\([^\n]*)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), placing); it != std::sregex_iterator(); ++it)
     found.door_placings += it->str().find(Sjis("扉")) != std::string::npos;

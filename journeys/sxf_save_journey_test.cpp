@@ -11,7 +11,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -26,9 +25,10 @@
 #include "journeys/immutable_path.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
-#include "view/qt/drawing_view.h"
-#include "platform/cp932.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
+#include "platform/numbers.h"
+#include "view/qt/drawing_view.h"
 
 namespace {
 
@@ -82,13 +82,15 @@ FileFigures FiguresOfTheFile(const std::string& text) {
     if (name == "layer_feature" && std::regex_match(args, m, layer)) {
       layers.push_back(platform::Cp932ToUtf8(m[1].str()));
     } else if (name == "width_feature" && std::regex_match(args, m, width)) {
-      widths.push_back(std::stod(m[1]));
+      widths.push_back(platform::ParseDouble(m[1].str()));
     } else if (name == "line_feature" && std::regex_match(args, m, line)) {
-      figures.lines.push_back({named(layers, m[1]), named(widths, m[2]),
-                               std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
+      figures.lines.push_back({named(layers, m[1]), named(widths, m[2]), platform::ParseDouble(m[3].str()),
+                               platform::ParseDouble(m[4].str()), platform::ParseDouble(m[5].str()),
+                               platform::ParseDouble(m[6].str())});
     } else if (name == "text_string_feature" && std::regex_search(args, m, string)) {
-      figures.texts.push_back({platform::Cp932ToUtf8(m[2].str()), named(layers, m[1]), std::stod(m[3]),
-                               std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
+      figures.texts.push_back({platform::Cp932ToUtf8(m[2].str()), named(layers, m[1]),
+                               platform::ParseDouble(m[3].str()), platform::ParseDouble(m[4].str()),
+                               platform::ParseDouble(m[5].str()), platform::ParseDouble(m[6].str())});
     }
   }
   return figures;
@@ -250,7 +252,8 @@ TEST(SxfSaveJourney, APointOfTheDefaultStyleGoesOutWithThatStylesMarker) {
   std::vector<FilePoint> points;
   const std::regex point(R"(point_marker_feature\('[0-9]+','[0-9]+','([-0-9.eE+]+)','([-0-9.eE+]+)','([0-9]+)')");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), point); it != std::sregex_iterator(); ++it)
-    points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stoi((*it)[3])});
+    points.push_back(
+        {platform::ParseDouble((*it)[1].str()), platform::ParseDouble((*it)[2].str()), std::stoi((*it)[3])});
   ASSERT_EQ(points.size(), 2u) << text;
   std::sort(points.begin(), points.end(), [](const FilePoint& a, const FilePoint& b) { return a.x < b.x; });
   EXPECT_EQ(points[0].marker, 2) << "the point of the default style";

@@ -19,7 +19,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,6 +35,7 @@
 #include "journeys/independent_drawing.h"
 #include "journeys/journey_harness.h"
 #include "journeys/journey_steps.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -806,7 +806,7 @@ TEST(View3DJourney, PerspectiveOfFractionalValuesAndABank) {
   journey.TypeLine(QStringLiteral("PERSS"));
   ASSERT_TRUE(journeys::DialogTitled(journey, QStringLiteral("パース")));
   for (const auto& [id, text] : typed)
-    EXPECT_NEAR(ControlText(journey, id).toDouble(), std::stod(text), 1e-6) << "control " << id;
+    EXPECT_NEAR(ControlText(journey, id).toDouble(), platform::ParseDouble(text), 1e-6) << "control " << id;
   EXPECT_NEAR(ControlText(journey, kPersBank).toDouble(), 0, 1e-9);
   journeys::TypeOverControl(journey, kPersBank, "90");
   journey.ClickDialogButton(QStringLiteral("OK"));

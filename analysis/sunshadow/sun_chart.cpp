@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 
 #include "command/command_app.h"
@@ -11,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "text/style_record.h"
 
 namespace analysis::sunshadow {
@@ -22,23 +21,13 @@ const char* const kShadowLabel = "日影時間";
 const char* const kSunlightLabel = "日照時間";
 const char* const kZoneLabel = "日影時間帯";
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
 std::string Title(int digits, int number, const Point3& p, bool numbered) {
-  if (!numbered) return Printf("(%f, %f, %f)", p.x, p.y, p.z);
-  return Printf("%*d. (%f, %f, %f)", digits, number, p.x, p.y, p.z);
+  if (!numbered) return platform::FormatC("(%f, %f, %f)", p.x, p.y, p.z);
+  return platform::FormatC("%*d. (%f, %f, %f)", digits, number, p.x, p.y, p.z);
 }
 
 std::string Clock(const ClockTime& t) {
-  return Printf("%02d:%02d:%02d", t.hours, t.minutes, t.seconds);
+  return platform::FormatC("%02d:%02d:%02d", t.hours, t.minutes, t.seconds);
 }
 
 std::string Span(const ChartInterval& i) { return Clock(i.start) + " - " + Clock(i.end); }

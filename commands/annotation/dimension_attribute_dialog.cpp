@@ -116,11 +116,10 @@ void CAtrDimDlg::UpdateControls() {
 bool CAtrDimDlg::RiseBeyondLimit() const {
   const std::string text = Trimmed(Text(kRise));
   if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
+  std::size_t used = 0;
+  const double v = platform::ParseDouble(text, &used);
   // Too large for a double reads as infinity: beyond the limit too.
-  return end != text.c_str() && (v < -kRiseLimit || v > kRiseLimit);
+  return used != 0 && (v < -kRiseLimit || v > kRiseLimit);
 }
 
 bool CAtrDimDlg::ReadDecimal(int* value) const {

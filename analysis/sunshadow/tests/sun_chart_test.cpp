@@ -86,6 +86,13 @@ TEST(SunChartList, LinesOfEveryChoice) {
   few.number = false;
   nine = ChartListLines(r, few, 8, 16);
   EXPECT_EQ(nine[0].text, "(1200.000000, 15000.000000, 0.000000)");
+  // A user whose locale writes a decimal comma gets the same point titles:
+  // they are the drawing's texts, read by other programs and users.
+  {
+    platform::testing::CommaLocale comma;
+    few.number = true;
+    EXPECT_EQ(ChartListLines(r, few, 8, 16)[0].text, "1. (1200.000000, 15000.000000, 0.000000)");
+  }
   // No point: the one line that says so.
   const std::vector<ChartListLine> none = ChartListLines(ChartResult{}, all, 8, 16);
   ASSERT_EQ(none.size(), 1u);

@@ -15,6 +15,7 @@
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "platform/testing/comma_locale.h"
 
 namespace commands::annotation {
 namespace {
@@ -427,6 +428,21 @@ TEST_F(AtrDimTest, DialogRefusesRiseAndDecimalsOutOfRange) {
       h.RunUntilIdle();
     }
   }
+}
+
+// A user whose locale writes a decimal comma is told of a rise beyond the
+// limit written with a point, as every other user is, and nothing is kept.
+TEST_F(AtrDimTest, RiseBeyondTheLimitWithAPointIsRefusedUnderACommaLocale) {
+  platform::testing::CommaLocale comma;
+  ASSERT_TRUE(h.StartMenu(CAtrDim::kCommandId));
+  CAtrDimDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(Dlg::kPos, true);
+  d->UserSetText(Dlg::kRise, "9.5e307");
+  h.DialogOk();
+  ASSERT_NE(Dialog(), nullptr) << "a rise beyond the limit was taken";
+  EXPECT_EQ(h.last_message(), Msg(Dlg::kMessageRise));
+  EXPECT_EQ(d->Text(Dlg::kRise), "0");
 }
 
 TEST_F(AtrDimTest, RiseMeasuredInTheDrawingComesBackToTheDialog) {
